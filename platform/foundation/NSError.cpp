@@ -1,0 +1,16 @@
+#include "platform/foundation/NSError.h"
+
+NSError NSError::errorWithDomain(std::string domain, long code, nlohmann::json userInfo) {
+    return NSError{std::move(domain), code, std::move(userInfo)};
+}
+
+std::string NSError::localizedDescription() const {
+    if (userInfo.is_object()) {
+        auto found = userInfo.find(NSLocalizedDescriptionKey);
+        if (found != userInfo.end() && found->is_string()) {
+            return found->get<std::string>();
+        }
+    }
+    return "The operation couldn't be completed. (" + domain + " error " + std::to_string(code) +
+           ".)";
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+
+class ManualClock;
+
+// I/O source driven by the main run loop (the HTTP client's curl multi handle). `poll` waits at
+// most `timeoutMs` for its descriptors, does the ready work and calls its completions on the
+// calling (main) thread. `wakeup` may be called from any thread and makes a running `poll` return.
+class RunLoopIODriver {
+  public:
+    virtual ~RunLoopIODriver() = default;
+    virtual void poll(int timeoutMs) = 0;
+    virtual void wakeup() = 0;
+};
+
+// A timer or delayed perform scheduled on the run loop. Cancelling (or invalidating the owning
+// NSTimer) guarantees the task never runs again.
+class ScheduledTask : public std::enable_shared_from_this<ScheduledTask> {
+  public:
+    void cancel();
+    bool isCancelled() const { return cancelled_; }
+    double fireDate() const { return fireDate_; }
+    double interval() const { return interval_; }
+
+  private:
+    friend class RunLoop;
+    double fireDate_ = 0;
+    double interval_ = 0;
+    std::uint64_t sequence_ = 0;
+    bool cancelled_ = false;
+    std::function<void()> task_;
+};
+
+// The main thread's run loop. Everything the app does runs here: posted tasks, timers, delayed
+// performs and network completions. Tasks posted while a task runs run on a later turn.
+class RunLoop {
+  public:
+    using Task = std::function<void()>;
+
+    static RunLoop& main();
+
+    // Runs `task` on a later turn. Safe to call from any thread.
+    void post(Task task);
+
+    // Runs `task` once at `fireDate` (Clock seconds), or every `interval` seconds from then when
+    // `interval` > 0. A fire date already past fires on the next pass.
+    std::shared_ptr<ScheduledTask> schedule(double fireDate, double interval, Task task);
+    std::shared_ptr<ScheduledTask> performAfterDelay(double delay, Task task);
+    void reschedule(const std::shared_ptr<ScheduledTask>& scheduled, double fireDate);
+    void cancel(const std::shared_ptr<ScheduledTask>& scheduled);
+
+    void setIODriver(RunLoopIODriver* driver);
+
+    // One pass: runs the tasks posted before it, fires due timers and, when nothing was ready,
+    // waits up to `maxWaitSeconds` (real time) for I/O, a posted task or the next timer.
+    // Answers whether any task or timer ran.
+    bool runOnce(double maxWaitSeconds = 0);
+    // Runs until `stop` is called.
+    void run();
+    void stop();
+    // Runs until `done` answers true or `timeLimitSeconds` of real time have passed; answers
+    // `done()`.
+    bool runUntil(const std::function<bool()>& done, double timeLimitSeconds);
+    // Runs every posted task, including those they post, without waiting.
+    void drain();
+
+    // Drops every task and timer (between tests).
+    void reset();
+
+    bool hasScheduledTasks() const { return !timers_.empty(); }
+
+  private:
+    friend class ManualClock;
+    using TimerKey = std::pair<double, std::uint64_t>;
+
+    void advanceManualClock(ManualClock& clock, double target);
+    bool runPostedTasks();
+    bool fireDueTimers(double now);
+    void fire(const std::shared_ptr<ScheduledTask>& scheduled);
+    void insert(const std::shared_ptr<ScheduledTask>& scheduled);
+    void remove(const ScheduledTask& scheduled);
+
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<Task> tasks_;
+    std::map<TimerKey, std::shared_ptr<ScheduledTask>> timers_;
+    std::uint64_t nextSequence_ = 0;
+    RunLoopIODriver* ioDriver_ = nullptr;
+    bool stopped_ = false;
+};

@@ -1,0 +1,109 @@
+#include "platform/foundation/RunLoop.h"
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSTimer.h"
+
+namespace {
+
+class RunLoopTest : public testing::Test {
+  protected:
+    void TearDown() override { RunLoop::main().reset(); }
+    ManualClockScope time{1000};
+    RunLoop& loop = RunLoop::main();
+};
+
+TEST_F(RunLoopTest, AdvancingFiresDueTimersInFireDateOrderEachAtItsOwnTime) {
+    std::vector<std::pair<std::string, double>> fired;
+    auto record = [&](std::string name) {
+        return [&, name] { fired.emplace_back(name, Clock::current().now()); };
+    };
+    loop.schedule(1003, 0, record("c"));
+    loop.schedule(1001, 0, record("a"));
+    loop.schedule(1002, 0, record("b1"));
+    loop.schedule(1002, 0, record("b2"));
+    loop.schedule(1010, 0, record("later"));
+    time.advance(5);
+    EXPECT_EQ(fired, (std::vector<std::pair<std::string, double>>{
+                         {"a", 1001}, {"b1", 1002}, {"b2", 1002}, {"c", 1003}}));
+    EXPECT_EQ(Clock::current().now(), 1005);
+}
+
+TEST_F(RunLoopTest, AFireDateAlreadyPastFiresOnTheNextPass) {
+    bool fired = false;
+    loop.schedule(990, 0, [&] { fired = true; });
+    EXPECT_FALSE(fired);
+    loop.runOnce();
+    EXPECT_TRUE(fired);
+}
+
+TEST_F(RunLoopTest, TasksPostedByATaskRunOnALaterTurn) {
+    std::vector<int> order;
+    loop.post([&] {
+        order.push_back(1);
+        loop.post([&] { order.push_back(3); });
+    });
+    loop.post([&] { order.push_back(2); });
+    loop.runOnce();
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    loop.runOnce();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(RunLoopTest, CancelledDelayedPerformNeverRuns) {
+    bool ran = false;
+    auto perform = loop.performAfterDelay(2, [&] { ran = true; });
+    perform->cancel();
+    time.advance(10);
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(RunLoopTest, RepeatingTimerFiresAtEachIntervalUntilInvalidated) {
+    std::vector<double> fires;
+    auto timer = NSTimer::scheduledTimerWithTimeInterval(1.5, true, [&](NSTimer& self) {
+        fires.push_back(Clock::current().now());
+        if (fires.size() == 3) {
+            self.invalidate();
+        }
+    });
+    time.advance(10);
+    EXPECT_EQ(fires, (std::vector<double>{1001.5, 1003, 1004.5}));
+    EXPECT_FALSE(timer->isValid());
+}
+
+TEST_F(RunLoopTest, OneShotTimerInvalidatesItselfAndCanBeMovedBeforeFiring) {
+    int fires = 0;
+    auto timer = NSTimer::scheduledTimerWithTimeInterval(5, false, [&](NSTimer&) { ++fires; });
+    timer->setFireDate(NSDate(1008));
+    time.advance(5);
+    EXPECT_EQ(fires, 0);
+    time.advance(3);
+    EXPECT_EQ(fires, 1);
+    EXPECT_FALSE(timer->isValid());
+    time.advance(100);
+    EXPECT_EQ(fires, 1);
+}
+
+TEST_F(RunLoopTest, ATimerScheduledByATimerWithinTheAdvanceAlsoFires) {
+    std::vector<double> fires;
+    loop.performAfterDelay(1, [&] {
+        fires.push_back(Clock::current().now());
+        loop.performAfterDelay(1, [&] { fires.push_back(Clock::current().now()); });
+    });
+    time.advance(3);
+    EXPECT_EQ(fires, (std::vector<double>{1001, 1002}));
+}
+
+TEST(RunLoopRealTime, APostFromAnotherThreadWakesAWaitingLoop) {
+    bool ran = false;
+    std::thread poster([&] { RunLoop::main().post([&] { ran = true; }); });
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return ran; }, 5));
+    poster.join();
+}
+
+}  // namespace
