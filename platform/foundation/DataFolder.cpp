@@ -34,16 +34,6 @@ fs::path homeFolder() {
     return fs::current_path();
 }
 
-fs::path rootFromEnvironment() {
-    if (auto dataDir = environment("LUMORA_DATA_DIR")) {
-        return *dataDir;
-    }
-    if (auto xdgDataHome = environment("XDG_DATA_HOME")) {
-        return fs::path(*xdgDataHome) / "lumora";
-    }
-    return homeFolder() / ".local" / "share" / "lumora";
-}
-
 // Makes `folder` (and any missing parent) private to the user when it is new; a folder that is
 // already there keeps its mode.
 void makeFolder(const fs::path& folder) {
@@ -64,10 +54,20 @@ void makeFolder(const fs::path& folder) {
 
 }  // namespace
 
+fs::path DataFolder::environmentRoot() {
+    if (auto dataDir = environment("LUMORA_DATA_DIR")) {
+        return *dataDir;
+    }
+    if (auto xdgDataHome = environment("XDG_DATA_HOME")) {
+        return fs::path(*xdgDataHome) / "lumora";
+    }
+    return homeFolder() / ".local" / "share" / "lumora";
+}
+
 fs::path DataFolder::root() {
     auto& root = chosenRoot();
     if (!root) {
-        root = rootFromEnvironment();
+        root = environmentRoot();
     }
     makeFolder(*root);
     return *root;

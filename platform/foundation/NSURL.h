@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // An absolute or relative URL, RFC 3986. Parsing refuses text that is not a valid URL reference
@@ -18,7 +20,8 @@ class NSURL {
     std::optional<std::string> scheme() const;
     std::optional<std::string> host() const;
     std::optional<int> port() const;
-    // The path, percent-decoded ("" when the URL has none).
+    // The path, percent-decoded ("" when the URL has none); a trailing "/" is dropped, as on the
+    // platform, except from the root path "/".
     std::string path() const;
     // The query without "?", still percent-encoded; no value when the URL has no "?".
     std::optional<std::string> query() const;
@@ -29,21 +32,29 @@ class NSURL {
     std::optional<std::string> lastPathComponent() const;
     bool isFileURL() const;
 
-    // Appends one percent-encoded path segment.
+    // Appends one path segment, percent-encoded with URLPathSegmentAllowed (so a "/" in it stays
+    // inside the segment), before any query or fragment. A segment of only dots is encoded as
+    // well, so it never climbs the path.
     NSURL URLByAppendingPathComponent(const std::string& component) const;
 
     bool operator==(const NSURL& other) const { return text_ == other.text_; }
 
   private:
-    explicit NSURL(std::string text);
-    std::string text_;
+    struct Components;
     // Offsets of the parsed parts in text_.
     struct Range {
         std::size_t start = std::string::npos;
         std::size_t length = 0;
         bool present() const { return start != std::string::npos; }
     };
-    Range scheme_, authority_, host_, port_, path_, query_, fragment_;
+
+    explicit NSURL(std::string text) : text_(std::move(text)) {}
     bool parse();
-    std::string part(const Range& range) const;
+    bool parseAuthority(std::size_t start, std::size_t end);
+    std::string_view part(const Range& range) const;
+    std::optional<std::string_view> optionalPart(const Range& range) const;
+    Components components() const;
+
+    std::string text_;
+    Range scheme_, authority_, host_, port_, path_, query_, fragment_;
 };

@@ -9,9 +9,9 @@ enum class NSCharacterSet {
     URLQueryAllowed,        // unreserved, sub-delims, ":", "@", "/", "?"
     URLPathAllowed,         // unreserved, sub-delims, ":", "@", "/"
     URLPathSegmentAllowed,  // URLPathAllowed without "/": one path component
-    URLFragmentAllowed,  // as URLQueryAllowed
-    URLHostAllowed,      // unreserved, sub-delims, ":", "[", "]"
-    URLUserAllowed,      // unreserved, sub-delims
+    URLFragmentAllowed,     // as URLQueryAllowed
+    URLHostAllowed,         // unreserved, sub-delims, ":", "[", "]"
+    URLUserAllowed,         // unreserved, sub-delims
 };
 
 bool characterIsMember(NSCharacterSet set, char c);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <spdlog/sinks/ostream_sink.h>
+
+#include "platform/foundation/Log.h"
+
+// Collects what is logged while it lives.
+class LogCapture {
+  public:
+    LogCapture() : sink_(std::make_shared<spdlog::sinks::ostream_sink_st>(stream_)) {
+        Log::addSink(sink_);
+    }
+    ~LogCapture() { Log::removeSink(sink_); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::string text() const { return stream_.str(); }
+
+  private:
+    std::ostringstream stream_;
+    std::shared_ptr<spdlog::sinks::ostream_sink_st> sink_;
+};
