@@ -68,6 +68,11 @@ void RunLoop::remove(const ScheduledTask& scheduled) {
     timers_.erase({scheduled.fireDate_, scheduled.sequence_});
 }
 
+RunLoopIODriver* RunLoop::currentIODriver() {
+    std::lock_guard lock(mutex_);
+    return ioDriver_;
+}
+
 void RunLoop::setIODriver(RunLoopIODriver* driver) {
     std::lock_guard lock(mutex_);
     ioDriver_ = driver;
@@ -127,6 +132,10 @@ bool RunLoop::runOnce(double maxWaitSeconds) {
     bool ran = runPostedTasks();
     ran = fireDueTimers(Clock::current().now()) || ran;
     if (ran || maxWaitSeconds <= 0) {
+        // A steady stream of tasks must not starve the transfers.
+        if (RunLoopIODriver* driver = currentIODriver()) {
+            driver->poll(0);
+        }
         return ran;
     }
     double wait = maxWaitSeconds;

@@ -81,6 +81,7 @@ class RunLoop {
     using TimerKey = std::pair<double, std::uint64_t>;
 
     void advanceManualClock(ManualClock& clock, double target);
+    RunLoopIODriver* currentIODriver();
     bool runPostedTasks();
     bool fireDueTimers(double now);
     void fire(const std::shared_ptr<ScheduledTask>& scheduled);

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <curl/curl.h>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/HTTPRequest.h"
+#include "platform/net/HTTPResponse.h"
+#include "platform/net/HTTPTask.h"
+#include "platform/promise/Promise.h"
+
+// The app's HTTP client: libcurl's multi interface driven by the main run loop, whose I/O driver
+// it is, so transfers need no threads of ours and every promise settles on the main loop. One
+// connection pool serves every request (kept alive, a few connections per host at most).
+// TLS peer and host verification are always on. The trust anchors are the system's, or those set
+// here, or, when the client is made, the PEM file named by the LUMORA_CA_FILE environment
+// variable. Proxy settings of the environment are not used.
+class HTTPClient : public RunLoopIODriver, public std::enable_shared_from_this<HTTPClient> {
+  public:
+    static constexpr double defaultTimeoutInterval = 30;
+    static constexpr std::size_t defaultMaximumResponseSize = 64 * 1024 * 1024;
+
+    static HTTPClient& shared();
+    // Drops the shared client and its transfers (their promises never settle); the next shared()
+    // makes a new one with the default settings.
+    static void resetShared();
+
+    ~HTTPClient() override;
+    HTTPClient(const HTTPClient&) = delete;
+    HTTPClient& operator=(const HTTPClient&) = delete;
+
+    // Sends `request`. The promise fulfils with whatever response the server gives, any status
+    // included, and rejects with an NSURLErrorDomain error when no response arrives. While the
+    // reachability manager reports no network it rejects with NSURLErrorNotConnectedToInternet and
+    // nothing is sent; a request with a malformed method, header or timeout rejects with
+    // NSURLErrorBadURL.
+    HTTPTask dataTask(const HTTPRequest& request);
+    Promise<HTTPResponse> send(const HTTPRequest& request) { return dataTask(request).promise(); }
+
+    // Seconds a whole transfer may take when the request sets no timeout of its own; positive.
+    double timeoutInterval() const { return timeoutInterval_; }
+    void setTimeoutInterval(double seconds);
+    // A larger response body fails the request with NSURLErrorDataLengthExceedsMaximum.
+    void setMaximumResponseSize(std::size_t bytes) { maximumResponseSize_ = bytes; }
+
+    // Trusts exactly the certificates of `pem` (in place of the system's) from the next request.
+    void setTrustedCertificatesPEM(std::string pem);
+    // Trusts exactly the certificates of the PEM file at `path`.
+    void setTrustedCertificatesFile(std::string path);
+    void useSystemTrustedCertificates();
+
+    // Requests sent and not yet finished.
+    std::size_t activeTaskCount() const { return transfers_.size(); }
+
+    void poll(int timeoutMs) override;
+    void wakeup() override;
+
+  private:
+    friend class HTTPTask;
+    struct Transfer;
+
+    HTTPClient();
+    std::optional<std::string> _invalidRequestReason(const HTTPRequest& request) const;
+    void _configure(Transfer& transfer, const HTTPRequest& request);
+    void _perform();
+    void _finish(CURL* easy, CURLcode result);
+    void _cancel(std::uint64_t identifier);
+
+    CURLM* multi_;
+    std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
+    std::uint64_t nextIdentifier_ = 1;
+    double timeoutInterval_ = defaultTimeoutInterval;
+    std::size_t maximumResponseSize_ = defaultMaximumResponseSize;
+    std::optional<std::string> trustedPEM_;
+    std::optional<std::string> trustedFile_;
+};

@@ -1,0 +1,9 @@
+#include "platform/net/HTTPTask.h"
+
+#include "platform/net/HTTPClient.h"
+
+void HTTPTask::cancel() const {
+    if (auto client = client_.lock()) {
+        client->_cancel(identifier_);
+    }
+}
