@@ -11,7 +11,8 @@ find_package(Threads REQUIRED)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)
 
-add_compile_options(-Wall -Wextra -Wpedantic -Werror)
+# g++ 12 reports false -Wrestrict positives inside std::string at -O2 and above.
+add_compile_options(-Wall -Wextra -Wpedantic -Werror -Wno-restrict)
 include_directories(${CMAKE_SOURCE_DIR})
 
 if(LUMORA_SANITIZE)

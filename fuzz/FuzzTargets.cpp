@@ -1,0 +1,175 @@
+#include "fuzz/FuzzTargets.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/json/JSONAdapter.h"
+#include "shared/Helpers/QVDeepLink.h"
+#include "shared/Models/QVAllShows.h"
+#include "shared/Models/QVAppParams.h"
+#include "shared/Models/QVDashboard.h"
+#include "shared/Models/QVHelp.h"
+#include "shared/Models/QVLiveProgrammeGuide.h"
+#include "shared/Models/QVPrivacyPolicy.h"
+#include "shared/Models/QVSingleShow.h"
+#include "shared/Models/QVUserHistory.h"
+#include "shared/Models/QVUserHistoryRecords.h"
+#include "shared/Models/QVVideoRecommendations.h"
+
+namespace {
+
+void require(bool promise) {
+    if (!promise) {
+        std::abort();
+    }
+}
+
+std::string_view bytes(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+void readDerivedValues(const QVVideoObject& video) {
+    video.playbackType();
+    video.playedState();
+    const double played = video.percentageOfVideoPlayed();
+    require(played >= 0 && played <= 1);
+}
+
+void readDerivedValues(const QVShow& show) {
+    show.hasOverlayTitle();
+    show.promotedEpisode();
+    for (const auto& episode : show.episodes) {
+        readDerivedValues(*episode);
+    }
+    for (const auto& extra : show.extras) {
+        readDerivedValues(*extra);
+    }
+}
+
+void readDerivedValues(const std::vector<std::shared_ptr<QVSection>>& sections) {
+    for (const auto& section : sections) {
+        for (const auto& show : section->items) {
+            readDerivedValues(*show);
+        }
+        if (section->callToAction) {
+            section->callToAction->title();
+        }
+    }
+}
+
+void readDerivedValues(const QVDashboard& dashboard) {
+    if (dashboard.heroItem) {
+        readDerivedValues(*dashboard.heroItem);
+    }
+    readDerivedValues(dashboard.sections);
+}
+
+void readDerivedValues(const QVAllShows& catalogue) {
+    for (const auto& show : catalogue.shows) {
+        readDerivedValues(*show);
+    }
+}
+
+void readDerivedValues(const QVSingleShow& page) {
+    if (page.show) {
+        readDerivedValues(*page.show);
+    }
+    readDerivedValues(page.sections);
+}
+
+void readDerivedValues(const QVVideoRecommendations& recommendations) {
+    if (recommendations.nextVideo) {
+        readDerivedValues(*recommendations.nextVideo);
+    }
+    for (const auto& video : recommendations.recommendedVideos) {
+        readDerivedValues(*video);
+    }
+}
+
+void readDerivedValues(const QVUserHistory& watching) {
+    for (const auto& video : watching.history) {
+        readDerivedValues(*video);
+    }
+}
+
+void readDerivedValues(const QVLiveProgrammeGuide& guide) {
+    for (const auto& channel : guide.channels) {
+        channel->activeBroadcast();
+        channel->nextBroadcast();
+    }
+}
+
+void readDerivedValues(const JSONModel&) {}
+
+template <class Model>
+void mapRootModel(const nlohmann::json& document) {
+    const auto result = JSONAdapter::modelOfClass<Model>(document);
+    require(result.ok() != result.error().has_value());
+    if (result.ok()) {
+        readDerivedValues(*result.model());
+    } else {
+        require(result.error()->domain == JSONAdapterErrorDomain);
+        require(!result.error()->localizedDescription().empty());
+    }
+}
+
+}  // namespace
+
+int fuzzMapRootModels(const std::uint8_t* data, std::size_t size) {
+    const nlohmann::json document = JSONAdapter::JSONObjectWithData(bytes(data, size));
+    if (document.is_discarded()) {
+        require(!JSONAdapter::modelOfClassFromData<QVAppParams>(bytes(data, size)).ok());
+        return 0;
+    }
+    mapRootModel<QVAppParams>(document);
+    mapRootModel<QVDashboard>(document);
+    mapRootModel<QVAllShows>(document);
+    mapRootModel<QVSingleShow>(document);
+    mapRootModel<QVVideoRecommendations>(document);
+    mapRootModel<QVUserHistory>(document);
+    mapRootModel<QVUserHistoryRecords>(document);
+    mapRootModel<QVHelp>(document);
+    mapRootModel<QVPrivacyPolicy>(document);
+    mapRootModel<QVLiveProgrammeGuide>(document);
+    return 0;
+}
+
+int fuzzISO8601Timestamp(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text = bytes(data, size);
+    const auto date = QVValueTransformers::dateFromISO8601Timestamp(text);
+    if (const auto* error = std::get_if<NSError>(&date)) {
+        require(error->domain == QVValueTransformersErrorDomain);
+        require(error->code == QVValueTransformersErrorCodeTransformationFailed);
+    } else {
+        require(std::isfinite(std::get<NSDate>(date).timeIntervalSince1970()));
+    }
+
+    // Through the transformer, when the bytes can be a JSON string at all.
+    const nlohmann::json value =
+        nlohmann::json::parse("\"" + std::string(text) + "\"", nullptr, /*allow_exceptions=*/false);
+    if (!value.is_discarded()) {
+        std::optional<NSDate> property;
+        JSONMappingFailure failure;
+        const bool read =
+            QVValueTransformers::iso8601TimestampToDateJSONTransformer()(value, property, failure);
+        require(read == property.has_value());
+        require(read || failure.underlyingError().has_value());
+    }
+    return 0;
+}
+
+int fuzzDeepLink(const std::uint8_t* data, std::size_t size) {
+    const auto url = NSURL::URLWithString(std::string(bytes(data, size)));
+    if (!url) {
+        return 0;
+    }
+    const auto link = QVDeepLink::deepLinkFromUrl(*url);
+    require(link != nullptr);
+    if (link->linkType == QVDeepLinkTypeUnknown) {
+        require(!link->isValid());
+    }
+    link->description();
+    return 0;
+}

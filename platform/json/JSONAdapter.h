@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/NSError.h"
+#include "platform/json/JSONMapping.h"
+#include "platform/json/JSONMappingFailure.h"
+#include "platform/json/JSONModel.h"
+#include "platform/json/JSONResult.h"
+
+inline constexpr const char* JSONAdapterErrorDomain = "JSONAdapterErrorDomain";
+
+enum JSONAdapterErrorCode : long {
+    // The data is not JSON text.
+    JSONAdapterErrorInvalidJSON = 1,
+    // The document is not a JSON object.
+    JSONAdapterErrorInvalidJSONObject = 2,
+    // A value somewhere in the document could not be read; the user info names where.
+    JSONAdapterErrorInvalidValue = 3,
+};
+
+// User-info keys of the adapter's errors: the key path of the bad value, and the transformer's
+// own error record as {"domain", "code", "userInfo"} when it made one.
+inline constexpr const char* JSONAdapterKeyPathErrorKey = "JSONAdapterKeyPath";
+inline constexpr const char* JSONAdapterUnderlyingErrorKey = "NSUnderlyingError";
+
+// Turns JSON objects into trees of models. A failure anywhere in a document yields no model at
+// all; models are never turned back into JSON.
+class JSONAdapter {
+  public:
+    template <class Model>
+    static JSONResult<Model> modelOfClass(const nlohmann::json& object) {
+        JSONMappingFailure failure;
+        if (!object.is_object()) {
+            failure.failKind("a JSON object", object);
+            return errorForFailure(failure, JSONAdapterErrorInvalidJSONObject);
+        }
+        if (auto model = JSONModelTransformers::modelFromObject<Model>(object, failure)) {
+            return model;
+        }
+        return errorForFailure(failure, JSONAdapterErrorInvalidValue);
+    }
+
+    // Parses `data` as JSON text first.
+    template <class Model>
+    static JSONResult<Model> modelOfClassFromData(std::string_view data) {
+        const nlohmann::json object = JSONObjectWithData(data);
+        if (object.is_discarded()) {
+            return invalidJSONError();
+        }
+        return modelOfClass<Model>(object);
+    }
+
+    // A model class chosen at run time, for tables from resources to model classes.
+    using ModelClass = JSONResult<JSONModel> (*)(const nlohmann::json& object);
+    template <class Model>
+    static ModelClass modelClass() {
+        return [](const nlohmann::json& object) -> JSONResult<JSONModel> {
+            return modelOfClass<Model>(object);
+        };
+    }
+
+    // Never throws: text that is not JSON gives a discarded value.
+    static nlohmann::json JSONObjectWithData(std::string_view data);
+
+    static NSError errorForFailure(const JSONMappingFailure& failure, JSONAdapterErrorCode code);
+    static NSError invalidJSONError();
+};

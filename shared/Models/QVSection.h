@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shared/Models/QVBaseModel.h"
+#include "shared/Models/QVCallToAction.h"
+#include "shared/Models/QVShow.h"
+
+enum QVSectionPresentationStyle : unsigned {
+    QVSectionPresentationStyleUnknown = 0,
+    QVSectionPresentationStyleTileLandscape = 1,
+    QVSectionPresentationStylePosterGrid = 2,
+    QVSectionPresentationStyleTileHorizontal = 3,
+    // Never sent by the service: the sections layout makes belts of horizontal tile sections.
+    QVSectionPresentationStyleBelt = 4,
+};
+
+// One section of the dashboard or of a show page.
+class QVSection : public QVBaseModel {
+  public:
+    std::optional<std::string> title;
+    std::vector<std::shared_ptr<QVShow>> items;
+    QVSectionPresentationStyle presentationStyle = QVSectionPresentationStyleUnknown;
+    // nullptr when the section has none.
+    std::shared_ptr<QVCallToAction> callToAction;
+
+    static const JSONMapping<QVSection>& JSONKeyPathsByPropertyKey();
+};
