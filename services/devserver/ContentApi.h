@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <httplib.h>
+
+#include "services/devserver/Catalogue.h"
+#include "services/devserver/DevServerOptions.h"
+#include "services/devserver/LiveGuide.h"
+#include "services/devserver/Route.h"
+#include "services/devserver/WatchHistory.h"
+
+// The content service's resources under the API root, answered from the sample catalogue, the
+// live guide and the users' watch histories. Must outlive the server that serves its routes.
+class ContentApi {
+  public:
+    static constexpr const char* kRoot = "/vela-api/v3/";
+
+    ContentApi(Catalogue catalogue, LiveGuide guide, const DevServerOptions& options);
+
+    std::vector<Route> routes();
+
+  private:
+    Catalogue catalogue_;
+    LiveGuide guide_;
+    WatchHistory history_;
+    std::function<std::chrono::system_clock::time_point()> now_;
+    std::function<std::optional<std::string>(const std::string&)> userForToken_;
+
+    std::optional<std::string> _user(const httplib::Request& request,
+                                     httplib::Response& response) const;
+    void _submitHistory(const httplib::Request& request, httplib::Response& response);
+    void _deleteHistory(const httplib::Request& request, httplib::Response& response);
+    nlohmann::json _watching(const std::vector<WatchRecord>& records) const;
+};

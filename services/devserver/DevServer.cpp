@@ -1,0 +1,268 @@
+#include "services/devserver/DevServer.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include <fmt/format.h>
+#include <httplib.h>
+
+#include "platform/foundation/Log.h"
+#include "services/devserver/Catalogue.h"
+#include "services/devserver/ContentApi.h"
+#include "services/devserver/Fixtures.h"
+#include "services/devserver/JsonResponse.h"
+#include "services/devserver/LiveGuide.h"
+#include "services/devserver/Route.h"
+#include "services/devserver/SelfSignedCertificate.h"
+
+namespace {
+
+constexpr const char* kHost = "127.0.0.1";
+constexpr std::size_t kPayloadLimit = 64 * 1024;
+// Clients keep one connection for a whole session of requests.
+constexpr std::size_t kRequestsPerConnection = 1000;
+constexpr time_t kKeepAliveSeconds = 3;
+
+std::string absolutePath(std::string_view path) {
+    return path.starts_with('/') ? std::string(path) : ContentApi::kRoot + std::string(path);
+}
+
+std::optional<std::string> header(const httplib::Request& request, const char* name) {
+    if (!request.has_header(name)) {
+        return std::nullopt;
+    }
+    return request.get_header_value(name);
+}
+
+}  // namespace
+
+std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
+    std::unique_ptr<DevServer> server(new DevServer());
+    const auto certificate = SelfSignedCertificate::make();
+    server->certificatePEM_ = certificate.pem();
+    server->_writeCertificate(options.certificatePath);
+
+    server->server_ =
+        std::make_unique<httplib::SSLServer>(certificate.certificate(), certificate.privateKey());
+    if (!server->server_->is_valid()) {
+        throw DevServerError("cannot set up TLS with the run's certificate");
+    }
+    server->_configure();
+    server->port_ = options.port == 0
+                        ? server->server_->bind_to_any_port(kHost)
+                        : (server->server_->bind_to_port(kHost, options.port) ? options.port : -1);
+    if (server->port_ <= 0) {
+        throw DevServerError(fmt::format("cannot listen on {} port {}", kHost, options.port));
+    }
+
+    const auto directory = options.fixturesDirectory.empty() ? Fixtures::defaultDirectory()
+                                                             : options.fixturesDirectory;
+    const auto host = fmt::format("{}:{}", kHost, server->port_);
+    auto catalogue = Catalogue::load(directory, host);
+    auto guide = LiveGuide::load(directory, host);
+    server->api_ = std::make_unique<ContentApi>(std::move(catalogue), std::move(guide), options);
+    server->_serve(server->api_->routes());
+    server->analytics_.registerRoutes(*server->server_);
+
+    auto* self = server.get();
+    server->listener_ = std::thread([self] {
+        self->server_->listen_after_bind();
+        self->listenerEnded_ = true;
+    });
+    // httplib has no ready signal; it is running once it accepts.
+    while (!server->server_->is_running() && !server->listenerEnded_) {
+        std::this_thread::yield();
+    }
+    if (server->listenerEnded_) {
+        throw DevServerError(fmt::format("cannot serve on {} port {}", kHost, server->port_));
+    }
+    return server;
+}
+
+DevServer::~DevServer() {
+    stop();
+}
+
+std::string DevServer::baseURL() const {
+    return fmt::format("https://{}:{}{}", kHost, port_, ContentApi::kRoot);
+}
+
+void DevServer::stop() {
+    if (server_) {
+        server_->stop();
+        connections_.shutdownAll();
+    }
+    if (listener_.joinable()) {
+        listener_.join();
+    }
+    if (!temporaryFolder_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(temporaryFolder_, ignored);
+        temporaryFolder_.clear();
+    }
+}
+
+int DevServer::requestCount(std::string_view path) const {
+    return log_.count(absolutePath(path));
+}
+
+int DevServer::totalRequestCount() const {
+    return log_.total();
+}
+
+int DevServer::connectionCount() const {
+    return log_.connections();
+}
+
+std::optional<RecordedRequest> DevServer::lastRequest(std::string_view path) const {
+    return log_.last(absolutePath(path));
+}
+
+void DevServer::resetCounters() {
+    log_.reset();
+}
+
+void DevServer::overrideResponse(std::string_view path, CannedResponse response) {
+    std::scoped_lock lock(overridesMutex_);
+    overrides_.insert_or_assign(absolutePath(path), std::move(response));
+}
+
+void DevServer::clearOverrides() {
+    std::scoped_lock lock(overridesMutex_);
+    overrides_.clear();
+}
+
+void DevServer::_writeCertificate(const std::filesystem::path& requestedPath) {
+    certificatePath_ = requestedPath;
+    if (certificatePath_.empty()) {
+        auto pattern =
+            (std::filesystem::temp_directory_path() / "lumora-devserver-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            throw DevServerError("cannot make a temporary folder for the certificate");
+        }
+        temporaryFolder_ = pattern;
+        certificatePath_ = temporaryFolder_ / "devserver-ca.pem";
+    } else if (certificatePath_.has_parent_path()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(certificatePath_.parent_path(), ignored);
+    }
+    std::ofstream file(certificatePath_, std::ios::binary | std::ios::trunc);
+    file << certificatePEM_;
+    file.close();
+    if (!file) {
+        throw DevServerError("cannot write the certificate to " + certificatePath_.string());
+    }
+}
+
+void DevServer::_configure() {
+    // httplib's default also sets SO_REUSEPORT, which would let a second server share a busy port.
+    server_->set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+    // Headers and body go out in separate writes; Nagle's delay would hold the body back.
+    server_->set_tcp_nodelay(true);
+    server_->set_payload_max_length(kPayloadLimit);
+    server_->set_keep_alive_max_count(kRequestsPerConnection);
+    server_->set_keep_alive_timeout(kKeepAliveSeconds);
+    server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+        log_.record({.method = request.method,
+                     .path = request.path,
+                     .deviceId = header(request, "deviceId"),
+                     .deviceType = header(request, "deviceType"),
+                     .userToken = header(request, "userToken")},
+                    connections_.noteRequest(request.ssl));
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    // Every failure answers JSON: httplib's own (no route, too large) as well as the handlers'.
+    server_->set_error_handler(httplib::Server::HandlerWithResponse(
+        [](const httplib::Request& request, httplib::Response& response) {
+            if (!response.body.empty()) {
+                return httplib::Server::HandlerResponse::Unhandled;
+            }
+            const auto message =
+                response.status == 404
+                    ? fmt::format("no resource {} {}", request.method, request.path)
+                    : fmt::format("the request was refused ({})", response.status);
+            JsonResponse::sendError(response, response.status, message);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    server_->set_exception_handler(
+        [](const httplib::Request& request, httplib::Response& response, std::exception_ptr error) {
+            std::string what = "unknown error";
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& exception) {
+                what = exception.what();
+            } catch (...) {
+            }
+            LOG_ERROR("devserver: {} {} failed: {}", request.method, request.path, what);
+            JsonResponse::sendError(response, 500, "the server failed to answer");
+        });
+}
+
+void DevServer::_serve(const std::vector<Route>& routes) {
+    for (const auto& route : routes) {
+        auto handler = [this, handler = route.handler](const httplib::Request& request,
+                                                       httplib::Response& response) {
+            if (!_answerFromOverride(request.path, response)) {
+                handler(request, response);
+            }
+        };
+        if (route.method == "GET") {
+            server_->Get(route.pattern, handler);
+        } else if (route.method == "POST") {
+            server_->Post(route.pattern,
+                          [handler](const httplib::Request& request, httplib::Response& response,
+                                    const httplib::ContentReader& read) {
+                              _withBody(request, response, read, handler);
+                          });
+        } else if (route.method == "DELETE") {
+            server_->Delete(route.pattern, handler);
+        } else {
+            throw DevServerError("unsupported method " + route.method);
+        }
+    }
+}
+
+// httplib holds a declared length to the payload limit but not a chunked body, so the body is
+// read here, within the limit.
+void DevServer::_withBody(
+    const httplib::Request& request, httplib::Response& response,
+    const httplib::ContentReader& read,
+    const std::function<void(const httplib::Request&, httplib::Response&)>& handler) {
+    httplib::Request withBody = request;
+    bool tooLarge = false;
+    const bool whole = read([&](const char* data, std::size_t length) {
+        tooLarge = withBody.body.size() + length > kPayloadLimit;
+        if (!tooLarge) {
+            withBody.body.append(data, length);
+        }
+        return !tooLarge;
+    });
+    if (!whole) {
+        // What is left of the body is still on the connection: the client must not reuse it.
+        response.set_header("Connection", "close");
+        tooLarge = tooLarge || response.status == 413;
+        JsonResponse::sendError(response, tooLarge ? 413 : 400,
+                                tooLarge ? fmt::format("the body is over {} bytes", kPayloadLimit)
+                                         : std::string("the body could not be read"));
+        return;
+    }
+    handler(withBody, response);
+}
+
+bool DevServer::_answerFromOverride(const std::string& path, httplib::Response& response) const {
+    std::scoped_lock lock(overridesMutex_);
+    const auto found = overrides_.find(path);
+    if (found == overrides_.end()) {
+        return false;
+    }
+    const auto& canned = found->second;
+    response.status = canned.status;
+    if (canned.cacheControl) {
+        response.set_header("Cache-Control", *canned.cacheControl);
+    }
+    response.set_content(canned.body, canned.contentType);
+    return true;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <stdexcept>
+
+// Why the devserver could not start: unreadable sample data, no certificate, no port.
+class DevServerError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "services/devserver/DevServerError.h"
+
+// The sample data files. URLs in them name the devserver as "{{host}}", since its port is only
+// known once it has bound one.
+namespace Fixtures {
+// The folder of the sample data in the source tree.
+std::filesystem::path defaultDirectory();
+// The JSON of `directory`/`name` with every "{{host}}" replaced by `host`. Throws DevServerError
+// naming the file when it can't be read or isn't JSON.
+nlohmann::json read(const std::filesystem::path& directory, const std::string& name,
+                    std::string_view host);
+// The member `key` of `object` when it is of the expected kind, else throws DevServerError
+// naming `where` (a fixture that lacks what the server builds on is a mistake in the data).
+const nlohmann::json& require(const nlohmann::json& object, const char* key,
+                              nlohmann::json::value_t kind, std::string_view where);
+}  // namespace Fixtures

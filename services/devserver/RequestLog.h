@@ -1,0 +1,39 @@
+#pragma once
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+
+// One request as it reached the devserver: its path (percent-decoded, without the query) and the
+// content service's headers when present.
+struct RecordedRequest {
+    std::string method{};
+    std::string path{};
+    std::optional<std::string> deviceId{};
+    std::optional<std::string> deviceType{};
+    std::optional<std::string> userToken{};
+};
+
+// What the devserver has served since it started or was last reset, for tests that check
+// caching ("no request within max-age") and connection reuse. Safe from any thread.
+class RequestLog {
+  public:
+    // `newConnection`: the request is the first one on its TLS connection.
+    void record(RecordedRequest request, bool newConnection);
+
+    int count(const std::string& path) const;
+    int total() const;
+    int connections() const;
+    std::optional<RecordedRequest> last(const std::string& path) const;
+    void reset();
+
+  private:
+    static constexpr std::size_t kKeptRequests = 1000;
+    mutable std::mutex mutex_;
+    std::map<std::string, int> countByPath_;
+    std::deque<RecordedRequest> recent_;
+    int total_ = 0;
+    int connections_ = 0;
+};

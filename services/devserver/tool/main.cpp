@@ -1,0 +1,69 @@
+// lumora-devserver: the content service stand-in on its own, until SIGINT or SIGTERM.
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "services/devserver/DevServer.h"
+
+namespace {
+
+void printUsage() {
+    std::cerr << "usage: lumora-devserver [--port N] [--cert-out FILE] [--fixtures DIR]\n"
+                 "  --port N        listen on 127.0.0.1 port N (default: a free port)\n"
+                 "  --cert-out FILE write the run's trust anchor (PEM) to FILE\n"
+                 "  --fixtures DIR  serve the sample data of DIR\n";
+}
+
+bool parsePort(const std::string& text, int& port) {
+    try {
+        std::size_t used = 0;
+        port = std::stoi(text, &used);
+        return used == text.size() && port >= 0 && port <= 65535;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    DevServerOptions options;
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        const bool hasValue = index + 1 < argc;
+        if (argument == "--port" && hasValue && parsePort(argv[index + 1], options.port)) {
+            ++index;
+        } else if (argument == "--cert-out" && hasValue) {
+            options.certificatePath = argv[++index];
+        } else if (argument == "--fixtures" && hasValue) {
+            options.fixturesDirectory = argv[++index];
+        } else {
+            printUsage();
+            return argument == "--help" || argument == "-h" ? EXIT_SUCCESS : EXIT_FAILURE;
+        }
+    }
+
+    // The server's threads inherit the blocked signals, so only sigwait below receives them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::unique_ptr<DevServer> server;
+    try {
+        server = DevServer::start(options);
+    } catch (const DevServerError& error) {
+        std::cerr << "lumora-devserver: " << error.what() << "\n";
+        return EXIT_FAILURE;
+    }
+    std::cout << "base URL: " << server->baseURL() << "\n"
+              << "certificate: " << server->certificatePath().string() << std::endl;
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    std::cout << "stopping (" << (received == SIGINT ? "SIGINT" : "SIGTERM") << ")" << std::endl;
+    server->stop();
+    return EXIT_SUCCESS;
+}

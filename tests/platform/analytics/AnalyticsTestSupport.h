@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/NSURL.h"
+#include "services/devserver/AnalyticsCollector.h"
+#include "tests/platform/foundation/TemporaryFolder.h"
+#include "tests/platform/net/TestHTTPSServer.h"
+
+// Each test gets a data folder of its own (the clients keep state there) and leaves no shared
+// client, transfer or timer behind.
+class AnalyticsTest : public testing::Test {
+  protected:
+    AnalyticsTest();
+    ~AnalyticsTest() override;
+
+  private:
+    std::filesystem::path savedRoot_;
+    std::optional<TemporaryFolder> folder_;
+};
+
+// The devserver's collector on an HTTPS loopback server whose certificate the shared HTTP client
+// trusts.
+class CollectorServer {
+  public:
+    CollectorServer();
+    // Closes the shared HTTP client's kept-alive connections first: the server would wait for them.
+    ~CollectorServer();
+
+    NSURL URL(AnalyticsCollector::Kind kind) const { return URL(AnalyticsCollector::path(kind)); }
+    NSURL URL(const std::string& path) const;
+
+    AnalyticsCollector collector;
+    TestHTTPSServer server;
+};
+
+// `event` without its "time".
+nlohmann::json withoutTime(nlohmann::json event);
+
+NSURL url(const std::string& text);

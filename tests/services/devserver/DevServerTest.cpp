@@ -1,0 +1,197 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/DataFolder.h"
+#include "services/devserver/Fixtures.h"
+#include "tests/services/devserver/RunningDevServer.h"
+
+using testing::Eq;
+using testing::HasSubstr;
+using testing::Optional;
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+using DevServerTest = RunningDevServer;
+
+}  // namespace
+
+TEST_F(DevServerTest, TlsVerifiesOnlyAgainstTheRunsOwnCertificate) {
+    EXPECT_THAT(server->baseURL(),
+                Eq("https://127.0.0.1:" + std::to_string(server->port()) + "/vela-api/v3/"));
+    EXPECT_THAT(readFile(server->certificatePath()), Eq(server->certificatePEM()));
+    EXPECT_THAT(server->certificatePEM(), HasSubstr("-----BEGIN CERTIFICATE-----"));
+
+    const auto other = DevServer::start();
+    struct Case {
+        const char* name;
+        HttpsClient::Trust trust;
+        CURLcode expected;
+    } cases[] = {
+        {"PEM in memory", {.pem = server->certificatePEM()}, CURLE_OK},
+        {"certificate file", {.file = server->certificatePath().string()}, CURLE_OK},
+        {"system trust store", {}, CURLE_PEER_FAILED_VERIFICATION},
+        {"another run's certificate",
+         {.pem = other->certificatePEM()},
+         CURLE_PEER_FAILED_VERIFICATION},
+    };
+    for (const auto& c : cases) {
+        HttpsClient trusting(c.trust);
+        const auto reply = trusting.get(url("dashboard"));
+        EXPECT_THAT(reply.result, Eq(c.expected))
+            << c.name << ": " << curl_easy_strerror(reply.result);
+    }
+}
+
+TEST_F(DevServerTest, CertificateNamesLocalhostToo) {
+    const auto reply = client->get("https://localhost:" + std::to_string(server->port()) +
+                                   "/vela-api/v3/dashboard");
+    EXPECT_THAT(reply.result, Eq(CURLE_OK)) << curl_easy_strerror(reply.result);
+    EXPECT_THAT(reply.status, Eq(200));
+}
+
+TEST_F(DevServerTest, CountsRequestsPerPathAndConnections) {
+    ASSERT_THAT(client->get(url("dashboard")).status, Eq(200));
+    ASSERT_THAT(client->get(url("dashboard")).status, Eq(200));
+    ASSERT_THAT(client->get(url("nowhere")).status, Eq(404));
+    EXPECT_THAT(server->requestCount("dashboard"), Eq(2));
+    EXPECT_THAT(server->requestCount("/vela-api/v3/dashboard"), Eq(2));
+    EXPECT_THAT(server->requestCount("nowhere"), Eq(1));
+    EXPECT_THAT(server->requestCount("shows"), Eq(0));
+    EXPECT_THAT(server->totalRequestCount(), Eq(3));
+    EXPECT_THAT(server->connectionCount(), Eq(1));
+
+    HttpsClient second({.pem = server->certificatePEM()});
+    ASSERT_THAT(second.get(url("shows")).status, Eq(200));
+    EXPECT_THAT(server->connectionCount(), Eq(2));
+
+    server->resetCounters();
+    EXPECT_THAT(server->totalRequestCount(), Eq(0));
+    EXPECT_THAT(server->requestCount("dashboard"), Eq(0));
+    EXPECT_THAT(server->connectionCount(), Eq(0));
+    ASSERT_THAT(client->get(url("dashboard")).status, Eq(200));
+    EXPECT_THAT(server->requestCount("dashboard"), Eq(1));
+}
+
+TEST_F(DevServerTest, RecordsTheContentServiceHeaders) {
+    ASSERT_THAT(
+        client->get(url("dashboard"), {"deviceId: 0E8B-11", "deviceType: ipad", "userToken: ada"})
+            .status,
+        Eq(200));
+    const auto request = server->lastRequest("dashboard");
+    ASSERT_TRUE(request.has_value());
+    EXPECT_THAT(request->method, Eq("GET"));
+    EXPECT_THAT(request->deviceId, Optional(Eq("0E8B-11")));
+    EXPECT_THAT(request->deviceType, Optional(Eq("ipad")));
+    EXPECT_THAT(request->userToken, Optional(Eq("ada")));
+
+    ASSERT_THAT(client->get(url("dashboard")).status, Eq(200));
+    EXPECT_FALSE(server->lastRequest("dashboard")->deviceType.has_value());
+    EXPECT_FALSE(server->lastRequest("shows").has_value());
+}
+
+TEST_F(DevServerTest, OverriddenResponsesAreServedUntilCleared) {
+    struct Case {
+        const char* path;
+        CannedResponse canned;
+        long status;
+        std::optional<std::string> cacheControl;
+        std::string body;
+    } cases[] = {
+        {"dashboard",
+         {.status = 200, .body = R"({"heroItem":{"showId":7}})", .cacheControl = std::nullopt},
+         200,
+         std::nullopt,
+         R"({"heroItem":{"showId":7}})"},
+        {"shows",
+         {.status = 200, .body = "{}", .cacheControl = "max-age=60, max-age=30"},
+         200,
+         "max-age=60, max-age=30",
+         "{}"},
+        {"show/no-such-show", {.status = 200, .body = "{}"}, 200, std::nullopt, "{}"},
+        {"live-epg", {.status = 500}, 500, "no-store", ""},
+    };
+    for (const auto& c : cases) {
+        server->overrideResponse(c.path, c.canned);
+        const auto reply = client->get(url(c.path));
+        EXPECT_THAT(reply.status, Eq(c.status)) << c.path;
+        EXPECT_THAT(reply.header("cache-control"), Eq(c.cacheControl)) << c.path;
+        if (c.body.empty()) {
+            EXPECT_THAT(reply.json().value("error", ""), Eq("internal_error")) << c.path;
+        } else {
+            EXPECT_THAT(reply.body, Eq(c.body)) << c.path;
+        }
+    }
+    server->clearOverrides();
+    EXPECT_THAT(client->get(url("dashboard")).json().contains("sections"), Eq(true));
+    EXPECT_THAT(client->get(url("live-epg")).status, Eq(200));
+}
+
+TEST_F(DevServerTest, StopClosesThePortAndRemovesItsCertificateFolder) {
+    const auto folder = server->certificatePath().parent_path();
+    ASSERT_TRUE(std::filesystem::exists(folder));
+    // The client keeps its connection open; stopping must not wait out the keep-alive time (3 s).
+    ASSERT_THAT(client->get(url("dashboard")).status, Eq(200));
+    const auto stopping = std::chrono::steady_clock::now();
+    server->stop();
+    EXPECT_THAT(std::chrono::steady_clock::now() - stopping, testing::Lt(std::chrono::seconds(2)));
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    HttpsClient fresh({.pem = server->certificatePEM()});
+    EXPECT_THAT(fresh.get(url("dashboard")).result, Eq(CURLE_COULDNT_CONNECT));
+    server->stop();
+}
+
+TEST_F(DevServerTest, WritesTheCertificateWhereAsked) {
+    const auto path = DataFolder::root() / "certificates" / "devserver.pem";
+    {
+        const auto asked = DevServer::start({.certificatePath = path});
+        EXPECT_THAT(asked->certificatePath(), Eq(path));
+        EXPECT_THAT(readFile(path), Eq(asked->certificatePEM()));
+        HttpsClient trusting({.file = path.string()});
+        EXPECT_THAT(trusting.get(asked->baseURL() + "shows").status, Eq(200));
+    }
+    EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST(DevServerStartTest, RefusesABusyPort) {
+    const auto first = DevServer::start();
+    EXPECT_THROW(DevServer::start({.port = first->port()}), DevServerError);
+}
+
+TEST(DevServerStartTest, RefusesSampleDataItCannotServe) {
+    const auto source = Fixtures::defaultDirectory();
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* contents;
+    } cases[] = {
+        {"missing folder", nullptr, nullptr},
+        {"dashboard that is not JSON", "dashboard.json", "{\"heroItem\": "},
+        {"dashboard naming an unknown show", "dashboard.json",
+         R"({"heroItem": "no-such-show", "sections": []})"},
+        {"channel without a schedule", "live-channels.json", R"({"channels": [{"title": "x"}]})"},
+        {"programme of no length", "live-channels.json",
+         R"({"channels": [{"title": "x", "schedule": [{"title": "y", "minutes": 0}]}]})"},
+        {"show without an id", "catalogue.json",
+         R"({"channels": [], "genres": [], "shows": [{"name": "x"}]})"},
+    };
+    for (const auto& c : cases) {
+        const auto folder = DataFolder::root() / "fixtures" / c.name;
+        if (c.file) {
+            std::filesystem::create_directories(folder);
+            for (const auto& entry : std::filesystem::directory_iterator(source)) {
+                std::filesystem::copy_file(entry.path(), folder / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+            }
+            std::ofstream(folder / c.file, std::ios::trunc) << c.contents;
+        }
+        EXPECT_THROW(DevServer::start({.fixturesDirectory = folder}), DevServerError) << c.name;
+    }
+}
