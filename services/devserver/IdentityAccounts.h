@@ -1,0 +1,96 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "services/devserver/IdentityApiSettings.h"
+#include "services/devserver/IdentityPasswordHash.h"
+
+// The identity service's accounts, sessions and registration tokens, in memory, and its named
+// calls on them. An account's login id is its profile's e-mail, compared without case. An account
+// is registered once its profile has an e-mail, first and last name and birth year, and its data
+// accepts the terms; until then a sign-in gives 206001 with a registration token that
+// "accounts.setAccountInfo" and "accounts.finalizeRegistration" complete it with. Safe to use from
+// the server's worker threads at once.
+class IdentityAccounts {
+  public:
+    explicit IdentityAccounts(IdentityApiSettings settings);
+
+    // The answer to the named call; `sessionToken` is the caller's, when it sent one.
+    nlohmann::json answer(const std::string& method, const nlohmann::json& parameters,
+                          const std::optional<std::string>& sessionToken);
+
+    // The account whose live session `sessionToken` is.
+    std::optional<std::string> userIdForToken(const std::string& sessionToken) const;
+    // Ends every session of the account, as the service does when it revokes access.
+    void revokeSessions(const std::string& userId);
+
+  private:
+    using Clock = std::chrono::system_clock;
+    using Parameters = nlohmann::json;
+    using Session = std::optional<std::string>;
+
+    struct Account {
+        std::string uid;
+        std::optional<IdentityPasswordHash> password;
+        nlohmann::json profile = nlohmann::json::object();
+        nlohmann::json data = nlohmann::json::object();
+        bool isRegistered = false;
+        std::string loginProvider;
+        std::string regSource;
+    };
+    struct LiveSession {
+        std::string uid;
+        std::optional<Clock::time_point> expiry;
+    };
+    struct RegistrationToken {
+        // Fresh: from "accounts.initRegistration", for one "accounts.register". Pending: completes
+        // the account `uid`. Link: links the social identity `socialKey` to a site account.
+        enum class Kind { Fresh, Pending, Link } kind;
+        std::string uid;
+        std::string socialKey;
+        Clock::time_point expiry;
+    };
+
+    nlohmann::json _initRegistration(const Parameters& parameters, const Session& session);
+    nlohmann::json _register(const Parameters& parameters, const Session& session);
+    nlohmann::json _finalizeRegistration(const Parameters& parameters, const Session& session);
+    nlohmann::json _login(const Parameters& parameters, const Session& session);
+    nlohmann::json _socialLogin(const Parameters& parameters, const Session& session);
+    nlohmann::json _linkAccounts(const Parameters& parameters, const Session& session);
+    nlohmann::json _isAvailableLoginID(const Parameters& parameters, const Session& session);
+    nlohmann::json _setAccountInfo(const Parameters& parameters, const Session& session);
+    nlohmann::json _getAccountInfo(const Parameters& parameters, const Session& session);
+    nlohmann::json _resetPassword(const Parameters& parameters, const Session& session);
+    nlohmann::json _logout(const Parameters& parameters, const Session& session);
+    nlohmann::json _getScreenSets(const Parameters& parameters, const Session& session);
+
+    Clock::time_point _now() const;
+    void _dropExpired();
+    Account* _accountWithLoginId(const std::string& loginId);
+    Account* _accountOfSession(const Session& session);
+    const RegistrationToken* _registrationToken(const Parameters& parameters,
+                                                RegistrationToken::Kind kind) const;
+    std::string _issueRegistrationToken(RegistrationToken token);
+    // A refusal of profile changes for the account `uid` (empty for a new one): a bad e-mail or
+    // birth year, an e-mail of another account (`inUseCode`), an age under 13.
+    std::optional<nlohmann::json> _refuseProfile(const nlohmann::json& changes,
+                                                 const std::string& uid, long inUseCode);
+    Account& _addAccount(std::string loginProvider);
+    // Signs the account in when it is registered, else answers 206001 with a registration token.
+    nlohmann::json _signIn(Account& account, const Parameters& parameters);
+    nlohmann::json _pendingRegistration(const Account& account, std::string registrationToken);
+
+    IdentityApiSettings settings_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Account> accounts_;
+    std::map<std::string, std::string> uidsBySocialKey_;
+    std::map<std::string, LiveSession> sessions_;
+    std::map<std::string, RegistrationToken> registrationTokens_;
+};

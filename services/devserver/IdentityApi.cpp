@@ -1,0 +1,82 @@
+#include "services/devserver/IdentityApi.h"
+
+#include <set>
+
+#include <openssl/crypto.h>
+
+#include "services/devserver/IdentityAnswer.h"
+#include "services/devserver/JsonResponse.h"
+
+namespace {
+
+constexpr const char* kBearerPrefix = "Bearer ";
+// Form values of these parameters are JSON object text.
+const std::set<std::string> kDictionaryParameters = {"profile", "data", "socialIdentity"};
+
+std::optional<std::string> bearerToken(const httplib::Request& request) {
+    const std::string authorization = request.get_header_value("Authorization");
+    if (!authorization.starts_with(kBearerPrefix) ||
+        authorization.size() == std::char_traits<char>::length(kBearerPrefix)) {
+        return std::nullopt;
+    }
+    return authorization.substr(std::char_traits<char>::length(kBearerPrefix));
+}
+
+// The call's parameters: a JSON object, a form, or none; no value for any other body.
+std::optional<nlohmann::json> parameters(const httplib::Request& request) {
+    if (request.body.empty()) {
+        return nlohmann::json::object();
+    }
+    const std::string type = request.get_header_value("Content-Type");
+    if (type.starts_with("application/x-www-form-urlencoded")) {
+        httplib::Params form;
+        httplib::detail::parse_query_text(request.body, form);
+        nlohmann::json fields = nlohmann::json::object();
+        for (const auto& [key, value] : form) {
+            auto object = kDictionaryParameters.contains(key)
+                              ? nlohmann::json::parse(value, nullptr, false)
+                              : nlohmann::json();
+            fields[key] = object.is_object() ? std::move(object) : nlohmann::json(value);
+        }
+        return fields;
+    }
+    auto fields = nlohmann::json::parse(request.body, nullptr, false);
+    if (!fields.is_object()) {
+        return std::nullopt;
+    }
+    return fields;
+}
+
+}  // namespace
+
+IdentityApi::IdentityApi(IdentityApiSettings settings)
+    : apiKey_(settings.apiKey), accounts_(std::move(settings)) {}
+
+std::vector<Route> IdentityApi::routes() {
+    return {{"POST", std::string(kRoot) + "([A-Za-z0-9._]+)",
+             [this](const httplib::Request& request, httplib::Response& response) {
+                 _answer(request, response);
+             }}};
+}
+
+void IdentityApi::_answer(const httplib::Request& request, httplib::Response& response) {
+    nlohmann::json answer;
+    if (!_acceptsKey(request)) {
+        answer = IdentityAnswer::failure(400093, "Invalid ApiKey parameter");
+    } else if (auto fields = parameters(request)) {
+        answer = accounts_.answer(request.matches[1], *fields, bearerToken(request));
+    } else {
+        answer = IdentityAnswer::failure(
+            400001, "Invalid request format: the parameters are no JSON object or form");
+    }
+    JsonResponse::send(response, answer, JsonResponse::kNoStore);
+}
+
+bool IdentityApi::_acceptsKey(const httplib::Request& request) const {
+    const std::string key = request.get_header_value("X-Api-Key");
+    if (key.empty()) {
+        return false;
+    }
+    return apiKey_.empty() || (key.size() == apiKey_.size() &&
+                               CRYPTO_memcmp(key.data(), apiKey_.data(), key.size()) == 0);
+}

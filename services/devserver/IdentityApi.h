@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <httplib.h>
+
+#include "services/devserver/IdentityAccounts.h"
+#include "services/devserver/IdentityApiSettings.h"
+#include "services/devserver/Route.h"
+
+// The identity service's named calls: POST /identity/<method> with the API key in "X-Api-Key",
+// the caller's session, when it has one, as "Authorization: Bearer <token>", and the parameters as
+// a JSON object or a form (whose "profile", "data" and "socialIdentity" are JSON object text).
+// Every call answers 200 with a JSON object: "errorCode" (0 for success), "statusCode",
+// "errorMessage" on failure, and the call's fields; a sign-in adds "sessionInfo" {"sessionToken",
+// "expiresIn"}. Must outlive the server that serves its routes.
+class IdentityApi {
+  public:
+    static constexpr const char* kRoot = "/identity/";
+
+    explicit IdentityApi(IdentityApiSettings settings = {});
+
+    std::vector<Route> routes();
+
+    // The account signed in with `sessionToken`, while that session lasts: the content API's user
+    // token is such a session.
+    std::optional<std::string> userIdForToken(const std::string& sessionToken) const {
+        return accounts_.userIdForToken(sessionToken);
+    }
+    // Revokes every session of the account (tests of an unauthorised session).
+    void revokeSessions(const std::string& userId) { accounts_.revokeSessions(userId); }
+
+  private:
+    void _answer(const httplib::Request& request, httplib::Response& response);
+    bool _acceptsKey(const httplib::Request& request) const;
+
+    std::string apiKey_;
+    IdentityAccounts accounts_;
+};

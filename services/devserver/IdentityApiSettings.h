@@ -1,0 +1,15 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+struct IdentityApiSettings {
+    // The server's "now", for session and registration-token expiry and the age check. Empty: the
+    // system clock. Called on the server's worker threads.
+    std::function<std::chrono::system_clock::time_point()> now{};
+    // The API key every call must carry. Empty: any key that is not empty.
+    std::string apiKey{};
+    // PBKDF2 rounds for each password hash.
+    int passwordHashIterations = 310'000;
+};

@@ -1,0 +1,102 @@
+#include "shared/SessionManagers/QVBaseHTTPSessionManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ranges>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/PercentEncoding.h"
+#include "platform/net/NSURLError.h"
+#include "shared/Helpers/QVIntegerValue.h"
+#include "shared/Helpers/QVVersionHelper.h"
+
+namespace {
+
+constexpr const char* kCacheControlHeader = "Cache-Control";
+constexpr std::string_view kMaxAgeDirective = "max-age";
+
+std::string_view trimmed(std::string_view text) {
+    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+template <class Range>
+std::string_view textOf(const Range& range) {
+    return std::string_view(range.begin(), range.end());
+}
+
+}  // namespace
+
+std::string QVBaseHTTPSessionManager::platformIdentifier() {
+    return QVVersionHelper::platformIdentifier();
+}
+
+Promise<RESTClientResponse> QVBaseHTTPSessionManager::get(const std::string& path,
+                                                          const nlohmann::json& parameters) const {
+    return _transformingErrors(request("GET", path, parameters));
+}
+
+Promise<RESTClientResponse> QVBaseHTTPSessionManager::post(const std::string& path,
+                                                           const nlohmann::json& parameters) const {
+    return _transformingErrors(request("POST", path, parameters));
+}
+
+Promise<RESTClientResponse> QVBaseHTTPSessionManager::deleteResource(
+    const std::string& path, const nlohmann::json& parameters) const {
+    return _transformingErrors(request("DELETE", path, parameters));
+}
+
+Promise<RESTClientResponse> QVBaseHTTPSessionManager::_transformingErrors(
+    const Promise<RESTClientResponse>& request) {
+    return request.recover([](const NSError& error) {
+        return Promise<RESTClientResponse>::rejected(_transformError(error));
+    });
+}
+
+NSError QVBaseHTTPSessionManager::_transformError(const NSError& error) {
+    const bool networkDomain =
+        error.domain == NSURLErrorDomain || error.domain == kCFErrorDomainCFNetwork;
+    if (networkDomain && error.code == NSURLErrorNotConnectedToInternet) {
+        return NSError::errorWithDomain(QVAppErrorDomain, QVContentErrorCodeNotConnected);
+    }
+    return error;
+}
+
+long QVBaseHTTPSessionManager::getTTLFromResponse(const RESTClientResponse& response) {
+    const auto cacheControl = response.response.valueForHTTPHeaderField(kCacheControlHeader);
+    if (!cacheControl) {
+        return 0;
+    }
+    long ttl = 0;
+    for (const auto directive : std::views::split(std::string_view(*cacheControl), ',')) {
+        const std::string_view text = trimmed(textOf(directive));
+        std::vector<std::string_view> pieces;
+        for (const auto piece : std::views::split(text, '=')) {
+            pieces.push_back(textOf(piece));
+        }
+        if (pieces.size() == 2 && pieces[0] == kMaxAgeDirective) {
+            ttl = std::max(0L, QVIntegerValue::fromText(pieces[1]));
+        }
+    }
+    return ttl;
+}
+
+std::string QVBaseHTTPSessionManager::pathComponent(const std::string& identifier) {
+    // Alone, dots would name this folder or the one above; escaped, they are just a name.
+    if (identifier == "." || identifier == "..") {
+        std::string escaped;
+        for (std::size_t dot = 0; dot < identifier.size(); ++dot) {
+            escaped += "%2E";
+        }
+        return escaped;
+    }
+    return stringByAddingPercentEncodingWithAllowedCharacters(
+        identifier, NSCharacterSet::URLPathSegmentAllowed);
+}

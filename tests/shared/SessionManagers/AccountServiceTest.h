@@ -1,0 +1,148 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/SupportingFiles/QVCoreDataStack.h"
+#include "platform/analytics/ProductAnalytics.h"
+#include "platform/foundation/DataFolder.h"
+#include "platform/foundation/DeviceProfile.h"
+#include "platform/foundation/Keychain.h"
+#include "platform/foundation/UIDevice.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/identity/IdentityService.h"
+#include "platform/identity/SocialLoginManager.h"
+#include "platform/promise/Promise.h"
+#include "shared/DataManagers/QVContentDataManager.h"
+#include "shared/SessionManagers/QVContentSessionManager.h"
+#include "shared/SessionManagers/QVSessionState.h"
+#include "tests/platform/foundation/TemporaryFolder.h"
+#include "tests/platform/identity/support/IdentityTestServer.h"
+
+// The account manager and session state against the devserver's identity API over verified TLS,
+// in a data folder of their own (session file, keychain, store), with the session state as the
+// identity library's delegate and a Facebook step that ends as `facebookOutcome` says.
+class AccountServiceTest : public testing::Test {
+  protected:
+    AccountServiceTest() {
+        DataFolder::setRoot(folder.path());
+        resetShared();
+        identity.emplace();
+        IdentityService::setSessionDelegate(QVSessionState::sharedInstance());
+        IdentityService::setSocialProviderStep(
+            [this](const std::string& provider, const nlohmann::json& parameters,
+                   const std::shared_ptr<UIViewController>&,
+                   std::function<void(SocialProviderOutcome)> finish) {
+                facebookSteps.push_back({provider, parameters});
+                finish(facebookOutcome);
+            });
+        logoutObserver = NSNotificationCenter::defaultCenter().addObserverForName(
+            kQVSessionStateUserDidLogout, nullptr, [this](const NSNotification&) {
+                ++logoutNotifications;
+                if (onLogoutNotification) {
+                    onLogoutNotification();
+                }
+            });
+    }
+
+    ~AccountServiceTest() override {
+        NSNotificationCenter::defaultCenter().removeObserver(logoutObserver);
+        identity.reset();
+        resetShared();
+        DataFolder::setRoot(originalRoot);
+    }
+
+    static void resetShared() {
+        QVSessionState::resetSharedInstance();
+        QVContentSessionManager::resetSharedInstance();
+        QVContentDataManager::resetSharedInstance();
+        QVCoreDataStack::resetShared();
+        Keychain::resetShared();
+        UIDevice::resetCurrentDevice();
+        ProductAnalytics::resetSharedInstance();
+        SocialLoginManager::resetLogOutCount();
+        DeviceProfile::install(DeviceProfile::phone());
+    }
+
+    static std::shared_ptr<QVUserProfile> completeProfile(const std::string& email) {
+        auto profile = std::make_shared<QVUserProfile>();
+        profile->email = email;
+        profile->firstName = "Ada";
+        profile->lastName = "Byron";
+        profile->birthYear = 1990;
+        profile->gender = QVUserGenderFemale;
+        profile->acceptTermsAndConditions = true;
+        profile->subscribeToNewsletter = true;
+        return profile;
+    }
+
+    // The "userToken" header the content client sends now.
+    static std::optional<std::string> userTokenHeader() {
+        return QVContentSessionManager::sharedInstance()
+            ->requestSerializer()
+            .valueForHTTPHeaderField("userToken");
+    }
+
+    // The product-analytics events of `type`, oldest first.
+    static std::vector<nlohmann::json> analyticsEvents(const std::string& type) {
+        std::vector<nlohmann::json> events;
+        for (const auto& event : ProductAnalytics::sharedInstance()->recorded()) {
+            if (event["type"] == type) {
+                events.push_back(event);
+            }
+        }
+        return events;
+    }
+
+    std::vector<std::string> calledMethods() const {
+        std::vector<std::string> methods;
+        for (const auto& call : identity->calls()) {
+            methods.push_back(call.path.substr(std::string(IdentityApi::kRoot).size()));
+        }
+        return methods;
+    }
+
+    template <typename T>
+    static void settle(const Promise<T>& promise) {
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return !promise.isPending(); }, 10));
+    }
+
+    // The promise's value once it has settled; a rejection fails the test.
+    template <typename T>
+    static typename Promise<T>::Value await(const Promise<T>& promise) {
+        settle(promise);
+        if (!promise.isFulfilled()) {
+            ADD_FAILURE() << (promise.error() ? promise.error()->localizedDescription()
+                                              : "the promise did not settle");
+            return {};
+        }
+        return *promise.value();
+    }
+
+    // The promise's error once it has settled; a fulfilment fails the test.
+    template <typename T>
+    static NSError awaitError(const Promise<T>& promise) {
+        settle(promise);
+        if (!promise.isRejected()) {
+            ADD_FAILURE() << "the promise did not reject";
+            return NSError{};
+        }
+        return *promise.error();
+    }
+
+    std::filesystem::path originalRoot = DataFolder::root();
+    TemporaryFolder folder;
+    std::optional<IdentityTestServer> identity;
+    SocialProviderOutcome facebookOutcome = SocialProviderOutcome::cancelled();
+    std::vector<std::pair<std::string, nlohmann::json>> facebookSteps;
+    std::shared_ptr<NSNotificationObserverToken> logoutObserver;
+    int logoutNotifications = 0;
+    std::function<void()> onLogoutNotification;
+};
