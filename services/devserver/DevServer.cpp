@@ -60,8 +60,17 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
     const auto host = fmt::format("{}:{}", kHost, server->port_);
     auto catalogue = Catalogue::load(directory, host);
     auto guide = LiveGuide::load(directory, host);
+    server->identityApi_ = std::make_unique<IdentityApi>(IdentityApiSettings{.now = options.now});
+    if (!options.userForToken) {
+        // An identity session names its account, so watch history follows the signed-in user;
+        // any other token names itself.
+        options.userForToken = [identity = server->identityApi_.get()](const std::string& token) {
+            return std::optional<std::string>(identity->userIdForToken(token).value_or(token));
+        };
+    }
     server->api_ = std::make_unique<ContentApi>(std::move(catalogue), std::move(guide), options);
     server->_serve(server->api_->routes());
+    server->_serve(server->identityApi_->routes());
     server->analytics_.registerRoutes(*server->server_);
 
     auto* self = server.get();

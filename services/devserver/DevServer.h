@@ -14,6 +14,7 @@
 
 #include "services/devserver/AnalyticsCollector.h"
 #include "services/devserver/ConnectionTracker.h"
+#include "services/devserver/IdentityApi.h"
 #include "services/devserver/DevServerError.h"
 #include "services/devserver/DevServerOptions.h"
 #include "services/devserver/RequestLog.h"
@@ -71,6 +72,9 @@ class DevServer {
     void overrideResponse(std::string_view path, CannedResponse response);
     void clearOverrides();
 
+    // The identity service's accounts and sessions (tests revoke sessions through it).
+    IdentityApi& identity() { return *identityApi_; }
+
     // The analytics batches the app's clients posted.
     AnalyticsCollector& analytics() { return analytics_; }
 
@@ -79,6 +83,7 @@ class DevServer {
 
     // What the server's handlers use comes first, so that it outlives the server.
     std::unique_ptr<ContentApi> api_;
+    std::unique_ptr<IdentityApi> identityApi_;
     RequestLog log_;
     ConnectionTracker connections_;
     AnalyticsCollector analytics_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include <date/date.h>
@@ -193,9 +194,9 @@ std::optional<json> dictionary(const json& parameters, const char* key, json& re
         return std::nullopt;
     }
     json dictionary = value;
-    if (const json& email = field(dictionary, "email"); std::string_view(key) == "profile" &&
-                                                        email.is_string() &&
-                                                        isBlank(email.get<std::string>())) {
+    const json& email = field(dictionary, "email");
+    if (std::string_view(key) == "profile" && email.is_string() &&
+        isBlank(email.get<std::string>())) {
         dictionary.erase("email");
     }
     return dictionary;

@@ -101,6 +101,23 @@ Promise<T> mapErrors(const Promise<T>& promise, Map map) {
         [map](const NSError& error) { return Promise<T>::rejected(map(error)); });
 }
 
+NSError registrationError(const NSError& error) {
+    if (isServiceError(error, kPendingRegistration)) {
+        return accountError(QVAccountErrorCodeIncompleteAccount,
+                            "An attempt was made to register an account with incomplete data. "
+                            "Request the required data and finalise registration.");
+    }
+    if (isServiceError(error, kUnderAge)) {
+        return accountError(QVAccountErrorCodeUnderAge,
+                            "User is under 13 years of age and cannot register.");
+    }
+    if (isServiceError(error, kInvalidEmail)) {
+        return accountError(QVAccountErrorCodeInvalidEmail,
+                            "The provided email address is invalid.");
+    }
+    return error;
+}
+
 // Compares version texts the way people read them: runs of digits as numbers ("10.0" > "9.0").
 int compareNumerically(std::string_view left, std::string_view right) {
     std::size_t i = 0;
@@ -221,39 +238,18 @@ ResponsePromise QVAccountDataManager::registerWithUserProfile(
                          {"profile", profile->profileDictionaryValue()},
                          {"data", profile->dataDictionaryValue()},
                          {"regSource", kRegSource}};
-    auto registered =
-        send("accounts.initRegistration")
-            .then([registration](const std::shared_ptr<IdentityResponse>& response) {
-                const auto regToken = response ? response->stringForKey("regToken") : std::nullopt;
-                if (!isNotNullOrEmpty(regToken)) {
-                    return ResponsePromise::rejected(
-                        invalidArguments("Registration failed to complete because the response "
-                                         "object was nil, or the registration token was omitted."));
-                }
-                json parameters = registration;
-                parameters["regToken"] = *regToken;
-                return mapErrors(send("accounts.register", parameters), [](const NSError& error) {
-                    if (isServiceError(error, kPendingRegistration)) {
-                        return accountError(QVAccountErrorCodeIncompleteAccount,
-                                            "An attempt was made to register an "
-                                            "account with incomplete data. Request "
-                                            "the required data and finalise "
-                                            "registration.");
-                    }
-                    if (isServiceError(error, kUnderAge)) {
-                        return accountError(QVAccountErrorCodeUnderAge,
-                                            "User is under 13 years of age and "
-                                            "cannot register.");
-                    }
-                    if (isServiceError(error, kInvalidEmail)) {
-                        return accountError(QVAccountErrorCodeInvalidEmail,
-                                            "The provided email address is "
-                                            "invalid.");
-                    }
-                    return error;
-                });
-            });
-    return registered;
+    return send("accounts.initRegistration")
+        .then([registration](const std::shared_ptr<IdentityResponse>& response) {
+            const auto regToken = response ? response->stringForKey("regToken") : std::nullopt;
+            if (!isNotNullOrEmpty(regToken)) {
+                return ResponsePromise::rejected(
+                    invalidArguments("Registration failed to complete because the response "
+                                     "object was nil, or the registration token was omitted."));
+            }
+            json parameters = registration;
+            parameters["regToken"] = *regToken;
+            return mapErrors(send("accounts.register", parameters), registrationError);
+        });
 }
 
 Promise<void> QVAccountDataManager::checkEmailAddressIsAvailable(
