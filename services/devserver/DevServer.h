@@ -14,9 +14,9 @@
 
 #include "services/devserver/AnalyticsCollector.h"
 #include "services/devserver/ConnectionTracker.h"
-#include "services/devserver/IdentityApi.h"
 #include "services/devserver/DevServerError.h"
 #include "services/devserver/DevServerOptions.h"
+#include "services/devserver/IdentityApi.h"
 #include "services/devserver/RequestLog.h"
 
 namespace httplib {

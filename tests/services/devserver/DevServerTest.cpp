@@ -195,3 +195,13 @@ TEST(DevServerStartTest, RefusesSampleDataItCannotServe) {
         EXPECT_THROW(DevServer::start({.fixturesDirectory = folder}), DevServerError) << c.name;
     }
 }
+
+TEST_F(DevServerTest, ServesTheIdentityServiceBesideTheContentApi) {
+    const auto origin = "https://127.0.0.1:" + std::to_string(server->port());
+    const auto reply = client->post(origin + "/identity/accounts.isAvailableLoginID",
+                                    R"({"loginID": "new.viewer@example.com"})",
+                                    {"Content-Type: application/json", "X-Api-Key: test-key"});
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.json().value("errorCode", -1), 0);
+    EXPECT_EQ(reply.json().value("isAvailable", false), true);
+}
