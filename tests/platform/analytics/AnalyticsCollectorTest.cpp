@@ -6,6 +6,7 @@
 #include "AnalyticsTestSupport.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HTTPClient.h"
+#include "tests/support/PromiseTesting.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class AnalyticsCollectorTest : public AnalyticsTest {
         }
         request.HTTPBody = body;
         auto promise = HTTPClient::shared().send(request);
-        EXPECT_TRUE(RunLoop::main().runUntil([&] { return !promise.isPending(); }, 10));
+        settle(promise);
         if (!promise.isFulfilled()) {
             ADD_FAILURE() << "no answer";
             return HTTPResponse(request.URL, 0);

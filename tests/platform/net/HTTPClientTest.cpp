@@ -21,6 +21,7 @@
 #include "platform/net/JSONResponseSerializer.h"
 #include "platform/net/NSURLError.h"
 #include "platform/net/NetworkReachabilityManager.h"
+#include "tests/support/PromiseTesting.h"
 
 namespace {
 
@@ -109,14 +110,9 @@ class HTTPClientTest : public testing::Test {
 
     static HTTPClient& client() { return HTTPClient::shared(); }
 
-    template <typename T>
-    static void waitFor(const Promise<T>& promise) {
-        ASSERT_TRUE(RunLoop::main().runUntil([&] { return !promise.isPending(); }, 10));
-    }
-
     static HTTPResponse fetch(const HTTPRequest& request) {
         auto promise = client().send(request);
-        waitFor(promise);
+        settle(promise);
         if (!promise.isFulfilled()) {
             ADD_FAILURE() << promise.error()->localizedDescription();
             return HTTPResponse(request.URL, 0);
@@ -221,7 +217,7 @@ TEST_P(HTTPClientFailureTest, AFailedTransferRejectsWithTheURLLoadingError) {
     const FailureCase& example = GetParam();
     const HTTPRequest request = example.prepare(*this);
     auto promise = client().send(request);
-    waitFor(promise);
+    settle(promise);
     ASSERT_TRUE(promise.isRejected());
     const NSError& error = *promise.error();
     EXPECT_EQ(error.domain, "NSURLErrorDomain");
@@ -322,7 +318,7 @@ TEST_F(HTTPClientTest, CancellingRejectsWithCancelledAndEndsTheTransfer) {
 
 TEST_F(HTTPClientTest, CancellingAFinishedTaskChangesNothing) {
     const HTTPTask task = client().dataTask(HTTPRequest(url(server.URL("/json"))));
-    waitFor(task.promise());
+    settle(task.promise());
     task.cancel();
     ASSERT_TRUE(task.promise().isFulfilled());
     EXPECT_EQ(task.promise().value()->statusCode, 200);

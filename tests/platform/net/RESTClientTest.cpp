@@ -11,6 +11,7 @@
 #include "TestHTTPSServer.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/NSURLError.h"
+#include "tests/support/PromiseTesting.h"
 
 namespace {
 
@@ -146,11 +147,6 @@ class RESTClientTest : public testing::Test {
         RunLoop::main().reset();
     }
 
-    template <typename T>
-    static void waitFor(const Promise<T>& promise) {
-        ASSERT_TRUE(RunLoop::main().runUntil([&] { return !promise.isPending(); }, 10));
-    }
-
     static std::optional<std::string> titleOf(const Promise<RESTClientResponse>& promise) {
         if (!promise.isFulfilled()) {
             ADD_FAILURE() << (promise.error() ? promise.error()->localizedDescription()
@@ -168,7 +164,7 @@ class RESTClientTest : public testing::Test {
 
 TEST_F(RESTClientTest, MapsTheBodyOfTheResourceAndKeepsTheResponse) {
     const auto promise = client->request("GET", "item/a%2Fb", nullptr);
-    waitFor(promise);
+    settle(promise);
 
     EXPECT_EQ(titleOf(promise), "a/b");
     EXPECT_EQ(promise.value()->response.statusCode, 200);
@@ -180,7 +176,7 @@ TEST_F(RESTClientTest, AnAcceptedBodyThatGivesNoModelFulfilsWithoutOne) {
     // A JSON array where the table wants an object; a path the table doesn't know.
     for (const char* path : {"items", "item"}) {
         const auto promise = client->request("GET", path, nullptr);
-        waitFor(promise);
+        settle(promise);
         ASSERT_TRUE(promise.isFulfilled()) << path;
         EXPECT_EQ(promise.value()->result, nullptr) << path;
         EXPECT_EQ(promise.value()->response.statusCode, 200) << path;
@@ -189,7 +185,7 @@ TEST_F(RESTClientTest, AnAcceptedBodyThatGivesNoModelFulfilsWithoutOne) {
 
 TEST_F(RESTClientTest, ARefusedResponseRejectsWithTheResponseSerializersError) {
     const auto promise = client->request("GET", "missing/x", nullptr);
-    waitFor(promise);
+    settle(promise);
 
     ASSERT_TRUE(promise.isRejected());
     EXPECT_EQ(promise.error()->domain, JSONResponseSerializer::ErrorDomain);
@@ -205,9 +201,9 @@ TEST_F(RESTClientTest, ParametersGoIntoTheQueryOrTheBodyWithTheSharedHeaders) {
     const auto get = client->request("GET", "echo/1", parameters);
     const auto post = client->request("POST", "echo/1", nlohmann::json::array({parameters}));
     const auto remove = client->request("DELETE", "echo/1", nullptr);
-    waitFor(get);
-    waitFor(post);
-    waitFor(remove);
+    settle(get);
+    settle(post);
+    settle(remove);
 
     const auto received = [&](const Promise<RESTClientResponse>& promise) {
         return nlohmann::json::parse(titleOf(promise).value_or("null"));
@@ -230,8 +226,8 @@ TEST_F(RESTClientTest, APathOrParametersThatMakeNoRequestRejectWithoutSending) {
     const auto badPath = client->request("GET", "item/a b", nullptr);
     const auto badParameters = client->request(
         "POST", "echo/1", nlohmann::json{{"position", std::numeric_limits<double>::infinity()}});
-    waitFor(badPath);
-    waitFor(badParameters);
+    settle(badPath);
+    settle(badParameters);
 
     ASSERT_TRUE(badPath.isRejected());
     EXPECT_EQ(badPath.error()->domain, NSURLErrorDomain);

@@ -25,6 +25,7 @@
 #include "shared/SessionManagers/QVSessionState.h"
 #include "tests/platform/foundation/TemporaryFolder.h"
 #include "tests/platform/identity/support/IdentityTestServer.h"
+#include "tests/support/PromiseTesting.h"
 
 // The account manager and session state against the devserver's identity API over verified TLS,
 // in a data folder of their own (session file, keychain, store), with the session state as the
@@ -107,34 +108,6 @@ class AccountServiceTest : public testing::Test {
             methods.push_back(call.path.substr(std::string(IdentityApi::kRoot).size()));
         }
         return methods;
-    }
-
-    template <typename T>
-    static void settle(const Promise<T>& promise) {
-        EXPECT_TRUE(RunLoop::main().runUntil([&] { return !promise.isPending(); }, 10));
-    }
-
-    // The promise's value once it has settled; a rejection fails the test.
-    template <typename T>
-    static typename Promise<T>::Value await(const Promise<T>& promise) {
-        settle(promise);
-        if (!promise.isFulfilled()) {
-            ADD_FAILURE() << (promise.error() ? promise.error()->localizedDescription()
-                                              : "the promise did not settle");
-            return {};
-        }
-        return *promise.value();
-    }
-
-    // The promise's error once it has settled; a fulfilment fails the test.
-    template <typename T>
-    static NSError awaitError(const Promise<T>& promise) {
-        settle(promise);
-        if (!promise.isRejected()) {
-            ADD_FAILURE() << "the promise did not reject";
-            return NSError{};
-        }
-        return *promise.error();
     }
 
     std::filesystem::path originalRoot = DataFolder::root();

@@ -15,6 +15,7 @@
 #include "shared/Helpers/QVAppParamsHelper.h"
 #include "shared/SessionManagers/QVContentSessionManager.h"
 #include "shared/SessionManagers/QVSessionState.h"
+#include "tests/support/PromiseTesting.h"
 
 // The content client set up against a devserver of its own, over verified TLS, with a fresh
 // cache, session and network.
@@ -50,34 +51,6 @@ class ContentServiceTest : public testing::Test {
         profile->userId = uid;
         QVSessionState::sharedInstance()->currentUserProfile = profile;
         QVContentSessionManager::updateUserToken();
-    }
-
-    // The promise's value once it has settled; a rejection fails the test.
-    template <typename T>
-    static T await(const Promise<T>& promise) {
-        settle(promise);
-        if (!promise.isFulfilled()) {
-            ADD_FAILURE() << (promise.error() ? promise.error()->localizedDescription()
-                                              : "the promise did not settle");
-            return T{};
-        }
-        return *promise.value();
-    }
-
-    // The promise's error once it has settled; a fulfilment fails the test.
-    template <typename T>
-    static NSError awaitError(const Promise<T>& promise) {
-        settle(promise);
-        if (!promise.isRejected()) {
-            ADD_FAILURE() << "the promise did not reject";
-            return NSError{};
-        }
-        return *promise.error();
-    }
-
-    template <typename T>
-    static void settle(const Promise<T>& promise) {
-        EXPECT_TRUE(RunLoop::main().runUntil([&] { return !promise.isPending(); }, 10));
     }
 
     std::unique_ptr<DevServer> server;
