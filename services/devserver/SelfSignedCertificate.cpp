@@ -36,7 +36,8 @@ void setRandomSerial(X509* certificate) {
 
 }  // namespace
 
-SelfSignedCertificate SelfSignedCertificate::make(int validDays) {
+SelfSignedCertificate SelfSignedCertificate::make(int validDays,
+                                                  const std::string& subjectAltNames) {
     SelfSignedCertificate made;
     made.key_.reset(EVP_EC_gen("P-256"));
     check(made.key_ != nullptr, "key");
@@ -62,7 +63,7 @@ SelfSignedCertificate SelfSignedCertificate::make(int validDays) {
     addExtension(certificate, NID_basic_constraints, "critical,CA:TRUE");
     addExtension(certificate, NID_key_usage, "critical,digitalSignature,keyCertSign");
     addExtension(certificate, NID_ext_key_usage, "serverAuth");
-    addExtension(certificate, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+    addExtension(certificate, NID_subject_alt_name, subjectAltNames.c_str());
     addExtension(certificate, NID_subject_key_identifier, "hash");
     addExtension(certificate, NID_authority_key_identifier, "keyid:always");
     check(X509_sign(certificate, made.key_.get(), EVP_sha256()) > 0, "signature");

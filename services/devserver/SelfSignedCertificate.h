@@ -6,13 +6,14 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
-// A fresh P-256 key and a certificate for 127.0.0.1 and localhost signed by that key. The
-// certificate is a CA of its own, so a client that trusts it verifies the server for real. The
-// key stays in memory.
+// A fresh P-256 key and a certificate for `subjectAltNames` (by default 127.0.0.1 and localhost)
+// signed by that key. The certificate is a CA of its own, so a client that trusts it verifies the
+// server for real. The key stays in memory.
 class SelfSignedCertificate {
   public:
     // Valid from an hour ago (for clock skew) for `validDays` days. Throws DevServerError.
-    static SelfSignedCertificate make(int validDays = 3);
+    static SelfSignedCertificate make(
+        int validDays = 3, const std::string& subjectAltNames = "IP:127.0.0.1,DNS:localhost");
 
     X509* certificate() const { return certificate_.get(); }
     EVP_PKEY* privateKey() const { return key_.get(); }

@@ -7,12 +7,12 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/NetworkReachabilityManager.h"
-#include "tests/platform/net/TestCertificate.h"
+#include "services/devserver/SelfSignedCertificate.h"
 
 namespace {
 
-const TestCertificate& serverCertificate() {
-    static const TestCertificate certificate;
+const SelfSignedCertificate& serverCertificate() {
+    static const auto certificate = SelfSignedCertificate::make(1, "IP:127.0.0.1");
     return certificate;
 }
 
@@ -37,7 +37,7 @@ AnalyticsTest::~AnalyticsTest() {
 CollectorServer::CollectorServer() : server(serverCertificate()) {
     collector.registerRoutes(server.routes());
     server.start();
-    HTTPClient::shared().setTrustedCertificatesPEM(serverCertificate().certificatePEM());
+    HTTPClient::shared().setTrustedCertificatesPEM(serverCertificate().pem());
     HTTPClient::shared().setTimeoutInterval(10);
 }
 

@@ -14,19 +14,19 @@
 #include <gtest/gtest.h>
 
 #include "RawHTTPListener.h"
-#include "TestCertificate.h"
 #include "TestHTTPSServer.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/net/JSONRequestSerializer.h"
 #include "platform/net/JSONResponseSerializer.h"
 #include "platform/net/NSURLError.h"
 #include "platform/net/NetworkReachabilityManager.h"
+#include "services/devserver/SelfSignedCertificate.h"
 #include "tests/support/PromiseTesting.h"
 
 namespace {
 
-const TestCertificate& serverCertificate() {
-    static const TestCertificate certificate;
+const SelfSignedCertificate& serverCertificate() {
+    static const auto certificate = SelfSignedCertificate::make(1, "IP:127.0.0.1");
     return certificate;
 }
 
@@ -97,7 +97,7 @@ class HTTPClientTest : public testing::Test {
         routes.Post("/echo", echo);
         routes.Delete("/echo", echo);
         server.start();
-        client().setTrustedCertificatesPEM(serverCertificate().certificatePEM());
+        client().setTrustedCertificatesPEM(serverCertificate().pem());
         client().setTimeoutInterval(10);
     }
 
@@ -232,62 +232,64 @@ TEST_P(HTTPClientFailureTest, AFailedTransferRejectsWithTheURLLoadingError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, HTTPClientFailureTest,
-    testing::Values(
-        FailureCase{"NotReachable",
-                    [](HTTPClientTest& test) {
-                        NetworkReachabilityManager::sharedManager().setReachable(false);
-                        return HTTPRequest(url(test.server.URL("/json")));
-                    },
-                    NSURLErrorNotConnectedToInternet, false},
-        FailureCase{"ConnectionRefused",
-                    [](HTTPClientTest& test) {
-                        const int port = test.refusingPort.port();
-                        return HTTPRequest(
-                            url("https://127.0.0.1:" + std::to_string(port) + "/json"));
-                    },
-                    NSURLErrorCannotConnectToHost, false},
-        FailureCase{
-            "HostNotFound",
-            [](HTTPClientTest&) { return HTTPRequest(url("https://lumora-test.invalid/json")); },
-            NSURLErrorCannotFindHost, false},
-        FailureCase{"CertificateOfAnotherAuthority",
-                    [](HTTPClientTest& test) {
-                        test.client().setTrustedCertificatesPEM(TestCertificate().certificatePEM());
-                        return HTTPRequest(url(test.server.URL("/json")));
-                    },
-                    NSURLErrorServerCertificateUntrusted, false},
-        FailureCase{"CertificateNotAmongTheSystemsAnchors",
-                    [](HTTPClientTest& test) {
-                        test.client().useSystemTrustedCertificates();
-                        return HTTPRequest(url(test.server.URL("/json")));
-                    },
-                    NSURLErrorServerCertificateUntrusted, false},
-        FailureCase{"CertificateForAnotherHost",
-                    [](HTTPClientTest& test) {
-                        return HTTPRequest(url(
-                            "https://localhost:" + std::to_string(test.server.port()) + "/json"));
-                    },
-                    NSURLErrorServerCertificateUntrusted, false},
-        FailureCase{"TimedOut",
-                    [](HTTPClientTest& test) {
-                        HTTPRequest request(url(test.server.URL("/slow")));
-                        request.timeoutInterval = 0.3;
-                        return request;
-                    },
-                    NSURLErrorTimedOut, true},
-        FailureCase{"HeaderWithALineBreak",
-                    [](HTTPClientTest& test) {
-                        HTTPRequest request(url(test.server.URL("/json")));
-                        request.headers.setValue("1\r\nX-Injected: 1", "X-Value");
-                        return request;
-                    },
-                    NSURLErrorBadURL, false},
-        FailureCase{"ResponseOverTheSizeLimit",
-                    [](HTTPClientTest& test) {
-                        test.client().setMaximumResponseSize(8);
-                        return HTTPRequest(url(test.server.URL("/json")));
-                    },
-                    NSURLErrorDataLengthExceedsMaximum, true}),
+    testing::Values(FailureCase{"NotReachable",
+                                [](HTTPClientTest& test) {
+                                    NetworkReachabilityManager::sharedManager().setReachable(false);
+                                    return HTTPRequest(url(test.server.URL("/json")));
+                                },
+                                NSURLErrorNotConnectedToInternet, false},
+                    FailureCase{"ConnectionRefused",
+                                [](HTTPClientTest& test) {
+                                    const int port = test.refusingPort.port();
+                                    return HTTPRequest(
+                                        url("https://127.0.0.1:" + std::to_string(port) + "/json"));
+                                },
+                                NSURLErrorCannotConnectToHost, false},
+                    FailureCase{"HostNotFound",
+                                [](HTTPClientTest&) {
+                                    return HTTPRequest(url("https://lumora-test.invalid/json"));
+                                },
+                                NSURLErrorCannotFindHost, false},
+                    FailureCase{"CertificateOfAnotherAuthority",
+                                [](HTTPClientTest& test) {
+                                    test.client().setTrustedCertificatesPEM(
+                                        SelfSignedCertificate::make(1, "IP:127.0.0.1").pem());
+                                    return HTTPRequest(url(test.server.URL("/json")));
+                                },
+                                NSURLErrorServerCertificateUntrusted, false},
+                    FailureCase{"CertificateNotAmongTheSystemsAnchors",
+                                [](HTTPClientTest& test) {
+                                    test.client().useSystemTrustedCertificates();
+                                    return HTTPRequest(url(test.server.URL("/json")));
+                                },
+                                NSURLErrorServerCertificateUntrusted, false},
+                    FailureCase{"CertificateForAnotherHost",
+                                [](HTTPClientTest& test) {
+                                    return HTTPRequest(url(
+                                        "https://localhost:" + std::to_string(test.server.port()) +
+                                        "/json"));
+                                },
+                                NSURLErrorServerCertificateUntrusted, false},
+                    FailureCase{"TimedOut",
+                                [](HTTPClientTest& test) {
+                                    HTTPRequest request(url(test.server.URL("/slow")));
+                                    request.timeoutInterval = 0.3;
+                                    return request;
+                                },
+                                NSURLErrorTimedOut, true},
+                    FailureCase{"HeaderWithALineBreak",
+                                [](HTTPClientTest& test) {
+                                    HTTPRequest request(url(test.server.URL("/json")));
+                                    request.headers.setValue("1\r\nX-Injected: 1", "X-Value");
+                                    return request;
+                                },
+                                NSURLErrorBadURL, false},
+                    FailureCase{"ResponseOverTheSizeLimit",
+                                [](HTTPClientTest& test) {
+                                    test.client().setMaximumResponseSize(8);
+                                    return HTTPRequest(url(test.server.URL("/json")));
+                                },
+                                NSURLErrorDataLengthExceedsMaximum, true}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST_F(HTTPClientTest, TheOfflineFailureIsAtHandWithoutRunningTheLoop) {
@@ -351,7 +353,7 @@ TEST_F(HTTPClientTest, AJSONBodyAndTheSharedHeadersReachTheServer) {
 
 TEST_F(HTTPClientTest, TheCertificateFileTheEnvironmentNamesIsTrusted) {
     const auto path = DataFolder::root() / "trusted.pem";
-    std::ofstream(path) << serverCertificate().certificatePEM();
+    std::ofstream(path) << serverCertificate().pem();
     setenv("LUMORA_CA_FILE", path.c_str(), 1);
     HTTPClient::resetShared();
     const HTTPResponse response = fetch(url(server.URL("/json")));

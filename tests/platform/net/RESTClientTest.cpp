@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "TestCertificate.h"
 #include "TestHTTPSServer.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/NSURLError.h"
+#include "services/devserver/SelfSignedCertificate.h"
 #include "tests/support/PromiseTesting.h"
 
 namespace {
@@ -138,7 +138,7 @@ class RESTClientTest : public testing::Test {
         routes.Delete("/api/echo/(.+)", echo);
         server.start();
         client = std::make_unique<RESTClient>(url(server.URL("/api/")), pathTable());
-        HTTPClient::shared().setTrustedCertificatesPEM(certificate.certificatePEM());
+        HTTPClient::shared().setTrustedCertificatesPEM(certificate.pem());
         HTTPClient::shared().setTimeoutInterval(10);
     }
 
@@ -157,7 +157,7 @@ class RESTClientTest : public testing::Test {
         return item ? item->title : std::nullopt;
     }
 
-    TestCertificate certificate;
+    SelfSignedCertificate certificate = SelfSignedCertificate::make(1, "IP:127.0.0.1");
     TestHTTPSServer server{certificate};
     std::unique_ptr<RESTClient> client;
 };

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <stdexcept>
 
-TestHTTPSServer::TestHTTPSServer(const TestCertificate& certificate)
+TestHTTPSServer::TestHTTPSServer(const SelfSignedCertificate& certificate)
     : server_(certificate.certificate(), certificate.privateKey()) {
     if (!server_.is_valid()) {
         throw std::runtime_error("the test server's TLS context could not be made");
@@ -39,7 +39,7 @@ std::string TestHTTPSServer::URL(const std::string& path) const {
     return "https://127.0.0.1:" + std::to_string(port_) + path;
 }
 
-std::vector<RecordedRequest> TestHTTPSServer::requests() const {
+std::vector<ReceivedRequest> TestHTTPSServer::requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
 }

@@ -8,10 +8,10 @@
 
 #include <httplib.h>
 
-#include "TestCertificate.h"
+#include "services/devserver/SelfSignedCertificate.h"
 
 // What the server received, recorded before routing.
-struct RecordedRequest {
+struct ReceivedRequest {
     std::string method;
     std::string path;
     httplib::Headers headers;
@@ -23,7 +23,7 @@ struct RecordedRequest {
 // routes() before start(); the destructor releases held handlers and stops the server.
 class TestHTTPSServer {
   public:
-    explicit TestHTTPSServer(const TestCertificate& certificate);
+    explicit TestHTTPSServer(const SelfSignedCertificate& certificate);
     ~TestHTTPSServer();
 
     httplib::SSLServer& routes() { return server_; }
@@ -31,7 +31,7 @@ class TestHTTPSServer {
 
     std::string URL(const std::string& path) const;
     int port() const { return port_; }
-    std::vector<RecordedRequest> requests() const;
+    std::vector<ReceivedRequest> requests() const;
     std::size_t requestCount() const;
 
     // A handler that calls holdUntilReleased() waits until release() (ten seconds at most).
@@ -45,5 +45,5 @@ class TestHTTPSServer {
     mutable std::mutex mutex_;
     std::condition_variable releasedChanged_;
     bool released_ = false;
-    std::vector<RecordedRequest> requests_;
+    std::vector<ReceivedRequest> requests_;
 };
