@@ -343,7 +343,7 @@ ResponsePromise QVAccountDataManager::linkAccountWithRegistrationToken(
 }
 
 Promise<std::shared_ptr<QVUserProfile>> QVAccountDataManager::retrieveUserProfile() {
-    if (!QVSessionState::sharedInstance()->isLoggedIn()) {
+    if (!QVSessionState::sharedState()->isLoggedIn()) {
         return Promise<std::shared_ptr<QVUserProfile>>::fulfilled(nullptr);
     }
     return send("accounts.getAccountInfo")
@@ -357,7 +357,7 @@ ResponsePromise QVAccountDataManager::logOut() {
     IdentityService::logoutWithCompletionHandler(
         [resolver](const std::shared_ptr<IdentityResponse>& response,
                    const std::optional<NSError>& error) {
-            QVSessionState::sharedInstance()->clearSession();
+            QVSessionState::sharedState()->clearSession();
             if (error) {
                 resolver.reject(*error);
             } else {

@@ -360,7 +360,7 @@ QVAnalyticsParameters QVAnalyticsHelper::_populateParametersWithCommonVariables(
     result["device-os"] = QVVersionHelper::operatingSystemVersion();
     result["app-version"] = "v" + QVVersionHelper::currentVersionNumber().value_or("");
 
-    const auto session = QVSessionState::sharedInstance();
+    const auto session = QVSessionState::sharedState();
     if (const auto uid = session->currentUid()) {
         result["user-id"] = *uid;
     } else {

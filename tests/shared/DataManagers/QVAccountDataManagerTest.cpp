@@ -173,7 +173,7 @@ TEST_F(QVAccountDataManagerTest, SigningInByEmailKeepsTheSession) {
 
     ASSERT_TRUE(response);
     EXPECT_TRUE((*response)["UID"].is_string());
-    EXPECT_TRUE(QVSessionState::sharedInstance()->isLoggedIn());
+    EXPECT_TRUE(QVSessionState::sharedState()->isLoggedIn());
     EXPECT_EQ(userTokenHeader(), "");
 }
 
@@ -216,7 +216,7 @@ TEST_F(QVAccountDataManagerTest, RegistrationSendsTheProfileWithTheFirstCallsTok
         completeProfile("ada@example.com"), "secret1"));
 
     ASSERT_TRUE(response);
-    EXPECT_TRUE(QVSessionState::sharedInstance()->isLoggedIn());
+    EXPECT_TRUE(QVSessionState::sharedState()->isLoggedIn());
     ASSERT_THAT(calledMethods(), ElementsAre("accounts.initRegistration", "accounts.register"));
     const auto calls = identity->calls();
     EXPECT_EQ(json::parse(calls[0].body), json::object());
@@ -258,7 +258,7 @@ TEST_P(RegistrationRefusalTest, MapsTheServiceCode) {
     if (!GetParam().message.empty()) {
         EXPECT_EQ(error.userInfo, json({{NSError::NSLocalizedDescriptionKey, GetParam().message}}));
     }
-    EXPECT_FALSE(QVSessionState::sharedInstance()->isLoggedIn());
+    EXPECT_FALSE(QVSessionState::sharedState()->isLoggedIn());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -310,7 +310,7 @@ TEST_F(QVAccountDataManagerTest, CompletingAPendingAccountSignsIn) {
         regToken, completeProfile("ada@example.com")));
 
     ASSERT_TRUE(response);
-    EXPECT_TRUE(QVSessionState::sharedInstance()->isLoggedIn());
+    EXPECT_TRUE(QVSessionState::sharedState()->isLoggedIn());
     const auto calls = identity->calls();
     const auto saved = json::parse(calls[calls.size() - 2].body);
     EXPECT_EQ(saved["regToken"], regToken);
@@ -456,7 +456,7 @@ TEST_F(QVAccountDataManagerTest, AFacebookIdentityOfASiteAccountIsLinkedWithItsP
 
     const auto user = await(QVAccountDataManager::loginWithFacebook());
     EXPECT_EQ(user["UID"], uid);
-    EXPECT_TRUE(QVSessionState::sharedInstance()->isLoggedIn());
+    EXPECT_TRUE(QVSessionState::sharedState()->isLoggedIn());
 }
 
 TEST_F(QVAccountDataManagerTest, ALinkRequestWithoutTheExistingLoginIdGivesAnEmptyEmail) {
@@ -472,13 +472,13 @@ TEST_F(QVAccountDataManagerTest, ALinkRequestWithoutTheExistingLoginIdGivesAnEmp
 TEST_F(QVAccountDataManagerTest, LoggingOutClearsTheSessionOnce) {
     await(QVAccountDataManager::registerWithUserProfile(completeProfile("ada@example.com"),
                                                         "secret1"));
-    await(QVSessionState::sharedInstance()->retrieveUserProfile());
+    await(QVSessionState::sharedState()->retrieveUserProfile());
     ASSERT_TRUE(QVKeychainHelper::sharedUserId());
 
     await(QVAccountDataManager::logOut());
 
-    EXPECT_FALSE(QVSessionState::sharedInstance()->isLoggedIn());
-    EXPECT_FALSE(QVSessionState::sharedInstance()->currentUserProfile);
+    EXPECT_FALSE(QVSessionState::sharedState()->isLoggedIn());
+    EXPECT_FALSE(QVSessionState::sharedState()->currentUserProfile);
     EXPECT_FALSE(QVKeychainHelper::sharedUserId());
     EXPECT_EQ(logoutNotifications, 1);
 }
@@ -491,7 +491,7 @@ TEST_F(QVAccountDataManagerTest, LoggingOutOfflineStillClearsTheSession) {
 
     EXPECT_EQ(error.domain, NSURLErrorDomain);
     EXPECT_EQ(error.code, NSURLErrorNotConnectedToInternet);
-    EXPECT_FALSE(QVSessionState::sharedInstance()->isLoggedIn());
+    EXPECT_FALSE(QVSessionState::sharedState()->isLoggedIn());
     EXPECT_EQ(logoutNotifications, 1);
 }
 

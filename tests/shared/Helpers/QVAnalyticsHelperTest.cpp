@@ -43,7 +43,7 @@ class QVAnalyticsHelperTest : public testing::Test {
         profile->userId = uid;
         profile->gender = gender;
         profile->birthYear = birthYear;
-        QVSessionState::sharedInstance()->currentUserProfile = profile;
+        QVSessionState::sharedState()->currentUserProfile = profile;
     }
 
     // Installs app parameters; no analytics configuration when `video` has no value.

@@ -171,7 +171,7 @@ TEST_F(QVContentSessionManagerTest,
     await(QVContentSessionManager::getDashboard());
     EXPECT_EQ(server->lastRequest("dashboard")->userToken, "viewer-1");
 
-    QVSessionState::sharedInstance()->currentUserProfile = nullptr;
+    QVSessionState::sharedState()->currentUserProfile = nullptr;
     QVContentSessionManager::updateUserToken();
     await(QVContentSessionManager::getDashboard());
 
