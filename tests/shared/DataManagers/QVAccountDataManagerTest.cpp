@@ -336,10 +336,16 @@ TEST_F(QVAccountDataManagerTest, CompletingWithAnEmailInUseIsNotFinalised) {
 
 TEST_F(QVAccountDataManagerTest, CompletingWithDetailsStillMissingGivesTheGivenTokenAndProfile) {
     const std::string regToken = pendingRegistrationToken("ada@example.com");
+    // Everything the account-completion form holds, including what the service never echoes.
     auto stillIncomplete = completeProfile("ada@example.com");
     stillIncomplete->birthYear.reset();
     stillIncomplete->firstName = "Ava";
     stillIncomplete->userId = "given-uid";
+    stillIncomplete->postcode = "2000";
+    stillIncomplete->password = "typed secret";
+    stillIncomplete->shouldValidatePassword = false;
+    stillIncomplete->agreeShareInformation = true;
+    stillIncomplete->photoUrl = NSURL::URLWithString("https://example.com/ava.png");
 
     const auto error = awaitError(
         QVAccountDataManager::updateProfileWithRegistrationToken(regToken, stillIncomplete));
@@ -347,12 +353,31 @@ TEST_F(QVAccountDataManagerTest, CompletingWithDetailsStillMissingGivesTheGivenT
     expectAccountError(error, QVAccountErrorCodeIncompleteAccount, kIncompleteProfileMessage);
     EXPECT_EQ(error.userInfo[QVAccountErrorUserInfo::regToken], regToken);
     const auto profile = QVAccountDataManager::userProfileFromError(error);
-    ASSERT_TRUE(profile);
+    ASSERT_EQ(profile, stillIncomplete);
+    EXPECT_EQ(profile->email, "ada@example.com");
     EXPECT_EQ(profile->userId, "given-uid");
     EXPECT_EQ(profile->firstName, "Ava");
-    EXPECT_TRUE(profile->subscribeToNewsletter);
-    EXPECT_TRUE(profile->acceptTermsAndConditions);
+    EXPECT_EQ(profile->lastName, "Byron");
+    EXPECT_EQ(profile->birthYear, std::nullopt);
+    EXPECT_EQ(profile->postcode, "2000");
+    EXPECT_EQ(profile->password, "typed secret");
+    EXPECT_FALSE(profile->shouldValidatePassword);
     EXPECT_EQ(profile->gender, QVUserGenderFemale);
+    EXPECT_TRUE(profile->acceptTermsAndConditions);
+    EXPECT_TRUE(profile->subscribeToNewsletter);
+    EXPECT_TRUE(profile->agreeShareInformation);
+    EXPECT_EQ(profile->photoUrl, NSURL::URLWithString("https://example.com/ava.png"));
+}
+
+TEST_F(QVAccountDataManagerTest, OnlyAnIncompleteAccountErrorCarriesAProfile) {
+    NSError other = NSError::errorWithDomain(QVAccountErrorDomain, QVAccountErrorCodeEmailInUse);
+    other.userObjects.emplace(QVAccountErrorUserInfo::userProfile,
+                              NSError::UserObject(completeProfile("ada@example.com")));
+
+    EXPECT_EQ(QVAccountDataManager::userProfileFromError(other), nullptr);
+    EXPECT_EQ(QVAccountDataManager::userProfileFromError(NSError::errorWithDomain(
+                  QVAccountErrorDomain, QVAccountErrorCodeIncompleteAccount)),
+              nullptr);
 }
 
 TEST_F(QVAccountDataManagerTest, PasswordResets) {
