@@ -177,6 +177,7 @@ void DevServer::_configure() {
     server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         log_.record({.method = request.method,
                      .path = request.path,
+                     .target = request.target,
                      .deviceId = header(request, "deviceId"),
                      .deviceType = header(request, "deviceType"),
                      .userToken = header(request, "userToken")},

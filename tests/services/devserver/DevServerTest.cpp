@@ -97,6 +97,16 @@ TEST_F(DevServerTest, RecordsTheContentServiceHeaders) {
     EXPECT_FALSE(server->lastRequest("shows").has_value());
 }
 
+TEST_F(DevServerTest, KeepsTheRawTargetBesideTheDecodedPath) {
+    for (const char* target : {"show/a%2Fb", "show/a/b?x=%2F"}) {
+        client->get(url(target));
+        const auto request = server->lastRequest("show/a/b");
+        ASSERT_TRUE(request.has_value()) << target;
+        EXPECT_THAT(request->path, Eq("/vela-api/v3/show/a/b"));
+        EXPECT_THAT(request->target, Eq(std::string("/vela-api/v3/") + target));
+    }
+}
+
 TEST_F(DevServerTest, OverriddenResponsesAreServedUntilCleared) {
     struct Case {
         const char* path;
