@@ -10,6 +10,7 @@
 #include "services/devserver/Catalogue.h"
 #include "services/devserver/ContentApi.h"
 #include "services/devserver/Fixtures.h"
+#include "services/devserver/ImageRoutes.h"
 #include "services/devserver/JsonResponse.h"
 #include "services/devserver/LiveGuide.h"
 #include "services/devserver/Route.h"
@@ -68,8 +69,11 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
             return std::optional<std::string>(identity->userIdForToken(token).value_or(token));
         };
     }
+    server->images_ = std::make_unique<lumora::devserver::ImageRoutes>(
+        lumora::devserver::ArtworkIndex(catalogue, guide, host));
     server->api_ = std::make_unique<ContentApi>(std::move(catalogue), std::move(guide), options);
     server->_serve(server->api_->routes());
+    server->_serve(server->images_->routes());
     server->_serve(server->identityApi_->routes());
     server->analytics_.registerRoutes(*server->server_);
 

@@ -191,6 +191,9 @@ TEST(DevServerStartTest, RefusesSampleDataItCannotServe) {
          R"({"channels": [{"title": "x", "schedule": [{"title": "y", "minutes": 0}]}]})"},
         {"show without an id", "catalogue.json",
          R"({"channels": [], "genres": [], "shows": [{"name": "x"}]})"},
+        {"logo that is neither PNG nor JPEG", "live-channels.json",
+         R"({"channels": [{"title": "x", "logo": "https://{{host}}/images/x.gif",
+                           "schedule": [{"title": "y", "minutes": 30}]}]})"},
     };
     for (const auto& c : cases) {
         const auto folder = DataFolder::root() / "fixtures" / c.name;
