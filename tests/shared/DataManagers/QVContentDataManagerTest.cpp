@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UIApplicationNotifications.h"
+#include "platform/net/HTTPClient.h"
 #include "tests/shared/Models/ModelFixtures.h"
 #include "tests/shared/SessionManagers/ContentServiceTest.h"
 
@@ -274,10 +275,11 @@ TEST_F(QVContentDataManagerTest, AFailedWatchingListRejectsTheJointCallButCaches
     EXPECT_EQ(error.domain, JSONResponseSerializer::ErrorDomain);
     EXPECT_EQ(error.code, JSONResponseSerializer::ErrorCodeBadStatus);
 
-    // The other two may still be in flight when the joint promise rejects.
-    ASSERT_TRUE(RunLoop::main().runUntil(
-        [] { return QVContentDataManager::currentProgressForVideoWithId("hl-s01e01") != nullptr; },
-        10));
+    // The other two may still be in flight when the joint promise rejects: let them land.
+    ASSERT_TRUE(
+        RunLoop::main().runUntil([] { return HTTPClient::shared().activeTaskCount() == 0; }, 10));
+    RunLoop::main().drain();
+    ASSERT_NE(QVContentDataManager::currentProgressForVideoWithId("hl-s01e01"), nullptr);
     const int sent = server->requestCount("dashboard");
     EXPECT_EQ(sent, 1);
     await(QVContentDataManager::getDashboardByRefreshingData(false));
