@@ -115,6 +115,7 @@ void UIApplication::receiveMemoryWarning() {
     if (delegate_) {
         delegate_->applicationDidReceiveMemoryWarning(*this);
     }
+    _post(UIApplicationDidReceiveMemoryWarningNotification);
 }
 
 std::vector<std::shared_ptr<UIWindow>> UIApplication::windows() const {

@@ -10,25 +10,13 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSURL.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UIApplicationNotifications.h"
 #include "platform/ui/UIApplicationDelegate.h"
 
 class UIView;
 class UIWindow;
 
 enum class UIApplicationState { Active, Inactive, Background };
-
-inline constexpr NSNotificationName UIApplicationDidFinishLaunchingNotification =
-    "UIApplicationDidFinishLaunchingNotification";
-inline constexpr NSNotificationName UIApplicationDidBecomeActiveNotification =
-    "UIApplicationDidBecomeActiveNotification";
-inline constexpr NSNotificationName UIApplicationWillResignActiveNotification =
-    "UIApplicationWillResignActiveNotification";
-inline constexpr NSNotificationName UIApplicationDidEnterBackgroundNotification =
-    "UIApplicationDidEnterBackgroundNotification";
-inline constexpr NSNotificationName UIApplicationWillEnterForegroundNotification =
-    "UIApplicationWillEnterForegroundNotification";
-inline constexpr NSNotificationName UIApplicationWillTerminateNotification =
-    "UIApplicationWillTerminateNotification";
 
 enum UIUserNotificationType : unsigned {
     UIUserNotificationTypeNone = 0,

@@ -24,6 +24,9 @@ class RecordingDelegate : public UIApplicationDelegate {
     void applicationWillEnterForeground(UIApplication&) override {
         log_.push_back("delegate foreground");
     }
+    void applicationDidReceiveMemoryWarning(UIApplication&) override {
+        log_.push_back("delegate memory warning");
+    }
     void didRegisterForRemoteNotificationsWithDeviceToken(
         UIApplication&, const std::vector<std::uint8_t>& token) override {
         log_.push_back("token of " + std::to_string(token.size()) + " bytes");
@@ -40,7 +43,8 @@ class UIApplicationTest : public UITest {
         for (const char* name :
              {UIApplicationDidBecomeActiveNotification, UIApplicationWillResignActiveNotification,
               UIApplicationDidEnterBackgroundNotification,
-              UIApplicationWillEnterForegroundNotification}) {
+              UIApplicationWillEnterForegroundNotification,
+              UIApplicationDidReceiveMemoryWarningNotification}) {
             NSNotificationCenter::defaultCenter().addObserverForName(
                 name, nullptr, [this](const NSNotification& n) { log.push_back(n.name); });
         }
@@ -80,6 +84,12 @@ TEST_F(UIApplicationTest, StateChangesTellTheDelegateThenPostTheNotification) {
                                  UIApplicationDidEnterBackgroundNotification, "delegate foreground",
                                  UIApplicationWillEnterForegroundNotification, "delegate active",
                                  UIApplicationDidBecomeActiveNotification));
+}
+
+TEST_F(UIApplicationTest, AMemoryWarningTellsTheDelegateThenTheCaches) {
+    application().receiveMemoryWarning();
+    EXPECT_THAT(log, ElementsAre("delegate memory warning",
+                                 UIApplicationDidReceiveMemoryWarningNotification));
 }
 
 TEST_F(UIApplicationTest, TheDeviceTokenArrivesOnALaterTurn) {
