@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/MainThread.h"
 
 void ScheduledTask::cancel() {
     RunLoop::main().cancel(shared_from_this());
@@ -28,8 +29,11 @@ void RunLoop::post(Task task) {
     }
 }
 
-std::shared_ptr<ScheduledTask> RunLoop::schedule(double fireDate, double interval, Task task) {
+std::shared_ptr<ScheduledTask> RunLoop::schedule(double fireDate, double interval, Task task,
+                                                 std::string label) {
+    LUMORA_ASSERT_MAIN_THREAD();
     auto scheduled = std::make_shared<ScheduledTask>();
+    scheduled->label_ = std::move(label);
     scheduled->fireDate_ = fireDate;
     scheduled->interval_ = interval;
     scheduled->task_ = std::move(task);
@@ -37,11 +41,13 @@ std::shared_ptr<ScheduledTask> RunLoop::schedule(double fireDate, double interva
     return scheduled;
 }
 
-std::shared_ptr<ScheduledTask> RunLoop::performAfterDelay(double delay, Task task) {
-    return schedule(Clock::current().now() + delay, 0, std::move(task));
+std::shared_ptr<ScheduledTask> RunLoop::performAfterDelay(double delay, Task task,
+                                                          std::string label) {
+    return schedule(Clock::current().now() + delay, 0, std::move(task), std::move(label));
 }
 
 void RunLoop::reschedule(const std::shared_ptr<ScheduledTask>& scheduled, double fireDate) {
+    LUMORA_ASSERT_MAIN_THREAD();
     if (scheduled->cancelled_) {
         return;
     }
@@ -51,6 +57,7 @@ void RunLoop::reschedule(const std::shared_ptr<ScheduledTask>& scheduled, double
 }
 
 void RunLoop::cancel(const std::shared_ptr<ScheduledTask>& scheduled) {
+    LUMORA_ASSERT_MAIN_THREAD();
     if (!scheduled || scheduled->cancelled_) {
         return;
     }
@@ -197,6 +204,39 @@ void RunLoop::advanceManualClock(ManualClock& clock, double target) {
     }
     clock.now_ = std::max(clock.now_, target);
     drain();
+}
+
+std::shared_ptr<ScheduledTask> RunLoop::firstScheduled(std::string_view label) const {
+    for (const auto& [key, scheduled] : timers_) {
+        if (scheduled->label_ == label) {
+            return scheduled;
+        }
+    }
+    return nullptr;
+}
+
+bool RunLoop::isScheduled(std::string_view label) const {
+    return firstScheduled(label) != nullptr;
+}
+
+bool RunLoop::advanceManualClockTo(ManualClock& clock, std::string_view label) {
+    drain();
+    const auto target = firstScheduled(label);
+    if (!target) {
+        return false;
+    }
+    // Fire in order up to the target itself; a task due at the same time after it stays for
+    // the next step. An earlier task may move or cancel the target.
+    while (!target->cancelled_ && !timers_.empty()) {
+        auto scheduled = timers_.begin()->second;
+        clock.now_ = std::max(clock.now_, scheduled->fireDate_);
+        fire(scheduled);
+        drain();
+        if (scheduled == target) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void RunLoop::reset() {

@@ -7,6 +7,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 
 class ManualClock;
 
@@ -21,16 +23,18 @@ class RunLoopIODriver {
 };
 
 // A timer or delayed perform scheduled on the run loop. Cancelling (or invalidating the owning
-// NSTimer) guarantees the task never runs again.
+// NSTimer) guarantees the task never runs again. Its label (may be empty) lets a test find it.
 class ScheduledTask : public std::enable_shared_from_this<ScheduledTask> {
   public:
     void cancel();
     bool isCancelled() const { return cancelled_; }
     double fireDate() const { return fireDate_; }
     double interval() const { return interval_; }
+    const std::string& label() const { return label_; }
 
   private:
     friend class RunLoop;
+    std::string label_;
     double fireDate_ = 0;
     double interval_ = 0;
     std::uint64_t sequence_ = 0;
@@ -50,9 +54,12 @@ class RunLoop {
     void post(Task task);
 
     // Runs `task` once at `fireDate` (Clock seconds), or every `interval` seconds from then when
-    // `interval` > 0. A fire date already past fires on the next pass.
-    std::shared_ptr<ScheduledTask> schedule(double fireDate, double interval, Task task);
-    std::shared_ptr<ScheduledTask> performAfterDelay(double delay, Task task);
+    // `interval` > 0. A fire date already past fires on the next pass. Scheduling, rescheduling
+    // and cancelling belong to the main thread.
+    std::shared_ptr<ScheduledTask> schedule(double fireDate, double interval, Task task,
+                                            std::string label = {});
+    std::shared_ptr<ScheduledTask> performAfterDelay(double delay, Task task,
+                                                     std::string label = {});
     void reschedule(const std::shared_ptr<ScheduledTask>& scheduled, double fireDate);
     void cancel(const std::shared_ptr<ScheduledTask>& scheduled);
 
@@ -75,12 +82,16 @@ class RunLoop {
     void reset();
 
     bool hasScheduledTasks() const { return !timers_.empty(); }
+    // Whether a task with `label` is waiting to fire.
+    bool isScheduled(std::string_view label) const;
 
   private:
     friend class ManualClock;
     using TimerKey = std::pair<double, std::uint64_t>;
 
     void advanceManualClock(ManualClock& clock, double target);
+    bool advanceManualClockTo(ManualClock& clock, std::string_view label);
+    std::shared_ptr<ScheduledTask> firstScheduled(std::string_view label) const;
     RunLoopIODriver* currentIODriver();
     bool runPostedTasks();
     bool fireDueTimers(double now);

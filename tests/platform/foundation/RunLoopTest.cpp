@@ -99,6 +99,63 @@ TEST_F(RunLoopTest, ATimerScheduledByATimerWithinTheAdvanceAlsoFires) {
     EXPECT_EQ(fires, (std::vector<double>{1001, 1002}));
 }
 
+TEST_F(RunLoopTest, AskingForALabelSeesOnlyTasksStillWaiting) {
+    auto perform = loop.performAfterDelay(
+        2, [] {}, "fade-out");
+    auto timer = NSTimer::scheduledTimerWithTimeInterval(
+        1, true, [](NSTimer&) {}, "poll");
+    EXPECT_EQ(perform->label(), "fade-out");
+    EXPECT_TRUE(loop.isScheduled("fade-out"));
+    EXPECT_TRUE(loop.isScheduled("poll"));
+    EXPECT_FALSE(loop.isScheduled("fade"));
+    time.advance(2);
+    EXPECT_FALSE(loop.isScheduled("fade-out"));
+    EXPECT_TRUE(loop.isScheduled("poll")) << "a repeating timer stays scheduled";
+    timer->invalidate();
+    EXPECT_FALSE(loop.isScheduled("poll"));
+}
+
+TEST_F(RunLoopTest, AdvancingToALabelRunsEverythingBeforeItThenItAndStops) {
+    std::vector<std::pair<std::string, double>> fired;
+    auto record = [&](std::string name) {
+        return [&, name] { fired.emplace_back(name, Clock::current().now()); };
+    };
+    loop.schedule(1004, 0, record("after"));
+    loop.schedule(1003, 0, record("done"), "completion");
+    loop.schedule(1003, 0, record("same time, later"));
+    loop.schedule(1001, 0, [&] {
+        fired.emplace_back("early", Clock::current().now());
+        loop.post(record("posted by early"));
+    });
+    loop.schedule(1009, 0, record("second"), "completion");
+
+    EXPECT_TRUE(time.advanceTo("completion"));
+    EXPECT_EQ(fired, (std::vector<std::pair<std::string, double>>{
+                         {"early", 1001}, {"posted by early", 1001}, {"done", 1003}}));
+    EXPECT_EQ(Clock::current().now(), 1003);
+
+    fired.clear();
+    EXPECT_TRUE(time.advanceTo("completion"));
+    EXPECT_EQ(fired, (std::vector<std::pair<std::string, double>>{
+                         {"same time, later", 1003}, {"after", 1004}, {"second", 1009}}));
+}
+
+TEST_F(RunLoopTest, AdvancingToALabelNobodyScheduledMovesNothing) {
+    bool ran = false;
+    loop.performAfterDelay(1, [&] { ran = true; });
+    EXPECT_FALSE(time.advanceTo("missing"));
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(Clock::current().now(), 1000);
+}
+
+TEST_F(RunLoopTest, AdvancingToALabelATaskBeforeItCancelsAnswersFalse) {
+    auto target = loop.performAfterDelay(
+        5, [] { FAIL() << "cancelled, must not run"; }, "late");
+    loop.performAfterDelay(1, [&] { target->cancel(); });
+    EXPECT_FALSE(time.advanceTo("late"));
+    EXPECT_EQ(Clock::current().now(), 1001);
+}
+
 TEST(RunLoopRealTime, APostFromAnotherThreadWakesAWaitingLoop) {
     bool ran = false;
     std::thread poster([&] { RunLoop::main().post([&] { ran = true; }); });
