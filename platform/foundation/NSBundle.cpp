@@ -4,6 +4,7 @@
 
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace fs = std::filesystem;
 
@@ -19,11 +20,6 @@ namespace {
 constexpr const char* kBuildNumberKey = "CFBundleVersion";
 constexpr const char* kRegionKey = "CFBundleDevelopmentRegion";
 constexpr const char* kDefaultTable = "Localizable";
-
-std::shared_ptr<NSBundle>& sharedMainBundle() {
-    static std::shared_ptr<NSBundle> bundle;
-    return bundle;
-}
 
 fs::path mainBundlePath() {
     const char* fromEnvironment = std::getenv("LUMORA_RESOURCES_DIR");
@@ -56,15 +52,12 @@ bool isPlainName(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<NSBundle> NSBundle::mainBundle() {
-    auto& bundle = sharedMainBundle();
-    if (!bundle) {
-        bundle = std::make_shared<NSBundle>(mainBundlePath());
-    }
-    return bundle;
+    return SharedInstance<NSBundle>::get(
+        [] { return std::make_shared<NSBundle>(mainBundlePath()); });
 }
 
 void NSBundle::resetMainBundle() {
-    sharedMainBundle().reset();
+    SharedInstance<NSBundle>::reset();
 }
 
 NSBundle::NSBundle(fs::path path) : path_(std::move(path)) {

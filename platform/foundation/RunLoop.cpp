@@ -1,7 +1,14 @@
 #include "platform/foundation/RunLoop.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include "platform/foundation/Clock.h"
@@ -16,17 +23,24 @@ RunLoop& RunLoop::main() {
     return loop;
 }
 
+RunLoop::RunLoop() : wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    if (wakeFd_ < 0) {
+        throw std::system_error(errno, std::generic_category(), "the run loop's wake-up eventfd");
+    }
+}
+
+RunLoop::~RunLoop() {
+    close(wakeFd_);
+}
+
 void RunLoop::post(Task task) {
-    RunLoopIODriver* driver;
     {
         std::lock_guard lock(mutex_);
         tasks_.push_back(std::move(task));
-        driver = ioDriver_;
     }
-    posted_.notify_one();
-    if (driver) {
-        driver->wakeup();
-    }
+    const std::uint64_t one = 1;
+    // Only a full counter fails, and then the loop is already due to wake.
+    [[maybe_unused]] const auto written = write(wakeFd_, &one, sizeof one);
 }
 
 std::shared_ptr<ScheduledTask> RunLoop::schedule(double fireDate, double interval, Task task,
@@ -73,6 +87,13 @@ void RunLoop::insert(const std::shared_ptr<ScheduledTask>& scheduled) {
 
 void RunLoop::remove(const ScheduledTask& scheduled) {
     timers_.erase({scheduled.fireDate_, scheduled.sequence_});
+}
+
+Cancellation RunLoop::watchDescriptor(int fd, short events, DescriptorCallback callback) {
+    LUMORA_ASSERT_MAIN_THREAD();
+    const auto id = nextWatch_++;
+    watches_[id] = {fd, events, std::make_shared<DescriptorCallback>(std::move(callback))};
+    return Cancellation([this, id] { watches_.erase(id); });
 }
 
 RunLoopIODriver* RunLoop::currentIODriver() {
@@ -138,30 +159,57 @@ bool RunLoop::fireDueTimers(double now) {
 bool RunLoop::runOnce(double maxWaitSeconds) {
     bool ran = runPostedTasks();
     ran = fireDueTimers(Clock::current().now()) || ran;
-    if (ran || maxWaitSeconds <= 0) {
-        // A steady stream of tasks must not starve the transfers.
-        if (RunLoopIODriver* driver = currentIODriver()) {
-            driver->poll(0);
-        }
-        return ran;
-    }
-    double wait = maxWaitSeconds;
-    if (!Clock::current().isManual() && !timers_.empty()) {
-        wait = std::clamp(timers_.begin()->first.first - Clock::current().now(), 0.0, wait);
-    }
-    RunLoopIODriver* driver;
-    {
-        std::unique_lock lock(mutex_);
-        driver = ioDriver_;
-        if (!driver) {
-            posted_.wait_for(lock, std::chrono::duration<double>(wait),
-                             [this] { return !tasks_.empty(); });
+    // A steady stream of tasks must not starve the transfers and watches: they are polled on
+    // every pass, without waiting when there was work.
+    double wait = 0;
+    if (!ran && maxWaitSeconds > 0) {
+        wait = maxWaitSeconds;
+        if (!Clock::current().isManual() && !timers_.empty()) {
+            wait = std::clamp(timers_.begin()->first.first - Clock::current().now(), 0.0, wait);
         }
     }
+    return waitForDescriptors(wait) || ran;
+}
+
+bool RunLoop::waitForDescriptors(double maxWaitSeconds) {
+    RunLoopIODriver* driver = currentIODriver();
+    if (!driver && watches_.empty() && maxWaitSeconds <= 0) {
+        return false;
+    }
+    std::vector<pollfd> descriptors;
+    std::vector<std::uint64_t> watchIds;
+    for (const auto& [id, watch] : watches_) {
+        descriptors.push_back({watch.fd, watch.events, 0});
+        watchIds.push_back(id);
+    }
+    descriptors.push_back({wakeFd_, POLLIN, 0});
+    const int timeoutMs = static_cast<int>(std::ceil(maxWaitSeconds * 1000));
     if (driver) {
-        driver->poll(static_cast<int>(wait * 1000));
+        // The driver only waits; which of ours are ready (hang-ups included) is asked here.
+        driver->poll(timeoutMs, descriptors);
+        ::poll(descriptors.data(), descriptors.size(), 0);
+    } else {
+        ::poll(descriptors.data(), descriptors.size(), timeoutMs);
     }
-    return false;
+    if (descriptors.back().revents & POLLIN) {
+        std::uint64_t count;
+        [[maybe_unused]] const auto read = ::read(wakeFd_, &count, sizeof count);
+    }
+    bool ran = false;
+    for (std::size_t i = 0; i < watchIds.size(); ++i) {
+        if (descriptors[i].revents == 0) {
+            continue;
+        }
+        // A callback may release its own watch or another one: only those still held run.
+        const auto found = watches_.find(watchIds[i]);
+        if (found == watches_.end()) {
+            continue;
+        }
+        const auto callback = found->second.callback;
+        (*callback)(descriptors[i].revents);
+        ran = true;
+    }
+    return ran;
 }
 
 void RunLoop::run() {
@@ -249,5 +297,6 @@ void RunLoop::reset() {
         scheduled->task_ = nullptr;
     }
     timers_.clear();
+    watches_.clear();
     stopped_ = false;
 }

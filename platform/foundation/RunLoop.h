@@ -1,25 +1,28 @@
 #pragma once
 
-#include <condition_variable>
+#include <poll.h>
+
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/foundation/Cancellation.h"
 
 class ManualClock;
 
 // I/O source driven by the main run loop (the HTTP client's curl multi handle). `poll` waits at
-// most `timeoutMs` for its descriptors, does the ready work and calls its completions on the
-// calling (main) thread. `wakeup` may be called from any thread and makes a running `poll` return.
+// most `timeoutMs` until its own descriptors or any of `alsoWakeFor` (the loop's) are ready, does
+// its ready work and calls its completions on the calling (main) thread.
 class RunLoopIODriver {
   public:
     virtual ~RunLoopIODriver() = default;
-    virtual void poll(int timeoutMs) = 0;
-    virtual void wakeup() = 0;
+    virtual void poll(int timeoutMs, std::span<const pollfd> alsoWakeFor) = 0;
 };
 
 // A timer or delayed perform scheduled on the run loop. Cancelling (or invalidating the owning
@@ -65,6 +68,12 @@ class RunLoop {
 
     void setIODriver(RunLoopIODriver* driver);
 
+    // Called on the main thread with the poll events that are ready (POLLIN, POLLOUT, POLLHUP...).
+    using DescriptorCallback = std::function<void(short readyEvents)>;
+    // Watches `fd` for the poll `events` beside the network: while it is ready, the callback runs
+    // on each pass of the loop, until the answer is released (it never runs after that).
+    [[nodiscard]] Cancellation watchDescriptor(int fd, short events, DescriptorCallback callback);
+
     // One pass: runs the tasks posted before it, fires due timers and, when nothing was ready,
     // waits up to `maxWaitSeconds` (real time) for I/O, a posted task or the next timer.
     // Answers whether any task or timer ran.
@@ -78,16 +87,26 @@ class RunLoop {
     // Runs every posted task, including those they post, without waiting.
     void drain();
 
-    // Drops every task and timer (between tests).
+    // Drops every task, timer and descriptor watch (between tests).
     void reset();
 
     bool hasScheduledTasks() const { return !timers_.empty(); }
     // Whether a task with `label` is waiting to fire.
     bool isScheduled(std::string_view label) const;
 
+    RunLoop();
+    ~RunLoop();
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+
   private:
     friend class ManualClock;
     using TimerKey = std::pair<double, std::uint64_t>;
+    struct Watch {
+        int fd;
+        short events;
+        std::shared_ptr<DescriptorCallback> callback;
+    };
 
     void advanceManualClock(ManualClock& clock, double target);
     bool advanceManualClockTo(ManualClock& clock, std::string_view label);
@@ -98,12 +117,16 @@ class RunLoop {
     void fire(const std::shared_ptr<ScheduledTask>& scheduled);
     void insert(const std::shared_ptr<ScheduledTask>& scheduled);
     void remove(const ScheduledTask& scheduled);
+    bool waitForDescriptors(double maxWaitSeconds);
 
     std::mutex mutex_;
-    std::condition_variable posted_;
     std::deque<Task> tasks_;
+    RunLoopIODriver* ioDriver_ = nullptr;
+    // Made readable by `post`, so a wait for descriptors ends when a task arrives.
+    int wakeFd_;
     std::map<TimerKey, std::shared_ptr<ScheduledTask>> timers_;
     std::uint64_t nextSequence_ = 0;
-    RunLoopIODriver* ioDriver_ = nullptr;
+    std::map<std::uint64_t, Watch> watches_;
+    std::uint64_t nextWatch_ = 0;
     bool stopped_ = false;
 };
