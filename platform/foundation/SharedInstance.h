@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 // The resets of every shared instance used so far. Tests run them all between cases, so each
 // case starts from first use again; the app itself never calls them.
@@ -35,6 +36,12 @@ class SharedInstance {
     }
     static const std::shared_ptr<T>& get() requires std::default_initializable<T> {
         return get([] { return std::make_shared<T>(); });
+    }
+
+    // Puts `instance` in place of the made one until the next reset.
+    static void set(std::shared_ptr<T> instance) {
+        SharedInstanceRegistry::add(&reset);
+        std::swap(storage(), instance);
     }
 
     // Drops the instance; the next get makes a new one.

@@ -15,7 +15,7 @@ constexpr long kUnauthorisedSessionCode = 403005;
 
 }  // namespace
 
-std::shared_ptr<QVSessionState> QVSessionState::sharedInstance() {
+std::shared_ptr<QVSessionState> QVSessionState::sharedState() {
     return SharedInstance<QVSessionState>::get();
 }
 

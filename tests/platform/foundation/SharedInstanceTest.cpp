@@ -47,6 +47,15 @@ TEST(SharedInstance, IsMadeOnceUntilReset) {
     EXPECT_EQ(SharedInstance<Counter>::get()->value, 0);
 }
 
+TEST(SharedInstance, ASetInstanceServesUntilTheNextReset) {
+    auto standIn = std::make_shared<Counter>();
+    standIn->value = 9;
+    SharedInstance<Counter>::set(standIn);
+    EXPECT_EQ(SharedInstance<Counter>::get(), standIn);
+    SharedInstanceRegistry::resetAll();
+    EXPECT_EQ(SharedInstance<Counter>::get()->value, 0);
+}
+
 TEST(SharedInstance, TagsKeepTwoInstancesOfOneTypeApart) {
     struct Other;
     SharedInstance<Counter>::get()->value = 1;
