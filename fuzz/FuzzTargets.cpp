@@ -18,6 +18,7 @@
 #include "shared/Models/QVUserHistoryRecords.h"
 #include "shared/Models/QVVideoRecommendations.h"
 
+namespace lumora::fuzz {
 namespace {
 
 void require(bool promise) {
@@ -173,3 +174,5 @@ int fuzzDeepLink(const std::uint8_t* data, std::size_t size) {
     link->description();
     return 0;
 }
+
+}  // namespace lumora::fuzz

@@ -6,6 +6,7 @@
 // Fuzz entry points, shared by the libFuzzer programs and the corpus replay test. Each answers
 // 0 and aborts when the code under test breaks one of its promises (a failure without an error,
 // an error of the wrong domain); crashes and escaping exceptions show for themselves.
+namespace lumora::fuzz {
 
 // The bytes as a content-service body, mapped to every root model the client knows.
 int fuzzMapRootModels(const std::uint8_t* data, std::size_t size);
@@ -13,3 +14,5 @@ int fuzzMapRootModels(const std::uint8_t* data, std::size_t size);
 int fuzzISO8601Timestamp(const std::uint8_t* data, std::size_t size);
 // The bytes as a web link that opened the app.
 int fuzzDeepLink(const std::uint8_t* data, std::size_t size);
+
+}  // namespace lumora::fuzz

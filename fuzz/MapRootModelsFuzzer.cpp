@@ -4,5 +4,5 @@
 #include "fuzz/FuzzTargets.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return fuzzMapRootModels(data, size);
+    return lumora::fuzz::fuzzMapRootModels(data, size);
 }

@@ -12,7 +12,7 @@
 #include "shared/DataManagers/QVContentDataManager.h"
 #include "shared/SessionManagers/QVContentSessionManager.h"
 
-namespace {
+namespace lumora::sim {
 
 std::string infoValue(const char* key) {
     auto value = NSBundle::mainBundle()->objectForInfoDictionaryKey(key);
@@ -40,9 +40,10 @@ void printDashboard(const QVDashboard& dashboard) {
     }
 }
 
-}  // namespace
+}  // namespace lumora::sim
 
 int main() {
+    using namespace lumora::sim;
     std::printf("Lumora %s (build %s)\n", infoValue("CFBundleShortVersionString").c_str(),
                 infoValue("CFBundleVersion").c_str());
 

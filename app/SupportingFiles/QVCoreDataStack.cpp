@@ -8,17 +8,13 @@
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* storeFileName = "Lumora.sqlite";
-
-std::shared_ptr<QVCoreDataStack>& sharedStack() {
-    static std::shared_ptr<QVCoreDataStack> stack;
-    return stack;
-}
 
 std::string describe(const NSError& error) {
     return fmt::format("Error Domain={} Code={} \"{}\"", error.domain, error.code,
@@ -55,15 +51,11 @@ std::string utcTimestamp(double secondsSince1970) {
 }  // namespace
 
 std::shared_ptr<QVCoreDataStack> QVCoreDataStack::shared() {
-    auto& stack = sharedStack();
-    if (!stack) {
-        stack = std::make_shared<QVCoreDataStack>();
-    }
-    return stack;
+    return SharedInstance<QVCoreDataStack>::get();
 }
 
 void QVCoreDataStack::resetShared() {
-    sharedStack().reset();
+    SharedInstance<QVCoreDataStack>::reset();
 }
 
 std::shared_ptr<NSManagedObjectModel> QVCoreDataStack::managedObjectModel() {

@@ -4,17 +4,11 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace {
 
 constexpr const char* kStateFile = "audience-tracker.json";
-
-std::shared_ptr<AudienceTracker>& sharedStorage() {
-    // Made first, so that the run loop outlives the tracker's timer at exit.
-    RunLoop::main();
-    static std::shared_ptr<AudienceTracker> tracker;
-    return tracker;
-}
 
 bool isFlatObject(const nlohmann::json& attributes) {
     return attributes.is_object() &&
@@ -42,11 +36,10 @@ NSError invalidAttributes(const std::string& which) {
 }  // namespace
 
 std::shared_ptr<AudienceTracker> AudienceTracker::sharedTracker() {
-    auto& tracker = sharedStorage();
-    if (!tracker) {
-        tracker.reset(new AudienceTracker());
-    }
-    return tracker;
+    // Made first, so that the run loop outlives the tracker's timer at exit.
+    RunLoop::main();
+    return SharedInstance<AudienceTracker>::get(
+        [] { return std::shared_ptr<AudienceTracker>(new AudienceTracker()); });
 }
 
 std::shared_ptr<AudienceTracker> AudienceTracker::trackerWithConfigId(
@@ -60,7 +53,7 @@ std::shared_ptr<AudienceTracker> AudienceTracker::trackerWithConfigId(
 }
 
 void AudienceTracker::resetSharedTracker() {
-    sharedStorage().reset();
+    SharedInstance<AudienceTracker>::reset();
 }
 
 AudienceTracker::AudienceTracker()

@@ -36,9 +36,9 @@ class AudienceTracker : public AnalyticsClient {
 
     // Records a page view; null attributes count as empty. Attributes that are not a flat object
     // give an error, and nothing is recorded.
-    std::optional<NSError> trackPageView(const std::string& page,
-                                         const nlohmann::json& pageAttributes,
-                                         const nlohmann::json& userAttributes);
+    [[nodiscard]] std::optional<NSError> trackPageView(const std::string& page,
+                                                       const nlohmann::json& pageAttributes,
+                                                       const nlohmann::json& userAttributes);
 
     // The current user's segment ids; no value until the service has named any.
     const std::optional<std::vector<std::string>>& segments() const { return segments_; }

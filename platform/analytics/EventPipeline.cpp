@@ -2,24 +2,13 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-
-namespace {
-
-std::shared_ptr<EventPipeline>& sharedStorage() {
-    // Made first, so that the run loop outlives the pipeline's timer at exit.
-    RunLoop::main();
-    static std::shared_ptr<EventPipeline> pipeline;
-    return pipeline;
-}
-
-}  // namespace
+#include "platform/foundation/SharedInstance.h"
 
 std::shared_ptr<EventPipeline> EventPipeline::sharedPipeline() {
-    auto& pipeline = sharedStorage();
-    if (!pipeline) {
-        pipeline.reset(new EventPipeline());
-    }
-    return pipeline;
+    // Made first, so that the run loop outlives the pipeline's timer at exit.
+    RunLoop::main();
+    return SharedInstance<EventPipeline>::get(
+        [] { return std::shared_ptr<EventPipeline>(new EventPipeline()); });
 }
 
 void EventPipeline::setupWithConfiguration(const EventPipelineConfiguration& configuration) {
@@ -28,7 +17,7 @@ void EventPipeline::setupWithConfiguration(const EventPipelineConfiguration& con
 }
 
 void EventPipeline::resetSharedPipeline() {
-    sharedStorage().reset();
+    SharedInstance<EventPipeline>::reset();
 }
 
 void EventPipeline::screen(const std::string& name, const nlohmann::json& properties) {

@@ -6,6 +6,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSUUID.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace {
 
@@ -13,21 +14,13 @@ constexpr const char* kStateFile = "product-analytics.json";
 constexpr const char* kRemoteNotificationLaunchKey =
     "UIApplicationLaunchOptionsRemoteNotificationKey";
 
-std::shared_ptr<ProductAnalytics>& sharedStorage() {
-    // Made first, so that the run loop outlives the client's timer at exit.
-    RunLoop::main();
-    static std::shared_ptr<ProductAnalytics> client;
-    return client;
-}
-
 }  // namespace
 
 std::shared_ptr<ProductAnalytics> ProductAnalytics::sharedInstance() {
-    auto& client = sharedStorage();
-    if (!client) {
-        client.reset(new ProductAnalytics());
-    }
-    return client;
+    // Made first, so that the run loop outlives the client's timer at exit.
+    RunLoop::main();
+    return SharedInstance<ProductAnalytics>::get(
+        [] { return std::shared_ptr<ProductAnalytics>(new ProductAnalytics()); });
 }
 
 std::shared_ptr<ProductAnalytics> ProductAnalytics::sharedInstanceWithToken(
@@ -42,7 +35,7 @@ std::shared_ptr<ProductAnalytics> ProductAnalytics::sharedInstanceWithToken(
 }
 
 void ProductAnalytics::resetSharedInstance() {
-    sharedStorage().reset();
+    SharedInstance<ProductAnalytics>::reset();
 }
 
 ProductAnalytics::ProductAnalytics() : AnalyticsClient("product analytics"), people_(*this) {

@@ -10,7 +10,8 @@
 // mix.
 namespace AtomicFile {
 // Answers false (and leaves the old file as it was) when any step fails.
-bool write(const std::filesystem::path& path, const std::string& contents, mode_t mode = 0644);
+[[nodiscard]] bool write(const std::filesystem::path& path, const std::string& contents,
+                         mode_t mode = 0644);
 // No value when the file is missing or unreadable.
 std::optional<std::string> read(const std::filesystem::path& path);
 }  // namespace AtomicFile

@@ -28,6 +28,10 @@ void ManualClock::advance(double seconds) {
     RunLoop::main().advanceManualClock(*this, now_ + seconds);
 }
 
+bool ManualClock::advanceTo(std::string_view label) {
+    return RunLoop::main().advanceManualClockTo(*this, label);
+}
+
 ManualClockScope::ManualClockScope(double start) : clock_(std::make_shared<ManualClock>(start)) {
     Clock::install(clock_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 // "Now" for all code, in seconds since 1970. The app runs on the system clock; tests install a
 // ManualClock and move it forward, which fires the main run loop's due timers in order.
@@ -31,6 +32,10 @@ class ManualClock final : public Clock {
     // Moves time forward by `seconds`, firing every timer and delayed perform of the main run loop
     // that falls due on the way, each at its own fire date, and every task they post.
     void advance(double seconds);
+    // Moves time forward to the first main run loop task labelled `label` and runs it, with
+    // everything due before it on the way. Answers false, moving nothing, when no such task is
+    // scheduled (and false when a task before it cancels it).
+    bool advanceTo(std::string_view label);
     // Sets the time without firing anything (for starting a test at a chosen date).
     void set(double now) { now_ = now; }
 
@@ -49,6 +54,7 @@ class ManualClockScope {
 
     ManualClock& clock() { return *clock_; }
     void advance(double seconds) { clock_->advance(seconds); }
+    bool advanceTo(std::string_view label) { return clock_->advanceTo(label); }
 
   private:
     std::shared_ptr<ManualClock> clock_;

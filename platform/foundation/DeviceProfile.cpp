@@ -1,10 +1,13 @@
 #include "platform/foundation/DeviceProfile.h"
 
+#include "platform/foundation/SharedInstance.h"
+
 namespace {
 
+// A test that installs a pad gets the phone back at the next reset.
 DeviceProfile& installedProfile() {
-    static DeviceProfile profile = DeviceProfile::phone();
-    return profile;
+    return *SharedInstance<DeviceProfile>::get(
+        [] { return std::make_shared<DeviceProfile>(DeviceProfile::phone()); });
 }
 
 }  // namespace

@@ -16,5 +16,6 @@ nlohmann::json readObject(const std::filesystem::path& path);
 // Moves a file whose contents cannot be used to "<name>.corrupt", logging `problem` as an error.
 void setAside(const std::filesystem::path& path, const std::string& problem);
 // Answers false when the file could not be written (the old file is then left as it was).
-bool writeObject(const std::filesystem::path& path, const nlohmann::json& object, mode_t mode);
+[[nodiscard]] bool writeObject(const std::filesystem::path& path, const nlohmann::json& object,
+                               mode_t mode);
 }  // namespace JsonFile

@@ -8,6 +8,7 @@
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/JsonFile.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace {
 
@@ -38,23 +39,15 @@ std::optional<KeychainAccessibility> accessibilityNamed(const std::string& text)
     return std::nullopt;
 }
 
-std::shared_ptr<Keychain>& sharedKeychain() {
-    static std::shared_ptr<Keychain> keychain;
-    return keychain;
-}
-
 }  // namespace
 
 std::shared_ptr<Keychain> Keychain::shared() {
-    auto& keychain = sharedKeychain();
-    if (!keychain) {
-        keychain = std::make_shared<Keychain>(DataFolder::root() / "keychain.json");
-    }
-    return keychain;
+    return SharedInstance<Keychain>::get(
+        [] { return std::make_shared<Keychain>(DataFolder::root() / "keychain.json"); });
 }
 
 void Keychain::resetShared() {
-    sharedKeychain().reset();
+    SharedInstance<Keychain>::reset();
 }
 
 Keychain::Keychain(std::filesystem::path file) : file_(std::move(file)) {

@@ -52,10 +52,10 @@ class Keychain {
     explicit Keychain(std::filesystem::path file);
 
     // DuplicateItem when the key is taken.
-    KeychainStatus add(const KeychainItemKey& key, const KeychainItem& item);
+    [[nodiscard]] KeychainStatus add(const KeychainItemKey& key, const KeychainItem& item);
     // ItemNotFound when there is no such item.
-    KeychainStatus update(const KeychainItemKey& key, const KeychainItem& item);
-    KeychainStatus remove(const KeychainItemKey& key);
+    [[nodiscard]] KeychainStatus update(const KeychainItemKey& key, const KeychainItem& item);
+    [[nodiscard]] KeychainStatus remove(const KeychainItemKey& key);
     std::optional<KeychainItem> find(const KeychainItemKey& key) const;
 
   private:

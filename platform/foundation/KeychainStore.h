@@ -19,10 +19,10 @@ class KeychainStore {
 
     std::optional<std::string> stringForKey(const std::string& key) const;
     // Adds the item or replaces its value (and accessibility); false when it could not be kept.
-    bool setString(const std::string& value, const std::string& key);
+    [[nodiscard]] bool setString(const std::string& value, const std::string& key);
     // True once there is no such item, also when there was none; false when it could not be
     // removed.
-    bool removeItemForKey(const std::string& key);
+    [[nodiscard]] bool removeItemForKey(const std::string& key);
 
   private:
     std::string service_;

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace fs = std::filesystem;
 
@@ -19,11 +20,6 @@ namespace {
 constexpr const char* kBuildNumberKey = "CFBundleVersion";
 constexpr const char* kRegionKey = "CFBundleDevelopmentRegion";
 constexpr const char* kDefaultTable = "Localizable";
-
-std::shared_ptr<NSBundle>& sharedMainBundle() {
-    static std::shared_ptr<NSBundle> bundle;
-    return bundle;
-}
 
 fs::path mainBundlePath() {
     const char* fromEnvironment = std::getenv("LUMORA_RESOURCES_DIR");
@@ -56,19 +52,16 @@ bool isPlainName(const std::string& name) {
 }  // namespace
 
 std::shared_ptr<NSBundle> NSBundle::mainBundle() {
-    auto& bundle = sharedMainBundle();
-    if (!bundle) {
-        bundle = std::make_shared<NSBundle>(mainBundlePath());
-    }
-    return bundle;
+    return SharedInstance<NSBundle>::get(
+        [] { return std::make_shared<NSBundle>(mainBundlePath()); });
 }
 
 void NSBundle::resetMainBundle() {
-    sharedMainBundle().reset();
+    SharedInstance<NSBundle>::reset();
 }
 
 void NSBundle::setMainBundle(std::shared_ptr<NSBundle> bundle) {
-    sharedMainBundle() = std::move(bundle);
+    SharedInstance<NSBundle>::set(std::move(bundle));
 }
 
 NSBundle::NSBundle(fs::path path) : NSBundle(std::move(path), LUMORA_BUILD_NUMBER) {}

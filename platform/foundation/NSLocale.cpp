@@ -1,5 +1,7 @@
 #include "platform/foundation/NSLocale.h"
 
+#include "platform/foundation/SharedInstance.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
@@ -48,6 +50,7 @@ NSLocale NSLocale::currentLocale() {
 }
 
 void NSLocale::setCurrentLocale(const NSLocale& locale) {
+    SharedInstanceRegistry::add(&resetCurrentLocale);
     const std::lock_guard lock(currentLocaleMutex);
     currentLocaleOverride = locale;
 }

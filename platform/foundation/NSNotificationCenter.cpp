@@ -23,6 +23,15 @@ void NSNotificationCenter::removeObserver(
     std::erase_if(observers_, [&](const Observer& observer) { return observer.id == token->id; });
 }
 
+NSNotificationCenter::Observation NSNotificationCenter::observe(const std::string& name,
+                                                                std::shared_ptr<void> object,
+                                                                Block block) {
+    return Observation(
+        [this, token = addObserverForName(name, std::move(object), std::move(block))] {
+            removeObserver(token);
+        });
+}
+
 void NSNotificationCenter::postNotification(const NSNotification& notification) {
     std::vector<std::pair<std::uint64_t, std::shared_ptr<Block>>> matching;
     for (const auto& observer : observers_) {

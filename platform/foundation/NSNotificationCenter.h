@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/Cancellation.h"
+
 // A posted notification: its name, the object it is about (any shared object, or none) and a
 // user-info dictionary.
 struct NSNotification {
@@ -30,6 +32,8 @@ class NSNotificationObserverToken {
 class NSNotificationCenter {
   public:
     using Block = std::function<void(const NSNotification&)>;
+    // An observer that removes itself when released; it must not outlive its centre.
+    using Observation = Cancellation;
 
     static NSNotificationCenter& defaultCenter();
 
@@ -38,6 +42,9 @@ class NSNotificationCenter {
                                                                     std::shared_ptr<void> object,
                                                                     Block block);
     void removeObserver(const std::shared_ptr<NSNotificationObserverToken>& token);
+    // addObserverForName, with the removal owned by the answer.
+    [[nodiscard]] Observation observe(const std::string& name, std::shared_ptr<void> object,
+                                      Block block);
 
     void postNotification(const NSNotification& notification);
     void postNotificationName(const std::string& name, std::shared_ptr<void> object = nullptr,

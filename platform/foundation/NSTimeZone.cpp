@@ -1,5 +1,7 @@
 #include "platform/foundation/NSTimeZone.h"
 
+#include "platform/foundation/SharedInstance.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -70,6 +72,7 @@ NSTimeZone NSTimeZone::defaultTimeZone() {
 }
 
 void NSTimeZone::setDefaultTimeZone(const NSTimeZone& zone) {
+    SharedInstanceRegistry::add(&resetDefaultTimeZone);
     const std::lock_guard lock(defaultZoneMutex);
     defaultZone = zone;
 }

@@ -2,20 +2,27 @@
 
 #include "platform/foundation/RunLoop.h"
 
-NSTimer::NSTimer(NSDate fireDate, NSTimeInterval interval, bool repeats, Block block)
-    : fireDate_(fireDate), interval_(interval), repeats_(repeats), block_(std::move(block)) {}
+NSTimer::NSTimer(NSDate fireDate, NSTimeInterval interval, bool repeats, Block block,
+                 std::string label)
+    : fireDate_(fireDate),
+      interval_(interval),
+      repeats_(repeats),
+      block_(std::move(block)),
+      label_(std::move(label)) {}
 
 std::shared_ptr<NSTimer> NSTimer::scheduledTimerWithTimeInterval(NSTimeInterval interval,
-                                                                 bool repeats, Block block) {
+                                                                 bool repeats, Block block,
+                                                                 std::string label) {
     auto timer = timerWithFireDate(NSDate::dateWithTimeIntervalSinceNow(interval), interval,
-                                   repeats, std::move(block));
+                                   repeats, std::move(block), std::move(label));
     timer->schedule();
     return timer;
 }
 
 std::shared_ptr<NSTimer> NSTimer::timerWithFireDate(NSDate fireDate, NSTimeInterval interval,
-                                                    bool repeats, Block block) {
-    return std::shared_ptr<NSTimer>(new NSTimer(fireDate, interval, repeats, std::move(block)));
+                                                    bool repeats, Block block, std::string label) {
+    return std::shared_ptr<NSTimer>(
+        new NSTimer(fireDate, interval, repeats, std::move(block), std::move(label)));
 }
 
 void NSTimer::schedule() {
@@ -23,9 +30,9 @@ void NSTimer::schedule() {
         return;
     }
     // The run loop's task holds the timer strongly, as the platform's run loop retains timers.
-    scheduled_ =
-        RunLoop::main().schedule(fireDate_.timeIntervalSince1970(), repeats_ ? interval_ : 0,
-                                 [self = shared_from_this()] { self->onFire(); });
+    scheduled_ = RunLoop::main().schedule(
+        fireDate_.timeIntervalSince1970(), repeats_ ? interval_ : 0,
+        [self = shared_from_this()] { self->onFire(); }, label_);
 }
 
 void NSTimer::onFire() {

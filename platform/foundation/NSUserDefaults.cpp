@@ -7,15 +7,11 @@
 
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/JsonFile.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace {
 
 constexpr mode_t kDefaultsFileMode = 0600;
-
-std::shared_ptr<NSUserDefaults>& sharedDefaults() {
-    static std::shared_ptr<NSUserDefaults> defaults;
-    return defaults;
-}
 
 std::optional<double> numberFromText(const std::string& text) {
     char* end = nullptr;
@@ -42,15 +38,12 @@ std::optional<double> numberFrom(const nlohmann::json& value) {
 }  // namespace
 
 std::shared_ptr<NSUserDefaults> NSUserDefaults::standardUserDefaults() {
-    auto& defaults = sharedDefaults();
-    if (!defaults) {
-        defaults = std::make_shared<NSUserDefaults>(DataFolder::root() / "defaults.json");
-    }
-    return defaults;
+    return SharedInstance<NSUserDefaults>::get(
+        [] { return std::make_shared<NSUserDefaults>(DataFolder::root() / "defaults.json"); });
 }
 
 void NSUserDefaults::resetStandardUserDefaults() {
-    sharedDefaults().reset();
+    SharedInstance<NSUserDefaults>::reset();
 }
 
 NSUserDefaults::NSUserDefaults(std::filesystem::path file)

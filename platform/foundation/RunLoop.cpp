@@ -1,10 +1,18 @@
 #include "platform/foundation/RunLoop.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/MainThread.h"
 
 void ScheduledTask::cancel() {
     RunLoop::main().cancel(shared_from_this());
@@ -15,21 +23,31 @@ RunLoop& RunLoop::main() {
     return loop;
 }
 
-void RunLoop::post(Task task) {
-    RunLoopIODriver* driver;
-    {
-        std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
-        driver = ioDriver_;
-    }
-    posted_.notify_one();
-    if (driver) {
-        driver->wakeup();
+RunLoop::RunLoop() : wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+    if (wakeFd_ < 0) {
+        throw std::system_error(errno, std::generic_category(), "the run loop's wake-up eventfd");
     }
 }
 
-std::shared_ptr<ScheduledTask> RunLoop::schedule(double fireDate, double interval, Task task) {
+RunLoop::~RunLoop() {
+    close(wakeFd_);
+}
+
+void RunLoop::post(Task task) {
+    {
+        std::lock_guard lock(mutex_);
+        tasks_.push_back(std::move(task));
+    }
+    const std::uint64_t one = 1;
+    // Only a full counter fails, and then the loop is already due to wake.
+    [[maybe_unused]] const auto written = write(wakeFd_, &one, sizeof one);
+}
+
+std::shared_ptr<ScheduledTask> RunLoop::schedule(double fireDate, double interval, Task task,
+                                                 std::string label) {
+    LUMORA_ASSERT_MAIN_THREAD();
     auto scheduled = std::make_shared<ScheduledTask>();
+    scheduled->label_ = std::move(label);
     scheduled->fireDate_ = fireDate;
     scheduled->interval_ = interval;
     scheduled->task_ = std::move(task);
@@ -37,11 +55,13 @@ std::shared_ptr<ScheduledTask> RunLoop::schedule(double fireDate, double interva
     return scheduled;
 }
 
-std::shared_ptr<ScheduledTask> RunLoop::performAfterDelay(double delay, Task task) {
-    return schedule(Clock::current().now() + delay, 0, std::move(task));
+std::shared_ptr<ScheduledTask> RunLoop::performAfterDelay(double delay, Task task,
+                                                          std::string label) {
+    return schedule(Clock::current().now() + delay, 0, std::move(task), std::move(label));
 }
 
 void RunLoop::reschedule(const std::shared_ptr<ScheduledTask>& scheduled, double fireDate) {
+    LUMORA_ASSERT_MAIN_THREAD();
     if (scheduled->cancelled_) {
         return;
     }
@@ -51,6 +71,7 @@ void RunLoop::reschedule(const std::shared_ptr<ScheduledTask>& scheduled, double
 }
 
 void RunLoop::cancel(const std::shared_ptr<ScheduledTask>& scheduled) {
+    LUMORA_ASSERT_MAIN_THREAD();
     if (!scheduled || scheduled->cancelled_) {
         return;
     }
@@ -66,6 +87,13 @@ void RunLoop::insert(const std::shared_ptr<ScheduledTask>& scheduled) {
 
 void RunLoop::remove(const ScheduledTask& scheduled) {
     timers_.erase({scheduled.fireDate_, scheduled.sequence_});
+}
+
+Cancellation RunLoop::watchDescriptor(int fd, short events, DescriptorCallback callback) {
+    LUMORA_ASSERT_MAIN_THREAD();
+    const auto id = nextWatch_++;
+    watches_[id] = {fd, events, std::make_shared<DescriptorCallback>(std::move(callback))};
+    return Cancellation([this, id] { watches_.erase(id); });
 }
 
 RunLoopIODriver* RunLoop::currentIODriver() {
@@ -131,30 +159,57 @@ bool RunLoop::fireDueTimers(double now) {
 bool RunLoop::runOnce(double maxWaitSeconds) {
     bool ran = runPostedTasks();
     ran = fireDueTimers(Clock::current().now()) || ran;
-    if (ran || maxWaitSeconds <= 0) {
-        // A steady stream of tasks must not starve the transfers.
-        if (RunLoopIODriver* driver = currentIODriver()) {
-            driver->poll(0);
-        }
-        return ran;
-    }
-    double wait = maxWaitSeconds;
-    if (!Clock::current().isManual() && !timers_.empty()) {
-        wait = std::clamp(timers_.begin()->first.first - Clock::current().now(), 0.0, wait);
-    }
-    RunLoopIODriver* driver;
-    {
-        std::unique_lock lock(mutex_);
-        driver = ioDriver_;
-        if (!driver) {
-            posted_.wait_for(lock, std::chrono::duration<double>(wait),
-                             [this] { return !tasks_.empty(); });
+    // A steady stream of tasks must not starve the transfers and watches: they are polled on
+    // every pass, without waiting when there was work.
+    double wait = 0;
+    if (!ran && maxWaitSeconds > 0) {
+        wait = maxWaitSeconds;
+        if (!Clock::current().isManual() && !timers_.empty()) {
+            wait = std::clamp(timers_.begin()->first.first - Clock::current().now(), 0.0, wait);
         }
     }
+    return waitForDescriptors(wait) || ran;
+}
+
+bool RunLoop::waitForDescriptors(double maxWaitSeconds) {
+    RunLoopIODriver* driver = currentIODriver();
+    if (!driver && watches_.empty() && maxWaitSeconds <= 0) {
+        return false;
+    }
+    std::vector<pollfd> descriptors;
+    std::vector<std::uint64_t> watchIds;
+    for (const auto& [id, watch] : watches_) {
+        descriptors.push_back({watch.fd, watch.events, 0});
+        watchIds.push_back(id);
+    }
+    descriptors.push_back({wakeFd_, POLLIN, 0});
+    const int timeoutMs = static_cast<int>(std::ceil(maxWaitSeconds * 1000));
     if (driver) {
-        driver->poll(static_cast<int>(wait * 1000));
+        // The driver only waits; which of ours are ready (hang-ups included) is asked here.
+        driver->poll(timeoutMs, descriptors);
+        ::poll(descriptors.data(), descriptors.size(), 0);
+    } else {
+        ::poll(descriptors.data(), descriptors.size(), timeoutMs);
     }
-    return false;
+    if (descriptors.back().revents & POLLIN) {
+        std::uint64_t count;
+        [[maybe_unused]] const auto read = ::read(wakeFd_, &count, sizeof count);
+    }
+    bool ran = false;
+    for (std::size_t i = 0; i < watchIds.size(); ++i) {
+        if (descriptors[i].revents == 0) {
+            continue;
+        }
+        // A callback may release its own watch or another one: only those still held run.
+        const auto found = watches_.find(watchIds[i]);
+        if (found == watches_.end()) {
+            continue;
+        }
+        const auto callback = found->second.callback;
+        (*callback)(descriptors[i].revents);
+        ran = true;
+    }
+    return ran;
 }
 
 void RunLoop::run() {
@@ -199,6 +254,39 @@ void RunLoop::advanceManualClock(ManualClock& clock, double target) {
     drain();
 }
 
+std::shared_ptr<ScheduledTask> RunLoop::firstScheduled(std::string_view label) const {
+    for (const auto& [key, scheduled] : timers_) {
+        if (scheduled->label_ == label) {
+            return scheduled;
+        }
+    }
+    return nullptr;
+}
+
+bool RunLoop::isScheduled(std::string_view label) const {
+    return firstScheduled(label) != nullptr;
+}
+
+bool RunLoop::advanceManualClockTo(ManualClock& clock, std::string_view label) {
+    drain();
+    const auto target = firstScheduled(label);
+    if (!target) {
+        return false;
+    }
+    // Fire in order up to the target itself; a task due at the same time after it stays for
+    // the next step. An earlier task may move or cancel the target.
+    while (!target->cancelled_ && !timers_.empty()) {
+        auto scheduled = timers_.begin()->second;
+        clock.now_ = std::max(clock.now_, scheduled->fireDate_);
+        fire(scheduled);
+        drain();
+        if (scheduled == target) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void RunLoop::reset() {
     {
         std::lock_guard lock(mutex_);
@@ -209,5 +297,6 @@ void RunLoop::reset() {
         scheduled->task_ = nullptr;
     }
     timers_.clear();
+    watches_.clear();
     stopped_ = false;
 }

@@ -1,36 +1,43 @@
 #pragma once
 
-#include <condition_variable>
+#include <poll.h>
+
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Cancellation.h"
 
 class ManualClock;
 
 // I/O source driven by the main run loop (the HTTP client's curl multi handle). `poll` waits at
-// most `timeoutMs` for its descriptors, does the ready work and calls its completions on the
-// calling (main) thread. `wakeup` may be called from any thread and makes a running `poll` return.
+// most `timeoutMs` until its own descriptors or any of `alsoWakeFor` (the loop's) are ready, does
+// its ready work and calls its completions on the calling (main) thread.
 class RunLoopIODriver {
   public:
     virtual ~RunLoopIODriver() = default;
-    virtual void poll(int timeoutMs) = 0;
-    virtual void wakeup() = 0;
+    virtual void poll(int timeoutMs, std::span<const pollfd> alsoWakeFor) = 0;
 };
 
 // A timer or delayed perform scheduled on the run loop. Cancelling (or invalidating the owning
-// NSTimer) guarantees the task never runs again.
+// NSTimer) guarantees the task never runs again. Its label (may be empty) lets a test find it.
 class ScheduledTask : public std::enable_shared_from_this<ScheduledTask> {
   public:
     void cancel();
     bool isCancelled() const { return cancelled_; }
     double fireDate() const { return fireDate_; }
     double interval() const { return interval_; }
+    const std::string& label() const { return label_; }
 
   private:
     friend class RunLoop;
+    std::string label_;
     double fireDate_ = 0;
     double interval_ = 0;
     std::uint64_t sequence_ = 0;
@@ -50,13 +57,22 @@ class RunLoop {
     void post(Task task);
 
     // Runs `task` once at `fireDate` (Clock seconds), or every `interval` seconds from then when
-    // `interval` > 0. A fire date already past fires on the next pass.
-    std::shared_ptr<ScheduledTask> schedule(double fireDate, double interval, Task task);
-    std::shared_ptr<ScheduledTask> performAfterDelay(double delay, Task task);
+    // `interval` > 0. A fire date already past fires on the next pass. Scheduling, rescheduling
+    // and cancelling belong to the main thread.
+    std::shared_ptr<ScheduledTask> schedule(double fireDate, double interval, Task task,
+                                            std::string label = {});
+    std::shared_ptr<ScheduledTask> performAfterDelay(double delay, Task task,
+                                                     std::string label = {});
     void reschedule(const std::shared_ptr<ScheduledTask>& scheduled, double fireDate);
     void cancel(const std::shared_ptr<ScheduledTask>& scheduled);
 
     void setIODriver(RunLoopIODriver* driver);
+
+    // Called on the main thread with the poll events that are ready (POLLIN, POLLOUT, POLLHUP...).
+    using DescriptorCallback = std::function<void(short readyEvents)>;
+    // Watches `fd` for the poll `events` beside the network: while it is ready, the callback runs
+    // on each pass of the loop, until the answer is released (it never runs after that).
+    [[nodiscard]] Cancellation watchDescriptor(int fd, short events, DescriptorCallback callback);
 
     // One pass: runs the tasks posted before it, fires due timers and, when nothing was ready,
     // waits up to `maxWaitSeconds` (real time) for I/O, a posted task or the next timer.
@@ -71,28 +87,46 @@ class RunLoop {
     // Runs every posted task, including those they post, without waiting.
     void drain();
 
-    // Drops every task and timer (between tests).
+    // Drops every task, timer and descriptor watch (between tests).
     void reset();
 
     bool hasScheduledTasks() const { return !timers_.empty(); }
+    // Whether a task with `label` is waiting to fire.
+    bool isScheduled(std::string_view label) const;
+
+    RunLoop();
+    ~RunLoop();
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
 
   private:
     friend class ManualClock;
     using TimerKey = std::pair<double, std::uint64_t>;
+    struct Watch {
+        int fd;
+        short events;
+        std::shared_ptr<DescriptorCallback> callback;
+    };
 
     void advanceManualClock(ManualClock& clock, double target);
+    bool advanceManualClockTo(ManualClock& clock, std::string_view label);
+    std::shared_ptr<ScheduledTask> firstScheduled(std::string_view label) const;
     RunLoopIODriver* currentIODriver();
     bool runPostedTasks();
     bool fireDueTimers(double now);
     void fire(const std::shared_ptr<ScheduledTask>& scheduled);
     void insert(const std::shared_ptr<ScheduledTask>& scheduled);
     void remove(const ScheduledTask& scheduled);
+    bool waitForDescriptors(double maxWaitSeconds);
 
     std::mutex mutex_;
-    std::condition_variable posted_;
     std::deque<Task> tasks_;
+    RunLoopIODriver* ioDriver_ = nullptr;
+    // Made readable by `post`, so a wait for descriptors ends when a task arrives.
+    int wakeFd_;
     std::map<TimerKey, std::shared_ptr<ScheduledTask>> timers_;
     std::uint64_t nextSequence_ = 0;
-    RunLoopIODriver* ioDriver_ = nullptr;
+    std::map<std::uint64_t, Watch> watches_;
+    std::uint64_t nextWatch_ = 0;
     bool stopped_ = false;
 };

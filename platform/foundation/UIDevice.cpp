@@ -3,28 +3,20 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedInstance.h"
 
 namespace {
 
 constexpr const char* kVendorFileName = "identifierForVendor";
 
-std::shared_ptr<UIDevice>& sharedDevice() {
-    static std::shared_ptr<UIDevice> device;
-    return device;
-}
-
 }  // namespace
 
 std::shared_ptr<UIDevice> UIDevice::currentDevice() {
-    auto& device = sharedDevice();
-    if (!device) {
-        device = std::make_shared<UIDevice>();
-    }
-    return device;
+    return SharedInstance<UIDevice>::get();
 }
 
 void UIDevice::resetCurrentDevice() {
-    sharedDevice().reset();
+    SharedInstance<UIDevice>::reset();
 }
 
 UIUserInterfaceIdiom UIDevice::userInterfaceIdiom() const {

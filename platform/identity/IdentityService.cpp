@@ -8,6 +8,7 @@
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/identity/IdentityError.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/HTTPHeaders.h"
@@ -28,8 +29,7 @@ struct LibraryState {
 };
 
 LibraryState& state() {
-    static LibraryState library;
-    return library;
+    return *SharedInstance<LibraryState>::get();
 }
 
 std::filesystem::path sessionFile() {
@@ -286,5 +286,5 @@ void IdentityService::handleDidBecomeActive() {
 }
 
 void IdentityService::reset() {
-    state() = LibraryState{};
+    SharedInstance<LibraryState>::reset();
 }

@@ -1,10 +1,15 @@
 #include "platform/identity/SocialLoginManager.h"
 
+#include "platform/foundation/SharedInstance.h"
+
 namespace {
 
+struct LogOuts {
+    int count = 0;
+};
+
 int& logOuts() {
-    static int count = 0;
-    return count;
+    return SharedInstance<LogOuts>::get()->count;
 }
 
 }  // namespace
@@ -18,5 +23,5 @@ int SocialLoginManager::logOutCount() {
 }
 
 void SocialLoginManager::resetLogOutCount() {
-    logOuts() = 0;
+    SharedInstance<LogOuts>::reset();
 }

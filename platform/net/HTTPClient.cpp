@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
+#include "platform/foundation/SharedInstance.h"
 #include "platform/net/HTTPText.h"
 #include "platform/net/NSURLError.h"
 #include "platform/net/NetworkReachabilityManager.h"
@@ -14,13 +16,6 @@ namespace {
 constexpr const char* userAgent = "Lumora";
 constexpr long maximumRedirects = 10;
 constexpr long maximumConnectionsPerHost = 6;
-
-std::shared_ptr<HTTPClient>& sharedStorage() {
-    // Made first, so that it outlives the client at exit.
-    RunLoop::main();
-    static std::shared_ptr<HTTPClient> client;
-    return client;
-}
 
 bool isValidTimeout(double seconds) {
     return std::isfinite(seconds) && seconds > 0;
@@ -107,15 +102,14 @@ struct HTTPClient::Transfer {
 };
 
 HTTPClient& HTTPClient::shared() {
-    auto& client = sharedStorage();
-    if (!client) {
-        client.reset(new HTTPClient());
-    }
-    return *client;
+    // Made first, so that it outlives the client at exit.
+    RunLoop::main();
+    return *SharedInstance<HTTPClient>::get(
+        [] { return std::shared_ptr<HTTPClient>(new HTTPClient()); });
 }
 
 void HTTPClient::resetShared() {
-    sharedStorage().reset();
+    SharedInstance<HTTPClient>::reset();
 }
 
 HTTPClient::HTTPClient() {
@@ -258,14 +252,20 @@ void HTTPClient::_configure(Transfer& transfer, const HTTPRequest& request) {
     }
 }
 
-void HTTPClient::poll(int timeoutMs) {
-    int ready = 0;
-    curl_multi_poll(multi_, nullptr, 0, std::max(timeoutMs, 0), &ready);
-    _perform();
-}
+static_assert(CURL_WAIT_POLLIN == POLLIN && CURL_WAIT_POLLPRI == POLLPRI &&
+                  CURL_WAIT_POLLOUT == POLLOUT,
+              "curl's wait flags are poll's");
 
-void HTTPClient::wakeup() {
-    curl_multi_wakeup(multi_);
+void HTTPClient::poll(int timeoutMs, std::span<const pollfd> alsoWakeFor) {
+    std::vector<curl_waitfd> extra;
+    extra.reserve(alsoWakeFor.size());
+    for (const auto& descriptor : alsoWakeFor) {
+        extra.push_back({descriptor.fd, descriptor.events, 0});
+    }
+    int ready = 0;
+    curl_multi_poll(multi_, extra.data(), static_cast<unsigned>(extra.size()),
+                    std::max(timeoutMs, 0), &ready);
+    _perform();
 }
 
 void HTTPClient::_perform() {

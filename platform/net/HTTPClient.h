@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include <curl/curl.h>
@@ -58,8 +59,7 @@ class HTTPClient : public RunLoopIODriver, public std::enable_shared_from_this<H
     // Requests sent and not yet finished.
     std::size_t activeTaskCount() const { return transfers_.size(); }
 
-    void poll(int timeoutMs) override;
-    void wakeup() override;
+    void poll(int timeoutMs, std::span<const pollfd> alsoWakeFor) override;
 
   private:
     friend class HTTPTask;

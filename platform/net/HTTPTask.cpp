@@ -7,3 +7,7 @@ void HTTPTask::cancel() const {
         client->_cancel(identifier_);
     }
 }
+
+Cancellation HTTPTask::cancelOnRelease() const {
+    return Cancellation([task = *this] { task.cancel(); });
+}

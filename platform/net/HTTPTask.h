@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/foundation/Cancellation.h"
 #include "platform/net/HTTPResponse.h"
 #include "platform/promise/Promise.h"
 
@@ -16,6 +17,9 @@ class HTTPTask {
     // Ends the transfer and rejects the promise with NSURLErrorCancelled; does nothing once the
     // request has finished.
     void cancel() const;
+    // Hands the request to an owner (a screen): releasing the answer cancels it, so a request
+    // whose owner is gone stops.
+    [[nodiscard]] Cancellation cancelOnRelease() const;
 
   private:
     friend class HTTPClient;

@@ -34,9 +34,8 @@ class JSONRequestSerializer {
 
     // A request of `method` to `url` with the shared header fields and `parameters` (null for
     // none); an error when the parameters cannot be written.
-    std::variant<HTTPRequest, NSError> requestWithMethod(const std::string& method,
-                                                         const NSURL& url,
-                                                         const nlohmann::json& parameters) const;
+    [[nodiscard]] std::variant<HTTPRequest, NSError> requestWithMethod(
+        const std::string& method, const NSURL& url, const nlohmann::json& parameters) const;
 
     // The parameters as a query: "key=value" pairs joined by "&", keys sorted, nested objects as
     // "key[sub]=", arrays as "key[]=", null as a bare key, true and false as 1 and 0.

@@ -30,6 +30,6 @@ class JSONResponseSerializer {
     // 204's) needs no content type and gives null.
     std::optional<NSError> validateResponse(const HTTPResponse& response) const;
     // The body's JSON, or the error that refuses the response.
-    std::variant<nlohmann::json, NSError> responseObjectForResponse(
+    [[nodiscard]] std::variant<nlohmann::json, NSError> responseObjectForResponse(
         const HTTPResponse& response) const;
 };

@@ -2,29 +2,19 @@
 
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedInstance.h"
 
-namespace {
-
-std::shared_ptr<NetworkReachabilityManager>& sharedStorage() {
+NetworkReachabilityManager& NetworkReachabilityManager::sharedManager() {
     // Made first, so that they outlive the manager at exit.
     RunLoop::main();
     NSNotificationCenter::defaultCenter();
-    static std::shared_ptr<NetworkReachabilityManager> manager;
-    return manager;
-}
-
-}  // namespace
-
-NetworkReachabilityManager& NetworkReachabilityManager::sharedManager() {
-    auto& manager = sharedStorage();
-    if (!manager) {
-        manager.reset(new NetworkReachabilityManager());
-    }
-    return *manager;
+    return *SharedInstance<NetworkReachabilityManager>::get([] {
+        return std::shared_ptr<NetworkReachabilityManager>(new NetworkReachabilityManager());
+    });
 }
 
 void NetworkReachabilityManager::resetSharedManager() {
-    sharedStorage().reset();
+    SharedInstance<NetworkReachabilityManager>::reset();
 }
 
 void NetworkReachabilityManager::startMonitoring() {

@@ -48,7 +48,7 @@ class NSManagedObjectContext : public std::enable_shared_from_this<NSManagedObje
     bool hasChanges() const { return !inserted_.empty() || !updated_.empty() || !deleted_.empty(); }
     // Writes every change in one transaction. On failure nothing is written, `*error` says why
     // and the changes stay in the context for a later save.
-    bool save(NSError* error = nullptr);
+    [[nodiscard]] bool save(NSError* error = nullptr);
 
   private:
     friend class NSManagedObject;

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/foundation/SharedInstance.h"
 #include "platform/net/JSONRequestSerializer.h"
 #include "shared/Helpers/QVAppParamsHelper.h"
 #include "shared/SessionManagers/QVContentSessionManager.h"
@@ -27,11 +28,6 @@ constexpr std::array<std::string_view, 2> kItemsInGuaranteedCache = {kAppParamsK
 
 std::string keyWithIdentifier(const char* key, const std::string& identifier) {
     return std::string(key) + "-" + identifier;
-}
-
-std::shared_ptr<QVContentDataManager>& sharedManager() {
-    static std::shared_ptr<QVContentDataManager> instance;
-    return instance;
 }
 
 // The video's id and platform id, which its watch record is written under.
@@ -75,15 +71,11 @@ void fillBroadcastsFromChannels(const std::shared_ptr<QVLiveProgrammeGuide>& gui
 }  // namespace
 
 std::shared_ptr<QVContentDataManager> QVContentDataManager::sharedInstance() {
-    auto& instance = sharedManager();
-    if (!instance) {
-        instance = std::make_shared<QVContentDataManager>();
-    }
-    return instance;
+    return SharedInstance<QVContentDataManager>::get();
 }
 
 void QVContentDataManager::resetSharedInstance() {
-    sharedManager().reset();
+    SharedInstance<QVContentDataManager>::reset();
 }
 
 template <class Model>

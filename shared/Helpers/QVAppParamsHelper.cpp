@@ -1,22 +1,11 @@
 #include "shared/Helpers/QVAppParamsHelper.h"
 
-namespace {
-
-std::shared_ptr<QVAppParamsHelper>& sharedHelper() {
-    static std::shared_ptr<QVAppParamsHelper> instance;
-    return instance;
-}
-
-}  // namespace
+#include "platform/foundation/SharedInstance.h"
 
 std::shared_ptr<QVAppParamsHelper> QVAppParamsHelper::sharedInstance() {
-    auto& instance = sharedHelper();
-    if (!instance) {
-        instance = std::make_shared<QVAppParamsHelper>();
-    }
-    return instance;
+    return SharedInstance<QVAppParamsHelper>::get();
 }
 
 void QVAppParamsHelper::resetSharedInstance() {
-    sharedHelper().reset();
+    SharedInstance<QVAppParamsHelper>::reset();
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/UIDevice.h"
 #include "platform/net/HTTPClient.h"
 #include "shared/Helpers/QVKeychainHelper.h"
@@ -30,8 +31,7 @@ struct Shared {
 };
 
 Shared& shared() {
-    static Shared state;
-    return state;
+    return *SharedInstance<Shared>::get();
 }
 
 std::optional<NSURL> serviceURL(const std::string& text) {
@@ -73,7 +73,7 @@ std::shared_ptr<QVContentSessionManager> QVContentSessionManager::sharedInstance
 }
 
 void QVContentSessionManager::resetSharedInstance() {
-    shared() = Shared{};
+    SharedInstance<Shared>::reset();
 }
 
 bool QVContentSessionManager::configure(const std::string& baseURL,

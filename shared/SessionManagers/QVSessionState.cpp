@@ -3,6 +3,7 @@
 #include "app/DataManagers/QVSearchHistoryDataManager.h"
 #include "platform/analytics/ProductAnalytics.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/identity/IdentityService.h"
 #include "shared/DataManagers/QVAccountDataManager.h"
 #include "shared/DataManagers/QVContentDataManager.h"
@@ -12,23 +13,14 @@ namespace {
 
 constexpr long kUnauthorisedSessionCode = 403005;
 
-std::shared_ptr<QVSessionState>& sharedSessionState() {
-    static std::shared_ptr<QVSessionState> instance;
-    return instance;
-}
-
 }  // namespace
 
 std::shared_ptr<QVSessionState> QVSessionState::sharedState() {
-    auto& instance = sharedSessionState();
-    if (!instance) {
-        instance = std::make_shared<QVSessionState>();
-    }
-    return instance;
+    return SharedInstance<QVSessionState>::get();
 }
 
 void QVSessionState::resetSharedInstance() {
-    sharedSessionState().reset();
+    SharedInstance<QVSessionState>::reset();
 }
 
 bool QVSessionState::isLoggedIn() const {

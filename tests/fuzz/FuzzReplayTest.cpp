@@ -59,9 +59,9 @@ TEST_P(FuzzReplayTest, EverySeedRunsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, FuzzReplayTest,
-    testing::Values(Target{"MapRootModels", fuzzMapRootModels, {LUMORA_FIXTURES_DIR}},
-                    Target{"ISO8601Timestamp", fuzzISO8601Timestamp, {}},
-                    Target{"DeepLink", fuzzDeepLink, {}}),
+    testing::Values(Target{"MapRootModels", lumora::fuzz::fuzzMapRootModels, {LUMORA_FIXTURES_DIR}},
+                    Target{"ISO8601Timestamp", lumora::fuzz::fuzzISO8601Timestamp, {}},
+                    Target{"DeepLink", lumora::fuzz::fuzzDeepLink, {}}),
     [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
 }  // namespace

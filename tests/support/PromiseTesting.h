@@ -6,6 +6,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/promise/Promise.h"
 
+namespace lumora::test {
+
 // Runs the main loop (network included) until `promise` settles, for at most 10 s.
 template <typename T>
 void settle(const Promise<T>& promise) {
@@ -34,3 +36,5 @@ NSError awaitError(const Promise<T>& promise) {
     }
     return *promise.error();
 }
+
+}  // namespace lumora::test

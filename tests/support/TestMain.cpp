@@ -5,9 +5,10 @@
 #include <gmock/gmock.h>
 
 #include "platform/foundation/DataFolder.h"
+#include "tests/support/SharedStateReset.h"
 
-// Each test process gets a data folder of its own, so defaults, keychain and store never leak
-// from one test into another or into the user's own.
+// Each test gets a data folder of its own, so defaults, keychain and store never leak from one
+// test into another or into the user's own, and shared state is reset after every test.
 int main(int argc, char** argv) {
     testing::InitGoogleMock(&argc, argv);
     std::string pattern = (std::filesystem::temp_directory_path() / "lumora-test-XXXXXX").string();
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     DataFolder::setRoot(pattern);
+    testing::UnitTest::GetInstance()->listeners().Append(
+        new lumora::test::SharedStateReset(pattern));
     const int result = RUN_ALL_TESTS();
     std::error_code ignored;
     std::filesystem::remove_all(pattern, ignored);

@@ -43,6 +43,7 @@ void QVLiveChannelController::cancelUpdates() {
 
 void QVLiveChannelController::_scheduleTimerForDate(NSDate fireDate) {
     liveScheduleTimer_ = NSTimer::timerWithFireDate(
-        fireDate, 0, false, [self = shared_from_this()](NSTimer&) { self->liveTimerDidFire(); });
+        fireDate, 0, false, [self = shared_from_this()](NSTimer&) { self->liveTimerDidFire(); },
+        "live schedule");
     liveScheduleTimer_->schedule();
 }

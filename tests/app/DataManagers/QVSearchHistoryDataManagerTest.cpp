@@ -3,6 +3,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::Pair;

@@ -11,15 +11,15 @@
 #include "platform/foundation/DataFolder.h"
 #include "tests/platform/foundation/TemporaryFolder.h"
 
+namespace lumora::test {
+
 // Each test starts as a first launch: a data folder of its own, no store opened yet, and a
 // manual clock.
 class FreshLaunchTest : public testing::Test {
   protected:
-    FreshLaunchTest() {
-        DataFolder::setRoot(folder.path());
-        QVCoreDataStack::resetShared();
-    }
+    FreshLaunchTest() { DataFolder::setRoot(folder.path()); }
     ~FreshLaunchTest() override {
+        // Closed before its folder goes.
         QVCoreDataStack::resetShared();
         DataFolder::setRoot(originalRoot);
     }
@@ -39,3 +39,5 @@ class FreshLaunchTest : public testing::Test {
     TemporaryFolder folder;
     ManualClockScope clock;
 };
+
+}  // namespace lumora::test

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 using testing::HasSubstr;
 
 class QVCoreDataStackTest : public FreshLaunchTest {

@@ -10,9 +10,11 @@
 
 namespace {
 
+using namespace lumora::test;
+
 using Kind = AnalyticsCollector::Kind;
 
-class AnalyticsCollectorTest : public AnalyticsTest {
+class AnalyticsCollectorTest : public testing::Test {
   protected:
     HTTPResponse post(Kind kind, const std::string& body,
                       const std::optional<std::string>& authorization = "Bearer key") {

@@ -1,13 +1,9 @@
 #include "AnalyticsTestSupport.h"
 
-#include "platform/analytics/AudienceTracker.h"
-#include "platform/analytics/EventPipeline.h"
-#include "platform/analytics/ProductAnalytics.h"
-#include "platform/foundation/DataFolder.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/net/HTTPClient.h"
-#include "platform/net/NetworkReachabilityManager.h"
 #include "services/devserver/SelfSignedCertificate.h"
+
+namespace lumora::test {
 
 namespace {
 
@@ -17,22 +13,6 @@ const SelfSignedCertificate& serverCertificate() {
 }
 
 }  // namespace
-
-AnalyticsTest::AnalyticsTest() : savedRoot_(DataFolder::root()) {
-    folder_.emplace();
-    DataFolder::setRoot(folder_->path());
-}
-
-AnalyticsTest::~AnalyticsTest() {
-    EventPipeline::resetSharedPipeline();
-    AudienceTracker::resetSharedTracker();
-    ProductAnalytics::resetSharedInstance();
-    HTTPClient::resetShared();
-    NetworkReachabilityManager::resetSharedManager();
-    RunLoop::main().reset();
-    DataFolder::setRoot(savedRoot_);
-    folder_.reset();
-}
 
 CollectorServer::CollectorServer() : server(serverCertificate()) {
     collector.registerRoutes(server.routes());
@@ -59,3 +39,5 @@ NSURL url(const std::string& text) {
     EXPECT_TRUE(parsed) << text;
     return parsed.value_or(NSURL::fileURLWithPath("/"));
 }
+
+}  // namespace lumora::test

@@ -9,20 +9,9 @@
 
 #include "platform/foundation/NSURL.h"
 #include "services/devserver/AnalyticsCollector.h"
-#include "tests/platform/foundation/TemporaryFolder.h"
 #include "tests/platform/net/TestHTTPSServer.h"
 
-// Each test gets a data folder of its own (the clients keep state there) and leaves no shared
-// client, transfer or timer behind.
-class AnalyticsTest : public testing::Test {
-  protected:
-    AnalyticsTest();
-    ~AnalyticsTest() override;
-
-  private:
-    std::filesystem::path savedRoot_;
-    std::optional<TemporaryFolder> folder_;
-};
+namespace lumora::test {
 
 // The devserver's collector on an HTTPS loopback server whose certificate the shared HTTP client
 // trusts.
@@ -43,3 +32,5 @@ class CollectorServer {
 nlohmann::json withoutTime(nlohmann::json event);
 
 NSURL url(const std::string& text);
+
+}  // namespace lumora::test

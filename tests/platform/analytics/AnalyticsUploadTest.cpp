@@ -14,13 +14,15 @@
 
 namespace {
 
+using namespace lumora::test;
+
 using Kind = AnalyticsCollector::Kind;
 
 constexpr const char* kPipelineKey = "PipeKey0123456789abcdefABCDEF012";
 constexpr const char* kProductToken = "0123456789abcdef0123456789abcdef";
 constexpr const char* kAudienceConfigId = "k9x2m4p7q";
 
-class AnalyticsUploadTest : public AnalyticsTest {
+class AnalyticsUploadTest : public testing::Test {
   protected:
     AnalyticsUploadTest() {
         auto& routes = server.server.routes();
@@ -236,7 +238,7 @@ void PrintTo(const RefusedSettingsCase& example, std::ostream* out) {
     *out << example.name;
 }
 
-class AnalyticsUploaderSettingsTest : public AnalyticsTest,
+class AnalyticsUploaderSettingsTest : public testing::Test,
                                       public testing::WithParamInterface<RefusedSettingsCase> {};
 
 TEST_P(AnalyticsUploaderSettingsTest, AreRefused) {
@@ -288,7 +290,7 @@ TEST_F(AnalyticsUploadTest, KeysNeverReachTheLogOrTheRecord) {
 
     const auto tracker = AudienceTracker::trackerWithConfigId(
         kAudienceConfigId, url("http://127.0.0.1:9/collect/audience"));
-    tracker->trackPageView("dashboard", nullptr, nullptr);
+    EXPECT_EQ(tracker->trackPageView("dashboard", nullptr, nullptr), std::nullopt);
 
     const std::string text = log.text();
     EXPECT_THAT(text, testing::HasSubstr("event pipeline: {\"event\":\"video-play\""));

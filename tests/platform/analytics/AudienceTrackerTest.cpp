@@ -7,7 +7,9 @@
 
 namespace {
 
-class AudienceTrackerTest : public AnalyticsTest {};
+using namespace lumora::test;
+
+class AudienceTrackerTest : public testing::Test {};
 
 TEST_F(AudienceTrackerTest, RecordsAPageViewWithBothSetsOfAttributes) {
     const auto tracker = AudienceTracker::sharedTracker();
@@ -41,7 +43,7 @@ void PrintTo(const InvalidAttributesCase& example, std::ostream* out) {
 }
 
 class AudienceTrackerInvalidAttributesTest
-    : public AnalyticsTest,
+    : public testing::Test,
       public testing::WithParamInterface<InvalidAttributesCase> {};
 
 TEST_P(AudienceTrackerInvalidAttributesTest, GiveAnErrorAndRecordNothing) {
@@ -73,7 +75,7 @@ TEST_F(AudienceTrackerTest, TheSegmentsTheCollectorNamesAreKeptAcrossLaunches) {
     server.collector.setAudienceSegments({"seg-a", "seg-b"});
     const auto tracker = AudienceTracker::trackerWithConfigId(
         "abc123xyz", server.URL(AnalyticsCollector::Kind::Audience));
-    tracker->trackPageView("dashboard", nullptr, nullptr);
+    EXPECT_EQ(tracker->trackPageView("dashboard", nullptr, nullptr), std::nullopt);
     tracker->flush();
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return tracker->segments().has_value(); }, 10));
     const std::vector<std::string> expected = {"seg-a", "seg-b"};
@@ -88,7 +90,7 @@ TEST_F(AudienceTrackerTest, AnAnswerWithoutSegmentsKeepsTheKnownOnes) {
     server.collector.setAudienceSegments({"seg-a"});
     const auto tracker = AudienceTracker::trackerWithConfigId(
         "abc123xyz", server.URL(AnalyticsCollector::Kind::Audience));
-    tracker->trackPageView("dashboard", nullptr, nullptr);
+    EXPECT_EQ(tracker->trackPageView("dashboard", nullptr, nullptr), std::nullopt);
     tracker->flush();
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return tracker->segments().has_value(); }, 10));
 
@@ -97,7 +99,7 @@ TEST_F(AudienceTrackerTest, AnAnswerWithoutSegmentsKeepsTheKnownOnes) {
     AudienceTracker::resetSharedTracker();
     const auto relaunched = AudienceTracker::trackerWithConfigId(
         "abc123xyz", silent.URL(AnalyticsCollector::Kind::Audience));
-    relaunched->trackPageView("search", nullptr, nullptr);
+    EXPECT_EQ(relaunched->trackPageView("search", nullptr, nullptr), std::nullopt);
     relaunched->flush();
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return relaunched->pendingCount() == 0; }, 10));
     EXPECT_EQ(silent.collector.events(AnalyticsCollector::Kind::Audience).size(), 1u);

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 struct RecordingCase {
     const char* name;
     std::function<void(EventPipeline&)> call;
@@ -20,7 +22,7 @@ void PrintTo(const RecordingCase& example, std::ostream* out) {
     *out << example.name;
 }
 
-class EventPipelineRecordingTest : public AnalyticsTest,
+class EventPipelineRecordingTest : public testing::Test,
                                    public testing::WithParamInterface<RecordingCase> {};
 
 TEST_P(EventPipelineRecordingTest, RecordsWhatItIsAskedToSend) {
@@ -75,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {}}),
     [](const testing::TestParamInfo<RecordingCase>& info) { return info.param.name; });
 
-class EventPipelineTest : public AnalyticsTest {};
+class EventPipelineTest : public testing::Test {};
 
 TEST_F(EventPipelineTest, IsOneSharedInstanceUntilReset) {
     const auto pipeline = EventPipeline::sharedPipeline();

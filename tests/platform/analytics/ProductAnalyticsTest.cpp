@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 // Stands for the client's distinct id at the time of the call.
 constexpr const char* kCurrentId = "<current distinct id>";
 
@@ -24,7 +26,7 @@ void PrintTo(const RecordingCase& example, std::ostream* out) {
     *out << example.name;
 }
 
-class ProductAnalyticsRecordingTest : public AnalyticsTest,
+class ProductAnalyticsRecordingTest : public testing::Test,
                                       public testing::WithParamInterface<RecordingCase> {};
 
 TEST_P(ProductAnalyticsRecordingTest, RecordsWhatItIsAskedToSend) {
@@ -100,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   {}}),
     [](const testing::TestParamInfo<RecordingCase>& info) { return info.param.name; });
 
-class ProductAnalyticsTest : public AnalyticsTest {
+class ProductAnalyticsTest : public testing::Test {
   protected:
     std::vector<nlohmann::json> trackedProperties() const {
         std::vector<nlohmann::json> properties;

@@ -14,6 +14,8 @@ using testing::Optional;
 
 namespace {
 
+using namespace lumora::test;
+
 std::vector<std::string> namesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder)) {

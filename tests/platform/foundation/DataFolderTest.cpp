@@ -5,6 +5,8 @@
 #include "tests/platform/foundation/ScopedEnvironment.h"
 #include "tests/platform/foundation/TemporaryFolder.h"
 
+using namespace lumora::test;
+
 namespace fs = std::filesystem;
 
 TEST(DataFolderTest, EnvironmentNamesTheFolderInOrderOfPrecedence) {

@@ -14,26 +14,17 @@ using testing::Optional;
 
 namespace {
 
+using namespace lumora::test;
+
 const KeychainItemKey kUserId{"QVSharedUserService", "user-id", "group.shared"};
 
 class KeychainTest : public testing::Test {
   protected:
-    KeychainTest() { clear(); }
-    ~KeychainTest() override { clear(); }
-
     static fs::path file() { return DataFolder::root() / "keychain.json"; }
 
     static std::shared_ptr<Keychain> relaunched() {
         Keychain::resetShared();
         return Keychain::shared();
-    }
-
-  private:
-    static void clear() {
-        Keychain::resetShared();
-        for (const auto& name : {"keychain.json", "keychain.json.corrupt"}) {
-            fs::remove_all(DataFolder::root() / name);
-        }
     }
 };
 

@@ -8,6 +8,8 @@
 
 #include "platform/foundation/Log.h"
 
+namespace lumora::test {
+
 // Collects what is logged while it lives.
 class LogCapture {
   public:
@@ -24,3 +26,5 @@ class LogCapture {
     std::ostringstream stream_;
     std::shared_ptr<spdlog::sinks::ostream_sink_st> sink_;
 };
+
+}  // namespace lumora::test

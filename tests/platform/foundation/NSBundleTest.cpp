@@ -13,6 +13,8 @@ using testing::Optional;
 
 namespace {
 
+using namespace lumora::test;
+
 class NSBundleTest : public testing::Test {
   protected:
     NSBundleTest() {
@@ -27,7 +29,6 @@ class NSBundleTest : public testing::Test {
         writeText(bundlePath() / "en.lproj" / "template-faqs.html", "<p>");
         writeText(root / "secret.txt", "outside the bundle");
     }
-    ~NSBundleTest() override { NSBundle::resetMainBundle(); }
 
     fs::path bundlePath() const { return root / "bundle"; }
 

@@ -218,7 +218,6 @@ TEST(NSCalendarTest, FollowsTheDefaultTimeZoneUntilGivenOne) {
     EXPECT_EQ(calendar.component(NSCalendarUnitHour, NSDate(1709642096)), 7);
     calendar.setTimeZone(NSTimeZone::timeZoneForSecondsFromGMT(0));
     EXPECT_EQ(calendar.component(NSCalendarUnitHour, NSDate(1709642096)), 12);
-    NSTimeZone::resetDefaultTimeZone();
 }
 
 TEST(NSCalendarTest, KeepsDatesFarOutOfRangeWithinTheCalendar) {

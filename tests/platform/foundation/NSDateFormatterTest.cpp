@@ -126,8 +126,6 @@ TEST(NSDateFormatterTest, FollowsTheDevicesZoneAndLocaleUntilGivenOnes) {
     formatter.setTimeZone(NSTimeZone::timeZoneForSecondsFromGMT(0));
     formatter.setLocale(NSLocale("en_US"));
     EXPECT_EQ(formatter.stringFromDate(NSDate(tuesdayEvening)), "7:05PM");
-    NSTimeZone::resetDefaultTimeZone();
-    NSLocale::resetCurrentLocale();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 TEST(NSLocaleTest, CurrentLocaleComesFromTheEnvironmentUnlessSet) {
     struct Case {
         std::optional<std::string> all, time, lang;
@@ -30,7 +32,6 @@ TEST(NSLocaleTest, CurrentLocaleComesFromTheEnvironmentUnlessSet) {
     }
     NSLocale::setCurrentLocale(NSLocale("en_NZ"));
     EXPECT_EQ(NSLocale::currentLocale().localeIdentifier(), "en_NZ");
-    NSLocale::resetCurrentLocale();
 }
 
 TEST(NSLocaleTest, DayPeriodsFollowTheRegion) {

@@ -9,7 +9,6 @@ namespace {
 
 class NSNotificationCenterTest : public testing::Test {
   protected:
-    void TearDown() override { center.reset(); }
     NSNotificationCenter& center = NSNotificationCenter::defaultCenter();
 };
 

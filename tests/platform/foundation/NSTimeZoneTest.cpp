@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 TEST(NSTimeZoneTest, GivesTheOffsetInForceAtADate) {
     struct Case {
         std::string zone;

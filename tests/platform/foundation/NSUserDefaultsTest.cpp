@@ -14,24 +14,15 @@ using testing::Optional;
 
 namespace {
 
+using namespace lumora::test;
+
 class NSUserDefaultsTest : public testing::Test {
   protected:
-    NSUserDefaultsTest() { clear(); }
-    ~NSUserDefaultsTest() override { clear(); }
-
     static fs::path file() { return DataFolder::root() / "defaults.json"; }
 
     static std::shared_ptr<NSUserDefaults> relaunched() {
         NSUserDefaults::resetStandardUserDefaults();
         return NSUserDefaults::standardUserDefaults();
-    }
-
-  private:
-    static void clear() {
-        NSUserDefaults::resetStandardUserDefaults();
-        for (const auto& name : {"defaults.json", "defaults.json.corrupt"}) {
-            fs::remove_all(DataFolder::root() / name);
-        }
     }
 };
 

@@ -1,5 +1,8 @@
 #include "platform/foundation/RunLoop.h"
 
+#include <unistd.h>
+
+#include <array>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,7 +16,6 @@ namespace {
 
 class RunLoopTest : public testing::Test {
   protected:
-    void TearDown() override { RunLoop::main().reset(); }
     ManualClockScope time{1000};
     RunLoop& loop = RunLoop::main();
 };
@@ -97,6 +99,148 @@ TEST_F(RunLoopTest, ATimerScheduledByATimerWithinTheAdvanceAlsoFires) {
     });
     time.advance(3);
     EXPECT_EQ(fires, (std::vector<double>{1001, 1002}));
+}
+
+TEST_F(RunLoopTest, AskingForALabelSeesOnlyTasksStillWaiting) {
+    auto perform = loop.performAfterDelay(
+        2, [] {}, "fade-out");
+    auto timer = NSTimer::scheduledTimerWithTimeInterval(
+        1, true, [](NSTimer&) {}, "poll");
+    EXPECT_EQ(perform->label(), "fade-out");
+    EXPECT_TRUE(loop.isScheduled("fade-out"));
+    EXPECT_TRUE(loop.isScheduled("poll"));
+    EXPECT_FALSE(loop.isScheduled("fade"));
+    time.advance(2);
+    EXPECT_FALSE(loop.isScheduled("fade-out"));
+    EXPECT_TRUE(loop.isScheduled("poll")) << "a repeating timer stays scheduled";
+    timer->invalidate();
+    EXPECT_FALSE(loop.isScheduled("poll"));
+}
+
+TEST_F(RunLoopTest, AdvancingToALabelRunsEverythingBeforeItThenItAndStops) {
+    std::vector<std::pair<std::string, double>> fired;
+    auto record = [&](std::string name) {
+        return [&, name] { fired.emplace_back(name, Clock::current().now()); };
+    };
+    loop.schedule(1004, 0, record("after"));
+    loop.schedule(1003, 0, record("done"), "completion");
+    loop.schedule(1003, 0, record("same time, later"));
+    loop.schedule(1001, 0, [&] {
+        fired.emplace_back("early", Clock::current().now());
+        loop.post(record("posted by early"));
+    });
+    loop.schedule(1009, 0, record("second"), "completion");
+
+    EXPECT_TRUE(time.advanceTo("completion"));
+    EXPECT_EQ(fired, (std::vector<std::pair<std::string, double>>{
+                         {"early", 1001}, {"posted by early", 1001}, {"done", 1003}}));
+    EXPECT_EQ(Clock::current().now(), 1003);
+
+    fired.clear();
+    EXPECT_TRUE(time.advanceTo("completion"));
+    EXPECT_EQ(fired, (std::vector<std::pair<std::string, double>>{
+                         {"same time, later", 1003}, {"after", 1004}, {"second", 1009}}));
+}
+
+TEST_F(RunLoopTest, AdvancingToALabelNobodyScheduledMovesNothing) {
+    bool ran = false;
+    loop.performAfterDelay(1, [&] { ran = true; });
+    EXPECT_FALSE(time.advanceTo("missing"));
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(Clock::current().now(), 1000);
+}
+
+TEST_F(RunLoopTest, AdvancingToALabelATaskBeforeItCancelsAnswersFalse) {
+    auto target = loop.performAfterDelay(
+        5, [] { FAIL() << "cancelled, must not run"; }, "late");
+    loop.performAfterDelay(1, [&] { target->cancel(); });
+    EXPECT_FALSE(time.advanceTo("late"));
+    EXPECT_EQ(Clock::current().now(), 1001);
+}
+
+// Both ends of a pipe, closed at the end of the test.
+class Pipe {
+  public:
+    Pipe() { EXPECT_EQ(pipe(ends_.data()), 0); }
+    ~Pipe() {
+        closeWriteEnd();
+        close(ends_[0]);
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+
+    int readEnd() const { return ends_[0]; }
+    void writeByte() { EXPECT_EQ(write(ends_[1], "x", 1), 1); }
+    char readByte() {
+        char byte = 0;
+        EXPECT_EQ(read(ends_[0], &byte, 1), 1);
+        return byte;
+    }
+    void closeWriteEnd() {
+        if (ends_[1] >= 0) {
+            close(ends_[1]);
+            ends_[1] = -1;
+        }
+    }
+
+  private:
+    std::array<int, 2> ends_{-1, -1};
+};
+
+TEST_F(RunLoopTest, AWatchedDescriptorCallsBackWhileReadyUntilReleased) {
+    Pipe pipe;
+    std::vector<short> calls;
+    auto watch = loop.watchDescriptor(pipe.readEnd(), POLLIN, [&](short ready) {
+        calls.push_back(ready);
+        pipe.readByte();
+    });
+    loop.runOnce();
+    EXPECT_TRUE(calls.empty()) << "nothing to read yet";
+    pipe.writeByte();
+    loop.runOnce();
+    EXPECT_EQ(calls, std::vector<short>{POLLIN});
+
+    watch.cancel();
+    pipe.writeByte();
+    loop.runOnce();
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(RunLoopTest, AWatchReportsTheOtherEndHangingUp) {
+    Pipe pipe;
+    short seen = 0;
+    auto watch = loop.watchDescriptor(pipe.readEnd(), POLLIN, [&](short ready) { seen = ready; });
+    pipe.closeWriteEnd();
+    loop.runOnce();
+    EXPECT_TRUE(seen & POLLHUP);
+}
+
+TEST_F(RunLoopTest, AWatchReleasedByAnEarlierCallbackInThePassDoesNotRun) {
+    Pipe first;
+    Pipe second;
+    int secondCalls = 0;
+    Cancellation secondWatch;
+    auto firstWatch = loop.watchDescriptor(first.readEnd(), POLLIN, [&](short) {
+        first.readByte();
+        secondWatch.cancel();
+    });
+    secondWatch = loop.watchDescriptor(second.readEnd(), POLLIN, [&](short) { ++secondCalls; });
+    first.writeByte();
+    second.writeByte();
+    loop.runOnce();
+    EXPECT_EQ(secondCalls, 0);
+}
+
+TEST(RunLoopRealTime, AWaitingLoopWakesForAWatchedDescriptor) {
+    Pipe pipe;
+    bool read = false;
+    auto watch = RunLoop::main().watchDescriptor(pipe.readEnd(), POLLIN, [&](short) {
+        pipe.readByte();
+        read = true;
+    });
+    std::thread writer([&] { pipe.writeByte(); });
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return read; }, 5));
+    writer.join();
 }
 
 TEST(RunLoopRealTime, APostFromAnotherThreadWakesAWaitingLoop) {

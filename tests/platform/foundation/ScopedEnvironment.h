@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace lumora::test {
+
 // Sets an environment variable (or removes it, for no value) until the end of the scope.
 class ScopedEnvironment {
   public:
@@ -30,3 +32,5 @@ class ScopedEnvironment {
     std::string name_;
     std::optional<std::string> previous_;
 };
+
+}  // namespace lumora::test

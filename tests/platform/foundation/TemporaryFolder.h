@@ -8,6 +8,8 @@
 
 #include "platform/foundation/DataFolder.h"
 
+namespace lumora::test {
+
 // A fresh folder inside the test's data folder, removed afterwards.
 class TemporaryFolder {
   public:
@@ -38,3 +40,5 @@ inline mode_t fileMode(const std::filesystem::path& path) {
 inline void writeText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
+
+}  // namespace lumora::test

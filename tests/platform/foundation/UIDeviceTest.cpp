@@ -15,14 +15,10 @@ using testing::Not;
 
 namespace {
 
+using namespace lumora::test;
+
 class UIDeviceTest : public testing::Test {
   protected:
-    UIDeviceTest() { forgetVendorIdentifier(); }
-    ~UIDeviceTest() override {
-        DeviceProfile::install(DeviceProfile::phone());
-        forgetVendorIdentifier();
-    }
-
     static fs::path vendorFile() { return DataFolder::root() / "identifierForVendor"; }
 
     static std::string vendorIdentifierAfterRelaunch() {

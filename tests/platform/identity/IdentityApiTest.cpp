@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 using Answer = IdentityTestServer::Answer;
 
 long codeOf(const Answer& answer) {

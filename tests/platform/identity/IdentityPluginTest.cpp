@@ -14,6 +14,8 @@ using testing::ElementsAre;
 
 namespace {
 
+using namespace lumora::test;
+
 class RecordingPluginDelegate : public IdentityPluginDelegate {
   public:
     void pluginDidFireEvent(IdentityPlugin&, const nlohmann::json& event) override {

@@ -25,6 +25,8 @@ using testing::Not;
 
 namespace {
 
+using namespace lumora::test;
+
 std::filesystem::path sessionFile() {
     return DataFolder::root() / "identity-session.json";
 }

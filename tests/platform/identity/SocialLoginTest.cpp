@@ -12,6 +12,8 @@ using testing::ElementsAre;
 
 namespace {
 
+using namespace lumora::test;
+
 struct SocialAnswer {
     nlohmann::json user;
     std::optional<NSError> error;

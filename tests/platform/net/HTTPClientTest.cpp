@@ -25,6 +25,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 const SelfSignedCertificate& serverCertificate() {
     static const auto certificate = SelfSignedCertificate::make(1, "IP:127.0.0.1");
     return certificate;
@@ -104,8 +106,6 @@ class HTTPClientTest : public testing::Test {
     ~HTTPClientTest() override {
         // Closes the client's kept-alive connections before the server stops.
         HTTPClient::resetShared();
-        NetworkReachabilityManager::resetSharedManager();
-        RunLoop::main().reset();
     }
 
     static HTTPClient& client() { return HTTPClient::shared(); }
@@ -316,6 +316,42 @@ TEST_F(HTTPClientTest, CancellingRejectsWithCancelledAndEndsTheTransfer) {
     EXPECT_EQ(client().activeTaskCount(), 0u);
     task.cancel();
     EXPECT_EQ(task.promise().error()->code, NSURLErrorCancelled);
+}
+
+TEST_F(HTTPClientTest, ARequestHandedToAnOwnerEndsWhenTheOwnerIsReleased) {
+    const HTTPTask task = client().dataTask(HTTPRequest(url(server.URL("/slow"))));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 1; }, 10));
+    {
+        const Cancellation owner = task.cancelOnRelease();
+        EXPECT_TRUE(task.promise().isPending());
+    }
+    ASSERT_TRUE(task.promise().isRejected());
+    EXPECT_EQ(task.promise().error()->code, NSURLErrorCancelled);
+    EXPECT_EQ(client().activeTaskCount(), 0u);
+}
+
+TEST_F(HTTPClientTest, WhileATransferRunsTheLoopStillWakesForItsWatchesAndPosts) {
+    const HTTPTask task = client().dataTask(HTTPRequest(url(server.URL("/slow"))));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 1; }, 10));
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    bool watched = false;
+    auto watch = RunLoop::main().watchDescriptor(ends[0], POLLIN, [&](short) { watched = true; });
+    std::thread writer([&] { EXPECT_EQ(write(ends[1], "x", 1), 1); });
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return watched; }, 5));
+    writer.join();
+    watch.cancel();
+
+    bool posted = false;
+    std::thread poster([&] { RunLoop::main().post([&] { posted = true; }); });
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return posted; }, 5));
+    poster.join();
+    EXPECT_TRUE(task.promise().isPending());
+    server.release();
+    settle(task.promise());
+    close(ends[0]);
+    close(ends[1]);
 }
 
 TEST_F(HTTPClientTest, CancellingAFinishedTaskChangesNothing) {

@@ -16,17 +16,12 @@ class NetworkReachabilityManagerTest : public testing::Test {
     NetworkReachabilityManagerTest() {
         manager().setReachabilityStatusChangeBlock(
             [this](Status status) { blockStatuses.push_back(status); });
-        token = NSNotificationCenter::defaultCenter().addObserverForName(
+        observation = NSNotificationCenter::defaultCenter().observe(
             NetworkReachabilityDidChangeNotification, nullptr,
             [this](const NSNotification& notification) {
                 notifiedStatuses.push_back(static_cast<Status>(
                     notification.userInfo[NetworkReachabilityNotificationStatusItem].get<int>()));
             });
-    }
-    ~NetworkReachabilityManagerTest() override {
-        NSNotificationCenter::defaultCenter().removeObserver(token);
-        NetworkReachabilityManager::resetSharedManager();
-        RunLoop::main().reset();
     }
 
     static NetworkReachabilityManager& manager() {
@@ -35,7 +30,7 @@ class NetworkReachabilityManagerTest : public testing::Test {
 
     std::vector<Status> blockStatuses;
     std::vector<Status> notifiedStatuses;
-    std::shared_ptr<NSNotificationObserverToken> token;
+    NSNotificationCenter::Observation observation;
 };
 
 TEST_F(NetworkReachabilityManagerTest, TheNetworkStartsReachableViaWiFi) {

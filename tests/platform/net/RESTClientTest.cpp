@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 class Item : public JSONModel {
   public:
     std::optional<std::string> title;
@@ -142,10 +144,8 @@ class RESTClientTest : public testing::Test {
         HTTPClient::shared().setTimeoutInterval(10);
     }
 
-    ~RESTClientTest() override {
-        HTTPClient::resetShared();
-        RunLoop::main().reset();
-    }
+    // Closes the client's kept-alive connections before the server stops.
+    ~RESTClientTest() override { HTTPClient::resetShared(); }
 
     static std::optional<std::string> titleOf(const Promise<RESTClientResponse>& promise) {
         if (!promise.isFulfilled()) {

@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+namespace lumora::test {
+
 RawHTTPListener::RawHTTPListener() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -55,3 +57,5 @@ void RawHTTPListener::serveOne() {
     (void)::write(connection, response.data(), response.size());
     ::close(connection);
 }
+
+}  // namespace lumora::test

@@ -3,6 +3,8 @@
 #include <string>
 #include <thread>
 
+namespace lumora::test {
+
 // A plain HTTP listener on 127.0.0.1 that answers one request with "204 No Content" and keeps the
 // request's head exactly as it arrived, for what a parsing server would hide (fields with empty
 // values).
@@ -23,3 +25,5 @@ class RawHTTPListener {
     std::string head_;
     std::thread thread_;
 };
+
+}  // namespace lumora::test

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <stdexcept>
 
+namespace lumora::test {
+
 TestHTTPSServer::TestHTTPSServer(const SelfSignedCertificate& certificate)
     : server_(certificate.certificate(), certificate.privateKey()) {
     if (!server_.is_valid()) {
@@ -61,3 +63,5 @@ void TestHTTPSServer::release() {
     }
     releasedChanged_.notify_all();
 }
+
+}  // namespace lumora::test

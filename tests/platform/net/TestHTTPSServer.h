@@ -10,6 +10,8 @@
 
 #include "services/devserver/SelfSignedCertificate.h"
 
+namespace lumora::test {
+
 // What the server received, recorded before routing.
 struct ReceivedRequest {
     std::string method;
@@ -47,3 +49,5 @@ class TestHTTPSServer {
     bool released_ = false;
     std::vector<ReceivedRequest> requests_;
 };
+
+}  // namespace lumora::test

@@ -13,7 +13,6 @@ NSError errorWithCode(long code) {
 
 class PromiseTest : public testing::Test {
   protected:
-    void TearDown() override { RunLoop::main().reset(); }
     void drain() { RunLoop::main().drain(); }
 };
 

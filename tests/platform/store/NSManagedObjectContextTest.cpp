@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 using testing::ElementsAre;
 using testing::ElementsAreArray;
 using Objects = NSManagedObjectContext::Objects;

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 TEST(NSManagedObjectModel, ReadsEntitiesAndTypedAttributesFromAFile) {
     TemporaryFolder folder;
     const auto file = folder / "Model.momd";

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 using testing::ElementsAre;
 
 nlohmann::json showModel(const nlohmann::json& showAttributes, bool withGenre) {

@@ -2,6 +2,8 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+namespace lumora::test {
+
 std::shared_ptr<NSManagedObjectModel> itemModel() {
     return modelFromJSON({{"entities",
                            {{"Item",
@@ -41,3 +43,5 @@ void runSQL(const std::filesystem::path& path, const std::string& sql) {
     SQLite::Database database(path.string(), SQLite::OPEN_READWRITE);
     database.exec(sql);
 }
+
+}  // namespace lumora::test

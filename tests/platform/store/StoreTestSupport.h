@@ -10,6 +10,8 @@
 #include "platform/store/NSManagedObjectContext.h"
 #include "tests/platform/foundation/TemporaryFolder.h"
 
+namespace lumora::test {
+
 // The model most store tests use: entity "Item" with one attribute of every type.
 std::shared_ptr<NSManagedObjectModel> itemModel();
 std::shared_ptr<NSManagedObjectModel> modelFromJSON(const nlohmann::json& description);
@@ -23,3 +25,5 @@ std::shared_ptr<NSManagedObjectContext> openContext(std::shared_ptr<NSManagedObj
 
 // Runs `sql` on the file through a connection of its own, as another program would.
 void runSQL(const std::filesystem::path& path, const std::string& sql);
+
+}  // namespace lumora::test

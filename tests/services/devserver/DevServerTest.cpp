@@ -12,6 +12,8 @@ using testing::Optional;
 
 namespace {
 
+using namespace lumora::test;
+
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream contents;

@@ -21,6 +21,8 @@ using testing::StartsWith;
 
 namespace {
 
+using namespace lumora::test;
+
 struct DecodedImage {
     int width = 0;
     int height = 0;

@@ -13,6 +13,8 @@ using testing::ElementsAre;
 
 namespace {
 
+using namespace lumora::test;
+
 using json = nlohmann::json;
 
 constexpr const char* kIncompleteProfileMessage =

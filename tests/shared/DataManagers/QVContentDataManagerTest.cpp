@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 std::shared_ptr<QVVideoObject> video(const char* videoId, const char* brightcoveId) {
     auto video = std::make_shared<QVVideoObject>();
     video->videoId = videoId;

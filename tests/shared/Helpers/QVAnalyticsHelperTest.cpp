@@ -27,17 +27,6 @@ constexpr double kJune2026 = 1'781'524'800.0;
 
 class QVAnalyticsHelperTest : public testing::Test {
   protected:
-    void SetUp() override { resetAll(); }
-    void TearDown() override { resetAll(); }
-
-    static void resetAll() {
-        EventPipeline::resetSharedPipeline();
-        AudienceTracker::resetSharedTracker();
-        ProductAnalytics::resetSharedInstance();
-        QVSessionState::resetSharedInstance();
-        QVAppParamsHelper::resetSharedInstance();
-    }
-
     static void signIn(const std::string& uid, QVUserGender gender, std::optional<long> birthYear) {
         auto profile = std::make_shared<QVUserProfile>();
         profile->userId = uid;

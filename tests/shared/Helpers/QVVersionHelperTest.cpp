@@ -20,11 +20,7 @@ namespace fs = std::filesystem;
 
 class QVVersionHelperTest : public testing::Test {
   protected:
-    void TearDown() override {
-        DeviceProfile::install(DeviceProfile::phone());
-        unsetenv("LUMORA_RESOURCES_DIR");
-        NSBundle::resetMainBundle();
-    }
+    void TearDown() override { unsetenv("LUMORA_RESOURCES_DIR"); }
 
     // Makes the main bundle a folder whose Info values are `info`.
     void useBundleWithInfo(const std::string& info) {

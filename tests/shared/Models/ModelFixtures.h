@@ -9,6 +9,8 @@
 
 #include "platform/json/JSONAdapter.h"
 
+namespace lumora::test {
+
 // A JSON file of tests/fixtures, shaped as the content service sends it.
 inline nlohmann::json loadFixture(const std::string& name) {
     std::ifstream file(std::string(LUMORA_FIXTURES_DIR) + "/" + name);
@@ -39,3 +41,5 @@ std::string mappingFailure(const nlohmann::json& document) {
     EXPECT_FALSE(result.ok());
     return result.ok() ? "" : result.error()->localizedDescription();
 }
+
+}  // namespace lumora::test

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 TEST(QVAllShowsTest, MapsChannelsGenresAndShows) {
     const auto catalogue = mapFixture<QVAllShows>("shows.json");
     ASSERT_TRUE(catalogue);

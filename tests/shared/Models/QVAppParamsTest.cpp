@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 TEST(QVAppParamsTest, MapsTheAppParameters) {
     const auto params = mapFixture<QVAppParams>("app-params.json");
     ASSERT_TRUE(params);

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 class QVDashboardTest : public testing::Test {
   protected:
     void TearDown() override { DeviceProfile::install(DeviceProfile::phone()); }

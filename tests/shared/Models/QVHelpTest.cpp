@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 TEST(QVHelpTest, MapsGroupsOfQuestionsWithTheirHTMLAnswers) {
     const auto help = mapFixture<QVHelp>("help.json");
     ASSERT_TRUE(help);

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 constexpr double kTen = 1456826400;  // 2016-03-01T10:00:00Z
 constexpr double kMinute = 60;
 constexpr double kHour = 3600;

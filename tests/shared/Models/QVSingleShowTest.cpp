@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 TEST(QVSingleShowTest, MapsAShowPageWithEpisodesExtrasSectionsAndAdParameters) {
     const auto page = mapFixture<QVSingleShow>("show.json");
     ASSERT_TRUE(page && page->show);

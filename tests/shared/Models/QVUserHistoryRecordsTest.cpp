@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 TEST(QVUserHistoryRecordsTest, MapsWatchRecords) {
     const auto records = mapFixture<QVUserHistoryRecords>("user-history.json");
     ASSERT_TRUE(records);

@@ -27,14 +27,14 @@
 #include "tests/platform/identity/support/IdentityTestServer.h"
 #include "tests/support/PromiseTesting.h"
 
+namespace lumora::test {
+
 // The account manager and session state against the devserver's identity API over verified TLS,
-// in a data folder of their own (session file, keychain, store), with the session state as the
+// with the session state as the
 // identity library's delegate and a Facebook step that ends as `facebookOutcome` says.
 class AccountServiceTest : public testing::Test {
   protected:
     AccountServiceTest() {
-        DataFolder::setRoot(folder.path());
-        resetShared();
         identity.emplace();
         IdentityService::setSessionDelegate(QVSessionState::sharedState());
         IdentityService::setSocialProviderStep(
@@ -44,7 +44,7 @@ class AccountServiceTest : public testing::Test {
                 facebookSteps.push_back({provider, parameters});
                 finish(facebookOutcome);
             });
-        logoutObserver = NSNotificationCenter::defaultCenter().addObserverForName(
+        logoutObservation = NSNotificationCenter::defaultCenter().observe(
             kQVSessionStateUserDidLogout, nullptr, [this](const NSNotification&) {
                 ++logoutNotifications;
                 if (onLogoutNotification) {
@@ -54,22 +54,9 @@ class AccountServiceTest : public testing::Test {
     }
 
     ~AccountServiceTest() override {
-        NSNotificationCenter::defaultCenter().removeObserver(logoutObserver);
+        // The test's callbacks go before the identity server signs out.
+        logoutObservation.cancel();
         identity.reset();
-        resetShared();
-        DataFolder::setRoot(originalRoot);
-    }
-
-    static void resetShared() {
-        QVSessionState::resetSharedInstance();
-        QVContentSessionManager::resetSharedInstance();
-        QVContentDataManager::resetSharedInstance();
-        QVCoreDataStack::resetShared();
-        Keychain::resetShared();
-        UIDevice::resetCurrentDevice();
-        ProductAnalytics::resetSharedInstance();
-        SocialLoginManager::resetLogOutCount();
-        DeviceProfile::install(DeviceProfile::phone());
     }
 
     static std::shared_ptr<QVUserProfile> completeProfile(const std::string& email) {
@@ -110,12 +97,12 @@ class AccountServiceTest : public testing::Test {
         return methods;
     }
 
-    std::filesystem::path originalRoot = DataFolder::root();
-    TemporaryFolder folder;
     std::optional<IdentityTestServer> identity;
     SocialProviderOutcome facebookOutcome = SocialProviderOutcome::cancelled();
     std::vector<std::pair<std::string, nlohmann::json>> facebookSteps;
-    std::shared_ptr<NSNotificationObserverToken> logoutObserver;
+    NSNotificationCenter::Observation logoutObservation;
     int logoutNotifications = 0;
     std::function<void()> onLogoutNotification;
 };
+
+}  // namespace lumora::test

@@ -17,13 +17,14 @@
 #include "shared/SessionManagers/QVSessionState.h"
 #include "tests/support/PromiseTesting.h"
 
-// The content client set up against a devserver of its own, over verified TLS, with a fresh
-// cache, session and network.
+namespace lumora::test {
+
+// The content client set up against a devserver of its own, over verified TLS (cache, session and
+// network start fresh, as after every test).
 class ContentServiceTest : public testing::Test {
   protected:
     void SetUp() override {
         server = DevServer::start();
-        resetShared();
         ASSERT_TRUE(
             QVContentSessionManager::configure(server->baseURL(), server->certificatePEM()));
         HTTPClient::shared().setTimeoutInterval(10);
@@ -32,17 +33,7 @@ class ContentServiceTest : public testing::Test {
     void TearDown() override {
         // Closes the client's kept-alive connections before the server stops.
         HTTPClient::resetShared();
-        resetShared();
-        RunLoop::main().reset();
         server.reset();
-    }
-
-    static void resetShared() {
-        QVContentSessionManager::resetSharedInstance();
-        QVContentDataManager::resetSharedInstance();
-        QVAppParamsHelper::resetSharedInstance();
-        QVSessionState::resetSharedInstance();
-        NetworkReachabilityManager::resetSharedManager();
     }
 
     // Keeps a profile with the user id `uid` in the session state and refreshes the headers.
@@ -55,3 +46,5 @@ class ContentServiceTest : public testing::Test {
 
     std::unique_ptr<DevServer> server;
 };
+
+}  // namespace lumora::test

@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 using Request = std::function<Promise<std::shared_ptr<QVServiceResult>>()>;
 
 template <class Model>
@@ -246,7 +248,6 @@ TEST(QVContentSessionManagerPathTest, PathComponentsAreEncodedAsOneSegment) {
 }
 
 TEST(QVContentSessionManagerPathTest, ThePathTableKnowsEveryResource) {
-    QVContentSessionManager::resetSharedInstance();
     ASSERT_TRUE(QVContentSessionManager::configure("https://content.example/vela-api/v3/"));
     const auto manager = QVContentSessionManager::sharedInstance();
     const std::pair<const char*, JSONAdapter::ModelClass> cases[] = {
@@ -267,18 +268,15 @@ TEST(QVContentSessionManagerPathTest, ThePathTableKnowsEveryResource) {
                   std::nullopt)
             << unknown;
     }
-    QVContentSessionManager::resetSharedInstance();
 }
 
 TEST(QVContentSessionManagerPathTest, OnlyAnAbsoluteHTTPSBaseURLIsAccepted) {
-    QVContentSessionManager::resetSharedInstance();
     for (const char* bad :
          {"http://content.example/vela-api/v3/", "vela-api/v3/", "https:///x/", "not a url"}) {
         EXPECT_FALSE(QVContentSessionManager::configure(bad)) << bad;
     }
     EXPECT_EQ(QVContentSessionManager::sharedInstance()->baseURL().absoluteString(),
               QVContentSessionManager::kDefaultBaseURL);
-    QVContentSessionManager::resetSharedInstance();
 }
 
 TEST(QVContentSessionManagerPathTest, TheBaseURLComesFromTheSettingWhenItIsUsable) {
@@ -295,7 +293,6 @@ TEST(QVContentSessionManagerPathTest, TheBaseURLComesFromTheSettingWhenItIsUsabl
             << setting;
     }
     unsetenv(QVContentSessionManager::kBaseURLSetting);
-    QVContentSessionManager::resetSharedInstance();
 }
 
 struct TTLCase {

@@ -14,6 +14,8 @@ using testing::ElementsAre;
 
 namespace {
 
+using namespace lumora::test;
+
 using json = nlohmann::json;
 
 struct Show {

@@ -9,7 +9,8 @@
 #include "platform/identity/IdentityRequest.h"
 #include "platform/identity/IdentityService.h"
 #include "platform/net/HTTPClient.h"
-#include "platform/net/NetworkReachabilityManager.h"
+
+namespace lumora::test {
 
 IdentityTestServer::IdentityTestServer(IdentityApiSettings settings)
     : api_(std::move(settings)),
@@ -38,11 +39,8 @@ IdentityTestServer::IdentityTestServer(IdentityApiSettings settings)
 
 IdentityTestServer::~IdentityTestServer() {
     IdentityService::setSession(std::nullopt);
-    IdentityService::reset();
     // Closes the client's kept-alive connections before the server stops.
     HTTPClient::resetShared();
-    NetworkReachabilityManager::resetSharedManager();
-    RunLoop::main().reset();
     server_.stop();
     listener_.join();
 }
@@ -129,3 +127,5 @@ std::string IdentityTestServer::registerAccount(const std::string& email,
     EXPECT_FALSE(registered.error) << registered.error->localizedDescription();
     return registered.response ? registered.response->stringForKey("UID").value_or("") : "";
 }
+
+}  // namespace lumora::test

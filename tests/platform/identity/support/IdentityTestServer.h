@@ -17,6 +17,8 @@
 #include "services/devserver/IdentityApi.h"
 #include "services/devserver/SelfSignedCertificate.h"
 
+namespace lumora::test {
+
 // The devserver's identity API on a loopback HTTPS server of its own, and the identity library
 // set up against it: the server's certificate is the shared HTTP client's only trust anchor, and
 // no session is kept. The destructor puts the library, HTTP client, network and run loop back.
@@ -87,3 +89,5 @@ class IdentityTestServer {
     std::thread listener_;
     int port_ = 0;
 };
+
+}  // namespace lumora::test

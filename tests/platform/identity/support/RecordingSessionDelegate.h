@@ -7,6 +7,8 @@
 
 #include "platform/identity/IdentitySessionDelegate.h"
 
+namespace lumora::test {
+
 // Records the library's session callbacks in order: "login", "logout", "infoChanged".
 class RecordingSessionDelegate : public IdentitySessionDelegate {
   public:
@@ -23,3 +25,5 @@ class RecordingSessionDelegate : public IdentitySessionDelegate {
         users.push_back(user);
     }
 };
+
+}  // namespace lumora::test

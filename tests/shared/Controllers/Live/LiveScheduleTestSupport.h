@@ -11,6 +11,8 @@
 #include "shared/Controllers/Live/QVLiveBroadcastController.h"
 #include "shared/Models/QVLiveChannel.h"
 
+namespace lumora::test {
+
 constexpr double kTen = 1456826400;  // 2016-03-01T10:00:00Z
 constexpr double kMinute = 60;
 constexpr double kHour = 3600;
@@ -72,3 +74,5 @@ inline void expectTimerAt(const std::shared_ptr<NSTimer>& timer, double date) {
     EXPECT_GE(timer->fireDate().timeIntervalSince1970(), date);
     EXPECT_LT(timer->fireDate().timeIntervalSince1970(), date + 0.001);
 }
+
+}  // namespace lumora::test

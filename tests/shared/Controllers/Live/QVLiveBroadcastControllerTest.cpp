@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 using Guide = std::shared_ptr<QVLiveProgrammeGuide>;
 
 Guide makeGuide(std::vector<std::shared_ptr<QVLiveChannel>> channels) {
@@ -20,10 +22,7 @@ Guide makeGuide(std::vector<std::shared_ptr<QVLiveChannel>> channels) {
 
 class QVLiveBroadcastControllerTest : public testing::Test {
   protected:
-    void TearDown() override {
-        controller.reset();
-        RunLoop::main().reset();
-    }
+    void TearDown() override { controller.reset(); }
 
     // Reloads and lets the guide arrive.
     void reloadWith(Promise<Guide> answer) {

@@ -7,13 +7,14 @@
 
 namespace {
 
+using namespace lumora::test;
+
 class QVLiveChannelControllerTest : public testing::Test {
   protected:
     void TearDown() override {
         for (const auto& controller : controllers_) {
             controller->cancelUpdates();
         }
-        RunLoop::main().reset();
     }
 
     std::shared_ptr<QVLiveChannelController> watch(std::shared_ptr<QVLiveChannel> channel) {
@@ -97,6 +98,7 @@ TEST_F(QVLiveChannelControllerTest, ACancelledControllerPostsNothingMore) {
     controller->cancelUpdates();
     EXPECT_EQ(controller->liveScheduleTimer(), nullptr);
     EXPECT_FALSE(timer->isValid());
+    EXPECT_FALSE(RunLoop::main().isScheduled("live schedule"));
     time.advance(3 * kHour);
     EXPECT_EQ(changes.changes.size(), 1u);
 }
