@@ -2,10 +2,8 @@
 
 namespace UIScheduler {
 
-std::shared_ptr<ScheduledTask> after(double delay, [[maybe_unused]] const char* label,
-                                     RunLoop::Task task) {
-    // The label goes to the run loop once it keeps them.
-    return RunLoop::main().performAfterDelay(delay, std::move(task));
+std::shared_ptr<ScheduledTask> after(double delay, const char* label, RunLoop::Task task) {
+    return RunLoop::main().performAfterDelay(delay, std::move(task), label);
 }
 
 }  // namespace UIScheduler

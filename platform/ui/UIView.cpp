@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/MainThread.h"
 #include "platform/ui/ConstraintLayout.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UIGestureRecognizer.h"
@@ -92,6 +93,7 @@ UIView::~UIView() {
 }
 
 void UIView::setFrame(const CGRect& frame) {
+    LUMORA_ASSERT_MAIN_THREAD();
     const CGRect local = {
         {-layer_->anchorPoint.x * frame.size.width, -layer_->anchorPoint.y * frame.size.height},
         frame.size};
@@ -104,6 +106,7 @@ void UIView::setFrame(const CGRect& frame) {
 }
 
 void UIView::setBounds(const CGRect& bounds) {
+    LUMORA_ASSERT_MAIN_THREAD();
     _setGeometry(bounds, layer_->position);
 }
 
@@ -275,6 +278,7 @@ void notifyWindowMove(UIView& view, UIWindow* newWindow, bool did) {
 
 void UIView::_insertSubview(const std::shared_ptr<UIView>& view,
                             const std::function<std::size_t()>& index) {
+    LUMORA_ASSERT_MAIN_THREAD();
     if (!view || view.get() == this || isDescendantOfView(view.get())) {
         return;
     }
@@ -316,6 +320,7 @@ void UIView::_insertSubview(const std::shared_ptr<UIView>& view,
 }
 
 void UIView::removeFromSuperview() {
+    LUMORA_ASSERT_MAIN_THREAD();
     UIView* old = superview_;
     if (!old) {
         return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/MainThread.h"
 #include "platform/foundation/NSStringFromClass.h"
 #include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
@@ -248,6 +249,7 @@ std::shared_ptr<UIViewController> UIViewController::presentedViewController() co
 
 void UIViewController::presentViewController(const std::shared_ptr<UIViewController>& controller,
                                              bool animated, std::function<void()> completion) {
+    LUMORA_ASSERT_MAIN_THREAD();
     UIViewController* presenter = _presentationRoot();
     if (!controller) {
         return;
@@ -307,6 +309,7 @@ void UIViewController::presentViewController(const std::shared_ptr<UIViewControl
 
 void UIViewController::dismissViewControllerAnimated(bool animated,
                                                      std::function<void()> completion) {
+    LUMORA_ASSERT_MAIN_THREAD();
     if (presentedViewController()) {
         _presentationRoot()->_dismissPresented(animated, std::move(completion));
         return;

@@ -5,6 +5,12 @@
 #include "tests/platform/foundation/ScopedEnvironment.h"
 #include "tests/platform/foundation/TemporaryFolder.h"
 
+namespace {
+
+using namespace lumora::test;
+
+}  // namespace
+
 class UIFontTest : public testing::Test {
   protected:
     void TearDown() override { UIFontFaceRegistry::shared().reset(); }

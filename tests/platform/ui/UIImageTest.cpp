@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 // The start of a PNG file: enough for its size to be read.
 std::string pngHeader(std::uint32_t width, std::uint32_t height) {
     std::string bytes = "\x89PNG\r\n\x1a\n";

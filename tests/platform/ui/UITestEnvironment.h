@@ -23,6 +23,7 @@ class UITest : public testing::Test {
     }
 
     void advance(double seconds) { clock_.advance(seconds); }
+    ManualClockScope& clock() { return clock_; }
 
   private:
     static void reset() {

@@ -47,6 +47,15 @@ TEST_F(UIViewAnimationTest, FinalValuesAtOnceCompletionAtDelayPlusDuration) {
     EXPECT_TRUE(view->layer()->animationKeys().empty());
 }
 
+TEST_F(UIViewAnimationTest, ATestCanRunTheClockToTheAnimationsEnd) {
+    UIView::animate(
+        0.4, [&] { view->setAlpha(0); }, noting("fade"));
+    EXPECT_TRUE(RunLoop::main().isScheduled("view animation end"));
+    EXPECT_TRUE(clock().advanceTo("view animation end"));
+    EXPECT_THAT(completions, ElementsAre("fade finished"));
+    EXPECT_FALSE(RunLoop::main().isScheduled("view animation end"));
+}
+
 TEST_F(UIViewAnimationTest, AZeroDurationCompletesOnTheNextTurnWithoutLayerAnimations) {
     UIView::animate(
         0, [&] { view->setAlpha(0.5); }, noting("instant"));
