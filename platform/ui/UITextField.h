@@ -45,7 +45,7 @@ class UITextField : public UIControl, public UITextInputTraits {
     const std::optional<NSAttributedString>& attributedPlaceholder() const {
         return attributedPlaceholder_;
     }
-    void setAttributedPlaceholder(const std::optional<NSAttributedString>& placeholder);
+    virtual void setAttributedPlaceholder(const std::optional<NSAttributedString>& placeholder);
 
     const std::shared_ptr<UIFont>& font() const { return font_; }
     void setFont(std::shared_ptr<UIFont> font);
