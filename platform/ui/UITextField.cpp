@@ -120,6 +120,12 @@ bool UITextField::canResignFirstResponder() {
     return !delegate || delegate->textFieldShouldEndEditing(*this);
 }
 
+void UITextField::endTrackingWithTouch(const UITouch& /*touch*/, const UIEvent& /*event*/) {
+    if (isTouchInside()) {
+        becomeFirstResponder();
+    }
+}
+
 void UITextField::_didBecomeFirstResponder() {
     editing_ = true;
     buffer_.setSelectedRange({text().size(), 0});

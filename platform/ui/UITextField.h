@@ -119,6 +119,8 @@ class UITextField : public UIControl, public UITextInputTraits {
     void drawRect(const CGRect& rect, CGContext& context) override;
 
   protected:
+    // A tap that ends on the field focuses it.
+    void endTrackingWithTouch(const UITouch& touch, const UIEvent& event) override;
     void _didBecomeFirstResponder() override;
     void _didResignFirstResponder() override;
     // After every change of the text, typed or set in code.

@@ -171,6 +171,19 @@ TEST_F(UITextFieldTest, RefusingToBeginOrEndKeepsTheFocusWhereItWas) {
     EXPECT_FALSE(textField->isFirstResponder());
 }
 
+TEST_F(UITextFieldTest, ATapOnTheFieldFocusesItAndADragAwayDoesNot) {
+    const auto textField = field();
+    textField->touchesBegan({5, 5});
+    textField->touchesMoved({5, 300});
+    textField->touchesEnded({5, 300});
+    EXPECT_FALSE(textField->isFirstResponder());
+
+    textField->touchesBegan({5, 5});
+    textField->touchesEnded({6, 5});
+    EXPECT_TRUE(textField->isFirstResponder());
+    EXPECT_THAT(log, ElementsAre("shouldBegin", "didBegin", "event didBegin"));
+}
+
 TEST_F(UITextFieldTest, ADisabledFieldCannotBecomeFirstResponder) {
     const auto textField = field();
     textField->setEnabled(false);
