@@ -13,6 +13,8 @@
 #include "services/devserver/Route.h"
 #include "services/devserver/WatchHistory.h"
 
+namespace lumora::devserver {
+
 // The content service's resources under the API root, answered from the sample catalogue, the
 // live guide and the users' watch histories. Must outlive the server that serves its routes.
 class ContentApi {
@@ -36,3 +38,5 @@ class ContentApi {
     void _deleteHistory(const httplib::Request& request, httplib::Response& response);
     nlohmann::json _watching(const std::vector<WatchRecord>& records) const;
 };
+
+}  // namespace lumora::devserver

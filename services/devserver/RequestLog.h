@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace lumora::devserver {
+
 // One request as it reached the devserver: its path (percent-decoded, without the query) and the
 // content service's headers when present.
 struct RecordedRequest {
@@ -37,3 +39,5 @@ class RequestLog {
     int total_ = 0;
     int connections_ = 0;
 };
+
+}  // namespace lumora::devserver

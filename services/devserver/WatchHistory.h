@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace lumora::devserver {
+
 // One user's watch position in one video.
 struct WatchRecord {
     std::string videoId{};
@@ -34,3 +36,5 @@ class WatchHistory {
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<WatchRecord>> recordsByUser_;
 };
+
+}  // namespace lumora::devserver

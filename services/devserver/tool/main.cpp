@@ -6,6 +6,7 @@
 
 #include "services/devserver/DevServer.h"
 
+namespace lumora::devserver {
 namespace {
 
 void printUsage() {
@@ -25,9 +26,7 @@ bool parsePort(const std::string& text, int& port) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     DevServerOptions options;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
@@ -66,4 +65,11 @@ int main(int argc, char** argv) {
     std::cout << "stopping (" << (received == SIGINT ? "SIGINT" : "SIGTERM") << ")" << std::endl;
     server->stop();
     return EXIT_SUCCESS;
+}
+
+}  // namespace
+}  // namespace lumora::devserver
+
+int main(int argc, char** argv) {
+    return lumora::devserver::run(argc, argv);
 }

@@ -9,6 +9,8 @@
 #include "platform/net/NetworkReachabilityManager.h"
 #include "services/devserver/SelfSignedCertificate.h"
 
+using lumora::devserver::SelfSignedCertificate;
+
 namespace {
 
 const SelfSignedCertificate& serverCertificate() {

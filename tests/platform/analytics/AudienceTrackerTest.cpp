@@ -5,6 +5,8 @@
 
 #include "AnalyticsTestSupport.h"
 
+using lumora::devserver::AnalyticsCollector;
+
 namespace {
 
 class AudienceTrackerTest : public AnalyticsTest {};

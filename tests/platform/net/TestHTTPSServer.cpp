@@ -3,6 +3,8 @@
 #include <chrono>
 #include <stdexcept>
 
+using lumora::devserver::SelfSignedCertificate;
+
 TestHTTPSServer::TestHTTPSServer(const SelfSignedCertificate& certificate)
     : server_(certificate.certificate(), certificate.privateKey()) {
     if (!server_.is_valid()) {

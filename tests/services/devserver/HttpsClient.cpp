@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+namespace lumora::devserver {
+
 namespace {
 
 size_t appendBody(char* data, size_t size, size_t count, void* reply) {
@@ -94,3 +96,5 @@ HttpsReply HttpsClient::_perform(const std::string& url, const std::vector<std::
     curl_slist_free_all(list);
     return reply;
 }
+
+}  // namespace lumora::devserver

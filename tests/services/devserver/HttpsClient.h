@@ -8,6 +8,8 @@
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
+namespace lumora::devserver {
+
 struct HttpsReply {
     CURLcode result = CURLE_OK;
     long status = 0;
@@ -42,3 +44,5 @@ class HttpsClient {
     CURL* handle_;
     HttpsReply _perform(const std::string& url, const std::vector<std::string>& headers);
 };
+
+}  // namespace lumora::devserver

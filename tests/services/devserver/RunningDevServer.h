@@ -11,6 +11,8 @@
 #include "services/devserver/DevServer.h"
 #include "tests/services/devserver/HttpsClient.h"
 
+namespace lumora::devserver {
+
 // A devserver whose clock stands at 2016-03-01T10:07:30Z, and a client that trusts it.
 class RunningDevServer : public testing::Test {
   protected:
@@ -29,3 +31,5 @@ class RunningDevServer : public testing::Test {
     std::unique_ptr<DevServer> server;
     std::unique_ptr<HttpsClient> client;
 };
+
+}  // namespace lumora::devserver

@@ -22,7 +22,7 @@
 class ContentServiceTest : public testing::Test {
   protected:
     void SetUp() override {
-        server = DevServer::start();
+        server = lumora::devserver::DevServer::start();
         resetShared();
         ASSERT_TRUE(
             QVContentSessionManager::configure(server->baseURL(), server->certificatePEM()));
@@ -53,5 +53,5 @@ class ContentServiceTest : public testing::Test {
         QVContentSessionManager::updateUserToken();
     }
 
-    std::unique_ptr<DevServer> server;
+    std::unique_ptr<lumora::devserver::DevServer> server;
 };

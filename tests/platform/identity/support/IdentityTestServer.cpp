@@ -11,6 +11,10 @@
 #include "platform/net/HTTPClient.h"
 #include "platform/net/NetworkReachabilityManager.h"
 
+using lumora::devserver::IdentityApi;
+using lumora::devserver::IdentityApiSettings;
+using lumora::devserver::SelfSignedCertificate;
+
 IdentityTestServer::IdentityTestServer(IdentityApiSettings settings)
     : api_(std::move(settings)),
       certificate_(SelfSignedCertificate::make()),
