@@ -66,7 +66,11 @@ fs::path folderOf(const fs::path& path) {
 // A temporary is named ".<file>.tmp-<writer's pid>-<random>"; the leading dot keeps a leftover
 // from a crash out of plain listings.
 std::string temporaryPrefix(const fs::path& path) {
-    return "." + path.filename().string() + ".tmp-";
+    // Appended piece by piece: g++ 12 at -O2 warns falsely about `"." + name + ".tmp-"`.
+    std::string prefix = ".";
+    prefix += path.filename().native();
+    prefix += ".tmp-";
+    return prefix;
 }
 
 // Whether the process that made a temporary (named by what follows the prefix) may still be
