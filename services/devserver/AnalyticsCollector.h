@@ -43,7 +43,7 @@ class AnalyticsCollector {
 
   private:
     void _receive(Kind kind, const httplib::Request& request, httplib::Response& response);
-    bool _isAuthorised(Kind kind, const httplib::Request& request) const;
+    [[nodiscard]] bool _isAuthorised(Kind kind, const httplib::Request& request) const;
 
     mutable std::mutex mutex_;
     std::map<Kind, std::vector<nlohmann::json>> events_;

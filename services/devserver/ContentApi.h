@@ -32,8 +32,8 @@ class ContentApi {
     std::function<std::chrono::system_clock::time_point()> now_;
     std::function<std::optional<std::string>(const std::string&)> userForToken_;
 
-    std::optional<std::string> _user(const httplib::Request& request,
-                                     httplib::Response& response) const;
+    [[nodiscard]] std::optional<std::string> _user(const httplib::Request& request,
+                                                   httplib::Response& response) const;
     void _submitHistory(const httplib::Request& request, httplib::Response& response);
     void _deleteHistory(const httplib::Request& request, httplib::Response& response);
     nlohmann::json _watching(const std::vector<WatchRecord>& records) const;

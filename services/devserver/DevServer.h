@@ -111,7 +111,8 @@ class DevServer {
         const httplib::Request& request, httplib::Response& response,
         const httplib::ContentReader& read,
         const std::function<void(const httplib::Request&, httplib::Response&)>& handler);
-    bool _answerFromOverride(const std::string& path, httplib::Response& response) const;
+    [[nodiscard]] bool _answerFromOverride(const std::string& path,
+                                           httplib::Response& response) const;
 };
 
 }  // namespace lumora::devserver

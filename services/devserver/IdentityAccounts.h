@@ -98,7 +98,8 @@ class IdentityAccounts {
 
     PasswordWork _hashPassword(const std::string& method, const Parameters& parameters);
     // Whether the call's password was checked against the account's current one and matched.
-    static bool _passwordMatches(const Account* account, const PasswordWork& password);
+    [[nodiscard]] static bool _passwordMatches(const Account* account,
+                                               const PasswordWork& password);
     Clock::time_point _now() const;
     void _dropExpired();
     Account* _accountWithLoginId(const std::string& loginId);
@@ -108,8 +109,9 @@ class IdentityAccounts {
     std::string _issueRegistrationToken(RegistrationToken token);
     // A refusal of profile changes for the account `uid` (empty for a new one): a bad e-mail or
     // birth year, an e-mail of another account (`inUseCode`), an age under 13.
-    std::optional<nlohmann::json> _refuseProfile(const nlohmann::json& changes,
-                                                 const std::string& uid, long inUseCode);
+    [[nodiscard]] std::optional<nlohmann::json> _refuseProfile(const nlohmann::json& changes,
+                                                               const std::string& uid,
+                                                               long inUseCode);
     Account& _addAccount(std::string loginProvider);
     // Signs the account in when it is registered, else answers 206001 with a registration token.
     nlohmann::json _signIn(Account& account, const Parameters& parameters);

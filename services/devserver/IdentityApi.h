@@ -29,7 +29,7 @@ class IdentityApi {
 
     // The account signed in with `sessionToken`, while that session lasts: the content API's user
     // token is such a session.
-    std::optional<std::string> userIdForToken(const std::string& sessionToken) const {
+    [[nodiscard]] std::optional<std::string> userIdForToken(const std::string& sessionToken) const {
         return accounts_.userIdForToken(sessionToken);
     }
     // Revokes every session of the account (tests of an unauthorised session).
@@ -37,7 +37,7 @@ class IdentityApi {
 
   private:
     void _answer(const httplib::Request& request, httplib::Response& response);
-    bool _acceptsKey(const httplib::Request& request) const;
+    [[nodiscard]] bool _acceptsKey(const httplib::Request& request) const;
 
     std::string apiKey_;
     IdentityAccounts accounts_;

@@ -19,7 +19,7 @@ struct Parsed {
     bool tooDeep = false;
 };
 
-Parsed parse(std::string_view text);
+[[nodiscard]] Parsed parse(std::string_view text);
 // Why a body nested too deep is refused (with a 400).
 std::string tooDeepMessage();
 }  // namespace JsonBody
