@@ -13,6 +13,7 @@ pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 pkg_check_modules(RE2 REQUIRED IMPORTED_TARGET re2)
 
 option(LUMORA_PCH "Precompile the JSON library and GoogleTest headers" ON)
+option(LUMORA_FUZZ "Build the libFuzzer programs (clang; see scripts/fuzz)" OFF)
 
 add_compile_options(-Wall -Wextra -Wpedantic -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
