@@ -47,10 +47,10 @@ int main() {
     std::printf("Lumora %s (build %s)\n", infoValue("CFBundleShortVersionString").c_str(),
                 infoValue("CFBundleVersion").c_str());
 
-    std::unique_ptr<DevServer> server;
+    std::unique_ptr<lumora::devserver::DevServer> server;
     try {
-        server = DevServer::start();
-    } catch (const DevServerError& error) {
+        server = lumora::devserver::DevServer::start();
+    } catch (const lumora::devserver::DevServerError& error) {
         std::fprintf(stderr, "lumora: the devserver did not start: %s\n", error.what());
         return EXIT_FAILURE;
     }

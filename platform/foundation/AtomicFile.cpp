@@ -1,10 +1,13 @@
 #include "platform/foundation/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "platform/foundation/Log.h"
 
@@ -60,12 +63,55 @@ fs::path folderOf(const fs::path& path) {
     return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
+// A temporary is named ".<file>.tmp-<writer's pid>-<random>"; the leading dot keeps a leftover
+// from a crash out of plain listings.
+std::string temporaryPrefix(const fs::path& path) {
+    // Appended piece by piece: g++ 12 at -O2 warns falsely about `"." + name + ".tmp-"`.
+    std::string prefix = ".";
+    prefix += path.filename().native();
+    prefix += ".tmp-";
+    return prefix;
+}
+
+// Whether the process that made a temporary (named by what follows the prefix) may still be
+// writing it. Unnamed writers are from before temporaries named them, so long gone.
+bool writerMayBeAlive(std::string_view suffix) {
+    pid_t pid = 0;
+    const char* end = suffix.data() + suffix.size();
+    const auto [parsed, error] = std::from_chars(suffix.data(), end, pid);
+    if (error != std::errc() || parsed == suffix.data() || parsed == end || *parsed != '-' ||
+        pid <= 0) {
+        return false;
+    }
+    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// Removes the temporaries of `path` left by writers that died between write and rename (they
+// may hold secrets: the keychain's item data). A live writer's temporary is left alone.
+void removeStaleTemporaries(const fs::path& path) {
+    const std::string prefix = temporaryPrefix(path);
+    std::error_code error;
+    for (fs::directory_iterator entry(folderOf(path), error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with(prefix) ||
+            writerMayBeAlive(std::string_view(name).substr(prefix.size()))) {
+            continue;
+        }
+        if (::unlink(entry->path().c_str()) != 0 && errno != ENOENT) {
+            LOG_ERROR("Cannot remove the stale temporary {}: {}", entry->path().string(),
+                      std::strerror(errno));
+        }
+    }
+}
+
 }  // namespace
 
 bool AtomicFile::write(const fs::path& path, const std::string& contents, mode_t mode) {
     const fs::path folder = folderOf(path);
-    // A leading dot keeps a leftover from a crash out of plain listings.
-    std::string temporary = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    removeStaleTemporaries(path);
+    std::string temporary =
+        (folder / (temporaryPrefix(path) + std::to_string(::getpid()) + "-XXXXXX")).string();
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (!fd.valid()) {
         LOG_ERROR("Cannot write {}: no temporary file beside it: {}", path.string(),
@@ -90,6 +136,7 @@ bool AtomicFile::write(const fs::path& path, const std::string& contents, mode_t
 }
 
 std::optional<std::string> AtomicFile::read(const fs::path& path) {
+    removeStaleTemporaries(path);
     // Non-blocking so that a pipe in the file's place is refused instead of waited on.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status {};

@@ -266,7 +266,10 @@ Promise<std::vector<V>> allOf(const std::vector<Promise<V>>& promises) {
 template <typename... Vs>
 Promise<std::tuple<promise_detail::Stored<Vs>...>> allOf(const Promise<Vs>&... promises) {
     using Values = std::tuple<promise_detail::Stored<Vs>...>;
-    auto [all, resolver] = Promise<Values>::pending();
+    // Not a structured binding: the lambdas below capture the resolver, which clang refuses for
+    // bindings.
+    auto [all, pendingResolver] = Promise<Values>::pending();
+    auto resolver = std::move(pendingResolver);
     struct Gather {
         std::tuple<std::optional<promise_detail::Stored<Vs>>...> values;
         std::size_t remaining = sizeof...(Vs);

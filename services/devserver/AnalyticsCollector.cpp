@@ -5,7 +5,10 @@
 
 #include <httplib.h>
 
+#include "services/devserver/JsonBody.h"
 #include "services/devserver/JsonResponse.h"
+
+namespace lumora::devserver {
 
 namespace {
 
@@ -83,7 +86,11 @@ void AnalyticsCollector::_receive(Kind kind, const httplib::Request& request,
         JsonResponse::sendError(response, 401, "a valid key is required");
         return;
     }
-    auto body = nlohmann::json::parse(request.body, nullptr, false);
+    auto [body, tooDeep] = JsonBody::parse(request.body);
+    if (tooDeep) {
+        JsonResponse::sendError(response, 400, JsonBody::tooDeepMessage());
+        return;
+    }
     if (const auto problem = problemWithBatch(body)) {
         JsonResponse::sendError(response, 400, *problem);
         return;
@@ -113,3 +120,5 @@ bool AnalyticsCollector::_isAuthorised(Kind kind, const httplib::Request& reques
     const auto expected = expectedKeys_.find(kind);
     return expected == expectedKeys_.end() || expected->second == key;
 }
+
+}  // namespace lumora::devserver

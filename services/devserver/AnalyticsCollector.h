@@ -14,6 +14,8 @@ struct Request;
 struct Response;
 }  // namespace httplib
 
+namespace lumora::devserver {
+
 // The analytics collector: one POST route per kind of analytics client, each taking a batch
 // {"batch": [<event object>, ...], ...} with "Authorization: Bearer <key>". It keeps the events
 // it accepts, per kind, for tests and answers {"accepted": <count>}; the audience route's answer
@@ -41,7 +43,7 @@ class AnalyticsCollector {
 
   private:
     void _receive(Kind kind, const httplib::Request& request, httplib::Response& response);
-    bool _isAuthorised(Kind kind, const httplib::Request& request) const;
+    [[nodiscard]] bool _isAuthorised(Kind kind, const httplib::Request& request) const;
 
     mutable std::mutex mutex_;
     std::map<Kind, std::vector<nlohmann::json>> events_;
@@ -49,3 +51,5 @@ class AnalyticsCollector {
     std::map<Kind, std::string> expectedKeys_;
     std::optional<std::vector<std::string>> audienceSegments_;
 };
+
+}  // namespace lumora::devserver

@@ -8,6 +8,8 @@
 
 #include "services/devserver/Fixtures.h"
 
+namespace lumora::devserver {
+
 namespace {
 
 using json = nlohmann::json;
@@ -254,3 +256,5 @@ const json* Catalogue::recommendations(const std::string& videoId) const {
 const json* Catalogue::video(const std::string& videoId) const {
     return find(videos_, videoId);
 }
+
+}  // namespace lumora::devserver

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace lumora::devserver {
+
 // The content of the sample catalogue, as the content service answers it: app parameters per
 // platform, the dashboard, all shows, each show's page, each video's recommendations, help and
 // privacy texts. Built once from the sample data and only read afterwards, so any thread may
@@ -42,3 +44,5 @@ class Catalogue {
     void _addRecommendations(const nlohmann::json& shows);
     nlohmann::json _showSummary(const std::string& showId, std::string_view where) const;
 };
+
+}  // namespace lumora::devserver

@@ -2,34 +2,120 @@
 
 #include <sys/socket.h>
 
+namespace lumora::devserver {
+
 // Hung on the connection; OpenSSL hands it back to _forget when the connection is freed, which
-// httplib does before it closes the socket.
+// httplib does before it closes the socket, so a socket in deadlines_ is never another's.
 struct ConnectionTracker::Entry {
     ConnectionTracker* tracker;
     int socket;
+    int requests = 0;
 };
 
-int ConnectionTracker::_index() {
-    static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, &_forget);
-    return index;
+ConnectionTracker::ConnectionTracker(Clock::duration headerDeadline, Clock::duration keepAlive)
+    : headerDeadline_(headerDeadline),
+      keepAlive_(keepAlive),
+      watchdog_([this] { _cutOffLateClients(); }) {}
+
+ConnectionTracker::~ConnectionTracker() {
+    {
+        std::scoped_lock lock(mutex_);
+        stopping_ = true;
+    }
+    deadlinesChanged_.notify_all();
+    watchdog_.join();
+}
+
+void ConnectionTracker::attach(SSL_CTX* context) {
+    SSL_CTX_set_ex_data(context, _contextIndex(), this);
+    SSL_CTX_set_info_callback(context, &_onHandshake);
 }
 
 bool ConnectionTracker::noteRequest(const SSL* connection) {
-    if (!connection || SSL_get_ex_data(connection, _index())) {
+    if (!connection) {
         return false;
     }
-    auto* entry = new Entry{this, SSL_get_fd(connection)};
-    // httplib hands the connection out as const; the entry is ours alone and dies with it.
-    SSL_set_ex_data(const_cast<SSL*>(connection), _index(), entry);
-    std::scoped_lock lock(mutex_);
-    openSockets_.insert(entry->socket);
-    return true;
+    auto& entry = _entry(connection);
+    _setDeadline(entry.socket, std::nullopt);
+    return ++entry.requests == 1;
+}
+
+void ConnectionTracker::noteAnswer(const SSL* connection) {
+    if (connection) {
+        _setDeadline(_entry(connection).socket, Clock::now() + keepAlive_ + headerDeadline_);
+    }
 }
 
 void ConnectionTracker::shutdownAll() {
     std::scoped_lock lock(mutex_);
-    for (const int socket : openSockets_) {
+    for (const auto& [socket, deadline] : deadlines_) {
         shutdown(socket, SHUT_RDWR);
+    }
+}
+
+ConnectionTracker::Entry& ConnectionTracker::_entry(const SSL* connection) {
+    if (auto* entry = static_cast<Entry*>(SSL_get_ex_data(connection, _connectionIndex()))) {
+        return *entry;
+    }
+    auto* entry = new Entry{this, SSL_get_fd(connection)};
+    // httplib hands the connection out as const; the entry is ours alone and dies with it.
+    SSL_set_ex_data(const_cast<SSL*>(connection), _connectionIndex(), entry);
+    _setDeadline(entry->socket, Clock::now() + headerDeadline_);
+    return *entry;
+}
+
+void ConnectionTracker::_setDeadline(int socket, std::optional<Clock::time_point> deadline) {
+    {
+        std::scoped_lock lock(mutex_);
+        deadlines_[socket] = deadline;
+    }
+    if (deadline) {
+        deadlinesChanged_.notify_one();
+    }
+}
+
+// Shutting the socket down ends the worker's wait for the rest of the headers at once.
+void ConnectionTracker::_cutOffLateClients() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        const auto now = Clock::now();
+        auto next = Clock::time_point::max();
+        for (auto& [socket, deadline] : deadlines_) {
+            if (!deadline) {
+                continue;
+            }
+            if (*deadline <= now) {
+                shutdown(socket, SHUT_RDWR);
+                deadline.reset();
+            } else {
+                next = std::min(next, *deadline);
+            }
+        }
+        if (next == Clock::time_point::max()) {
+            deadlinesChanged_.wait(lock);
+        } else {
+            deadlinesChanged_.wait_until(lock, next);
+        }
+    }
+}
+
+int ConnectionTracker::_connectionIndex() {
+    static const int index = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, &_forget);
+    return index;
+}
+
+int ConnectionTracker::_contextIndex() {
+    static const int index = SSL_CTX_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    return index;
+}
+
+void ConnectionTracker::_onHandshake(const SSL* connection, int where, int) {
+    if ((where & SSL_CB_HANDSHAKE_START) == 0) {
+        return;
+    }
+    if (auto* tracker = static_cast<ConnectionTracker*>(
+            SSL_CTX_get_ex_data(SSL_get_SSL_CTX(connection), _contextIndex()))) {
+        tracker->_entry(connection);
     }
 }
 
@@ -40,7 +126,9 @@ void ConnectionTracker::_forget(void*, void* entry, CRYPTO_EX_DATA*, int, long, 
     }
     {
         std::scoped_lock lock(tracked->tracker->mutex_);
-        tracked->tracker->openSockets_.erase(tracked->socket);
+        tracked->tracker->deadlines_.erase(tracked->socket);
     }
     delete tracked;
 }
+
+}  // namespace lumora::devserver

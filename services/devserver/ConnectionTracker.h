@@ -1,26 +1,63 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <map>
 #include <mutex>
-#include <set>
+#include <optional>
+#include <thread>
 
 #include <openssl/ssl.h>
 
-// The server's open TLS connections that have carried a request. It tells a connection's first
-// request from later ones, and lets stop() end idle keep-alive connections at once (httplib
-// would otherwise wait out their keep-alive time). Safe from any thread.
+namespace lumora::devserver {
+
+// The server's open TLS connections, from the start of their handshake until they are freed.
+// It tells a connection's first request from later ones, cuts off a client that is too slow to
+// send a request's headers (a worker thread serves one connection at a time, so a handful of
+// dripping clients would otherwise hold every worker), and lets stop() end idle keep-alive
+// connections at once. Safe from any thread.
 class ConnectionTracker {
   public:
-    // True the first time a request of `connection` is seen.
+    using Clock = std::chrono::steady_clock;
+
+    // A connection has `headerDeadline` from the start of its handshake to the end of its first
+    // request's headers, and `keepAlive` + `headerDeadline` from each answer to the end of the
+    // next request's headers.
+    ConnectionTracker(Clock::duration headerDeadline, Clock::duration keepAlive);
+    ~ConnectionTracker();
+    ConnectionTracker(const ConnectionTracker&) = delete;
+    ConnectionTracker& operator=(const ConnectionTracker&) = delete;
+
+    // Tracks every connection of `context` from the start of its handshake.
+    void attach(SSL_CTX* context);
+    // A request's headers have arrived. True the first time for its connection.
     bool noteRequest(const SSL* connection);
+    // The answer to a request has gone out.
+    void noteAnswer(const SSL* connection);
     // Shuts down the socket of every open connection; their worker threads then finish.
     void shutdownAll();
 
   private:
     struct Entry;
-    std::mutex mutex_;
-    std::set<int> openSockets_;
 
-    static int _index();
+    const Clock::duration headerDeadline_;
+    const Clock::duration keepAlive_;
+    std::mutex mutex_;
+    std::condition_variable deadlinesChanged_;
+    // Open sockets, with the time by which the next request's headers must have arrived.
+    std::map<int, std::optional<Clock::time_point>> deadlines_;
+    bool stopping_ = false;
+    std::thread watchdog_;
+
+    Entry& _entry(const SSL* connection);
+    void _setDeadline(int socket, std::optional<Clock::time_point> deadline);
+    void _cutOffLateClients();
+
+    static int _connectionIndex();
+    static int _contextIndex();
+    static void _onHandshake(const SSL* connection, int where, int result);
     static void _forget(void* connection, void* entry, CRYPTO_EX_DATA* data, int index,
                         long argument, void* pointer);
 };
+
+}  // namespace lumora::devserver

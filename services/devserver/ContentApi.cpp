@@ -3,7 +3,10 @@
 #include <date/date.h>
 #include <fmt/format.h>
 
+#include "services/devserver/JsonBody.h"
 #include "services/devserver/JsonResponse.h"
+
+namespace lumora::devserver {
 
 namespace {
 
@@ -57,7 +60,10 @@ json historyOf(const std::vector<WatchRecord>& records) {
 
 // Fills `record` from the one watch record of a POST body; answers what is wrong with the body.
 std::optional<std::string> readSubmission(const std::string& body, WatchRecord& record) {
-    const auto parsed = json::parse(body, nullptr, false);
+    const auto [parsed, tooDeep] = JsonBody::parse(body);
+    if (tooDeep) {
+        return JsonBody::tooDeepMessage();
+    }
     if (parsed.is_discarded()) {
         return "the body is not JSON";
     }
@@ -223,3 +229,5 @@ nlohmann::json ContentApi::_watching(const std::vector<WatchRecord>& records) co
     }
     return {{"history", std::move(videos)}};
 }
+
+}  // namespace lumora::devserver

@@ -13,6 +13,8 @@
 #include "services/devserver/Route.h"
 #include "services/devserver/WatchHistory.h"
 
+namespace lumora::devserver {
+
 // The content service's resources under the API root, answered from the sample catalogue, the
 // live guide and the users' watch histories. Must outlive the server that serves its routes.
 class ContentApi {
@@ -30,9 +32,11 @@ class ContentApi {
     std::function<std::chrono::system_clock::time_point()> now_;
     std::function<std::optional<std::string>(const std::string&)> userForToken_;
 
-    std::optional<std::string> _user(const httplib::Request& request,
-                                     httplib::Response& response) const;
+    [[nodiscard]] std::optional<std::string> _user(const httplib::Request& request,
+                                                   httplib::Response& response) const;
     void _submitHistory(const httplib::Request& request, httplib::Response& response);
     void _deleteHistory(const httplib::Request& request, httplib::Response& response);
     nlohmann::json _watching(const std::vector<WatchRecord>& records) const;
 };
+
+}  // namespace lumora::devserver

@@ -1,5 +1,6 @@
 #include "services/devserver/DevServer.h"
 
+#include <sys/socket.h>
 #include <cstdlib>
 #include <fstream>
 
@@ -13,8 +14,11 @@
 #include "services/devserver/ImageRoutes.h"
 #include "services/devserver/JsonResponse.h"
 #include "services/devserver/LiveGuide.h"
+#include "services/devserver/ResponseCompression.h"
 #include "services/devserver/Route.h"
 #include "services/devserver/SelfSignedCertificate.h"
+
+namespace lumora::devserver {
 
 namespace {
 
@@ -22,7 +26,6 @@ constexpr const char* kHost = "127.0.0.1";
 constexpr std::size_t kPayloadLimit = 64 * 1024;
 // Clients keep one connection for a whole session of requests.
 constexpr std::size_t kRequestsPerConnection = 1000;
-constexpr time_t kKeepAliveSeconds = 3;
 
 std::string absolutePath(std::string_view path) {
     return path.starts_with('/') ? std::string(path) : ContentApi::kRoot + std::string(path);
@@ -48,13 +51,11 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
     if (!server->server_->is_valid()) {
         throw DevServerError("cannot set up TLS with the run's certificate");
     }
-    server->_configure();
-    server->port_ = options.port == 0
-                        ? server->server_->bind_to_any_port(kHost)
-                        : (server->server_->bind_to_port(kHost, options.port) ? options.port : -1);
-    if (server->port_ <= 0) {
-        throw DevServerError(fmt::format("cannot listen on {} port {}", kHost, options.port));
-    }
+    server->connections_ =
+        std::make_unique<ConnectionTracker>(options.headerDeadline, options.keepAlive);
+    server->connections_->attach(server->server_->ssl_context());
+    server->_configure(options);
+    server->_listen(options.port);
 
     const auto directory = options.fixturesDirectory.empty() ? Fixtures::defaultDirectory()
                                                              : options.fixturesDirectory;
@@ -103,7 +104,7 @@ std::string DevServer::baseURL() const {
 void DevServer::stop() {
     if (server_) {
         server_->stop();
-        connections_.shutdownAll();
+        connections_->shutdownAll();
     }
     if (listener_.joinable()) {
         listener_.join();
@@ -167,17 +168,34 @@ void DevServer::_writeCertificate(const std::filesystem::path& requestedPath) {
     }
 }
 
-void DevServer::_configure() {
+void DevServer::_listen(int port) {
+    port_ = port == 0 ? server_->bind_to_any_port(kHost)
+                      : (server_->bind_to_port(kHost, port) ? port : -1);
+    if (port_ <= 0) {
+        throw DevServerError(fmt::format("cannot listen on {} port {}", kHost, port));
+    }
+    // httplib's build fixes its listen backlog at 5, which loses connections in a burst of
+    // clients; listening again on the bound socket raises it.
+    if (::listen(listeningSocket_, SOMAXCONN) != 0) {
+        throw DevServerError(fmt::format("cannot raise the listen backlog on port {}", port_));
+    }
+}
+
+void DevServer::_configure(const DevServerOptions& options) {
     // httplib's default also sets SO_REUSEPORT, which would let a second server share a busy port.
-    server_->set_socket_options([](socket_t socket) {
+    server_->set_socket_options([this](socket_t socket) {
+        listeningSocket_ = socket;
         const int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
+    server_->new_task_queue = [count = std::max<std::size_t>(options.workerThreads, 1)] {
+        return new httplib::ThreadPool(count);
+    };
     // Headers and body go out in separate writes; Nagle's delay would hold the body back.
     server_->set_tcp_nodelay(true);
     server_->set_payload_max_length(kPayloadLimit);
     server_->set_keep_alive_max_count(kRequestsPerConnection);
-    server_->set_keep_alive_timeout(kKeepAliveSeconds);
+    server_->set_keep_alive_timeout(options.keepAlive.count());
     server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         log_.record({.method = request.method,
                      .path = request.path,
@@ -185,8 +203,11 @@ void DevServer::_configure() {
                      .deviceId = header(request, "deviceId"),
                      .deviceType = header(request, "deviceType"),
                      .userToken = header(request, "userToken")},
-                    connections_.noteRequest(request.ssl));
+                    connections_->noteRequest(request.ssl));
         return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server_->set_logger([this](const httplib::Request& request, const httplib::Response&) {
+        connections_->noteAnswer(request.ssl);
     });
     // Every failure answers JSON: httplib's own (no route, too large) as well as the handlers'.
     server_->set_error_handler(httplib::Server::HandlerWithResponse(
@@ -222,6 +243,7 @@ void DevServer::_serve(const std::vector<Route>& routes) {
             if (!_answerFromOverride(request.path, response)) {
                 handler(request, response);
             }
+            ResponseCompression::compress(request, response);
         };
         if (route.method == "GET") {
             server_->Get(route.pattern, handler);
@@ -280,3 +302,5 @@ bool DevServer::_answerFromOverride(const std::string& path, httplib::Response& 
     response.set_content(canned.body, canned.contentType);
     return true;
 }
+
+}  // namespace lumora::devserver

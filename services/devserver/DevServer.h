@@ -17,6 +17,7 @@
 #include "services/devserver/DevServerError.h"
 #include "services/devserver/DevServerOptions.h"
 #include "services/devserver/IdentityApi.h"
+#include "services/devserver/JsonResponse.h"
 #include "services/devserver/RequestLog.h"
 
 namespace httplib {
@@ -25,6 +26,8 @@ class SSLServer;
 struct Request;
 struct Response;
 }  // namespace httplib
+
+namespace lumora::devserver {
 class ContentApi;
 struct Route;
 namespace lumora::devserver {
@@ -36,17 +39,19 @@ class ImageRoutes;
 struct CannedResponse {
     int status = 200;
     std::string body{};
-    std::string contentType = "application/json";
+    std::string contentType = JsonResponse::kContentType;
     std::optional<std::string> cacheControl{};
 };
 
 // The local stand-in of the content service: HTTPS on 127.0.0.1 with a key and certificate made
 // for the run, serving the sample catalogue under /vela-api/v3/. Start and stop it from one
-// thread; it serves on threads of its own and never posts into the app's run loop.
+// thread; it serves on a pool of worker threads of its own and never posts into the app's run
+// loop. Slow or idle clients cannot starve it: a client has a deadline for each request's
+// headers, and an idle connection is closed after a short keep-alive.
 class DevServer {
   public:
     // Throws DevServerError when the sample data can't be loaded or the port can't be bound.
-    static std::unique_ptr<DevServer> start(DevServerOptions options = {});
+    [[nodiscard]] static std::unique_ptr<DevServer> start(DevServerOptions options = {});
     ~DevServer();
     DevServer(const DevServer&) = delete;
     DevServer& operator=(const DevServer&) = delete;
@@ -64,10 +69,10 @@ class DevServer {
     // Paths are as requested ("/vela-api/v3/dashboard") or relative to the API root
     // ("dashboard"), percent-decoded, without the query. Counts run from the start or the last
     // reset; a connection counts when its first request arrives.
-    int requestCount(std::string_view path) const;
-    int totalRequestCount() const;
-    int connectionCount() const;
-    std::optional<RecordedRequest> lastRequest(std::string_view path) const;
+    [[nodiscard]] int requestCount(std::string_view path) const;
+    [[nodiscard]] int totalRequestCount() const;
+    [[nodiscard]] int connectionCount() const;
+    [[nodiscard]] std::optional<RecordedRequest> lastRequest(std::string_view path) const;
     void resetCounters();
 
     // Answers every request to `path` (as for requestCount) that an API resource would answer
@@ -92,7 +97,7 @@ class DevServer {
     std::unique_ptr<IdentityApi> identityApi_;
     std::unique_ptr<lumora::devserver::ImageRoutes> images_;
     RequestLog log_;
-    ConnectionTracker connections_;
+    std::unique_ptr<ConnectionTracker> connections_;
     AnalyticsCollector analytics_;
     mutable std::mutex overridesMutex_;
     std::map<std::string, CannedResponse> overrides_;
@@ -100,16 +105,21 @@ class DevServer {
     std::thread listener_;
     std::atomic<bool> listenerEnded_ = false;
     int port_ = 0;
+    int listeningSocket_ = -1;
     std::string certificatePEM_;
     std::filesystem::path certificatePath_;
     std::filesystem::path temporaryFolder_;
 
     void _writeCertificate(const std::filesystem::path& requestedPath);
-    void _configure();
+    void _configure(const DevServerOptions& options);
+    void _listen(int port);
     void _serve(const std::vector<Route>& routes);
     static void _withBody(
         const httplib::Request& request, httplib::Response& response,
         const httplib::ContentReader& read,
         const std::function<void(const httplib::Request&, httplib::Response&)>& handler);
-    bool _answerFromOverride(const std::string& path, httplib::Response& response) const;
+    [[nodiscard]] bool _answerFromOverride(const std::string& path,
+                                           httplib::Response& response) const;
 };
+
+}  // namespace lumora::devserver

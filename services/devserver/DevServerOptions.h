@@ -1,10 +1,13 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+
+namespace lumora::devserver {
 
 struct DevServerOptions {
     // 0 picks a free port.
@@ -20,4 +23,14 @@ struct DevServerOptions {
     // The user whose watch history a "userToken" header reaches, or no value to refuse the
     // request. Empty: the token itself names the user. Called on the server's worker threads.
     std::function<std::optional<std::string>(const std::string& userToken)> userForToken{};
+    // Threads that serve connections. Each open connection holds one while it lasts, so this
+    // bounds how many clients are served at once; the others wait their turn.
+    std::size_t workerThreads = 64;
+    // How long an idle connection is kept open for its next request (whole seconds).
+    std::chrono::seconds keepAlive{1};
+    // The time a client has to send a whole request's headers (on a new connection, the TLS
+    // handshake included); a client that sends them slower is cut off.
+    std::chrono::milliseconds headerDeadline{5000};
 };
+
+}  // namespace lumora::devserver

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+namespace lumora::devserver {
+
 std::filesystem::path Fixtures::defaultDirectory() {
     return LUMORA_DEVSERVER_FIXTURES_DIR;
 }
@@ -39,3 +41,5 @@ const nlohmann::json& Fixtures::require(const nlohmann::json& object, const char
     }
     return *found;
 }
+
+}  // namespace lumora::devserver

@@ -8,6 +8,8 @@
 
 #include "services/devserver/DevServerError.h"
 
+namespace lumora::devserver {
+
 // The sample data files. URLs in them name the devserver as "{{host}}", since its port is only
 // known once it has bound one.
 namespace Fixtures {
@@ -22,3 +24,5 @@ nlohmann::json read(const std::filesystem::path& directory, const std::string& n
 const nlohmann::json& require(const nlohmann::json& object, const char* key,
                               nlohmann::json::value_t kind, std::string_view where);
 }  // namespace Fixtures
+
+}  // namespace lumora::devserver

@@ -10,6 +10,8 @@
 
 #include "services/devserver/IdentityAnswer.h"
 
+namespace lumora::devserver {
+
 using nlohmann::json;
 
 namespace {
@@ -204,11 +206,13 @@ std::optional<json> dictionary(const json& parameters, const char* key, json& re
 
 }  // namespace
 
-IdentityAccounts::IdentityAccounts(IdentityApiSettings settings) : settings_(std::move(settings)) {}
+IdentityAccounts::IdentityAccounts(IdentityApiSettings settings)
+    : settings_(std::move(settings)),
+      unknownLogin_(IdentityPasswordHash::unmatchable(settings_.passwordHashIterations)) {}
 
 json IdentityAccounts::answer(const std::string& method, const json& parameters,
                               const std::optional<std::string>& sessionToken) {
-    using Call = json (IdentityAccounts::*)(const Parameters&, const Session&);
+    using Call = json (IdentityAccounts::*)(const Parameters&, const Session&, const PasswordWork&);
     static const std::map<std::string, Call> calls = {
         {"accounts.initRegistration", &IdentityAccounts::_initRegistration},
         {"accounts.register", &IdentityAccounts::_register},
@@ -227,9 +231,50 @@ json IdentityAccounts::answer(const std::string& method, const json& parameters,
     if (call == calls.end()) {
         return IdentityAnswer::failure(400001, "Unknown method: " + method);
     }
+    const auto hashed = _hashPassword(method, parameters);
     std::scoped_lock lock(mutex_);
     _dropExpired();
-    return (this->*(call->second))(parameters, sessionToken);
+    return (this->*(call->second))(parameters, sessionToken, hashed);
+}
+
+IdentityAccounts::PasswordWork IdentityAccounts::_hashPassword(const std::string& method,
+                                                               const Parameters& parameters) {
+    PasswordWork work;
+    const auto password = text(parameters, "password");
+    if (!password) {
+        return work;
+    }
+    if (method == "accounts.register") {
+        if (password->size() < kMinimumPasswordLength) {
+            return work;
+        }
+        work.newHash = IdentityPasswordHash::make(*password, settings_.passwordHashIterations);
+    } else if (method == "accounts.login" || method == "accounts.linkAccounts") {
+        const auto loginId = text(parameters, "loginID");
+        if (!loginId) {
+            return work;
+        }
+        {
+            std::scoped_lock lock(mutex_);
+            if (const auto* account = _accountWithLoginId(*loginId)) {
+                work.checked = account->password;
+            }
+        }
+        work.matched =
+            work.checked.value_or(unknownLogin_).matches(*password) && work.checked.has_value();
+    } else {
+        return work;
+    }
+    if (settings_.passwordHashed) {
+        settings_.passwordHashed();
+    }
+    return work;
+}
+
+bool IdentityAccounts::_passwordMatches(const Account* account, const PasswordWork& password) {
+    // The account's password may have changed since it was checked, outside the lock.
+    return account && account->password && password.matched &&
+           password.checked == account->password;
 }
 
 std::optional<std::string> IdentityAccounts::userIdForToken(const std::string& sessionToken) const {
@@ -365,12 +410,13 @@ json IdentityAccounts::_pendingRegistration(const Account& account, std::string 
                                     {"data", account.data}});
 }
 
-json IdentityAccounts::_initRegistration(const Parameters&, const Session&) {
+json IdentityAccounts::_initRegistration(const Parameters&, const Session&, const PasswordWork&) {
     return IdentityAnswer::success(
         {{"regToken", _issueRegistrationToken({RegistrationToken::Kind::Fresh, {}, {}, {}})}});
 }
 
-json IdentityAccounts::_register(const Parameters& parameters, const Session&) {
+json IdentityAccounts::_register(const Parameters& parameters, const Session&,
+                                 const PasswordWork& hashed) {
     const auto email = text(parameters, "email");
     const auto password = text(parameters, "password");
     if (!email || !password || !text(parameters, "regToken")) {
@@ -395,7 +441,7 @@ json IdentityAccounts::_register(const Parameters& parameters, const Session&) {
     }
     registrationTokens_.erase(field(parameters, "regToken").get<std::string>());
     auto& account = _addAccount("site");
-    account.password = IdentityPasswordHash::make(*password, settings_.passwordHashIterations);
+    account.password = hashed.newHash.value();
     merge(account.profile, *profile);
     merge(account.data, *data);
     account.regSource = text(parameters, "regSource").value_or("");
@@ -411,7 +457,8 @@ json IdentityAccounts::_register(const Parameters& parameters, const Session&) {
     return IdentityAnswer::success({{"UID", account.uid}, {"regToken", std::move(pendingToken)}});
 }
 
-json IdentityAccounts::_finalizeRegistration(const Parameters& parameters, const Session&) {
+json IdentityAccounts::_finalizeRegistration(const Parameters& parameters, const Session&,
+                                             const PasswordWork&) {
     if (!text(parameters, "regToken")) {
         return missing("regToken");
     }
@@ -429,20 +476,22 @@ json IdentityAccounts::_finalizeRegistration(const Parameters& parameters, const
     return _signIn(account, parameters);
 }
 
-json IdentityAccounts::_login(const Parameters& parameters, const Session&) {
+json IdentityAccounts::_login(const Parameters& parameters, const Session&,
+                              const PasswordWork& hashed) {
     const auto loginId = text(parameters, "loginID");
     const auto password = text(parameters, "password");
     if (!loginId || !password) {
         return missing("loginID, password");
     }
     auto* account = _accountWithLoginId(*loginId);
-    if (!account || !account->password || !account->password->matches(*password)) {
+    if (!_passwordMatches(account, hashed)) {
         return invalidCredentials();
     }
     return _signIn(*account, parameters);
 }
 
-json IdentityAccounts::_socialLogin(const Parameters& parameters, const Session&) {
+json IdentityAccounts::_socialLogin(const Parameters& parameters, const Session&,
+                                    const PasswordWork&) {
     const auto provider = text(parameters, "provider");
     const json& identity = field(parameters, "socialIdentity");
     const auto providerUID = text(identity, "providerUID");
@@ -481,7 +530,8 @@ json IdentityAccounts::_socialLogin(const Parameters& parameters, const Session&
     return _signIn(account, parameters);
 }
 
-json IdentityAccounts::_linkAccounts(const Parameters& parameters, const Session&) {
+json IdentityAccounts::_linkAccounts(const Parameters& parameters, const Session&,
+                                     const PasswordWork& hashed) {
     const auto loginId = text(parameters, "loginID");
     const auto password = text(parameters, "password");
     if (!text(parameters, "regToken") || !loginId || !password) {
@@ -492,7 +542,7 @@ json IdentityAccounts::_linkAccounts(const Parameters& parameters, const Session
         return badRegistrationToken();
     }
     auto* account = _accountWithLoginId(*loginId);
-    if (!account || !account->password || !account->password->matches(*password)) {
+    if (!_passwordMatches(account, hashed)) {
         return invalidCredentials();
     }
     if (uidsBySocialKey_.contains(token->socialKey)) {
@@ -503,7 +553,8 @@ json IdentityAccounts::_linkAccounts(const Parameters& parameters, const Session
     return _signIn(*account, parameters);
 }
 
-json IdentityAccounts::_isAvailableLoginID(const Parameters& parameters, const Session&) {
+json IdentityAccounts::_isAvailableLoginID(const Parameters& parameters, const Session&,
+                                           const PasswordWork&) {
     const auto loginId = text(parameters, "loginID");
     if (!loginId) {
         return missing("loginID");
@@ -511,7 +562,8 @@ json IdentityAccounts::_isAvailableLoginID(const Parameters& parameters, const S
     return IdentityAnswer::success({{"isAvailable", _accountWithLoginId(*loginId) == nullptr}});
 }
 
-json IdentityAccounts::_setAccountInfo(const Parameters& parameters, const Session& session) {
+json IdentityAccounts::_setAccountInfo(const Parameters& parameters, const Session& session,
+                                       const PasswordWork&) {
     Account* account = nullptr;
     if (text(parameters, "regToken")) {
         const auto* token = _registrationToken(parameters, RegistrationToken::Kind::Pending);
@@ -539,7 +591,8 @@ json IdentityAccounts::_setAccountInfo(const Parameters& parameters, const Sessi
     return IdentityAnswer::success({{"UID", account->uid}});
 }
 
-json IdentityAccounts::_getAccountInfo(const Parameters&, const Session& session) {
+json IdentityAccounts::_getAccountInfo(const Parameters&, const Session& session,
+                                       const PasswordWork&) {
     const auto* account = _accountOfSession(session);
     if (!account) {
         return unauthorised();
@@ -551,7 +604,8 @@ json IdentityAccounts::_getAccountInfo(const Parameters&, const Session& session
                                     {"loginProvider", account->loginProvider}});
 }
 
-json IdentityAccounts::_resetPassword(const Parameters& parameters, const Session&) {
+json IdentityAccounts::_resetPassword(const Parameters& parameters, const Session&,
+                                      const PasswordWork&) {
     const auto loginId = text(parameters, "loginID");
     if (!loginId) {
         return missing("loginID");
@@ -562,14 +616,15 @@ json IdentityAccounts::_resetPassword(const Parameters& parameters, const Sessio
     return IdentityAnswer::success();
 }
 
-json IdentityAccounts::_logout(const Parameters&, const Session& session) {
+json IdentityAccounts::_logout(const Parameters&, const Session& session, const PasswordWork&) {
     if (session) {
         sessions_.erase(*session);
     }
     return IdentityAnswer::success();
 }
 
-json IdentityAccounts::_getScreenSets(const Parameters& parameters, const Session&) {
+json IdentityAccounts::_getScreenSets(const Parameters& parameters, const Session&,
+                                      const PasswordWork&) {
     const auto ids = text(parameters, "screenSetIDs");
     if (!ids) {
         return missing("screenSetIDs");
@@ -586,3 +641,5 @@ json IdentityAccounts::_getScreenSets(const Parameters& parameters, const Sessio
     }
     return IdentityAnswer::success({{"screenSets", std::move(screenSets)}});
 }
+
+}  // namespace lumora::devserver

@@ -12,6 +12,8 @@
 #include "services/devserver/IdentityApiSettings.h"
 #include "services/devserver/IdentityPasswordHash.h"
 
+namespace lumora::devserver {
+
 // The identity service's accounts, sessions and registration tokens, in memory, and its named
 // calls on them. An account's login id is its profile's e-mail, compared without case. An account
 // is registered once its profile has an e-mail, first and last name and birth year, and its data
@@ -23,11 +25,11 @@ class IdentityAccounts {
     explicit IdentityAccounts(IdentityApiSettings settings);
 
     // The answer to the named call; `sessionToken` is the caller's, when it sent one.
-    nlohmann::json answer(const std::string& method, const nlohmann::json& parameters,
-                          const std::optional<std::string>& sessionToken);
+    [[nodiscard]] nlohmann::json answer(const std::string& method, const nlohmann::json& parameters,
+                                        const std::optional<std::string>& sessionToken);
 
     // The account whose live session `sessionToken` is.
-    std::optional<std::string> userIdForToken(const std::string& sessionToken) const;
+    [[nodiscard]] std::optional<std::string> userIdForToken(const std::string& sessionToken) const;
     // Ends every session of the account, as the service does when it revokes access.
     void revokeSessions(const std::string& userId);
 
@@ -49,6 +51,17 @@ class IdentityAccounts {
         std::string uid;
         std::optional<Clock::time_point> expiry;
     };
+    // Password hashing for a call, done before the accounts lock is taken: PBKDF2 takes tens of
+    // milliseconds, and every other call would wait behind it.
+    struct PasswordWork {
+        // "accounts.register": the new account's password, hashed.
+        std::optional<IdentityPasswordHash> newHash;
+        // "accounts.login", "accounts.linkAccounts": the record the password was checked against
+        // (none for an unknown login, checked against an unmatchable record so that both take as
+        // long), and whether it matched.
+        std::optional<IdentityPasswordHash> checked;
+        bool matched = false;
+    };
     struct RegistrationToken {
         // Fresh: from "accounts.initRegistration", for one "accounts.register". Pending: completes
         // the account `uid`. Link: links the social identity `socialKey` to a site account.
@@ -58,19 +71,35 @@ class IdentityAccounts {
         Clock::time_point expiry;
     };
 
-    nlohmann::json _initRegistration(const Parameters& parameters, const Session& session);
-    nlohmann::json _register(const Parameters& parameters, const Session& session);
-    nlohmann::json _finalizeRegistration(const Parameters& parameters, const Session& session);
-    nlohmann::json _login(const Parameters& parameters, const Session& session);
-    nlohmann::json _socialLogin(const Parameters& parameters, const Session& session);
-    nlohmann::json _linkAccounts(const Parameters& parameters, const Session& session);
-    nlohmann::json _isAvailableLoginID(const Parameters& parameters, const Session& session);
-    nlohmann::json _setAccountInfo(const Parameters& parameters, const Session& session);
-    nlohmann::json _getAccountInfo(const Parameters& parameters, const Session& session);
-    nlohmann::json _resetPassword(const Parameters& parameters, const Session& session);
-    nlohmann::json _logout(const Parameters& parameters, const Session& session);
-    nlohmann::json _getScreenSets(const Parameters& parameters, const Session& session);
+    nlohmann::json _initRegistration(const Parameters& parameters, const Session& session,
+                                     const PasswordWork& password);
+    nlohmann::json _register(const Parameters& parameters, const Session& session,
+                             const PasswordWork& password);
+    nlohmann::json _finalizeRegistration(const Parameters& parameters, const Session& session,
+                                         const PasswordWork& password);
+    nlohmann::json _login(const Parameters& parameters, const Session& session,
+                          const PasswordWork& password);
+    nlohmann::json _socialLogin(const Parameters& parameters, const Session& session,
+                                const PasswordWork& password);
+    nlohmann::json _linkAccounts(const Parameters& parameters, const Session& session,
+                                 const PasswordWork& password);
+    nlohmann::json _isAvailableLoginID(const Parameters& parameters, const Session& session,
+                                       const PasswordWork& password);
+    nlohmann::json _setAccountInfo(const Parameters& parameters, const Session& session,
+                                   const PasswordWork& password);
+    nlohmann::json _getAccountInfo(const Parameters& parameters, const Session& session,
+                                   const PasswordWork& password);
+    nlohmann::json _resetPassword(const Parameters& parameters, const Session& session,
+                                  const PasswordWork& password);
+    nlohmann::json _logout(const Parameters& parameters, const Session& session,
+                           const PasswordWork& password);
+    nlohmann::json _getScreenSets(const Parameters& parameters, const Session& session,
+                                  const PasswordWork& password);
 
+    PasswordWork _hashPassword(const std::string& method, const Parameters& parameters);
+    // Whether the call's password was checked against the account's current one and matched.
+    [[nodiscard]] static bool _passwordMatches(const Account* account,
+                                               const PasswordWork& password);
     Clock::time_point _now() const;
     void _dropExpired();
     Account* _accountWithLoginId(const std::string& loginId);
@@ -80,17 +109,21 @@ class IdentityAccounts {
     std::string _issueRegistrationToken(RegistrationToken token);
     // A refusal of profile changes for the account `uid` (empty for a new one): a bad e-mail or
     // birth year, an e-mail of another account (`inUseCode`), an age under 13.
-    std::optional<nlohmann::json> _refuseProfile(const nlohmann::json& changes,
-                                                 const std::string& uid, long inUseCode);
+    [[nodiscard]] std::optional<nlohmann::json> _refuseProfile(const nlohmann::json& changes,
+                                                               const std::string& uid,
+                                                               long inUseCode);
     Account& _addAccount(std::string loginProvider);
     // Signs the account in when it is registered, else answers 206001 with a registration token.
     nlohmann::json _signIn(Account& account, const Parameters& parameters);
     nlohmann::json _pendingRegistration(const Account& account, std::string registrationToken);
 
     IdentityApiSettings settings_;
+    const IdentityPasswordHash unknownLogin_;
     mutable std::mutex mutex_;
     std::map<std::string, Account> accounts_;
     std::map<std::string, std::string> uidsBySocialKey_;
     std::map<std::string, LiveSession> sessions_;
     std::map<std::string, RegistrationToken> registrationTokens_;
 };
+
+}  // namespace lumora::devserver

@@ -1,5 +1,7 @@
 #include "services/devserver/IdentityAnswer.h"
 
+namespace lumora::devserver {
+
 nlohmann::json IdentityAnswer::success(nlohmann::json fields) {
     fields["errorCode"] = 0;
     fields["statusCode"] = 200;
@@ -13,3 +15,5 @@ nlohmann::json IdentityAnswer::failure(long errorCode, const std::string& messag
     fields["errorMessage"] = message;
     return fields;
 }
+
+}  // namespace lumora::devserver

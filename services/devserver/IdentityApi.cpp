@@ -5,7 +5,10 @@
 #include <openssl/crypto.h>
 
 #include "services/devserver/IdentityAnswer.h"
+#include "services/devserver/JsonBody.h"
 #include "services/devserver/JsonResponse.h"
+
+namespace lumora::devserver {
 
 namespace {
 
@@ -23,7 +26,7 @@ std::optional<std::string> bearerToken(const httplib::Request& request) {
 }
 
 // The call's parameters: a JSON object, a form, or none; no value for any other body.
-std::optional<nlohmann::json> parameters(const httplib::Request& request) {
+std::optional<nlohmann::json> parameters(const httplib::Request& request, bool& tooDeep) {
     if (request.body.empty()) {
         return nlohmann::json::object();
     }
@@ -33,18 +36,22 @@ std::optional<nlohmann::json> parameters(const httplib::Request& request) {
         httplib::detail::parse_query_text(request.body, form);
         nlohmann::json fields = nlohmann::json::object();
         for (const auto& [key, value] : form) {
-            auto object = kDictionaryParameters.contains(key)
-                              ? nlohmann::json::parse(value, nullptr, false)
-                              : nlohmann::json();
-            fields[key] = object.is_object() ? std::move(object) : nlohmann::json(value);
+            JsonBody::Parsed object;
+            if (kDictionaryParameters.contains(key)) {
+                object = JsonBody::parse(value);
+                tooDeep = tooDeep || object.tooDeep;
+            }
+            fields[key] =
+                object.value.is_object() ? std::move(object.value) : nlohmann::json(value);
         }
         return fields;
     }
-    auto fields = nlohmann::json::parse(request.body, nullptr, false);
-    if (!fields.is_object()) {
+    auto fields = JsonBody::parse(request.body);
+    tooDeep = fields.tooDeep;
+    if (!fields.value.is_object()) {
         return std::nullopt;
     }
-    return fields;
+    return std::move(fields.value);
 }
 
 }  // namespace
@@ -61,9 +68,15 @@ std::vector<Route> IdentityApi::routes() {
 
 void IdentityApi::_answer(const httplib::Request& request, httplib::Response& response) {
     nlohmann::json answer;
+    bool tooDeep = false;
+    auto fields = parameters(request, tooDeep);
+    if (tooDeep) {
+        JsonResponse::sendError(response, 400, JsonBody::tooDeepMessage());
+        return;
+    }
     if (!_acceptsKey(request)) {
         answer = IdentityAnswer::failure(400093, "Invalid ApiKey parameter");
-    } else if (auto fields = parameters(request)) {
+    } else if (fields) {
         answer = accounts_.answer(request.matches[1], *fields, bearerToken(request));
     } else {
         answer = IdentityAnswer::failure(
@@ -80,3 +93,5 @@ bool IdentityApi::_acceptsKey(const httplib::Request& request) const {
     return apiKey_.empty() || (key.size() == apiKey_.size() &&
                                CRYPTO_memcmp(key.data(), apiKey_.data(), key.size()) == 0);
 }
+
+}  // namespace lumora::devserver

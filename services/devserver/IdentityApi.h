@@ -10,12 +10,15 @@
 #include "services/devserver/IdentityApiSettings.h"
 #include "services/devserver/Route.h"
 
+namespace lumora::devserver {
+
 // The identity service's named calls: POST /identity/<method> with the API key in "X-Api-Key",
 // the caller's session, when it has one, as "Authorization: Bearer <token>", and the parameters as
 // a JSON object or a form (whose "profile", "data" and "socialIdentity" are JSON object text).
 // Every call answers 200 with a JSON object: "errorCode" (0 for success), "statusCode",
 // "errorMessage" on failure, and the call's fields; a sign-in adds "sessionInfo" {"sessionToken",
-// "expiresIn"}. Must outlive the server that serves its routes.
+// "expiresIn"}. A body nested deeper than the app would read is refused with a 400. Must outlive
+// the server that serves its routes.
 class IdentityApi {
   public:
     static constexpr const char* kRoot = "/identity/";
@@ -26,7 +29,7 @@ class IdentityApi {
 
     // The account signed in with `sessionToken`, while that session lasts: the content API's user
     // token is such a session.
-    std::optional<std::string> userIdForToken(const std::string& sessionToken) const {
+    [[nodiscard]] std::optional<std::string> userIdForToken(const std::string& sessionToken) const {
         return accounts_.userIdForToken(sessionToken);
     }
     // Revokes every session of the account (tests of an unauthorised session).
@@ -34,8 +37,10 @@ class IdentityApi {
 
   private:
     void _answer(const httplib::Request& request, httplib::Response& response);
-    bool _acceptsKey(const httplib::Request& request) const;
+    [[nodiscard]] bool _acceptsKey(const httplib::Request& request) const;
 
     std::string apiKey_;
     IdentityAccounts accounts_;
 };
+
+}  // namespace lumora::devserver

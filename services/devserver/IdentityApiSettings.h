@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+namespace lumora::devserver {
+
 struct IdentityApiSettings {
     // The server's "now", for session and registration-token expiry and the age check. Empty: the
     // system clock. Called on the server's worker threads.
@@ -12,4 +14,9 @@ struct IdentityApiSettings {
     std::string apiKey{};
     // PBKDF2 rounds for each password hash.
     int passwordHashIterations = 310'000;
+    // Called after each password is hashed or checked, on the worker thread that did it (tests
+    // see that an unknown login costs a check too).
+    std::function<void()> passwordHashed{};
 };
+
+}  // namespace lumora::devserver

@@ -6,6 +6,8 @@
 
 #include "services/devserver/DevServerError.h"
 
+namespace lumora::devserver {
+
 namespace {
 
 constexpr std::size_t kSaltLength = 16;
@@ -38,6 +40,10 @@ IdentityPasswordHash IdentityPasswordHash::make(const std::string& password, int
     return IdentityPasswordHash(std::move(salt), iterations, std::move(hash));
 }
 
+IdentityPasswordHash IdentityPasswordHash::unmatchable(int iterations) {
+    return IdentityPasswordHash(randomBytes(kSaltLength), iterations, randomBytes(kHashLength));
+}
+
 bool IdentityPasswordHash::matches(const std::string& password) const {
     const auto candidate = derive(password, salt_, iterations_);
     return CRYPTO_memcmp(candidate.data(), hash_.data(), hash_.size()) == 0;
@@ -52,3 +58,5 @@ std::string randomHexToken(std::size_t bytes) {
     }
     return text;
 }
+
+}  // namespace lumora::devserver

@@ -3,13 +3,19 @@
 #include <string>
 #include <vector>
 
+namespace lumora::devserver {
+
 // A password as the identity service keeps it: PBKDF2-HMAC-SHA256 with a random salt of its own.
 // The password itself is never kept.
 class IdentityPasswordHash {
   public:
     static IdentityPasswordHash make(const std::string& password, int iterations);
+    // A record that matches no password but takes as long to check as any other.
+    static IdentityPasswordHash unmatchable(int iterations);
     // Compared in constant time.
-    bool matches(const std::string& password) const;
+    [[nodiscard]] bool matches(const std::string& password) const;
+
+    bool operator==(const IdentityPasswordHash&) const = default;
 
   private:
     IdentityPasswordHash(std::vector<unsigned char> salt, int iterations,
@@ -22,4 +28,6 @@ class IdentityPasswordHash {
 };
 
 // `bytes` random bytes from the system's generator, as lower-case hex (tokens and identifiers).
-std::string randomHexToken(std::size_t bytes);
+[[nodiscard]] std::string randomHexToken(std::size_t bytes);
+
+}  // namespace lumora::devserver

@@ -1,5 +1,7 @@
 #include "services/devserver/JsonResponse.h"
 
+namespace lumora::devserver {
+
 namespace {
 std::string_view errorName(int status) {
     switch (status) {
@@ -31,9 +33,11 @@ void JsonResponse::send(httplib::Response& response, const nlohmann::json& body,
                         std::string_view cacheControl, int status) {
     response.status = status;
     response.set_header("Cache-Control", std::string(cacheControl));
-    response.set_content(text(body), "application/json");
+    response.set_content(text(body), kContentType);
 }
 
 void JsonResponse::sendError(httplib::Response& response, int status, std::string_view message) {
     send(response, {{"error", errorName(status)}, {"message", message}}, kNoStore, status);
 }
+
+}  // namespace lumora::devserver

@@ -5,6 +5,8 @@
 
 #include "services/devserver/Fixtures.h"
 
+namespace lumora::devserver {
+
 namespace {
 
 using json = nlohmann::json;
@@ -87,3 +89,5 @@ json LiveGuide::at(std::chrono::system_clock::time_point now) const {
     }
     return {{"channels", std::move(channels)}};
 }
+
+}  // namespace lumora::devserver

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace lumora::devserver {
+
 // The live programme guide: each channel repeats its schedule back to back for ever (counted from
 // 1970), so every channel always has a broadcast on air and the guide at any moment is the same
 // whenever it is asked for. Read-only after loading; any thread may call it.
@@ -24,3 +26,5 @@ class LiveGuide {
   private:
     nlohmann::json channels_;
 };
+
+}  // namespace lumora::devserver

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace lumora::devserver {
+
 void RequestLog::record(RecordedRequest request, bool newConnection) {
     std::scoped_lock lock(mutex_);
     ++countByPath_[request.path];
@@ -49,3 +51,5 @@ void RequestLog::reset() {
     total_ = 0;
     connections_ = 0;
 }
+
+}  // namespace lumora::devserver

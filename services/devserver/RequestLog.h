@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace lumora::devserver {
+
 // One request as it reached the devserver: its path (percent-decoded, without the query), its
 // target exactly as sent (escapes and query kept, so "show/a%2Fb" and "show/a/b" differ) and
 // the content service's headers when present.
@@ -39,3 +41,5 @@ class RequestLog {
     int total_ = 0;
     int connections_ = 0;
 };
+
+}  // namespace lumora::devserver

@@ -4,6 +4,8 @@
 
 #include <httplib.h>
 
+namespace lumora::devserver {
+
 // One resource of a devserver API: a method, a path pattern (a regular expression over the whole
 // percent-decoded path, whose groups land in the request's matches) and its handler.
 struct Route {
@@ -11,3 +13,5 @@ struct Route {
     std::string pattern;
     httplib::Server::Handler handler;
 };
+
+}  // namespace lumora::devserver

@@ -6,6 +6,8 @@
 
 #include "services/devserver/DevServerError.h"
 
+namespace lumora::devserver {
+
 namespace {
 
 constexpr long kSecondsPerDay = 24 * 60 * 60;
@@ -77,3 +79,5 @@ std::string SelfSignedCertificate::pem() const {
     const long length = BIO_get_mem_data(buffer.get(), &data);
     return std::string(data, static_cast<std::size_t>(length));
 }
+
+}  // namespace lumora::devserver

@@ -6,6 +6,8 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+namespace lumora::devserver {
+
 // A fresh P-256 key and a certificate for `subjectAltNames` (by default 127.0.0.1 and localhost)
 // signed by that key. The certificate is a CA of its own, so a client that trusts it verifies the
 // server for real. The key stays in memory.
@@ -27,3 +29,5 @@ class SelfSignedCertificate {
     std::unique_ptr<EVP_PKEY, Free> key_;
     std::unique_ptr<X509, Free> certificate_;
 };
+
+}  // namespace lumora::devserver

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace lumora::devserver {
+
 std::vector<WatchRecord> WatchHistory::records(const std::string& user) const {
     std::scoped_lock lock(mutex_);
     const auto found = recordsByUser_.find(user);
@@ -33,3 +35,5 @@ std::optional<std::vector<WatchRecord>> WatchHistory::remove(const std::string& 
     }
     return records;
 }
+
+}  // namespace lumora::devserver

@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+namespace lumora::devserver {
+
 // One user's watch position in one video.
 struct WatchRecord {
     std::string videoId{};
@@ -26,11 +28,13 @@ class WatchHistory {
     // Replaces the user's record of the same video, if any, and puts the record first.
     std::vector<WatchRecord> save(const std::string& user, WatchRecord record);
     // No value when the user has no record of that video with that platform identifier.
-    std::optional<std::vector<WatchRecord>> remove(const std::string& user,
-                                                   const std::string& videoId,
-                                                   const std::string& brightcoveId);
+    [[nodiscard]] std::optional<std::vector<WatchRecord>> remove(const std::string& user,
+                                                                 const std::string& videoId,
+                                                                 const std::string& brightcoveId);
 
   private:
     mutable std::mutex mutex_;
     std::map<std::string, std::vector<WatchRecord>> recordsByUser_;
 };
+
+}  // namespace lumora::devserver

@@ -71,14 +71,15 @@ NSError incompleteAccountError(const std::string& regToken,
 ResponsePromise send(const std::string& method, json parameters = json::object()) {
     auto [promise, resolver] = ResponsePromise::pending();
     IdentityRequest::requestForMethod(method, std::move(parameters))
-        .sendWithResponseHandler([resolver](const std::shared_ptr<IdentityResponse>& response,
-                                            const std::optional<NSError>& error) {
-            if (error) {
-                resolver.reject(*error);
-            } else {
-                resolver.fulfill(response);
-            }
-        });
+        .sendWithResponseHandler(
+            [resolver = resolver](const std::shared_ptr<IdentityResponse>& response,
+                                  const std::optional<NSError>& error) {
+                if (error) {
+                    resolver.reject(*error);
+                } else {
+                    resolver.fulfill(response);
+                }
+            });
     return promise;
 }
 
@@ -160,7 +161,7 @@ Promise<json> QVAccountDataManager::loginWithFacebook() {
     // The app has no window to present over yet: the provider step presents on its own.
     IdentityService::loginToProvider(
         kFacebookProvider, parameters, nullptr,
-        [resolver](const json& user, const std::optional<NSError>& error) {
+        [resolver = resolver](const json& user, const std::optional<NSError>& error) {
             if (!error) {
                 resolver.fulfill(user);
             } else if (isServiceError(*error, kSocialLoginCancelled)) {
@@ -341,8 +342,8 @@ Promise<std::shared_ptr<QVUserProfile>> QVAccountDataManager::retrieveUserProfil
 ResponsePromise QVAccountDataManager::logOut() {
     auto [promise, resolver] = ResponsePromise::pending();
     IdentityService::logoutWithCompletionHandler(
-        [resolver](const std::shared_ptr<IdentityResponse>& response,
-                   const std::optional<NSError>& error) {
+        [resolver = resolver](const std::shared_ptr<IdentityResponse>& response,
+                              const std::optional<NSError>& error) {
             QVSessionState::sharedState()->clearSession();
             if (error) {
                 resolver.reject(*error);

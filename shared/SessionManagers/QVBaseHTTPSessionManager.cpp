@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ranges>
 #include <string_view>
 #include <vector>
 
 #include "platform/foundation/PercentEncoding.h"
+#include "platform/foundation/TextPieces.h"
 #include "platform/net/NSURLError.h"
 #include "shared/Helpers/QVIntegerValue.h"
 #include "shared/Helpers/QVVersionHelper.h"
@@ -15,22 +15,6 @@ namespace {
 
 constexpr const char* kCacheControlHeader = "Cache-Control";
 constexpr std::string_view kMaxAgeDirective = "max-age";
-
-std::string_view trimmed(std::string_view text) {
-    const auto isSpace = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && isSpace(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && isSpace(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-template <class Range>
-std::string_view textOf(const Range& range) {
-    return std::string_view(range.begin(), range.end());
-}
 
 }  // namespace
 
@@ -75,12 +59,8 @@ long QVBaseHTTPSessionManager::getTTLFromResponse(const RESTClientResponse& resp
         return 0;
     }
     long ttl = 0;
-    for (const auto directive : std::views::split(std::string_view(*cacheControl), ',')) {
-        const std::string_view text = trimmed(textOf(directive));
-        std::vector<std::string_view> pieces;
-        for (const auto piece : std::views::split(text, '=')) {
-            pieces.push_back(textOf(piece));
-        }
+    for (const auto directive : TextPieces::split(*cacheControl, ',')) {
+        const auto pieces = TextPieces::split(TextPieces::trimmed(directive), '=');
         if (pieces.size() == 2 && pieces[0] == kMaxAgeDirective) {
             ttl = std::max(0L, QVIntegerValue::fromText(pieces[1]));
         }

@@ -6,33 +6,45 @@
 
 #include "services/devserver/DevServer.h"
 
+namespace lumora::devserver {
 namespace {
 
 void printUsage() {
-    std::cerr << "usage: lumora-devserver [--port N] [--cert-out FILE] [--fixtures DIR]\n"
+    std::cerr << "usage: lumora-devserver [--port N] [--cert-out FILE] [--fixtures DIR] "
+                 "[--workers N]\n"
                  "  --port N        listen on 127.0.0.1 port N (default: a free port)\n"
                  "  --cert-out FILE write the run's trust anchor (PEM) to FILE\n"
-                 "  --fixtures DIR  serve the sample data of DIR\n";
+                 "  --fixtures DIR  serve the sample data of DIR\n"
+                 "  --workers N     serve up to N connections at once (default: 64)\n";
 }
 
-bool parsePort(const std::string& text, int& port) {
+// A whole number from `lowest` to `highest`, and nothing else.
+template <class Number>
+bool parseNumber(const std::string& text, Number lowest, Number highest, Number& number) {
     try {
         std::size_t used = 0;
-        port = std::stoi(text, &used);
-        return used == text.size() && port >= 0 && port <= 65535;
+        const long long parsed = std::stoll(text, &used);
+        if (used != text.size() || parsed < static_cast<long long>(lowest) ||
+            parsed > static_cast<long long>(highest)) {
+            return false;
+        }
+        number = static_cast<Number>(parsed);
+        return true;
     } catch (const std::exception&) {
         return false;
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     DevServerOptions options;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
         const bool hasValue = index + 1 < argc;
-        if (argument == "--port" && hasValue && parsePort(argv[index + 1], options.port)) {
+        if (argument == "--port" && hasValue &&
+            parseNumber(argv[index + 1], 0, 65535, options.port)) {
+            ++index;
+        } else if (argument == "--workers" && hasValue &&
+                   parseNumber<std::size_t>(argv[index + 1], 1, 1024, options.workerThreads)) {
             ++index;
         } else if (argument == "--cert-out" && hasValue) {
             options.certificatePath = argv[++index];
@@ -66,4 +78,11 @@ int main(int argc, char** argv) {
     std::cout << "stopping (" << (received == SIGINT ? "SIGINT" : "SIGTERM") << ")" << std::endl;
     server->stop();
     return EXIT_SUCCESS;
+}
+
+}  // namespace
+}  // namespace lumora::devserver
+
+int main(int argc, char** argv) {
+    return lumora::devserver::run(argc, argv);
 }

@@ -8,6 +8,8 @@
 #include "platform/net/HTTPClient.h"
 #include "tests/support/PromiseTesting.h"
 
+using lumora::devserver::AnalyticsCollector;
+
 namespace {
 
 using namespace lumora::test;

@@ -3,6 +3,8 @@
 #include "platform/net/HTTPClient.h"
 #include "services/devserver/SelfSignedCertificate.h"
 
+using lumora::devserver::SelfSignedCertificate;
+
 namespace lumora::test {
 
 namespace {

@@ -21,10 +21,12 @@ class CollectorServer {
     // Closes the shared HTTP client's kept-alive connections first: the server would wait for them.
     ~CollectorServer();
 
-    NSURL URL(AnalyticsCollector::Kind kind) const { return URL(AnalyticsCollector::path(kind)); }
+    NSURL URL(lumora::devserver::AnalyticsCollector::Kind kind) const {
+        return URL(lumora::devserver::AnalyticsCollector::path(kind));
+    }
     NSURL URL(const std::string& path) const;
 
-    AnalyticsCollector collector;
+    lumora::devserver::AnalyticsCollector collector;
     TestHTTPSServer server;
 };
 

@@ -12,6 +12,8 @@
 #include "platform/net/NetworkReachabilityManager.h"
 #include "tests/platform/foundation/LogCapture.h"
 
+using lumora::devserver::AnalyticsCollector;
+
 namespace {
 
 using namespace lumora::test;

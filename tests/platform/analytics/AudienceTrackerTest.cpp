@@ -5,6 +5,8 @@
 
 #include "AnalyticsTestSupport.h"
 
+using lumora::devserver::AnalyticsCollector;
+
 namespace {
 
 using namespace lumora::test;

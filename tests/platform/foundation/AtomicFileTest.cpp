@@ -1,6 +1,8 @@
 #include "platform/foundation/AtomicFile.h"
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 
 #include <gmock/gmock.h>
@@ -46,7 +48,46 @@ class FileSizeLimit {
     void (*previousHandler_)(int) = nullptr;
 };
 
+// The id of a process that has ended.
+pid_t deadProcess() {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
 }  // namespace
+
+// A writer killed between write and rename leaves its temporary; the next read or write of the
+// file removes it, but never a temporary whose writer may still be at work, nor other files.
+TEST(AtomicFileTest, RemovesTemporariesOfDeadWritersWhenTheFileIsNextUsed) {
+    const std::string dead = ".file.tmp-" + std::to_string(deadProcess()) + "-Ab12Cd";
+    const std::string ownInFlight = ".file.tmp-" + std::to_string(getpid()) + "-Ef34Gh";
+    const std::string otherLiveWriter = ".file.tmp-1-Ij56Kl";
+    const std::string unnamedWriter = ".file.tmp-Mn78Op";
+    const std::string otherFiles[] = {".other.tmp-99999999-Qr90St", "file.tmp-1-x", ".file.bak"};
+    for (const bool byWrite : {false, true}) {
+        SCOPED_TRACE(byWrite ? "write" : "read");
+        TemporaryFolder folder;
+        writeText(folder / "file", "kept");
+        for (const auto& name : {dead, ownInFlight, otherLiveWriter, unnamedWriter}) {
+            writeText(folder / name, "secret");
+        }
+        for (const auto& name : otherFiles) {
+            writeText(folder / name, "other");
+        }
+        if (byWrite) {
+            ASSERT_TRUE(AtomicFile::write(folder / "file", "new"));
+        } else {
+            EXPECT_THAT(AtomicFile::read(folder / "file"), Optional("kept"s));
+        }
+        EXPECT_THAT(namesIn(folder.path()),
+                    testing::UnorderedElementsAre("file", ownInFlight, otherLiveWriter,
+                                                  otherFiles[0], otherFiles[1], otherFiles[2]));
+    }
+}
 
 TEST(AtomicFileTest, WritesContentsWithTheGivenModeAndLeavesNoTemporaryFile) {
     TemporaryFolder folder;
@@ -76,7 +117,8 @@ TEST(AtomicFileTest, LeftoverOfACrashBeforeTheRenameChangesNothing) {
     EXPECT_THAT(AtomicFile::read(folder / "state.json"), Optional(std::string("old")));
     ASSERT_TRUE(AtomicFile::write(folder / "state.json", "new"));
     EXPECT_THAT(AtomicFile::read(folder / "state.json"), Optional(std::string("new")));
-    EXPECT_THAT(namesIn(folder.path()), ElementsAre(".state.json.tmp-Ab12Cd", "state.json"));
+    // The leftover itself is removed: its writer named no process, so none is still at it.
+    EXPECT_THAT(namesIn(folder.path()), ElementsAre("state.json"));
 }
 
 TEST(AtomicFileTest, FailedWriteKeepsTheOldContentsAndCleansUp) {

@@ -1,6 +1,8 @@
 #include "services/devserver/IdentityApi.h"
 
 #include <atomic>
+#include <future>
+#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@
 #include "platform/identity/IdentityService.h"
 #include "platform/net/HTTPClient.h"
 #include "tests/platform/identity/support/IdentityTestServer.h"
+
+using lumora::devserver::IdentityApiSettings;
 
 namespace {
 
@@ -389,3 +393,78 @@ TEST_F(ClockedIdentityApiTest, ASessionWithALifetimeEndsAtTheService) {
 }
 
 }  // namespace
+
+// Counts the password hashes the server runs and, while each is done, sends another call: the
+// accounts stay open to other calls while a password is hashed.
+struct PasswordHashProbe {
+    std::atomic<int> hashes{0};
+    std::atomic<int> callsHeldBack{0};
+    lumora::devserver::IdentityApi* api = nullptr;
+    std::vector<std::thread> otherCalls;
+};
+PasswordHashProbe probe;
+
+IdentityApiSettings probedSettings() {
+    auto settings = IdentityTestServer::testSettings();
+    settings.passwordHashed = [] {
+        ++probe.hashes;
+        std::promise<void> answered;
+        auto done = answered.get_future();
+        probe.otherCalls.emplace_back([&answered] {
+            (void)probe.api->userIdForToken("no such session");
+            answered.set_value();
+        });
+        if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ++probe.callsHeldBack;
+        }
+    };
+    return settings;
+}
+
+class PasswordHashingTest : public testing::Test {
+  protected:
+    PasswordHashingTest() {
+        probe.hashes = 0;
+        probe.callsHeldBack = 0;
+        probe.api = &identity.api();
+    }
+    ~PasswordHashingTest() override {
+        for (auto& call : probe.otherCalls) {
+            call.join();
+        }
+        probe.otherCalls.clear();
+        probe.api = nullptr;
+    }
+    IdentityTestServer identity{probedSettings()};
+};
+
+// An unknown login is checked against a stand-in record, so it costs what a wrong password
+// costs and does not tell which accounts exist.
+TEST_F(PasswordHashingTest, EveryLoginWithAPasswordIsHashedOutsideTheLock) {
+    IdentityTestServer::registerAccount("ada@example.com");
+    EXPECT_EQ(probe.hashes, 1);
+    const struct {
+        const char* name;
+        nlohmann::json parameters;
+        long errorCode;
+        int hashes;
+    } cases[] = {
+        {"right password", {{"loginID", "ada@example.com"}, {"password", "correct horse"}}, 0, 1},
+        {"wrong password",
+         {{"loginID", "ada@example.com"}, {"password", "wrong horse"}},
+         403042,
+         1},
+        {"unknown login",
+         {{"loginID", "bob@example.com"}, {"password", "correct horse"}},
+         403042,
+         1},
+        {"no password", {{"loginID", "ada@example.com"}}, 400002, 0},
+    };
+    for (const auto& c : cases) {
+        probe.hashes = 0;
+        EXPECT_EQ(codeOf(IdentityTestServer::call("accounts.login", c.parameters)), c.errorCode)
+            << c.name;
+        EXPECT_EQ(probe.hashes, c.hashes) << c.name;
+    }
+    EXPECT_EQ(probe.callsHeldBack, 0);
+}

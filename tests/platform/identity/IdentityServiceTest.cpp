@@ -19,6 +19,8 @@
 #include "tests/platform/identity/support/IdentityTestServer.h"
 #include "tests/platform/identity/support/RecordingSessionDelegate.h"
 
+using lumora::devserver::SelfSignedCertificate;
+
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;

@@ -23,6 +23,8 @@
 #include "services/devserver/SelfSignedCertificate.h"
 #include "tests/support/PromiseTesting.h"
 
+using lumora::devserver::SelfSignedCertificate;
+
 namespace {
 
 using namespace lumora::test;

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <stdexcept>
 
+using lumora::devserver::SelfSignedCertificate;
+
 namespace lumora::test {
 
 TestHTTPSServer::TestHTTPSServer(const SelfSignedCertificate& certificate)

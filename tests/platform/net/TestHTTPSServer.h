@@ -25,7 +25,7 @@ struct ReceivedRequest {
 // routes() before start(); the destructor releases held handlers and stops the server.
 class TestHTTPSServer {
   public:
-    explicit TestHTTPSServer(const SelfSignedCertificate& certificate);
+    explicit TestHTTPSServer(const lumora::devserver::SelfSignedCertificate& certificate);
     ~TestHTTPSServer();
 
     httplib::SSLServer& routes() { return server_; }

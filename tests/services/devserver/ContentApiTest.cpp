@@ -6,6 +6,8 @@
 
 #include "tests/services/devserver/RunningDevServer.h"
 
+namespace lumora::devserver {
+
 using nlohmann::json;
 using testing::ElementsAre;
 using testing::Eq;
@@ -41,7 +43,7 @@ std::vector<std::string> videoIdsOf(const json& history) {
 void expectJsonError(const HttpsReply& reply, long status, const std::string& error,
                      const std::string& what) {
     EXPECT_THAT(reply.status, Eq(status)) << what;
-    EXPECT_THAT(reply.header("content-type"), Eq("application/json")) << what;
+    EXPECT_THAT(reply.header("content-type"), Eq(JsonResponse::kContentType)) << what;
     const auto body = reply.json();
     EXPECT_THAT(body.value("error", ""), Eq(error)) << what << ": " << reply.body;
     EXPECT_THAT(body.value("message", ""), Not(IsEmpty())) << what;
@@ -83,7 +85,7 @@ TEST_F(ContentApiTest, EveryResourceAnswersJsonWithItsCacheControl) {
     for (const auto& c : cases) {
         const auto reply = client->get(url(c.path), signedInAs("viewer"));
         EXPECT_THAT(reply.status, Eq(200)) << c.path;
-        EXPECT_THAT(reply.header("content-type"), Eq("application/json")) << c.path;
+        EXPECT_THAT(reply.header("content-type"), Eq(JsonResponse::kContentType)) << c.path;
         EXPECT_THAT(reply.header("cache-control"), Eq(c.cacheControl)) << c.path;
         EXPECT_TRUE(reply.json().contains(c.rootKey))
             << c.path << ": " << reply.body.substr(0, 200);
@@ -415,3 +417,5 @@ TEST_F(ContentApiTest, CatalogueHangsTogether) {
     }
     EXPECT_THAT(images, Ge(50));
 }
+
+}  // namespace lumora::devserver

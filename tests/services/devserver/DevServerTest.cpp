@@ -1,13 +1,19 @@
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "platform/foundation/DataFolder.h"
 #include "services/devserver/Fixtures.h"
 #include "tests/services/devserver/RunningDevServer.h"
 
+namespace lumora::devserver {
+
 using testing::Eq;
 using testing::HasSubstr;
+using testing::Not;
 using testing::Optional;
 
 namespace {
@@ -174,7 +180,7 @@ TEST_F(DevServerTest, WritesTheCertificateWhereAsked) {
 
 TEST(DevServerStartTest, RefusesABusyPort) {
     const auto first = DevServer::start();
-    EXPECT_THROW(DevServer::start({.port = first->port()}), DevServerError);
+    EXPECT_THROW((void)DevServer::start({.port = first->port()}), DevServerError);
 }
 
 TEST(DevServerStartTest, RefusesSampleDataItCannotServe) {
@@ -207,7 +213,8 @@ TEST(DevServerStartTest, RefusesSampleDataItCannotServe) {
             }
             std::ofstream(folder / c.file, std::ios::trunc) << c.contents;
         }
-        EXPECT_THROW(DevServer::start({.fixturesDirectory = folder}), DevServerError) << c.name;
+        EXPECT_THROW((void)DevServer::start({.fixturesDirectory = folder}), DevServerError)
+            << c.name;
     }
 }
 
@@ -220,3 +227,74 @@ TEST_F(DevServerTest, ServesTheIdentityServiceBesideTheContentApi) {
     EXPECT_EQ(reply.json().value("errorCode", -1), 0);
     EXPECT_EQ(reply.json().value("isAvailable", false), true);
 }
+
+// What the server makes is gzipped for any client that takes gzip, and never Brotli-encoded
+// (whose encoder is slow here), whatever else the client accepts.
+TEST_F(DevServerTest, CompressesItsJsonWithGzipOnlyWhenAccepted) {
+    const struct {
+        const char* acceptEncoding;
+        std::optional<std::string> encoding;
+    } cases[] = {
+        {"deflate, gzip, br, zstd", "gzip"},
+        {"GZIP;q=0.5", "gzip"},
+        {"*", "gzip"},
+        {"br", std::nullopt},
+        {"gzip;q=0, br", std::nullopt},
+        {"identity", std::nullopt},
+        {nullptr, std::nullopt},
+    };
+    const std::string plain = client->get(url("dashboard")).body;
+    for (const auto& c : cases) {
+        const std::string name = c.acceptEncoding ? c.acceptEncoding : "(none)";
+        std::vector<std::string> headers;
+        if (c.acceptEncoding) {
+            headers.push_back(std::string("Accept-Encoding: ") + c.acceptEncoding);
+        }
+        const auto reply = client->get(url("dashboard"), headers);
+        ASSERT_THAT(reply.status, Eq(200)) << name;
+        EXPECT_THAT(reply.header("content-encoding"), Eq(c.encoding)) << name;
+        EXPECT_THAT(reply.header("vary"), Optional(Eq("Accept-Encoding"))) << name;
+        if (c.encoding) {
+            EXPECT_THAT(reply.body.substr(0, 2), Eq("\x1f\x8b")) << name;
+            EXPECT_THAT(reply.body.size(), testing::Lt(plain.size() / 2)) << name;
+        } else {
+            EXPECT_THAT(reply.body, Eq(plain)) << name;
+        }
+    }
+}
+
+// Copying or printing JSON recurses once per level: a body nested tens of thousands deep is
+// refused before the server builds it, wherever a body is read; one at the app's own limit is
+// read as usual.
+TEST_F(DevServerTest, RefusesBodiesNestedDeeperThanTheAppReads) {
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const auto origin = "https://127.0.0.1:" + std::to_string(server->port());
+    const struct {
+        const char* name;
+        std::string path;
+        std::vector<std::string> headers;
+        std::function<std::string(int depth)> body;
+    } cases[] = {
+        {"identity JSON",
+         "/identity/accounts.isAvailableLoginID",
+         {"X-Api-Key: test-key"},
+         [&](int depth) { return R"({"loginID": )" + nested(depth - 1) + "}"; }},
+        {"identity form",
+         "/identity/accounts.setAccountInfo",
+         {"Content-Type: application/x-www-form-urlencoded", "X-Api-Key: test-key"},
+         [&](int depth) { return "profile=" + nested(depth); }},
+        {"watch history", "/vela-api/v3/user/history", {"userToken: viewer"}, nested},
+        {"analytics", "/collect/pipeline", {"Authorization: Bearer any-key"}, nested},
+    };
+    for (const auto& c : cases) {
+        const auto deep = client->post(origin + c.path, c.body(30'000), c.headers);
+        EXPECT_THAT(deep.status, Eq(400)) << c.name;
+        EXPECT_THAT(deep.json().value("message", ""), HasSubstr("nested")) << c.name;
+
+        const auto atLimit = client->post(origin + c.path, c.body(32), c.headers);
+        EXPECT_THAT(atLimit.result, Eq(CURLE_OK)) << c.name;
+        EXPECT_THAT(atLimit.json().value("message", ""), Not(HasSubstr("nested"))) << c.name;
+    }
+}
+
+}  // namespace lumora::devserver

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace lumora::test {
+namespace lumora::devserver {
 
 namespace {
 
@@ -97,4 +97,4 @@ HttpsReply HttpsClient::_perform(const std::string& url, const std::vector<std::
     return reply;
 }
 
-}  // namespace lumora::test
+}  // namespace lumora::devserver

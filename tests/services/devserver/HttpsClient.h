@@ -8,7 +8,7 @@
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
-namespace lumora::test {
+namespace lumora::devserver {
 
 struct HttpsReply {
     CURLcode result = CURLE_OK;
@@ -45,4 +45,4 @@ class HttpsClient {
     HttpsReply _perform(const std::string& url, const std::vector<std::string>& headers);
 };
 
-}  // namespace lumora::test
+}  // namespace lumora::devserver

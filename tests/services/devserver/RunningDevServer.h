@@ -11,7 +11,7 @@
 #include "services/devserver/DevServer.h"
 #include "tests/services/devserver/HttpsClient.h"
 
-namespace lumora::test {
+namespace lumora::devserver {
 
 // A devserver whose clock stands at 2016-03-01T10:07:30Z, and a client that trusts it.
 class RunningDevServer : public testing::Test {
@@ -32,4 +32,4 @@ class RunningDevServer : public testing::Test {
     std::unique_ptr<HttpsClient> client;
 };
 
-}  // namespace lumora::test
+}  // namespace lumora::devserver

@@ -92,7 +92,8 @@ class AccountServiceTest : public testing::Test {
     std::vector<std::string> calledMethods() const {
         std::vector<std::string> methods;
         for (const auto& call : identity->calls()) {
-            methods.push_back(call.path.substr(std::string(IdentityApi::kRoot).size()));
+            methods.push_back(
+                call.path.substr(std::string(lumora::devserver::IdentityApi::kRoot).size()));
         }
         return methods;
     }

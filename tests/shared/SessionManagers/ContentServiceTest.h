@@ -24,7 +24,7 @@ namespace lumora::test {
 class ContentServiceTest : public testing::Test {
   protected:
     void SetUp() override {
-        server = DevServer::start();
+        server = lumora::devserver::DevServer::start();
         ASSERT_TRUE(
             QVContentSessionManager::configure(server->baseURL(), server->certificatePEM()));
         HTTPClient::shared().setTimeoutInterval(10);
@@ -44,7 +44,7 @@ class ContentServiceTest : public testing::Test {
         QVContentSessionManager::updateUserToken();
     }
 
-    std::unique_ptr<DevServer> server;
+    std::unique_ptr<lumora::devserver::DevServer> server;
 };
 
 }  // namespace lumora::test

@@ -12,6 +12,10 @@
 
 namespace lumora::test {
 
+using lumora::devserver::IdentityApi;
+using lumora::devserver::IdentityApiSettings;
+using lumora::devserver::SelfSignedCertificate;
+
 IdentityTestServer::IdentityTestServer(IdentityApiSettings settings)
     : api_(std::move(settings)),
       certificate_(SelfSignedCertificate::make()),

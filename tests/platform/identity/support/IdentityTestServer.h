@@ -27,17 +27,17 @@ class IdentityTestServer {
     static constexpr const char* kApiKey = "test-identity-key-4f7c2a9e0b1d";
     static constexpr const char* kPassword = "correct horse";
 
-    explicit IdentityTestServer(IdentityApiSettings settings = testSettings());
+    explicit IdentityTestServer(lumora::devserver::IdentityApiSettings settings = testSettings());
     ~IdentityTestServer();
     IdentityTestServer(const IdentityTestServer&) = delete;
     IdentityTestServer& operator=(const IdentityTestServer&) = delete;
 
     // Cheap password hashes, the API key above, and the server's clock at fixedNow().
-    static IdentityApiSettings testSettings();
+    static lumora::devserver::IdentityApiSettings testSettings();
     // 2016-03-01T10:00:00Z: a birth year of 2003 is 13, one of 2004 is 12.
     static std::chrono::system_clock::time_point fixedNow();
 
-    IdentityApi& api() { return api_; }
+    lumora::devserver::IdentityApi& api() { return api_; }
     // "127.0.0.1:<port>"
     std::string domain() const;
 
@@ -80,8 +80,8 @@ class IdentityTestServer {
     void _answer(const httplib::Server::Handler& handler, const httplib::Request& request,
                  httplib::Response& response);
 
-    IdentityApi api_;
-    SelfSignedCertificate certificate_;
+    lumora::devserver::IdentityApi api_;
+    lumora::devserver::SelfSignedCertificate certificate_;
     mutable std::mutex mutex_;
     std::vector<Call> calls_;
     std::map<std::string, CannedAnswer> overrides_;
