@@ -13,13 +13,10 @@
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegate.h"
 #include "platform/ui/UICollectionViewLayout.h"
-#include "platform/ui/UIListUpdate.h"
-#include "platform/ui/UIListViews.h"
+#include "platform/ui/UIListScrollView.h"
 #include "platform/ui/UIReusableViewPool.h"
-#include "platform/ui/UIScrollView.h"
 
 class UINib;
-class UITapGestureRecognizer;
 
 enum UICollectionViewScrollPosition : unsigned {
     UICollectionViewScrollPositionNone = 0,
@@ -40,10 +37,8 @@ enum UICollectionViewScrollPosition : unsigned {
 // after reloadData; updates (insert, delete, reload, move) check the data source's new counts
 // against them as the platform does, and animate over kUpdateAnimationDuration, appearing items
 // starting from the layout's initial attributes. Its queries of what is visible lay out first.
-class UICollectionView : public UIScrollView {
+class UICollectionView : public UIListScrollView {
   public:
-    static constexpr double kUpdateAnimationDuration = 0.3;
-
     UICollectionView(const CGRect& frame, std::shared_ptr<UICollectionViewLayout> layout);
     ~UICollectionView() override;
 
@@ -117,9 +112,8 @@ class UICollectionView : public UIScrollView {
     std::shared_ptr<UICollectionViewLayoutAttributes> layoutAttributesForItemAtIndexPath(
         const NSIndexPath& indexPath);
 
-    // Selection. Selecting or deselecting in code tells the delegate nothing.
-    bool allowsSelection = true;
-    bool allowsMultipleSelection = false;
+    // Selection (allowsSelection, allowsMultipleSelection). Selecting or deselecting in code
+    // tells the delegate nothing.
     std::vector<NSIndexPath> indexPathsForSelectedItems() const;
     void selectItemAtIndexPath(const std::optional<NSIndexPath>& indexPath, bool animated,
                                UICollectionViewScrollPosition scrollPosition);
@@ -137,39 +131,38 @@ class UICollectionView : public UIScrollView {
                                  UICollectionViewScrollPosition scrollPosition, bool animated);
 
     void layoutSubviews() override;
-    void didMoveToWindow() override;
 
   protected:
-    void _contentOffsetDidChange() override;
     CGPoint _targetContentOffset(CGPoint proposed, CGPoint velocity) override;
+    std::vector<long> _readCounts() override;
+    void _prepareGeometry() override;
+    void _invalidateGeometry() override { layout_->invalidateLayout(); }
+    std::vector<UIListElement> _elementsInRect(const CGRect& rect) override;
+    std::shared_ptr<UIView> _makeView(const UIListElement& element) override;
+    void _placeView(const UIListElement& element, UIView& view, bool appearing) override;
+    void _setViewSelected(UIView& view, bool selected, bool animated) override;
+    void _willDisplay(const UIListElement& element, UIView& view) override;
+    void _didEndDisplaying(const UIListElement& element,
+                           const std::shared_ptr<UIView>& view) override;
+    std::optional<NSIndexPath> _itemAtPoint(CGPoint point) override {
+        return indexPathForItemAtPoint(point);
+    }
+    bool _tapItem(const NSIndexPath& indexPath) override {
+        return simulateTapOnItemAtIndexPath(indexPath);
+    }
+    const char* _listName() const override { return "collection view"; }
+    const char* _elementName() const override { return "item"; }
 
   private:
     static std::string _supplementaryKey(const std::string& kind, const std::string& identifier);
-    void _loadCountsIfNeeded();
-    std::vector<long> _readCounts();
-    void _checkSection(long section) const;
-    // Shows what is in sight; elements in `appearing` start from the layout's initial attributes.
-    void _tile(const std::set<NSIndexPath>* appearing = nullptr);
-    UIListViews::Hooks _hooks(const std::set<NSIndexPath>* appearing);
-    void _place(UIView& view, const UICollectionViewLayoutAttributes& attributes);
     std::shared_ptr<UICollectionViewLayoutAttributes> _attributesOf(const UIListElement& element);
-    void _update(const std::function<void(UIListUpdate&)>& change);
-    void _applyUpdate(const UIListUpdate& update, std::function<void(bool)> completion);
-    void _setCellSelected(const NSIndexPath& indexPath, bool selected);
-    void _handleTap(UITapGestureRecognizer* recognizer);
+    void _place(UIView& view, const UICollectionViewLayoutAttributes& attributes);
 
     std::shared_ptr<UICollectionViewLayout> layout_;
     std::weak_ptr<UICollectionViewDataSource> dataSource_;
     std::shared_ptr<UIView> backgroundView_;
     UIReusableViewPool cells_;
     UIReusableViewPool supplementaries_;
-    UIListViews shown_;
-    std::vector<long> counts_;
-    bool countsLoaded_ = false;
-    std::set<NSIndexPath> selected_;
-    // The update being gathered by performBatchUpdates.
-    std::optional<UIListUpdate> batch_;
-    bool tiling_ = false;
-    CGRect tiledBounds_;
-    std::shared_ptr<UITapGestureRecognizer> tapRecognizer_;
+    // The bounds the layout was last prepared for.
+    CGRect preparedBounds_;
 };

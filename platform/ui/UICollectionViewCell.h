@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ui/UICellBackgrounds.h"
 #include "platform/ui/UICollectionReusableView.h"
 
 // A collection view's item view. Its content goes in the content view, which fills the cell;
@@ -12,12 +13,16 @@ class UICollectionViewCell : public UICollectionReusableView {
     explicit UICollectionViewCell(const CGRect& frame = CGRectZero);
 
     const std::shared_ptr<UIView>& contentView() const { return contentView_; }
-    const std::shared_ptr<UIView>& backgroundView() const { return backgroundView_; }
-    void setBackgroundView(std::shared_ptr<UIView> view);
-    const std::shared_ptr<UIView>& selectedBackgroundView() const {
-        return selectedBackgroundView_;
+    const std::shared_ptr<UIView>& backgroundView() const { return backgrounds_.backgroundView(); }
+    void setBackgroundView(std::shared_ptr<UIView> view) {
+        backgrounds_.setBackgroundView(*this, std::move(view));
     }
-    void setSelectedBackgroundView(std::shared_ptr<UIView> view);
+    const std::shared_ptr<UIView>& selectedBackgroundView() const {
+        return backgrounds_.selectedBackgroundView();
+    }
+    void setSelectedBackgroundView(std::shared_ptr<UIView> view) {
+        backgrounds_.setSelectedBackgroundView(*this, *contentView_, std::move(view));
+    }
 
     bool isSelected() const { return selected_; }
     virtual void setSelected(bool selected);
@@ -28,15 +33,8 @@ class UICollectionViewCell : public UICollectionReusableView {
     void prepareForReuse() override;
 
   private:
-    // Puts `view` behind the content view (above the background for the selected background)
-    // and shows the selected background only while selected or highlighted.
-    void _placeBackground(const std::shared_ptr<UIView>& old, const std::shared_ptr<UIView>& view,
-                          bool selectedBackground);
-    void _showSelectedBackground();
-
     std::shared_ptr<UIView> contentView_;
-    std::shared_ptr<UIView> backgroundView_;
-    std::shared_ptr<UIView> selectedBackgroundView_;
+    UICellBackgrounds backgrounds_;
     bool selected_ = false;
     bool highlighted_ = false;
 };

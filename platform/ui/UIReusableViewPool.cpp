@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NSStringFromClass.h"
 
 void UIReusableViewPool::registerFactory(const std::string& key, Factory factory) {
     if (factory) {
@@ -42,4 +43,10 @@ std::shared_ptr<UIView> UIReusableViewPool::dequeue(const std::string& key, cons
 
 void UIReusableViewPool::enqueue(const std::string& key, std::shared_ptr<UIView> view) {
     waiting_[key].push_back(std::move(view));
+}
+
+void UIReusableViewPool::_logStandIn(const UIView* dequeued, const std::type_info& wanted,
+                                     const std::string& identifier) {
+    LOG_ERROR("The view registered under \"{}\" is {}, not a {}: a plain one stands in", identifier,
+              dequeued ? NSStringFromClass(*dequeued) : "missing", NSStringFromClass(wanted));
 }

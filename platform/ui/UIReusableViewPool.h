@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/ui/UINib.h"
@@ -28,7 +29,29 @@ class UIReusableViewPool {
     std::shared_ptr<UIView> dequeue(const std::string& key, const std::string& what, bool& reused);
     void enqueue(const std::string& key, std::shared_ptr<UIView> view);
 
+    // dequeue, as a `View` (a cell or reusable view): a reused one is prepared for reuse; one of
+    // another class (or none, from a nib that could not be loaded) is replaced by a plain
+    // `View`, with an error record. It gets `identifier` as its reuse identifier.
+    template <typename View>
+    std::shared_ptr<View> dequeueAs(const std::string& key, const std::string& what,
+                                    const std::string& identifier) {
+        bool reused = false;
+        const auto dequeued = dequeue(key, what, reused);
+        auto view = std::dynamic_pointer_cast<View>(dequeued);
+        if (!view) {
+            _logStandIn(dequeued.get(), typeid(View), identifier);
+            view = std::make_shared<View>();
+        } else if (reused) {
+            view->prepareForReuse();
+        }
+        view->_setReuseIdentifier(identifier);
+        return view;
+    }
+
   private:
+    static void _logStandIn(const UIView* dequeued, const std::type_info& wanted,
+                            const std::string& identifier);
+
     std::map<std::string, Factory> makers_;
     std::map<std::string, std::vector<std::shared_ptr<UIView>>> waiting_;
 };
