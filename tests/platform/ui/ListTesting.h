@@ -66,8 +66,8 @@ class ListSource : public UICollectionViewDataSource, public UICollectionViewDel
     long numberOfItemsInSection(UICollectionView&, long section) override {
         return counts[static_cast<std::size_t>(section)];
     }
-    std::shared_ptr<UICollectionViewCell> cellForItemAtIndexPath(
-        UICollectionView& view, const NSIndexPath& path) override {
+    std::shared_ptr<UICollectionViewCell> cellForItemAtIndexPath(UICollectionView& view,
+                                                                 const NSIndexPath& path) override {
         cellsAsked.push_back(path);
         if (answerNoCell) {
             return nullptr;

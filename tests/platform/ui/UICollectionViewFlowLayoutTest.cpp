@@ -155,11 +155,10 @@ TEST_P(FlowLayoutCases, PlacesEveryElement) {
     auto view = makeCollectionView({CGPointZero, flow.viewSize}, source, layout);
 
     for (const auto& [element, frame] : flow.frames) {
-        const auto attributes =
-            element.isCell()
-                ? layout->layoutAttributesForItemAtIndexPath(element.indexPath)
-                : layout->layoutAttributesForSupplementaryViewOfKind(element.kind,
-                                                                     element.indexPath);
+        const auto attributes = element.isCell()
+                                    ? layout->layoutAttributesForItemAtIndexPath(element.indexPath)
+                                    : layout->layoutAttributesForSupplementaryViewOfKind(
+                                          element.kind, element.indexPath);
         ASSERT_TRUE(attributes) << element.kind << " " << element.indexPath;
         EXPECT_EQ(attributes->frame(), frame) << element.kind << " " << element.indexPath;
     }
@@ -194,17 +193,22 @@ TEST_F(UICollectionViewFlowLayoutTest, DelegateAnswersWinPerSectionAndItemsCentr
     };
     auto view = makeCollectionView({0, 0, 320, 600}, source, layout);
 
-    EXPECT_EQ(layout->layoutAttributesForItemAtIndexPath({0, 0})->frame(), CGRectMake(10, 4, 100, 80));
-    EXPECT_EQ(layout->layoutAttributesForItemAtIndexPath({0, 1})->frame(), CGRectMake(110, 24, 100, 40));
-    EXPECT_EQ(layout->layoutAttributesForItemAtIndexPath({0, 2})->frame(), CGRectMake(210, 4, 100, 80));
+    EXPECT_EQ(layout->layoutAttributesForItemAtIndexPath({0, 0})->frame(),
+              CGRectMake(10, 4, 100, 80));
+    EXPECT_EQ(layout->layoutAttributesForItemAtIndexPath({0, 1})->frame(),
+              CGRectMake(110, 24, 100, 40));
+    EXPECT_EQ(layout->layoutAttributesForItemAtIndexPath({0, 2})->frame(),
+              CGRectMake(210, 4, 100, 80));
     EXPECT_FALSE(layout->layoutAttributesForSupplementaryViewOfKind(
         UICollectionElementKindSectionHeader, {0, 0}));
     // Section 1 falls back to the layout's header and 50x50 items.
-    EXPECT_EQ(layout->layoutAttributesForSupplementaryViewOfKind(
-                  UICollectionElementKindSectionHeader, {1, 0})
+    EXPECT_EQ(layout
+                  ->layoutAttributesForSupplementaryViewOfKind(UICollectionElementKindSectionHeader,
+                                                               {1, 0})
                   ->frame(),
               CGRectMake(0, 90, 320, 99));
-    EXPECT_EQ(layout->layoutAttributesForItemAtIndexPath({1, 0})->frame(), CGRectMake(135, 189, 50, 50));
+    EXPECT_EQ(layout->layoutAttributesForItemAtIndexPath({1, 0})->frame(),
+              CGRectMake(135, 189, 50, 50));
 
     // A zero-size header is never asked for.
     view->layoutIfNeeded();

@@ -80,10 +80,9 @@ TEST_F(UIScrollViewTest, AFlingRunsTheWholeSequenceToTheTargetTheDelegateChose) 
     EXPECT_THAT(recorder->calls, ElementsAre("willBeginDragging"));
     advance(1);
 
-    EXPECT_THAT(recorder->calls,
-                ElementsAre("willBeginDragging", "didScroll", "willEndDragging",
-                            "didEndDragging decelerate", "willBeginDecelerating", "didScroll",
-                            "didEndDecelerating"));
+    EXPECT_THAT(recorder->calls, ElementsAre("willBeginDragging", "didScroll", "willEndDragging",
+                                             "didEndDragging decelerate", "willBeginDecelerating",
+                                             "didScroll", "didEndDecelerating"));
     // The drag moved the offset with the finger, in steps; the fling would have carried it half
     // a second of its speed further (in points per millisecond, the offset's way).
     ASSERT_GE(recorder->scrolledTo.size(), std::size_t(UIScrollView::kDragMoves));
@@ -106,10 +105,9 @@ TEST_F(UIScrollViewTest, PullingDownGoesNegativeAndBouncesBackToZero) {
     advance(1);
 
     EXPECT_EQ(*recorder->proposedTarget, CGPointMake(0, 0));
-    EXPECT_THAT(recorder->calls,
-                ElementsAre("willBeginDragging", "didScroll", "willEndDragging",
-                            "didEndDragging decelerate", "willBeginDecelerating", "didScroll",
-                            "didEndDecelerating"));
+    EXPECT_THAT(recorder->calls, ElementsAre("willBeginDragging", "didScroll", "willEndDragging",
+                                             "didEndDragging decelerate", "willBeginDecelerating",
+                                             "didScroll", "didEndDecelerating"));
     EXPECT_EQ(view->contentOffset(), CGPointZero);
 }
 
