@@ -101,17 +101,13 @@ std::shared_ptr<UICollectionReusableView> UICollectionView::dequeueReusableSuppl
     return view;
 }
 
-std::vector<long> UICollectionView::_readCounts() {
-    std::vector<long> counts;
+std::optional<long> UICollectionView::_askSectionCount() {
     const auto source = dataSource();
-    if (!source) {
-        return counts;
-    }
-    const long sections = std::max(0L, source->numberOfSectionsInCollectionView(*this));
-    for (long section = 0; section < sections; ++section) {
-        counts.push_back(std::max(0L, source->numberOfItemsInSection(*this, section)));
-    }
-    return counts;
+    return source ? std::optional(source->numberOfSectionsInCollectionView(*this)) : std::nullopt;
+}
+
+long UICollectionView::_askItemCount(long section) {
+    return dataSource()->numberOfItemsInSection(*this, section);
 }
 
 long UICollectionView::numberOfSections() {
@@ -332,17 +328,8 @@ std::vector<NSIndexPath> UICollectionView::indexPathsForSelectedItems() const {
 void UICollectionView::selectItemAtIndexPath(const std::optional<NSIndexPath>& indexPath,
                                              bool animated,
                                              UICollectionViewScrollPosition scrollPosition) {
-    if (!allowsSelection) {
-        return;
-    }
-    if (!allowsMultipleSelection || !indexPath) {
-        _deselectAllBut(indexPath, animated);
-    }
-    if (!indexPath) {
-        return;
-    }
-    _setItemSelected(*indexPath, true, animated);
-    if (scrollPosition != UICollectionViewScrollPositionNone) {
+    if (_selectInCode(indexPath, animated) &&
+        scrollPosition != UICollectionViewScrollPositionNone) {
         scrollToItemAtIndexPath(*indexPath, scrollPosition, animated);
     }
 }
@@ -352,35 +339,28 @@ void UICollectionView::deselectItemAtIndexPath(const NSIndexPath& indexPath, boo
 }
 
 bool UICollectionView::simulateTapOnItemAtIndexPath(const NSIndexPath& indexPath) {
-    if (!allowsSelection) {
-        return false;
-    }
     const auto delegate = this->delegate();
-    if (allowsMultipleSelection && _selectedItems().count(indexPath)) {
-        if (delegate && !delegate->shouldDeselectItemAtIndexPath(*this, indexPath)) {
-            return false;
+    _TapSelection selection;
+    selection.willSelect = [&](const NSIndexPath& path) -> std::optional<NSIndexPath> {
+        if (delegate && !delegate->shouldSelectItemAtIndexPath(*this, path)) {
+            return std::nullopt;
         }
-        _setItemSelected(indexPath, false, true);
+        return path;
+    };
+    selection.shouldDeselect = [&](const NSIndexPath& path) {
+        return !delegate || delegate->shouldDeselectItemAtIndexPath(*this, path);
+    };
+    selection.didSelect = [&](const NSIndexPath& path) {
         if (delegate) {
-            delegate->didDeselectItemAtIndexPath(*this, indexPath);
+            delegate->didSelectItemAtIndexPath(*this, path);
         }
-        return true;
-    }
-    if (delegate && !delegate->shouldSelectItemAtIndexPath(*this, indexPath)) {
-        return false;
-    }
-    if (!allowsMultipleSelection) {
-        for (const NSIndexPath& path : _deselectAllBut(indexPath, true)) {
-            if (delegate) {
-                delegate->didDeselectItemAtIndexPath(*this, path);
-            }
+    };
+    selection.didDeselect = [&](const NSIndexPath& path) {
+        if (delegate) {
+            delegate->didDeselectItemAtIndexPath(*this, path);
         }
-    }
-    _setItemSelected(indexPath, true, true);
-    if (delegate) {
-        delegate->didSelectItemAtIndexPath(*this, indexPath);
-    }
-    return true;
+    };
+    return _selectByTap(indexPath, selection);
 }
 
 // Scrolling.

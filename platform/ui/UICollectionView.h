@@ -134,7 +134,8 @@ class UICollectionView : public UIListScrollView {
 
   protected:
     CGPoint _targetContentOffset(CGPoint proposed, CGPoint velocity) override;
-    std::vector<long> _readCounts() override;
+    std::optional<long> _askSectionCount() override;
+    long _askItemCount(long section) override;
     void _prepareGeometry() override;
     void _invalidateGeometry() override { layout_->invalidateLayout(); }
     std::vector<UIListElement> _elementsInRect(const CGRect& rect) override;

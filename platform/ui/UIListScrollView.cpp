@@ -1,5 +1,6 @@
 #include "platform/ui/UIListScrollView.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/foundation/Log.h"
@@ -12,6 +13,15 @@ std::size_t at(long index) {
 }
 
 }  // namespace
+
+std::vector<long> UIListScrollView::_readCounts() {
+    std::vector<long> counts;
+    const long sections = std::max(0L, _askSectionCount().value_or(0));
+    for (long section = 0; section < sections; ++section) {
+        counts.push_back(std::max(0L, _askItemCount(section)));
+    }
+    return counts;
+}
 
 long UIListScrollView::_numberOfSections() {
     if (!countsLoaded_) {
@@ -239,6 +249,46 @@ std::vector<NSIndexPath> UIListScrollView::_deselectAllBut(const std::optional<N
         }
     }
     return deselected;
+}
+
+bool UIListScrollView::_selectInCode(const std::optional<NSIndexPath>& indexPath, bool animated) {
+    if (!allowsSelection) {
+        return false;
+    }
+    if (!allowsMultipleSelection || !indexPath) {
+        _deselectAllBut(indexPath, animated);
+    }
+    if (!indexPath) {
+        return false;
+    }
+    _setItemSelected(*indexPath, true, animated);
+    return true;
+}
+
+bool UIListScrollView::_selectByTap(const NSIndexPath& indexPath, const _TapSelection& delegate) {
+    if (!allowsSelection) {
+        return false;
+    }
+    if (allowsMultipleSelection && selected_.count(indexPath)) {
+        if (!delegate.shouldDeselect(indexPath)) {
+            return false;
+        }
+        _setItemSelected(indexPath, false, true);
+        delegate.didDeselect(indexPath);
+        return true;
+    }
+    const std::optional<NSIndexPath> chosen = delegate.willSelect(indexPath);
+    if (!chosen) {
+        return false;
+    }
+    if (!allowsMultipleSelection) {
+        for (const NSIndexPath& path : _deselectAllBut(*chosen, true)) {
+            delegate.didDeselect(path);
+        }
+    }
+    _setItemSelected(*chosen, true, true);
+    delegate.didSelect(*chosen);
+    return true;
 }
 
 void UIListScrollView::didMoveToWindow() {

@@ -56,12 +56,26 @@ class UIListScrollView : public UIScrollView {
     const std::set<NSIndexPath>& _selectedItems() const { return selected_; }
     // Marks the item (and its cell, when shown) selected or not.
     void _setItemSelected(const NSIndexPath& indexPath, bool selected, bool animated);
-    // Deselects every item but `kept`, answering those deselected.
-    std::vector<NSIndexPath> _deselectAllBut(const std::optional<NSIndexPath>& kept, bool animated);
+    // Selection in code: selects the item (deselecting the others unless several may be
+    // selected; nothing deselects them all). Answers whether the item is now selected.
+    bool _selectInCode(const std::optional<NSIndexPath>& indexPath, bool animated);
+    // What the delegate says about a tap's selection.
+    struct _TapSelection {
+        // The item the tap selects instead (nothing: none).
+        std::function<std::optional<NSIndexPath>(const NSIndexPath&)> willSelect;
+        std::function<bool(const NSIndexPath&)> shouldDeselect;
+        std::function<void(const NSIndexPath&)> didSelect;
+        std::function<void(const NSIndexPath&)> didDeselect;
+    };
+    // A finger's tap on an item: with multiple selection a tap on a selected item deselects it;
+    // otherwise the item the delegate agrees to is selected, the others deselected unless
+    // several may be. Answers whether the selection changed.
+    bool _selectByTap(const NSIndexPath& indexPath, const _TapSelection& delegate);
 
     // What subclasses provide.
-    // The counts of items per section, from the data source (none without one).
-    virtual std::vector<long> _readCounts() = 0;
+    // The data source's counts; no sections without a data source.
+    virtual std::optional<long> _askSectionCount() = 0;
+    virtual long _askItemCount(long section) = 0;
     // Brings the geometry up to date for the current counts and bounds (and the content size).
     virtual void _prepareGeometry() = 0;
     // The geometry is computed again before its next use.
@@ -91,6 +105,9 @@ class UIListScrollView : public UIScrollView {
     void _tile(const std::set<NSIndexPath>* appearing = nullptr);
 
   private:
+    std::vector<long> _readCounts();
+    // Deselects every item but `kept`, answering those deselected.
+    std::vector<NSIndexPath> _deselectAllBut(const std::optional<NSIndexPath>& kept, bool animated);
     UIListViews::Hooks _hooks(const std::set<NSIndexPath>* appearing);
     void _applyUpdate(const UIListUpdate& update, std::function<void(bool)> completion);
     void _handleTap(UITapGestureRecognizer* recognizer);

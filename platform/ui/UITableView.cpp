@@ -92,17 +92,13 @@ std::shared_ptr<UITableViewCell> UITableView::dequeueReusableCellWithIdentifier(
     return cell;
 }
 
-std::vector<long> UITableView::_readCounts() {
-    std::vector<long> counts;
+std::optional<long> UITableView::_askSectionCount() {
     const auto source = dataSource();
-    if (!source) {
-        return counts;
-    }
-    const long sections = std::max(0L, source->numberOfSectionsInTableView(*this));
-    for (long section = 0; section < sections; ++section) {
-        counts.push_back(std::max(0L, source->numberOfRowsInSection(*this, section)));
-    }
-    return counts;
+    return source ? std::optional(source->numberOfSectionsInTableView(*this)) : std::nullopt;
+}
+
+long UITableView::_askItemCount(long section) {
+    return dataSource()->numberOfRowsInSection(*this, section);
 }
 
 long UITableView::numberOfSections() {
@@ -434,17 +430,7 @@ std::vector<NSIndexPath> UITableView::indexPathsForSelectedRows() const {
 
 void UITableView::selectRowAtIndexPath(const std::optional<NSIndexPath>& indexPath, bool animated,
                                        UITableViewScrollPosition scrollPosition) {
-    if (!allowsSelection) {
-        return;
-    }
-    if (!allowsMultipleSelection || !indexPath) {
-        _deselectAllBut(indexPath, animated);
-    }
-    if (!indexPath) {
-        return;
-    }
-    _setItemSelected(*indexPath, true, animated);
-    if (scrollPosition != UITableViewScrollPosition::None) {
+    if (_selectInCode(indexPath, animated) && scrollPosition != UITableViewScrollPosition::None) {
         scrollToRowAtIndexPath(*indexPath, scrollPosition, animated);
     }
 }
@@ -454,34 +440,23 @@ void UITableView::deselectRowAtIndexPath(const NSIndexPath& indexPath, bool anim
 }
 
 bool UITableView::simulateTapOnRowAtIndexPath(const NSIndexPath& indexPath) {
-    if (!allowsSelection) {
-        return false;
-    }
     const auto delegate = this->delegate();
-    if (allowsMultipleSelection && _selectedItems().count(indexPath)) {
-        _setItemSelected(indexPath, false, true);
+    _TapSelection selection;
+    selection.willSelect = [&](const NSIndexPath& path) -> std::optional<NSIndexPath> {
+        return delegate ? delegate->willSelectRowAtIndexPath(*this, path) : path;
+    };
+    selection.shouldDeselect = [](const NSIndexPath&) { return true; };
+    selection.didSelect = [&](const NSIndexPath& path) {
         if (delegate) {
-            delegate->didDeselectRowAtIndexPath(*this, indexPath);
+            delegate->didSelectRowAtIndexPath(*this, path);
         }
-        return true;
-    }
-    const std::optional<NSIndexPath> chosen =
-        delegate ? delegate->willSelectRowAtIndexPath(*this, indexPath) : indexPath;
-    if (!chosen) {
-        return false;
-    }
-    if (!allowsMultipleSelection) {
-        for (const NSIndexPath& path : _deselectAllBut(*chosen, true)) {
-            if (delegate) {
-                delegate->didDeselectRowAtIndexPath(*this, path);
-            }
+    };
+    selection.didDeselect = [&](const NSIndexPath& path) {
+        if (delegate) {
+            delegate->didDeselectRowAtIndexPath(*this, path);
         }
-    }
-    _setItemSelected(*chosen, true, true);
-    if (delegate) {
-        delegate->didSelectRowAtIndexPath(*this, *chosen);
-    }
-    return true;
+    };
+    return _selectByTap(indexPath, selection);
 }
 
 void UITableView::scrollToRowAtIndexPath(const NSIndexPath& indexPath,

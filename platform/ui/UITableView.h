@@ -141,7 +141,8 @@ class UITableView : public UIListScrollView {
                                 UITableViewScrollPosition scrollPosition, bool animated);
 
   protected:
-    std::vector<long> _readCounts() override;
+    std::optional<long> _askSectionCount() override;
+    long _askItemCount(long section) override;
     void _prepareGeometry() override;
     void _invalidateGeometry() override;
     std::vector<UIListElement> _elementsInRect(const CGRect& rect) override;
