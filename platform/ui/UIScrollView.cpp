@@ -35,13 +35,16 @@ UIScrollView::~UIScrollView() {
 }
 
 void UIScrollView::setContentOffset(CGPoint offset) {
-    _stopFrames();
-    decelerating_ = false;
+    // A drag under way goes on (its finger still holds the content); anything else stops.
+    if (!tracking_) {
+        _stopFrames();
+        decelerating_ = false;
+    }
     _setOffsetAndNotify(offset);
 }
 
 void UIScrollView::setContentOffset(CGPoint offset, bool animated) {
-    if (!animated) {
+    if (!animated || tracking_) {
         setContentOffset(offset);
         return;
     }

@@ -31,11 +31,11 @@ class UIScrollView : public UIView {
     static constexpr int kDragMoves = 5;
 
     CGPoint contentOffset() const { return bounds().origin; }
-    // Stops any scroll animation or deceleration; the delegate hears didScroll when the offset
-    // changes.
+    // Stops any scroll animation or deceleration (a drag goes on); the delegate hears didScroll
+    // when the offset changes.
     void setContentOffset(CGPoint offset);
     // Animated: the offset moves over kScrollAnimationDuration, didScroll at each frame, then
-    // didEndScrollingAnimation. To the current offset: nothing happens.
+    // didEndScrollingAnimation. To the current offset: nothing happens. During a drag: at once.
     void setContentOffset(CGPoint offset, bool animated);
     CGSize contentSize() const { return contentSize_; }
     void setContentSize(CGSize size) { contentSize_ = size; }

@@ -166,6 +166,17 @@ TEST_F(UIScrollViewTest, ADragStopsAnAnimationWithoutItsEnd) {
     EXPECT_THAT(recorder->calls, testing::Not(testing::Contains("didEndScrollingAnimation")));
 }
 
+TEST_F(UIScrollViewTest, OffsetsSetDuringADragLeaveItToEnd) {
+    // A delegate resetting the offset while the finger moves does not strand the drag.
+    view->simulateDrag({0, -100});
+    advance(UIScrollView::kFrameInterval);
+    view->setContentOffset({0, 10}, true);
+    advance(1);
+    EXPECT_THAT(recorder->calls, testing::Contains("didEndDragging stop"));
+    EXPECT_FALSE(view->isDragging() || view->isTracking());
+    EXPECT_TRUE(view->simulateDrag({0, -10}));
+}
+
 TEST_F(UIScrollViewTest, PagingStopsOnTheNextPageInTheFlingsDirection) {
     view->setContentSize({320 * 4, 480});
     view->pagingEnabled = true;
