@@ -1,0 +1,156 @@
+#include "platform/ui/CGPath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+CGPath CGPath::rect(const CGRect& rect) {
+    CGPath path;
+    path.addRect(rect);
+    return path;
+}
+
+CGPath CGPath::ellipseInRect(const CGRect& rect) {
+    CGPath path;
+    const CGFloat rx = rect.size.width / 2;
+    const CGFloat ry = rect.size.height / 2;
+    const CGPoint center = {CGRectGetMidX(rect), CGRectGetMidY(rect)};
+    // A unit circle of four cubic quarter arcs, scaled to the ellipse.
+    constexpr CGFloat k = 0.5522847498307936;
+    const auto at = [&](CGFloat x, CGFloat y) {
+        return CGPoint{center.x + x * rx, center.y + y * ry};
+    };
+    path.moveToPoint(at(1, 0));
+    path.addCurveToPoint(at(1, k), at(k, 1), at(0, 1));
+    path.addCurveToPoint(at(-k, 1), at(-1, k), at(-1, 0));
+    path.addCurveToPoint(at(-1, -k), at(-k, -1), at(0, -1));
+    path.addCurveToPoint(at(k, -1), at(1, -k), at(1, 0));
+    path.closeSubpath();
+    return path;
+}
+
+CGPath CGPath::roundedRect(const CGRect& rect, CGFloat cornerRadius) {
+    const CGFloat radius =
+        std::clamp(cornerRadius, 0.0, std::min(rect.size.width, rect.size.height) / 2);
+    if (radius == 0) {
+        return CGPath::rect(rect);
+    }
+    constexpr CGFloat pi = std::numbers::pi;
+    const CGFloat minX = CGRectGetMinX(rect), maxX = CGRectGetMaxX(rect);
+    const CGFloat minY = CGRectGetMinY(rect), maxY = CGRectGetMaxY(rect);
+    CGPath path;
+    path.moveToPoint({minX + radius, minY});
+    path.addArc({maxX - radius, minY + radius}, radius, -pi / 2, 0, true);
+    path.addArc({maxX - radius, maxY - radius}, radius, 0, pi / 2, true);
+    path.addArc({minX + radius, maxY - radius}, radius, pi / 2, pi, true);
+    path.addArc({minX + radius, minY + radius}, radius, pi, 3 * pi / 2, true);
+    path.closeSubpath();
+    return path;
+}
+
+void CGPath::moveToPoint(CGPoint point) {
+    elements_.push_back({ElementType::MoveToPoint, {point}});
+    current_ = subpathStart_ = point;
+}
+
+void CGPath::addLineToPoint(CGPoint point) {
+    if (elements_.empty()) {
+        moveToPoint(current_);
+    }
+    elements_.push_back({ElementType::AddLineToPoint, {point}});
+    current_ = point;
+}
+
+void CGPath::addQuadCurveToPoint(CGPoint control, CGPoint end) {
+    const CGPoint start = current_;
+    addCurveToPoint(
+        {start.x + 2.0 / 3.0 * (control.x - start.x), start.y + 2.0 / 3.0 * (control.y - start.y)},
+        {end.x + 2.0 / 3.0 * (control.x - end.x), end.y + 2.0 / 3.0 * (control.y - end.y)}, end);
+}
+
+void CGPath::addCurveToPoint(CGPoint control1, CGPoint control2, CGPoint end) {
+    if (elements_.empty()) {
+        moveToPoint(current_);
+    }
+    elements_.push_back({ElementType::AddCurveToPoint, {control1, control2, end}});
+    current_ = end;
+}
+
+void CGPath::addArc(CGPoint center, CGFloat radius, CGFloat startAngle, CGFloat endAngle,
+                    bool clockwise) {
+    constexpr CGFloat twoPi = 2 * std::numbers::pi;
+    CGFloat sweep = endAngle - startAngle;
+    if (clockwise && sweep < 0) {
+        sweep = std::fmod(sweep, twoPi) + twoPi;
+    } else if (!clockwise && sweep > 0) {
+        sweep = std::fmod(sweep, twoPi) - twoPi;
+    }
+    const auto pointAt = [&](CGFloat angle) {
+        return CGPoint{center.x + radius * std::cos(angle), center.y + radius * std::sin(angle)};
+    };
+    if (elements_.empty()) {
+        moveToPoint(pointAt(startAngle));
+    } else {
+        addLineToPoint(pointAt(startAngle));
+    }
+    // Quarter turns at most per cubic curve keep the approximation within a fraction of a pixel.
+    const int segments = std::max(1, static_cast<int>(std::ceil(std::abs(sweep) / (twoPi / 4))));
+    const CGFloat step = sweep / segments;
+    const CGFloat k = 4.0 / 3.0 * std::tan(step / 4) * radius;
+    CGFloat angle = startAngle;
+    for (int segment = 0; segment < segments; ++segment) {
+        const CGFloat next = angle + step;
+        const CGPoint from = pointAt(angle);
+        const CGPoint to = pointAt(next);
+        addCurveToPoint({from.x - k * std::sin(angle), from.y + k * std::cos(angle)},
+                        {to.x + k * std::sin(next), to.y - k * std::cos(next)}, to);
+        angle = next;
+    }
+}
+
+void CGPath::addRect(const CGRect& rect) {
+    moveToPoint(rect.origin);
+    addLineToPoint({CGRectGetMaxX(rect), CGRectGetMinY(rect)});
+    addLineToPoint({CGRectGetMaxX(rect), CGRectGetMaxY(rect)});
+    addLineToPoint({CGRectGetMinX(rect), CGRectGetMaxY(rect)});
+    closeSubpath();
+}
+
+void CGPath::closeSubpath() {
+    if (elements_.empty()) {
+        return;
+    }
+    elements_.push_back({ElementType::CloseSubpath, {}});
+    current_ = subpathStart_;
+}
+
+CGRect CGPath::boundingBox() const {
+    bool any = false;
+    CGFloat minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (const Element& element : elements_) {
+        const int count = element.type == ElementType::AddCurveToPoint ? 3
+                          : element.type == ElementType::CloseSubpath  ? 0
+                                                                       : 1;
+        for (int i = 0; i < count; ++i) {
+            const CGPoint p = element.points[i];
+            minX = any ? std::min(minX, p.x) : p.x;
+            maxX = any ? std::max(maxX, p.x) : p.x;
+            minY = any ? std::min(minY, p.y) : p.y;
+            maxY = any ? std::max(maxY, p.y) : p.y;
+            any = true;
+        }
+    }
+    return {{minX, minY}, {maxX - minX, maxY - minY}};
+}
+
+CGPath CGPath::applying(const CGAffineTransform& transform) const {
+    CGPath path = *this;
+    for (Element& element : path.elements_) {
+        for (CGPoint& point : element.points) {
+            point = CGPointApplyAffineTransform(point, transform);
+        }
+    }
+    path.current_ = CGPointApplyAffineTransform(current_, transform);
+    path.subpathStart_ = CGPointApplyAffineTransform(subpathStart_, transform);
+    return path;
+}

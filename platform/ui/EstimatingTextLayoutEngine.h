@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/ui/TextLayoutEngine.h"
+
+// The font-free estimate TextLayoutEngine answers with until a renderer installs its own.
+class EstimatingTextLayoutEngine final : public TextLayoutEngine {
+  public:
+    CGSize sizeThatFits(const NSAttributedString& text, CGSize constraint,
+                        const TextLayoutOptions& options) const override;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/NSAttributedString.h"
+
+// How attributed text is fitted into lines.
+struct TextLayoutOptions {
+    // The most lines drawn; 0 for as many as the text needs.
+    int numberOfLines = 0;
+    // For stretches of text without a paragraph style of their own.
+    NSLineBreakMode lineBreakMode = NSLineBreakMode::ByTruncatingTail;
+};
+
+// Measures attributed text. The renderer installs the engine that also draws text, so measuring
+// and drawing agree; until one is installed an estimate answers (every character half its font
+// size wide, lines 1.2 times the font size or the paragraph's line height), which keeps layout
+// tests free of fonts.
+class TextLayoutEngine {
+  public:
+    virtual ~TextLayoutEngine() = default;
+
+    // The size the text takes when wrapped to `constraint.width` (no limit when 0 or less);
+    // lines beyond `constraint.height` (no limit when 0 or less) or `numberOfLines` are dropped.
+    virtual CGSize sizeThatFits(const NSAttributedString& text, CGSize constraint,
+                                const TextLayoutOptions& options) const = 0;
+
+    static const TextLayoutEngine& current();
+    // nullptr goes back to the estimate.
+    static void install(std::shared_ptr<TextLayoutEngine> engine);
+};
