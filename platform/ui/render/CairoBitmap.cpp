@@ -15,7 +15,8 @@ SharedCairoSurface share(cairo_surface_t* surface) {
 // A surface over the bitmap's pixels, valid while the bitmap lives. Cairo only reads a surface
 // used as a source or written out, so the pixels are never changed through it.
 CairoSurfacePtr surfaceOver(const CGBitmap& bitmap) {
-    auto* pixels = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(bitmap.pixels.data()));
+    auto* pixels =
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(bitmap.pixels.data()));
     return CairoSurfacePtr(cairo_image_surface_create_for_data(
         pixels, CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height, bitmap.width * 4));
 }

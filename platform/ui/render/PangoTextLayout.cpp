@@ -40,8 +40,7 @@ PangoFontDescriptionPtr fontDescription(const std::shared_ptr<UIFont>& font) {
     pango_font_description_set_weight(description.get(), static_cast<PangoWeight>(face.weight));
     pango_font_description_set_style(description.get(),
                                      face.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_font_description_set_absolute_size(description.get(),
-                                             drawn->pointSize() * PANGO_SCALE);
+    pango_font_description_set_absolute_size(description.get(), drawn->pointSize() * PANGO_SCALE);
     return description;
 }
 
@@ -67,15 +66,16 @@ PangoAttrListPtr attributesOf(const NSAttributedString& text) {
                                          channel(colour.blue)),
                run.range);
         // Pango reads an alpha of 0 as "not set", which would draw clear text opaque.
-        insert(list.get(), pango_attr_foreground_alpha_new(std::max<guint16>(channel(colour.alpha), 1)),
+        insert(list.get(),
+               pango_attr_foreground_alpha_new(std::max<guint16>(channel(colour.alpha), 1)),
                run.range);
     }
     return list;
 }
 
 bool truncates(NSLineBreakMode mode) {
-    return mode == NSLineBreakMode::ByTruncatingHead || mode == NSLineBreakMode::ByTruncatingMiddle ||
-           mode == NSLineBreakMode::ByTruncatingTail;
+    return mode == NSLineBreakMode::ByTruncatingHead ||
+           mode == NSLineBreakMode::ByTruncatingMiddle || mode == NSLineBreakMode::ByTruncatingTail;
 }
 
 PangoEllipsizeMode ellipsizeMode(NSLineBreakMode mode) {
@@ -223,8 +223,8 @@ void PangoTextLayout::draw(cairo_t* cairo, const CGRect& rect) const {
 }
 
 void PangoTextLayout::_drawShadow(cairo_t* cairo, const CGRect& rect) const {
-    const auto colour = shadow_->shadowColor ? shadow_->shadowColor->rgba()
-                                             : UIColor::RGBA{0, 0, 0, 1.0 / 3};
+    const auto colour =
+        shadow_->shadowColor ? shadow_->shadowColor->rgba() : UIColor::RGBA{0, 0, 0, 1.0 / 3};
     // The blur is a box of nine copies added together, each a ninth strong.
     const CGFloat spread = shadow_->shadowBlurRadius / 2;
     std::vector<CGPoint> offsets = {{0, 0}};
