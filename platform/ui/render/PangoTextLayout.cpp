@@ -1,9 +1,13 @@
 #include "platform/ui/render/PangoTextLayout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <set>
 
 #include <pango/pangocairo.h>
+
+#include "platform/foundation/Log.h"
 
 namespace {
 
@@ -31,12 +35,41 @@ void configure(PangoContext* context) {
     pango_context_set_round_glyph_positions(context, FALSE);
 }
 
+std::string lowercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Logs, once per family, a face map naming a family that is not installed: fontconfig would
+// quietly draw it in another.
+void checkInstalled(const std::string& family) {
+    static const std::set<std::string> installed = [] {
+        std::set<std::string> names = {"sans-serif", "serif", "monospace"};
+        PangoFontFamily** families = nullptr;
+        int count = 0;
+        pango_font_map_list_families(pango_cairo_font_map_get_default(), &families, &count);
+        for (int i = 0; i < count; ++i) {
+            names.insert(lowercase(pango_font_family_get_name(families[i])));
+        }
+        g_free(families);
+        return names;
+    }();
+    static std::set<std::string> reported;
+    const std::string key = lowercase(family);
+    if (!installed.contains(key) && reported.insert(key).second) {
+        LOG_ERROR("The font family \"{}\" is not installed; its text is drawn in another family",
+                  family);
+    }
+}
+
 PangoFontDescriptionPtr fontDescription(const std::shared_ptr<UIFont>& font) {
     const auto drawn = font ? font : UIFont::systemFontOfSize(kDefaultFontSize);
     const UIFontFace& face = drawn->face();
+    const std::string family = face.drawingFamily.empty() ? "sans-serif" : face.drawingFamily;
+    checkInstalled(family);
     PangoFontDescriptionPtr description(pango_font_description_new());
-    pango_font_description_set_family(
-        description.get(), face.drawingFamily.empty() ? "sans-serif" : face.drawingFamily.c_str());
+    pango_font_description_set_family(description.get(), family.c_str());
     pango_font_description_set_weight(description.get(), static_cast<PangoWeight>(face.weight));
     pango_font_description_set_style(description.get(),
                                      face.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);

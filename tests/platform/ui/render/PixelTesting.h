@@ -57,6 +57,18 @@ inline constexpr Pixel kRed{255, 0, 0, 255};
 inline constexpr Pixel kGreen{0, 255, 0, 255};
 inline constexpr Pixel kBlue{0, 0, 255, 255};
 
+// How many pixels pass `test` (given a Pixel).
+template <class Test>
+int countPixels(const CGBitmap& bitmap, Test test) {
+    int count = 0;
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            count += test(pixelAt(bitmap, x, y)) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 // The smallest rectangle, in pixels, holding every pixel whose alpha passes `threshold`;
 // empty when there is none.
 struct PixelBounds {
