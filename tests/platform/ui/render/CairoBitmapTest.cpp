@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/ui/render/CairoBitmap.h"
 #include "platform/ui/render/CairoBitmapContext.h"
 #include "platform/ui/render/ImageSurfaceCache.h"
@@ -12,10 +12,7 @@
 namespace {
 
 std::string contentsOf(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
+    return AtomicFile::read(path).value_or("");
 }
 
 CGBitmap sample() {
