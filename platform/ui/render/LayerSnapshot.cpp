@@ -7,7 +7,8 @@
 namespace LayerSnapshot {
 
 CGBitmap bitmapOfLayer(CALayer& layer, CGFloat scale) {
-    CairoBitmapContext bitmap(layer.bounds.size, scale > 0 ? scale : UIScreen::mainScreen()->scale());
+    CairoBitmapContext bitmap(layer.bounds.size,
+                              scale > 0 ? scale : UIScreen::mainScreen()->scale());
     // The layer draws in its own coordinates, whose origin need not be the bitmap's corner.
     bitmap.context().concatCTM(
         CGAffineTransformMakeTranslation(-layer.bounds.origin.x, -layer.bounds.origin.y));
