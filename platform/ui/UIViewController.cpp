@@ -337,6 +337,7 @@ void UIViewController::_dismissPresented(bool animated, std::function<void()> co
     controller->_tearDownPresentations();
     transitioning_ = true;
     const bool covers = coversPresenter(controller->modalPresentationStyle);
+    controller->_appearanceWill(false, animated);
     if (covers && coveredView_) {
         if (const auto window = controller->view_->window()) {
             window->insertSubviewBelow(coveredView_, controller->view_.get());
@@ -346,7 +347,6 @@ void UIViewController::_dismissPresented(bool animated, std::function<void()> co
     if (covers) {
         _appearanceWill(true, animated);
     }
-    controller->_appearanceWill(false, animated);
 
     const auto keepPresenter = sharedAs<UIViewController>();
     const unsigned token = ++transitionToken_;
