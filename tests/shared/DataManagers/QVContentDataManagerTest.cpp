@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/UIApplicationNotifications.h"
+#include "platform/net/HTTPClient.h"
 #include "tests/shared/Models/ModelFixtures.h"
 #include "tests/shared/SessionManagers/ContentServiceTest.h"
 
@@ -139,14 +141,19 @@ TEST_F(QVContentDataManagerTest, AppParametersAndWatchRecordsNeverExpireAndAreNe
     const auto records = await(QVContentDataManager::getUserHistoryByRefreshingData(false));
     await(QVContentDataManager::getDashboardByRefreshingData(false));
 
-    time.advance(365.0 * 24 * 3600);
-    QVContentDataManager::evictAll();
+    // A memory warning drops the dashboard well within its max-age, and nothing else.
+    NSNotificationCenter::defaultCenter().postNotificationName(
+        UIApplicationDidReceiveMemoryWarningNotification);
     EXPECT_EQ(await(QVContentDataManager::getAppParametersByRefreshingData(false)), appParams);
     EXPECT_EQ(await(QVContentDataManager::getUserHistoryByRefreshingData(false)), records);
     EXPECT_EQ(server->totalRequestCount(), 3);
-
     await(QVContentDataManager::getDashboardByRefreshingData(false));
     EXPECT_EQ(server->requestCount("dashboard"), 2);
+
+    time.advance(365.0 * 24 * 3600);
+    EXPECT_EQ(await(QVContentDataManager::getAppParametersByRefreshingData(false)), appParams);
+    EXPECT_EQ(await(QVContentDataManager::getUserHistoryByRefreshingData(false)), records);
+    EXPECT_EQ(server->totalRequestCount(), 4);
 }
 
 TEST_F(QVContentDataManagerTest, EveryFetchOfTheAppParametersUpdatesTheHelper) {
@@ -268,10 +275,11 @@ TEST_F(QVContentDataManagerTest, AFailedWatchingListRejectsTheJointCallButCaches
     EXPECT_EQ(error.domain, JSONResponseSerializer::ErrorDomain);
     EXPECT_EQ(error.code, JSONResponseSerializer::ErrorCodeBadStatus);
 
-    // The other two may still be in flight when the joint promise rejects.
-    ASSERT_TRUE(RunLoop::main().runUntil(
-        [] { return QVContentDataManager::currentProgressForVideoWithId("hl-s01e01") != nullptr; },
-        10));
+    // The other two may still be in flight when the joint promise rejects: let them land.
+    ASSERT_TRUE(
+        RunLoop::main().runUntil([] { return HTTPClient::shared().activeTaskCount() == 0; }, 10));
+    RunLoop::main().drain();
+    ASSERT_NE(QVContentDataManager::currentProgressForVideoWithId("hl-s01e01"), nullptr);
     const int sent = server->requestCount("dashboard");
     EXPECT_EQ(sent, 1);
     await(QVContentDataManager::getDashboardByRefreshingData(false));
