@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/UIFontFaceRegistry.h"
 #include "platform/ui/render/CairoBitmapContext.h"
 #include "platform/ui/render/UIRenderer.h"
 #include "tests/platform/ui/render/PixelTesting.h"
@@ -161,4 +162,15 @@ TEST_F(TextRenderingTest, ColoursShadowsAndClearTextDrawAsAsked) {
     const CGBitmap clear =
         draw(text("MMMM", {}, "Gilroy-SemiBold", 24, UIColor::clearColor()), rect);
     EXPECT_TRUE(inkBounds(clear, 0).empty());
+}
+
+TEST_F(TextRenderingTest, AFaceMappedToAMissingFamilyStillDraws) {
+    UIFontFaceRegistry::shared().registerFace("Missing-Regular",
+                                              {"Missing", "No Such Family Installed", 400, false});
+    const auto string = text("Still here", {}, "Missing-Regular", 18);
+    const CGSize size = measure(string);
+    UIFontFaceRegistry::shared().reset();
+    EXPECT_GT(size.width, 40);
+    EXPECT_GT(size.height, 15);
+    EXPECT_FALSE(inkBounds(draw(string, {{0, 0}, size})).empty());
 }
