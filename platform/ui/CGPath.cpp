@@ -142,15 +142,3 @@ CGRect CGPath::boundingBox() const {
     }
     return {{minX, minY}, {maxX - minX, maxY - minY}};
 }
-
-CGPath CGPath::applying(const CGAffineTransform& transform) const {
-    CGPath path = *this;
-    for (Element& element : path.elements_) {
-        for (CGPoint& point : element.points) {
-            point = CGPointApplyAffineTransform(point, transform);
-        }
-    }
-    path.current_ = CGPointApplyAffineTransform(current_, transform);
-    path.subpathStart_ = CGPointApplyAffineTransform(subpathStart_, transform);
-    return path;
-}

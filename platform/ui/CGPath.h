@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/foundation/CGGeometry.h"
-#include "platform/ui/CGAffineTransform.h"
 
 // A path kept as straight lines and cubic curves only: arcs, ellipses and quadratic curves are
 // turned into cubic curves as they are added, so a drawing context needs no more than that.
@@ -39,7 +38,6 @@ class CGPath {
     CGPoint currentPoint() const { return current_; }
     // The smallest rectangle holding every point of the path, control points included.
     CGRect boundingBox() const;
-    CGPath applying(const CGAffineTransform& transform) const;
 
     bool operator==(const CGPath& other) const { return elements_ == other.elements_; }
 
