@@ -13,7 +13,8 @@
 // A folder of resources with its Info values (Info.json) and its strings tables
 // (<region>.lproj/<table>.json, JSON objects of key -> text, region from the Info value
 // "CFBundleDevelopmentRegion", "en" when absent). The main bundle is the folder named by the
-// LUMORA_RESOURCES_DIR environment variable, else the repository's resources folder.
+// LUMORA_RESOURCES_DIR environment variable, else the bundle the build assembles from the
+// repository's resources folder and the images it renders.
 class NSBundle {
   public:
     static std::shared_ptr<NSBundle> mainBundle();
