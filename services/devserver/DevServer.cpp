@@ -70,8 +70,8 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
             return std::optional<std::string>(identity->userIdForToken(token).value_or(token));
         };
     }
-    server->images_ = std::make_unique<lumora::devserver::ImageRoutes>(
-        lumora::devserver::ArtworkIndex(catalogue, guide, host));
+    server->images_ = std::make_unique<ImageRoutes>(
+        ArtworkIndex(catalogue, guide, host));
     server->api_ = std::make_unique<ContentApi>(std::move(catalogue), std::move(guide), options);
     server->_serve(server->api_->routes());
     server->_serve(server->images_->routes());

@@ -29,10 +29,8 @@ struct Response;
 
 namespace lumora::devserver {
 class ContentApi;
-struct Route;
-namespace lumora::devserver {
 class ImageRoutes;
-}
+struct Route;
 
 // An answer that replaces a resource's own, for client tests that need what the sample data
 // doesn't give: an error status, a body that maps to nothing, another Cache-Control.
@@ -87,7 +85,7 @@ class DevServer {
     AnalyticsCollector& analytics() { return analytics_; }
 
     // The catalogue's images and what they have drawn.
-    lumora::devserver::ImageRoutes& images() { return *images_; }
+    ImageRoutes& images() { return *images_; }
 
   private:
     DevServer() = default;
@@ -95,7 +93,7 @@ class DevServer {
     // What the server's handlers use comes first, so that it outlives the server.
     std::unique_ptr<ContentApi> api_;
     std::unique_ptr<IdentityApi> identityApi_;
-    std::unique_ptr<lumora::devserver::ImageRoutes> images_;
+    std::unique_ptr<ImageRoutes> images_;
     RequestLog log_;
     std::unique_ptr<ConnectionTracker> connections_;
     AnalyticsCollector analytics_;

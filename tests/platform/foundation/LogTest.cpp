@@ -9,6 +9,12 @@
 #include "platform/foundation/Log.h"
 #include "tests/platform/foundation/LogCapture.h"
 
+namespace {
+
+using namespace lumora::test;
+
+}  // namespace
+
 TEST(LogTest, AddedSinkReceivesMessagesUntilRemoved) {
     auto capture = std::make_unique<LogCapture>();
     LOG_ERROR("first {}", 1);
