@@ -1,0 +1,269 @@
+#include "platform/ui/CALayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/UIScheduler.h"
+
+CGRect CALayerContentsRect(CGSize size, const CGRect& bounds, CALayerContentsGravity gravity) {
+    using enum CALayerContentsGravity;
+    if (gravity == Resize || size.width <= 0 || size.height <= 0) {
+        return bounds;
+    }
+    if (gravity == ResizeAspect || gravity == ResizeAspectFill) {
+        const CGFloat sx = bounds.size.width / size.width;
+        const CGFloat sy = bounds.size.height / size.height;
+        const CGFloat scale = gravity == ResizeAspect ? std::min(sx, sy) : std::max(sx, sy);
+        size = {size.width * scale, size.height * scale};
+    }
+    const bool left = gravity == Left || gravity == TopLeft || gravity == BottomLeft;
+    const bool right = gravity == Right || gravity == TopRight || gravity == BottomRight;
+    const bool top = gravity == Top || gravity == TopLeft || gravity == TopRight;
+    const bool bottom = gravity == Bottom || gravity == BottomLeft || gravity == BottomRight;
+    const CGFloat x = left    ? CGRectGetMinX(bounds)
+                      : right ? CGRectGetMaxX(bounds) - size.width
+                              : CGRectGetMidX(bounds) - size.width / 2;
+    const CGFloat y = top      ? CGRectGetMinY(bounds)
+                      : bottom ? CGRectGetMaxY(bounds) - size.height
+                               : CGRectGetMidY(bounds) - size.height / 2;
+    return {{x, y}, size};
+}
+
+CALayer::~CALayer() {
+    for (auto& running : animations_) {
+        if (running.end) {
+            running.end->cancel();
+        }
+    }
+    for (auto& sublayer : sublayers_) {
+        sublayer->superlayer_ = nullptr;
+    }
+}
+
+CGRect CALayer::frame() const {
+    const CGRect local = {{-anchorPoint.x * bounds.size.width, -anchorPoint.y * bounds.size.height},
+                          bounds.size};
+    return CGRectOffset(CGRectApplyAffineTransform(local, affineTransform()), position.x,
+                        position.y);
+}
+
+void CALayer::setFrame(const CGRect& frame) {
+    bounds.size = frame.size;
+    position = {frame.origin.x + anchorPoint.x * frame.size.width,
+                frame.origin.y + anchorPoint.y * frame.size.height};
+}
+
+CGAffineTransform CALayer::transformToSuperlayer() const {
+    const CGAffineTransform toAnchor =
+        CGAffineTransformMakeTranslation(-bounds.origin.x - anchorPoint.x * bounds.size.width,
+                                         -bounds.origin.y - anchorPoint.y * bounds.size.height);
+    return CGAffineTransformConcat(CGAffineTransformConcat(toAnchor, affineTransform()),
+                                   CGAffineTransformMakeTranslation(position.x, position.y));
+}
+
+void CALayer::addSublayer(const std::shared_ptr<CALayer>& layer) {
+    _insertSublayer(layer, [this] { return sublayers_.size(); });
+}
+
+void CALayer::insertSublayerAtIndex(const std::shared_ptr<CALayer>& layer, std::size_t index) {
+    _insertSublayer(layer, [this, index] { return std::min(index, sublayers_.size()); });
+}
+
+void CALayer::insertSublayerBelow(const std::shared_ptr<CALayer>& layer, const CALayer* sibling) {
+    _insertSublayer(layer, [this, sibling] {
+        const std::size_t index = _indexOfSublayer(sibling);
+        return index == sublayers_.size() ? 0 : index;
+    });
+}
+
+void CALayer::insertSublayerAbove(const std::shared_ptr<CALayer>& layer, const CALayer* sibling) {
+    _insertSublayer(layer, [this, sibling] {
+        const std::size_t index = _indexOfSublayer(sibling);
+        return index == sublayers_.size() ? index : index + 1;
+    });
+}
+
+void CALayer::removeFromSuperlayer() {
+    if (superlayer_) {
+        superlayer_->_detachSublayer(*this);
+    }
+}
+
+std::size_t CALayer::_indexOfSublayer(const CALayer* layer) const {
+    const auto found = std::find_if(sublayers_.begin(), sublayers_.end(),
+                                    [&](const auto& sublayer) { return sublayer.get() == layer; });
+    return static_cast<std::size_t>(found - sublayers_.begin());
+}
+
+void CALayer::_insertSublayer(const std::shared_ptr<CALayer>& layer,
+                              const std::function<std::size_t()>& index) {
+    if (!layer || layer.get() == this) {
+        return;
+    }
+    // Keep the layer alive while it moves: its old superlayer may hold its last reference.
+    const auto keep = layer;
+    keep->removeFromSuperlayer();
+    sublayers_.insert(sublayers_.begin() + static_cast<std::ptrdiff_t>(index()), keep);
+    keep->superlayer_ = this;
+}
+
+void CALayer::_detachSublayer(const CALayer& layer) {
+    const std::size_t index = _indexOfSublayer(&layer);
+    if (index == sublayers_.size()) {
+        return;
+    }
+    // Keep the layer alive until its link is cleared: the list may hold its last reference.
+    const auto keep = sublayers_[index];
+    sublayers_.erase(sublayers_.begin() + static_cast<std::ptrdiff_t>(index));
+    keep->superlayer_ = nullptr;
+}
+
+void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, const std::string& key) {
+    if (!animation) {
+        return;
+    }
+    removeAnimationForKey(key);
+    RunningAnimation running{key, animation->copy(), nullptr, false};
+    const double end = running.animation->beginTime + running.animation->activeDuration();
+    if (std::isfinite(end)) {
+        std::weak_ptr<CALayer> weakLayer = sharedAs<CALayer>();
+        const CAAnimation* identity = running.animation.get();
+        running.end = UIScheduler::after(end, "layer animation end", [weakLayer, key, identity] {
+            if (const auto layer = weakLayer.lock()) {
+                layer->_animationEnded(key, identity);
+            }
+        });
+    }
+    animations_.push_back(std::move(running));
+}
+
+std::shared_ptr<CAAnimation> CALayer::animationForKey(const std::string& key) const {
+    for (const auto& running : animations_) {
+        if (running.key == key) {
+            return running.animation;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> CALayer::animationKeys() const {
+    std::vector<std::string> keys;
+    for (const auto& running : animations_) {
+        keys.push_back(running.key);
+    }
+    return keys;
+}
+
+void CALayer::removeAnimationForKey(const std::string& key) {
+    const auto found = std::find_if(animations_.begin(), animations_.end(),
+                                    [&](const auto& running) { return running.key == key; });
+    if (found == animations_.end()) {
+        return;
+    }
+    const RunningAnimation running = std::move(*found);
+    animations_.erase(found);
+    _stop(running);
+}
+
+void CALayer::removeAllAnimations() {
+    std::vector<RunningAnimation> removed;
+    removed.swap(animations_);
+    for (const auto& running : removed) {
+        _stop(running);
+    }
+}
+
+void CALayer::_stop(const RunningAnimation& running) {
+    if (running.ended) {
+        return;
+    }
+    if (running.end) {
+        running.end->cancel();
+    }
+    if (auto didStop = running.animation->didStop) {
+        UIScheduler::after(0, "layer animation stopped", [didStop] { didStop(false); });
+    }
+}
+
+void CALayer::_animationEnded(const std::string& key, const CAAnimation* animation) {
+    const auto found = std::find_if(animations_.begin(), animations_.end(), [&](const auto& r) {
+        return r.key == key && r.animation.get() == animation;
+    });
+    if (found == animations_.end()) {
+        return;
+    }
+    const auto ended = found->animation;
+    if (ended->removedOnCompletion) {
+        animations_.erase(found);
+    } else {
+        found->ended = true;
+        found->end = nullptr;
+    }
+    if (ended->didStop) {
+        ended->didStop(true);
+    }
+}
+
+void CALayer::renderInContext(CGContext& context) {
+    const CGRect rect = bounds;
+    if (backgroundColor && backgroundColor->alpha() > 0) {
+        if (cornerRadius > 0) {
+            context.fillPath(CGPath::roundedRect(rect, cornerRadius), *backgroundColor,
+                             CGPathFillRule::Winding);
+        } else {
+            context.fillRect(rect, *backgroundColor);
+        }
+    }
+    context.saveGState();
+    if (masksToBounds) {
+        if (cornerRadius > 0) {
+            context.clipToPath(CGPath::roundedRect(rect, cornerRadius), CGPathFillRule::Winding);
+        } else {
+            context.clipToRect(rect);
+        }
+    }
+    if (contents) {
+        context.drawImage(*contents, CALayerContentsRect(contents->size(), rect, contentsGravity));
+    }
+    drawInContext(context);
+    for (const auto& sublayer : std::vector(sublayers_)) {
+        sublayer->_renderInSuperlayer(context);
+    }
+    context.restoreGState();
+    if (borderWidth > 0 && borderColor && borderColor->alpha() > 0) {
+        // The border lies inside the bounds.
+        const CGRect inner = CGRectInset(rect, borderWidth / 2, borderWidth / 2);
+        CGStrokeStyle style;
+        style.lineWidth = borderWidth;
+        context.strokePath(
+            CGPath::roundedRect(inner, std::max(0.0, cornerRadius - borderWidth / 2)), *borderColor,
+            style);
+    }
+}
+
+void CALayer::drawInContext(CGContext& context) {
+    if (delegate) {
+        delegate->drawLayerInContext(*this, context);
+    }
+}
+
+void CALayer::_renderInSuperlayer(CGContext& context) {
+    if (hidden || opacity <= 0) {
+        return;
+    }
+    context.saveGState();
+    context.concatCTM(transformToSuperlayer());
+    // A translucent layer with sublayers is drawn as one group so that its parts do not show
+    // through each other; a single layer just draws at its opacity.
+    const bool group = opacity < 1 && !sublayers_.empty();
+    if (group) {
+        context.beginTransparencyLayer(opacity);
+    } else if (opacity < 1) {
+        context.setAlpha(opacity);
+    }
+    renderInContext(context);
+    if (group) {
+        context.endTransparencyLayer();
+    }
+    context.restoreGState();
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/CAAnimation.h"
+#include "platform/ui/CATransform3D.h"
+#include "platform/ui/CGContext.h"
+#include "platform/ui/NSObject.h"
+#include "platform/ui/UIColor.h"
+#include "platform/ui/UIImage.h"
+
+class CALayer;
+
+// Draws a layer's own content (a view draws its text or image through this).
+class CALayerDelegate {
+  public:
+    virtual ~CALayerDelegate() = default;
+    virtual void drawLayerInContext(CALayer& layer, CGContext& context) = 0;
+};
+
+// How the contents image is placed in the bounds.
+enum class CALayerContentsGravity {
+    Center,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+    Resize,
+    ResizeAspect,
+    ResizeAspectFill,
+};
+
+// The rectangle an image of `size` takes in `bounds` under `gravity`.
+CGRect CALayerContentsRect(CGSize size, const CGRect& bounds, CALayerContentsGravity gravity);
+
+// A node of the layer tree: geometry, appearance, sublayers and animations by key. Layers show
+// their model values at once; animations are kept by key with their timing (see CAAnimation).
+class CALayer : public NSObject {
+  public:
+    static std::shared_ptr<CALayer> layer() { return std::make_shared<CALayer>(); }
+    CALayer() = default;
+    virtual ~CALayer();
+    CALayer(const CALayer&) = delete;
+    CALayer& operator=(const CALayer&) = delete;
+
+    // Geometry: the bounds are the layer's own coordinates; the anchor point (in units of the
+    // bounds) sits at the position in the superlayer's coordinates and the transform turns the
+    // layer about it.
+    CGRect bounds;
+    CGPoint position;
+    CGPoint anchorPoint = {0.5, 0.5};
+    CATransform3D transform = CATransform3DIdentity;
+
+    CGRect frame() const;
+    // Keeps the transform; sizes the bounds and moves the position to place the untransformed
+    // layer at `frame`.
+    void setFrame(const CGRect& frame);
+    CGAffineTransform affineTransform() const { return CATransform3DGetAffineTransform(transform); }
+    void setAffineTransform(const CGAffineTransform& t) {
+        transform = CATransform3DMakeAffineTransform(t);
+    }
+    // Maps points of this layer's bounds into its superlayer's coordinates.
+    CGAffineTransform transformToSuperlayer() const;
+
+    bool hidden = false;
+    float opacity = 1;
+    CGColorRef backgroundColor;
+    CGFloat cornerRadius = 0;
+    CGFloat borderWidth = 0;
+    CGColorRef borderColor = UIColor::blackColor();
+    bool masksToBounds = false;
+    std::shared_ptr<UIImage> contents;
+    CALayerContentsGravity contentsGravity = CALayerContentsGravity::Resize;
+    std::string name;
+    // Not owned: a view clears it when it goes.
+    CALayerDelegate* delegate = nullptr;
+
+    // The tree.
+    CALayer* superlayer() const { return superlayer_; }
+    const std::vector<std::shared_ptr<CALayer>>& sublayers() const { return sublayers_; }
+    // Each of these first takes `layer` out of its old superlayer.
+    void addSublayer(const std::shared_ptr<CALayer>& layer);
+    void insertSublayerAtIndex(const std::shared_ptr<CALayer>& layer, std::size_t index);
+    void insertSublayerBelow(const std::shared_ptr<CALayer>& layer, const CALayer* sibling);
+    void insertSublayerAbove(const std::shared_ptr<CALayer>& layer, const CALayer* sibling);
+    void removeFromSuperlayer();
+
+    // Animations. Adding under a key in use replaces (and stops) the animation there. An
+    // animation ends after its active duration on the run loop's clock: it is then told it
+    // finished and, unless it is not removed on completion, leaves the layer.
+    void addAnimation(const std::shared_ptr<CAAnimation>& animation, const std::string& key);
+    std::shared_ptr<CAAnimation> animationForKey(const std::string& key) const;
+    std::vector<std::string> animationKeys() const;
+    // Removed animations that had not ended are told so on the next turn (not finished).
+    void removeAnimationForKey(const std::string& key);
+    void removeAllAnimations();
+
+    // Draws the layer and its sublayers in the layer's own coordinates (its bounds), ignoring
+    // its own position, transform, opacity and hidden flag, as the platform does.
+    void renderInContext(CGContext& context);
+    // Draws the layer's own content over its background; by default asks the delegate.
+    virtual void drawInContext(CGContext& context);
+
+  private:
+    struct RunningAnimation {
+        std::string key;
+        std::shared_ptr<CAAnimation> animation;
+        std::shared_ptr<ScheduledTask> end;
+        bool ended = false;
+    };
+
+    // The index of `layer` among the sublayers; their count when it is not one.
+    std::size_t _indexOfSublayer(const CALayer* layer) const;
+    // Takes `layer` from its old superlayer, then inserts it where `index` says.
+    void _insertSublayer(const std::shared_ptr<CALayer>& layer,
+                         const std::function<std::size_t()>& index);
+    void _detachSublayer(const CALayer& layer);
+    void _animationEnded(const std::string& key, const CAAnimation* animation);
+    static void _stop(const RunningAnimation& running);
+    void _renderInSuperlayer(CGContext& context);
+
+    CALayer* superlayer_ = nullptr;
+    std::vector<std::shared_ptr<CALayer>> sublayers_;
+    // In the order they were added.
+    std::vector<RunningAnimation> animations_;
+};

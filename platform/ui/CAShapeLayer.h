@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/ui/CALayer.h"
+#include "platform/ui/CGPath.h"
+
+// A layer that fills and strokes a path in its own coordinates, under its sublayers.
+class CAShapeLayer : public CALayer {
+  public:
+    static std::shared_ptr<CAShapeLayer> layer() { return std::make_shared<CAShapeLayer>(); }
+
+    std::optional<CGPath> path;
+    CGColorRef fillColor = UIColor::blackColor();
+    CGPathFillRule fillRule = CGPathFillRule::Winding;
+    CGColorRef strokeColor;
+    // The stroke's width, caps, joins and dashes.
+    CGStrokeStyle stroke;
+
+    void drawInContext(CGContext& context) override;
+};

@@ -1,0 +1,244 @@
+#include "platform/ui/UIApplication.h"
+
+#include <algorithm>
+#include <random>
+
+#include "platform/foundation/Log.h"
+#include "platform/ui/UIScheduler.h"
+#include "platform/ui/UIWindow.h"
+
+namespace {
+
+std::unique_ptr<UIApplication>& sharedInstance() {
+    static std::unique_ptr<UIApplication> application = std::make_unique<UIApplication>();
+    return application;
+}
+
+// A device token for this run of the app, as the push service would hand one out.
+const std::vector<std::uint8_t>& deviceToken() {
+    static const std::vector<std::uint8_t> token = [] {
+        std::random_device random;
+        std::vector<std::uint8_t> bytes(32);
+        for (auto& byte : bytes) {
+            byte = static_cast<std::uint8_t>(random());
+        }
+        return bytes;
+    }();
+    return token;
+}
+
+}  // namespace
+
+UIApplication& UIApplication::sharedApplication() {
+    return *sharedInstance();
+}
+
+void UIApplication::resetSharedApplication() {
+    if (sharedInstance()->backgroundExpiry_) {
+        sharedInstance()->backgroundExpiry_->cancel();
+    }
+    sharedInstance() = std::make_unique<UIApplication>();
+}
+
+void UIApplication::_post(NSNotificationName name) {
+    NSNotificationCenter::defaultCenter().postNotificationName(name);
+}
+
+bool UIApplication::launch(const nlohmann::json& launchOptions) {
+    const bool answer =
+        delegate_ ? delegate_->didFinishLaunchingWithOptions(*this, launchOptions) : true;
+    _post(UIApplicationDidFinishLaunchingNotification);
+    becomeActive();
+    return answer;
+}
+
+void UIApplication::becomeActive() {
+    if (state_ == UIApplicationState::Active) {
+        return;
+    }
+    state_ = UIApplicationState::Active;
+    if (delegate_) {
+        delegate_->applicationDidBecomeActive(*this);
+    }
+    _post(UIApplicationDidBecomeActiveNotification);
+}
+
+void UIApplication::resignActive() {
+    if (state_ != UIApplicationState::Active) {
+        return;
+    }
+    if (delegate_) {
+        delegate_->applicationWillResignActive(*this);
+    }
+    _post(UIApplicationWillResignActiveNotification);
+    state_ = UIApplicationState::Inactive;
+}
+
+void UIApplication::enterBackground() {
+    if (state_ == UIApplicationState::Background) {
+        return;
+    }
+    resignActive();
+    state_ = UIApplicationState::Background;
+    if (delegate_) {
+        delegate_->applicationDidEnterBackground(*this);
+    }
+    _post(UIApplicationDidEnterBackgroundNotification);
+    backgroundExpiry_ = UIScheduler::after(backgroundTimeAllowed, "background time expiry",
+                                           [this] { _expireBackgroundTasks(); });
+}
+
+void UIApplication::enterForeground() {
+    if (state_ != UIApplicationState::Background) {
+        return;
+    }
+    if (backgroundExpiry_) {
+        backgroundExpiry_->cancel();
+        backgroundExpiry_ = nullptr;
+    }
+    state_ = UIApplicationState::Inactive;
+    if (delegate_) {
+        delegate_->applicationWillEnterForeground(*this);
+    }
+    _post(UIApplicationWillEnterForegroundNotification);
+    becomeActive();
+}
+
+void UIApplication::terminate() {
+    if (delegate_) {
+        delegate_->applicationWillTerminate(*this);
+    }
+    _post(UIApplicationWillTerminateNotification);
+}
+
+void UIApplication::receiveMemoryWarning() {
+    if (delegate_) {
+        delegate_->applicationDidReceiveMemoryWarning(*this);
+    }
+}
+
+std::vector<std::shared_ptr<UIWindow>> UIApplication::windows() const {
+    std::vector<std::shared_ptr<UIWindow>> visible;
+    for (const auto& weak : windows_) {
+        if (auto window = weak.lock(); window && !window->isHidden()) {
+            visible.push_back(std::move(window));
+        }
+    }
+    std::stable_sort(visible.begin(), visible.end(),
+                     [](const auto& a, const auto& b) { return a->windowLevel < b->windowLevel; });
+    return visible;
+}
+
+std::shared_ptr<UIView> UIApplication::hitTest(CGPoint screenPoint) const {
+    const auto ordered = windows();
+    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) {
+        const auto& window = *it;
+        if (auto hit = window->hitTest(window->convertPointFromView(screenPoint, nullptr))) {
+            return hit;
+        }
+    }
+    return nullptr;
+}
+
+void UIApplication::_windowDidShow(const std::shared_ptr<UIWindow>& window) {
+    std::erase_if(windows_, [&](const auto& weak) {
+        const auto existing = weak.lock();
+        return !existing || existing == window;
+    });
+    windows_.push_back(window);
+}
+
+void UIApplication::_windowDidHide(const UIWindow* window) {
+    if (keyWindow_.lock().get() == window) {
+        keyWindow_.reset();
+        const_cast<UIWindow*>(window)->resignKeyWindow();
+    }
+}
+
+void UIApplication::_setKeyWindow(const std::shared_ptr<UIWindow>& window) {
+    const auto previous = keyWindow_.lock();
+    if (previous == window) {
+        return;
+    }
+    if (previous) {
+        previous->resignKeyWindow();
+    }
+    keyWindow_ = window;
+    if (window) {
+        window->becomeKeyWindow();
+    }
+}
+
+bool UIApplication::canOpenURL(const NSURL& url) const {
+    const auto scheme = url.scheme();
+    if (!scheme) {
+        return false;
+    }
+    std::string lower = *scheme;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower == "http" || lower == "https" || lower == "mailto" || lower == "tel";
+}
+
+bool UIApplication::openURL(const NSURL& url) {
+    if (!canOpenURL(url)) {
+        LOG_WARNING("No app opens {}", url.absoluteString());
+        return false;
+    }
+    openedURLs_.push_back(url);
+    return true;
+}
+
+void UIApplication::registerUserNotificationSettings(const UIUserNotificationSettings& settings) {
+    notificationSettings_ = settings;
+}
+
+void UIApplication::registerForRemoteNotifications() {
+    registeredForRemote_ = true;
+    UIScheduler::after(0, "device token", [] {
+        auto& application = sharedApplication();
+        if (application.registeredForRemote_ && application.delegate_) {
+            application.delegate_->didRegisterForRemoteNotificationsWithDeviceToken(application,
+                                                                                    deviceToken());
+        }
+    });
+}
+
+void UIApplication::endIgnoringInteractionEvents() {
+    if (ignoringInteraction_ == 0) {
+        LOG_ERROR("endIgnoringInteractionEvents without a matching begin");
+        return;
+    }
+    --ignoringInteraction_;
+}
+
+UIBackgroundTaskIdentifier UIApplication::beginBackgroundTaskWithExpirationHandler(
+    std::function<void()> handler) {
+    const UIBackgroundTaskIdentifier identifier = nextBackgroundTask_++;
+    backgroundTasks_[identifier] = std::move(handler);
+    return identifier;
+}
+
+void UIApplication::endBackgroundTask(UIBackgroundTaskIdentifier identifier) {
+    backgroundTasks_.erase(identifier);
+}
+
+void UIApplication::_expireBackgroundTasks() {
+    backgroundExpiry_ = nullptr;
+    // Handlers end their own tasks as they run: walk a copy.
+    const auto expiring = backgroundTasks_;
+    for (const auto& [identifier, handler] : expiring) {
+        if (backgroundTasks_.count(identifier) && handler) {
+            handler();
+        }
+    }
+}
+
+int UIApplicationMain(int /*argc*/, char** /*argv*/,
+                      const std::function<std::shared_ptr<UIApplicationDelegate>()>& makeDelegate) {
+    auto& application = UIApplication::sharedApplication();
+    application.setDelegate(makeDelegate ? makeDelegate() : nullptr);
+    application.launch();
+    RunLoop::main().run();
+    return 0;
+}

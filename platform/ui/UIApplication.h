@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/foundation/CGGeometry.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSURL.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIApplicationDelegate.h"
+
+class UIView;
+class UIWindow;
+
+enum class UIApplicationState { Active, Inactive, Background };
+
+inline constexpr NSNotificationName UIApplicationDidFinishLaunchingNotification =
+    "UIApplicationDidFinishLaunchingNotification";
+inline constexpr NSNotificationName UIApplicationDidBecomeActiveNotification =
+    "UIApplicationDidBecomeActiveNotification";
+inline constexpr NSNotificationName UIApplicationWillResignActiveNotification =
+    "UIApplicationWillResignActiveNotification";
+inline constexpr NSNotificationName UIApplicationDidEnterBackgroundNotification =
+    "UIApplicationDidEnterBackgroundNotification";
+inline constexpr NSNotificationName UIApplicationWillEnterForegroundNotification =
+    "UIApplicationWillEnterForegroundNotification";
+inline constexpr NSNotificationName UIApplicationWillTerminateNotification =
+    "UIApplicationWillTerminateNotification";
+
+enum UIUserNotificationType : unsigned {
+    UIUserNotificationTypeNone = 0,
+    UIUserNotificationTypeBadge = 1u << 0,
+    UIUserNotificationTypeSound = 1u << 1,
+    UIUserNotificationTypeAlert = 1u << 2,
+};
+
+struct UIUserNotificationSettings {
+    unsigned types = UIUserNotificationTypeNone;
+    static UIUserNotificationSettings settingsForTypes(unsigned types) { return {types}; }
+};
+
+using UIBackgroundTaskIdentifier = unsigned long;
+inline constexpr UIBackgroundTaskIdentifier UIBackgroundTaskInvalid = 0;
+
+// The running app: its delegate, state, windows, URL opening, push registration, touch
+// blocking, idle timer and background tasks. State changes call the delegate first and then post
+// the notification. Windows take part from when they are first shown until hidden or released.
+class UIApplication {
+  public:
+    static UIApplication& sharedApplication();
+    // A fresh application object (between tests).
+    static void resetSharedApplication();
+
+    const std::shared_ptr<UIApplicationDelegate>& delegate() const { return delegate_; }
+    void setDelegate(std::shared_ptr<UIApplicationDelegate> delegate) {
+        delegate_ = std::move(delegate);
+    }
+
+    // Launching: finishes launching with the options, then becomes active. Answers the
+    // delegate's answer.
+    bool launch(const nlohmann::json& launchOptions = nlohmann::json::object());
+
+    UIApplicationState applicationState() const { return state_; }
+    // The life cycle, as the system drives it (the host and tests call these).
+    void becomeActive();
+    void resignActive();
+    void enterBackground();
+    void enterForeground();
+    void terminate();
+    void receiveMemoryWarning();
+
+    // Visible windows, lowest level first (equal levels in the order they were shown).
+    std::vector<std::shared_ptr<UIWindow>> windows() const;
+    std::shared_ptr<UIWindow> keyWindow() const { return keyWindow_.lock(); }
+    // The front-most view under a point of the screen, through the windows from the highest
+    // level down.
+    std::shared_ptr<UIView> hitTest(CGPoint screenPoint) const;
+
+    // http, https, mailto and tel URLs can be opened; each opened URL is recorded.
+    bool canOpenURL(const NSURL& url) const;
+    bool openURL(const NSURL& url);
+    const std::vector<NSURL>& openedURLs() const { return openedURLs_; }
+
+    void registerUserNotificationSettings(const UIUserNotificationSettings& settings);
+    const std::optional<UIUserNotificationSettings>& userNotificationSettings() const {
+        return notificationSettings_;
+    }
+    // The device token reaches the delegate on a later turn.
+    void registerForRemoteNotifications();
+    bool isRegisteredForRemoteNotifications() const { return registeredForRemote_; }
+    void unregisterForRemoteNotifications() { registeredForRemote_ = false; }
+
+    // Nested: touches are refused until each begin has its end.
+    void beginIgnoringInteractionEvents() { ++ignoringInteraction_; }
+    void endIgnoringInteractionEvents();
+    bool isIgnoringInteractionEvents() const { return ignoringInteraction_ > 0; }
+
+    bool idleTimerDisabled = false;
+    long applicationIconBadgeNumber = 0;
+
+    // Background tasks: in the background the app has backgroundTimeAllowed seconds, after
+    // which the expiration handler of every task still open runs.
+    UIBackgroundTaskIdentifier beginBackgroundTaskWithExpirationHandler(
+        std::function<void()> handler);
+    void endBackgroundTask(UIBackgroundTaskIdentifier identifier);
+    std::size_t openBackgroundTaskCount() const { return backgroundTasks_.size(); }
+    static constexpr double backgroundTimeAllowed = 180;
+
+    void _windowDidShow(const std::shared_ptr<UIWindow>& window);
+    void _windowDidHide(const UIWindow* window);
+    void _setKeyWindow(const std::shared_ptr<UIWindow>& window);
+
+  private:
+    void _post(NSNotificationName name);
+    void _expireBackgroundTasks();
+
+    std::shared_ptr<UIApplicationDelegate> delegate_;
+    UIApplicationState state_ = UIApplicationState::Inactive;
+    std::vector<std::weak_ptr<UIWindow>> windows_;
+    std::weak_ptr<UIWindow> keyWindow_;
+    std::vector<NSURL> openedURLs_;
+    std::optional<UIUserNotificationSettings> notificationSettings_;
+    bool registeredForRemote_ = false;
+    int ignoringInteraction_ = 0;
+    std::map<UIBackgroundTaskIdentifier, std::function<void()>> backgroundTasks_;
+    UIBackgroundTaskIdentifier nextBackgroundTask_ = 1;
+    std::shared_ptr<ScheduledTask> backgroundExpiry_;
+};
+
+// Makes the delegate, launches, and runs the main run loop until it stops; answers the exit code.
+int UIApplicationMain(int argc, char** argv,
+                      const std::function<std::shared_ptr<UIApplicationDelegate>()>& makeDelegate);

@@ -1,0 +1,179 @@
+#include "platform/ui/UINavigationController.h"
+
+#include <algorithm>
+
+#include "platform/foundation/UIScreen.h"
+#include "platform/ui/UIScheduler.h"
+
+UINavigationController::UINavigationController(
+    const std::shared_ptr<UIViewController>& rootViewController) {
+    if (rootViewController) {
+        addChildViewController(rootViewController);
+        rootViewController->didMoveToParentViewController(this);
+    }
+}
+
+void UINavigationController::loadView() {
+    setView(std::make_shared<UIView>(UIScreen::mainScreen()->bounds()));
+    if (const auto top = topViewController()) {
+        const auto& topView = top->view();
+        topView->setFrame(view()->bounds());
+        topView->autoresizingMask =
+            UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
+        view()->addSubview(topView);
+    }
+}
+
+std::vector<std::shared_ptr<UIViewController>> UINavigationController::viewControllers() const {
+    std::vector<std::shared_ptr<UIViewController>> stack;
+    for (const auto& child : childViewControllers()) {
+        if (std::find(leaving_.begin(), leaving_.end(), child) == leaving_.end()) {
+            stack.push_back(child);
+        }
+    }
+    return stack;
+}
+
+std::shared_ptr<UIViewController> UINavigationController::topViewController() const {
+    const auto& stack = childViewControllers();
+    return stack.empty() ? nullptr : stack.back();
+}
+
+std::shared_ptr<UIViewController> UINavigationController::visibleViewController() const {
+    const auto top = topViewController();
+    if (!top) {
+        return nullptr;
+    }
+    auto visible = top;
+    while (const auto presented = visible->presentedViewController()) {
+        if (presented == visible) {
+            break;
+        }
+        visible = presented;
+    }
+    return visible;
+}
+
+void UINavigationController::setNavigationBarHidden(bool hidden, bool /*animated*/) {
+    navigationBarHidden_ = hidden;
+}
+
+void UINavigationController::pushViewController(const std::shared_ptr<UIViewController>& controller,
+                                                bool animated) {
+    if (!controller || controller->parentViewController().get() == this) {
+        return;
+    }
+    const auto oldTop = topViewController();
+    addChildViewController(controller);
+    _replaceTop(oldTop, controller, animated, {});
+    controller->didMoveToParentViewController(this);
+}
+
+std::shared_ptr<UIViewController> UINavigationController::popViewControllerAnimated(bool animated) {
+    const auto stack = viewControllers();
+    if (stack.size() < 2) {
+        return nullptr;
+    }
+    const auto popped = stack.back();
+    _replaceTop(popped, stack[stack.size() - 2], animated, {popped});
+    return popped;
+}
+
+std::vector<std::shared_ptr<UIViewController>>
+UINavigationController::popToRootViewControllerAnimated(bool animated) {
+    const auto stack = viewControllers();
+    if (stack.size() < 2) {
+        return {};
+    }
+    std::vector<std::shared_ptr<UIViewController>> popped(stack.begin() + 1, stack.end());
+    _replaceTop(stack.back(), stack.front(), animated, popped);
+    return popped;
+}
+
+void UINavigationController::setViewControllers(
+    const std::vector<std::shared_ptr<UIViewController>>& controllers, bool animated) {
+    const auto oldTop = topViewController();
+    std::vector<std::shared_ptr<UIViewController>> leaving;
+    for (const auto& child : viewControllers()) {
+        if (std::find(controllers.begin(), controllers.end(), child) == controllers.end()) {
+            leaving.push_back(child);
+        }
+    }
+    std::vector<std::shared_ptr<UIViewController>> arriving;
+    for (const auto& controller : controllers) {
+        if (controller && controller->parentViewController().get() != this) {
+            addChildViewController(controller);
+            arriving.push_back(controller);
+        }
+    }
+    // Leaving controllers stay children until the transition ends; the new ones go first.
+    std::vector<std::shared_ptr<UIViewController>> order = leaving;
+    order.insert(order.end(), controllers.begin(), controllers.end());
+    _setChildOrder(order);
+    const auto newTop = controllers.empty() ? nullptr : controllers.back();
+    if (newTop != oldTop) {
+        _replaceTop(oldTop, newTop, animated, leaving);
+    } else {
+        _replaceTop(nullptr, nullptr, animated, leaving);
+    }
+    for (const auto& controller : arriving) {
+        controller->didMoveToParentViewController(this);
+    }
+}
+
+void UINavigationController::_replaceTop(const std::shared_ptr<UIViewController>& oldTop,
+                                         const std::shared_ptr<UIViewController>& newTop,
+                                         bool animated,
+                                         std::vector<std::shared_ptr<UIViewController>> leaving) {
+    const bool onScreen = appearance() == UIViewControllerAppearance::Appeared;
+    if (onScreen && oldTop) {
+        oldTop->_appearanceWill(false, animated);
+    }
+    for (const auto& controller : leaving) {
+        controller->willMoveToParentViewController(nullptr);
+    }
+    // The stack changes at once; the leaving controllers keep their parent until the end.
+    std::vector<std::shared_ptr<UIViewController>> order = leaving;
+    for (const auto& child : childViewControllers()) {
+        if (std::find(leaving.begin(), leaving.end(), child) == leaving.end()) {
+            order.push_back(child);
+        }
+    }
+    _setChildOrder(order);
+    leaving_.insert(leaving_.end(), leaving.begin(), leaving.end());
+    if (onScreen && newTop) {
+        newTop->_appearanceWill(true, animated);
+    }
+    if (newTop && isViewLoaded()) {
+        const auto& topView = newTop->view();
+        topView->setFrame(view()->bounds());
+        topView->autoresizingMask =
+            UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
+        view()->addSubview(topView);
+    }
+    const auto self = sharedAs<UINavigationController>();
+    UIScheduler::after(
+        _transitionDuration(animated), "navigation",
+        [self, oldTop, newTop, animated, onScreen, leaving] {
+            if (oldTop && oldTop != self->topViewController() && oldTop->isViewLoaded()) {
+                oldTop->view()->removeFromSuperview();
+            }
+            for (const auto& controller : leaving) {
+                std::erase(self->leaving_, controller);
+                controller->removeFromParentViewController();
+            }
+            if (onScreen && oldTop) {
+                oldTop->_appearanceDid(false, animated);
+            }
+            if (onScreen && newTop) {
+                newTop->_appearanceDid(true, animated);
+            }
+        });
+}
+
+void UINavigationController::_forwardAppearance(bool appearing, bool did, bool animated,
+                                                bool forced) {
+    if (const auto top = topViewController()) {
+        _forwardAppearanceTo(*top, appearing, did, animated, forced);
+    }
+}

@@ -1,0 +1,147 @@
+#include <gmock/gmock.h>
+
+#include "platform/ui/NSLayoutConstraint.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIView.h"
+
+namespace {
+
+using Constraints = std::vector<std::shared_ptr<NSLayoutConstraint>>;
+
+class NSLayoutConstraintTest : public testing::Test {
+  protected:
+    NSLayoutConstraintTest() {
+        view->translatesAutoresizingMaskIntoConstraints = false;
+        superview->addSubview(view);
+    }
+
+    Constraints format(const std::string& text, std::map<std::string, CGFloat> metrics = {}) {
+        return NSLayoutConstraint::constraintsWithVisualFormat(text, NSLayoutFormatOptionsNone,
+                                                               metrics, {{"view", view}});
+    }
+
+    std::shared_ptr<UIView> superview = std::make_shared<UIView>(CGRectMake(0, 0, 320, 480));
+    std::shared_ptr<UIView> view = std::make_shared<UIView>(CGRectMake(5, 5, 10, 10));
+};
+
+}  // namespace
+
+TEST_F(NSLayoutConstraintTest, VisualFormatsOrderTheirItemsAsThePlatformDoes) {
+    const auto vertical = format("V:|-(0)-[view]-(0)-|");
+    ASSERT_EQ(2u, vertical.size());
+    EXPECT_EQ(view, vertical[0]->firstItem());
+    EXPECT_EQ(NSLayoutAttribute::Top, vertical[0]->firstAttribute());
+    EXPECT_EQ(superview, vertical[0]->secondItem());
+    // Exactly one constraint has the bottom as its first attribute: the superview's.
+    EXPECT_EQ(superview, vertical[1]->firstItem());
+    EXPECT_EQ(NSLayoutAttribute::Bottom, vertical[1]->firstAttribute());
+    EXPECT_EQ(view, vertical[1]->secondItem());
+
+    const auto withMetric = format("V:|-(headerHeight)-[view]|", {{"headerHeight", 59}});
+    ASSERT_EQ(2u, withMetric.size());
+    EXPECT_EQ(59, withMetric[0]->constant());
+    EXPECT_EQ(0, withMetric[1]->constant());
+
+    const auto horizontal = format("H:|[view(==50@750)]");
+    ASSERT_EQ(2u, horizontal.size());
+    EXPECT_EQ(NSLayoutAttribute::Width, horizontal[0]->firstAttribute());
+    EXPECT_EQ(nullptr, horizontal[0]->secondItem());
+    EXPECT_EQ(UILayoutPriorityDefaultHigh, horizontal[0]->priority());
+    EXPECT_EQ(NSLayoutAttribute::Leading, horizontal[1]->firstAttribute());
+}
+
+TEST_F(NSLayoutConstraintTest, UnreadableFormatsGiveNoConstraints) {
+    const auto orphan = std::make_shared<UIView>();
+    for (const char* text :
+         {"H:|-(nope)-[view]|", "H:[other]", "H:|-(8-[view]", "V:[view]|x", ""}) {
+        EXPECT_TRUE(format(text).empty()) << text;
+    }
+    EXPECT_TRUE(NSLayoutConstraint::constraintsWithVisualFormat(
+                    "H:|[orphan]|", NSLayoutFormatOptionsNone, {}, {{"orphan", orphan}})
+                    .empty());
+}
+
+TEST_F(NSLayoutConstraintTest, ChangingAConstantMovesTheViewAtTheNextLayout) {
+    superview->addConstraints(format("H:|-(10)-[view]-(10)-|"));
+    const auto vertical = format("V:|-(20)-[view(50)]");
+    superview->addConstraints(vertical);
+    superview->layoutIfNeeded();
+    EXPECT_EQ(CGRectMake(10, 20, 300, 50), view->frame());
+
+    const auto top = vertical[1];
+    top->setConstant(-50);
+    EXPECT_EQ(CGRectMake(10, 20, 300, 50), view->frame());
+    view->layoutIfNeeded();
+    EXPECT_EQ(CGRectMake(10, -50, 300, 50), view->frame());
+}
+
+TEST_F(NSLayoutConstraintTest, TheHighestPriorityWinsAndRequiredCannotBeToggled) {
+    superview->addConstraints(format("H:|[view]"));
+    superview->addConstraints(format("V:|[view(10)]"));
+    const auto wide = NSLayoutConstraint::constraintWithItem(
+        view, NSLayoutAttribute::Width, NSLayoutRelation::Equal, nullptr,
+        NSLayoutAttribute::NotAnAttribute, 1, 100);
+    const auto narrow = NSLayoutConstraint::constraintWithItem(
+        view, NSLayoutAttribute::Width, NSLayoutRelation::Equal, nullptr,
+        NSLayoutAttribute::NotAnAttribute, 1, 0);
+    wide->setPriority(UILayoutPriorityDefaultHigh);
+    narrow->setPriority(UILayoutPriorityDefaultLow);
+    view->addConstraints({wide, narrow});
+    superview->layoutIfNeeded();
+    EXPECT_EQ(100, view->frame().size.width);
+
+    wide->setPriority(UILayoutPriorityDefaultLow);
+    narrow->setPriority(UILayoutPriorityDefaultHigh);
+    superview->layoutIfNeeded();
+    EXPECT_EQ(0, view->frame().size.width);
+
+    narrow->setPriority(UILayoutPriorityRequired);
+    EXPECT_EQ(UILayoutPriorityDefaultHigh, narrow->priority());
+}
+
+TEST_F(NSLayoutConstraintTest, EdgesCentresSiblingsAndInequalitiesPlaceViews) {
+    const auto below = std::make_shared<UIView>();
+    below->translatesAutoresizingMaskIntoConstraints = false;
+    superview->addSubview(below);
+    const std::map<std::string, std::shared_ptr<UIView>> views = {{"view", view}, {"below", below}};
+    const auto add = [&](const std::string& text) {
+        superview->addConstraints(NSLayoutConstraint::constraintsWithVisualFormat(
+            text, NSLayoutFormatOptionsNone, {}, views));
+    };
+    add("V:|-(40)-[view(30)]-(12)-[below(>=100)]");
+    add("H:[view(80)]");
+    add("H:|-(>=200)-[below(60)]");
+    superview->addConstraint(NSLayoutConstraint::constraintWithItem(
+        view, NSLayoutAttribute::CenterX, NSLayoutRelation::Equal, superview,
+        NSLayoutAttribute::CenterX, 1, 20));
+    superview->layoutIfNeeded();
+    EXPECT_EQ(CGRectMake(140, 40, 80, 30), view->frame());
+    EXPECT_EQ(CGRectMake(200, 82, 60, 100), below->frame());
+}
+
+TEST_F(NSLayoutConstraintTest, LabelsKeepTheirIntrinsicSizeWhereNothingSizesThem) {
+    const auto label = std::make_shared<UILabel>();
+    label->translatesAutoresizingMaskIntoConstraints = false;
+    label->setText("Hello");
+    label->setFont(UIFont::systemFontOfSize(10));
+    superview->addSubview(label);
+    superview->addConstraints(NSLayoutConstraint::constraintsWithVisualFormat(
+        "H:|-(8)-[label]", NSLayoutFormatOptionsNone, {}, {{"label", label}}));
+    superview->addConstraints(NSLayoutConstraint::constraintsWithVisualFormat(
+        "V:|-(8)-[label]", NSLayoutFormatOptionsNone, {}, {{"label", label}}));
+    superview->layoutIfNeeded();
+    EXPECT_EQ(CGPointMake(8, 8), label->frame().origin);
+    EXPECT_EQ(label->sizeThatFits(CGSizeZero), label->frame().size);
+    EXPECT_GT(label->frame().size.width, 0);
+}
+
+TEST_F(NSLayoutConstraintTest, ActivationInstallsOnTheCommonAncestorAndRemovalUninstalls) {
+    const auto constraints = format("H:|-(4)-[view]|");
+    NSLayoutConstraint::activateConstraints(constraints);
+    EXPECT_EQ(superview.get(), constraints[0]->owningView());
+    EXPECT_TRUE(constraints[0]->isActive());
+
+    view->removeFromSuperview();
+    EXPECT_FALSE(constraints[0]->isActive());
+    EXPECT_TRUE(superview->constraints().empty());
+}

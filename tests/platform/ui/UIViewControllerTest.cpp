@@ -1,0 +1,257 @@
+#include <gmock/gmock.h>
+
+#include "platform/foundation/UIScreen.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
+#include "tests/platform/ui/UITestEnvironment.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// Writes each life-cycle callback to a shared log as "<name> <callback>".
+class RecordingController : public UIViewController {
+  public:
+    RecordingController(std::string name, Log& log) : name_(std::move(name)), log_(log) {}
+
+    void viewDidLoad() override { _note("viewDidLoad"); }
+    void viewWillAppear(bool) override { _note("willAppear"); }
+    void viewDidAppear(bool) override { _note("didAppear"); }
+    void viewWillDisappear(bool) override { _note("willDisappear"); }
+    void viewDidDisappear(bool) override { _note("didDisappear"); }
+    void willMoveToParentViewController(UIViewController* parent) override {
+        _note(parent ? "willMoveToParent" : "willMoveToNoParent");
+    }
+    void didMoveToParentViewController(UIViewController* parent) override {
+        _note(parent ? "didMoveToParent" : "didMoveToNoParent");
+    }
+
+  private:
+    void _note(const std::string& what) { log_.push_back(name_ + " " + what); }
+
+    std::string name_;
+    Log& log_;
+};
+
+class UIViewControllerTest : public UITest {
+  protected:
+    std::shared_ptr<RecordingController> controller(const std::string& name) {
+        return std::make_shared<RecordingController>(name, log);
+    }
+
+    // Shows `root` in a key window and forgets the callbacks that took.
+    std::shared_ptr<UIWindow> show(const std::shared_ptr<UIViewController>& root) {
+        auto window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        log.clear();
+        return window;
+    }
+
+    std::function<void()> noting(const std::string& what) {
+        return [this, what] { log.push_back(what); };
+    }
+
+    Log log;
+};
+
+}  // namespace
+
+TEST_F(UIViewControllerTest, TheWindowsRootAppearsWhenTheWindowShows) {
+    const auto root = controller("root");
+    auto window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+    window->setRootViewController(root);
+    EXPECT_THAT(log, ElementsAre("root viewDidLoad"));
+    window->makeKeyAndVisible();
+    EXPECT_THAT(log, ElementsAre("root viewDidLoad", "root willAppear", "root didAppear"));
+    EXPECT_EQ(window, UIApplication::sharedApplication().keyWindow());
+    EXPECT_EQ(window.get(), root->view()->superview());
+
+    log.clear();
+    window->setHidden(true);
+    EXPECT_THAT(log, ElementsAre("root willDisappear", "root didDisappear"));
+}
+
+TEST_F(UIViewControllerTest, FullScreenPresentationAndDismissalSwapTheScreensAfterTheTransition) {
+    const auto presenter = controller("A");
+    const auto window = show(presenter);
+    const auto presented = controller("B");
+
+    presenter->presentViewController(presented, true, noting("presented"));
+    EXPECT_THAT(log, ElementsAre("A willDisappear", "B viewDidLoad", "B willAppear"));
+    EXPECT_EQ(presenter, presented->presentingViewController());
+    advance(0.29);
+    EXPECT_EQ(3u, log.size());
+    advance(0.01);
+    EXPECT_THAT(log, ElementsAre("A willDisappear", "B viewDidLoad", "B willAppear",
+                                 "A didDisappear", "B didAppear", "presented"));
+    EXPECT_EQ(nullptr, presenter->view()->superview());
+
+    // A presented screen presenting nothing asks its presenter to dismiss it.
+    log.clear();
+    presented->dismissViewControllerAnimated(false, noting("dismissed"));
+    EXPECT_THAT(log, ElementsAre("B willDisappear", "A willAppear"));
+    EXPECT_EQ(window.get(), presenter->view()->superview());
+    EXPECT_EQ(presented, presenter->presentedViewController());
+    advance(0);
+    EXPECT_THAT(log, ElementsAre("B willDisappear", "A willAppear", "B didDisappear", "A didAppear",
+                                 "dismissed"));
+    EXPECT_EQ(nullptr, presenter->presentedViewController());
+    EXPECT_EQ(nullptr, presented->presentingViewController());
+    EXPECT_EQ(nullptr, presented->view()->superview());
+}
+
+TEST_F(UIViewControllerTest, OverCurrentContextLeavesThePresenterWithoutCallbacks) {
+    const auto presenter = controller("A");
+    const auto window = show(presenter);
+    const auto presented = controller("B");
+    presented->modalPresentationStyle = UIModalPresentationStyle::OverCurrentContext;
+
+    presenter->presentViewController(presented, false, noting("presented"));
+    advance(0);
+    presenter->dismissViewControllerAnimated(true, noting("dismissed"));
+    advance(0.3);
+    EXPECT_THAT(log, ElementsAre("B viewDidLoad", "B willAppear", "B didAppear", "presented",
+                                 "B willDisappear", "B didDisappear", "dismissed"));
+    EXPECT_EQ(window.get(), presenter->view()->superview());
+}
+
+TEST_F(UIViewControllerTest, ASecondPresentationIsRefusedAndItsCompletionNeverRuns) {
+    const auto presenter = controller("A");
+    const auto window = show(presenter);
+    presenter->presentViewController(controller("B"), true, noting("first"));
+    // Refused during the transition and after it alike.
+    presenter->presentViewController(controller("C"), false, noting("during"));
+    advance(1);
+    presenter->presentViewController(controller("D"), false, noting("after"));
+    advance(1);
+    EXPECT_THAT(log, ElementsAre("A willDisappear", "B viewDidLoad", "B willAppear",
+                                 "A didDisappear", "B didAppear", "first"));
+}
+
+TEST_F(UIViewControllerTest, PresentingNeedsAWindowAndDismissingNothingStillCompletes) {
+    const auto offScreen = controller("A");
+    offScreen->presentViewController(controller("B"), false, noting("presented"));
+    offScreen->dismissViewControllerAnimated(true, noting("dismissed"));
+    advance(1);
+    EXPECT_THAT(log, ElementsAre("dismissed"));
+    EXPECT_EQ(nullptr, offScreen->presentedViewController());
+}
+
+TEST_F(UIViewControllerTest, ADismissalAskedForDuringThePresentationWaitsForItsEnd) {
+    const auto presenter = controller("A");
+    const auto window = show(presenter);
+    const auto presented = controller("B");
+    presenter->presentViewController(presented, true, noting("presented"));
+    presenter->dismissViewControllerAnimated(true, noting("dismissed"));
+    advance(0.3);
+    EXPECT_EQ("presented", log[5]);
+    EXPECT_EQ("B willDisappear", log[6]);
+    advance(0.3);
+    EXPECT_EQ("dismissed", log.back());
+    EXPECT_EQ(nullptr, presenter->presentedViewController());
+}
+
+TEST_F(UIViewControllerTest, PushAndPopSwapTheTopScreen) {
+    const auto root = controller("R");
+    const auto navigation = std::make_shared<UINavigationController>(root);
+    EXPECT_THAT(log, ElementsAre("R willMoveToParent", "R didMoveToParent"));
+    const auto window = show(navigation);
+    const auto pushed = controller("P");
+
+    navigation->pushViewController(pushed, true);
+    EXPECT_THAT(log, ElementsAre("P willMoveToParent", "R willDisappear", "P viewDidLoad",
+                                 "P willAppear", "P didMoveToParent"));
+    EXPECT_EQ(pushed, navigation->topViewController());
+    EXPECT_EQ(navigation, pushed->navigationController());
+    advance(0.3);
+    EXPECT_THAT(std::vector(log.end() - 2, log.end()),
+                ElementsAre("R didDisappear", "P didAppear"));
+    EXPECT_EQ(nullptr, root->view()->superview());
+
+    log.clear();
+    EXPECT_EQ(pushed, navigation->popViewControllerAnimated(false));
+    EXPECT_THAT(navigation->viewControllers(), ElementsAre(root));
+    EXPECT_THAT(log, ElementsAre("P willDisappear", "P willMoveToNoParent", "R willAppear"));
+    advance(0);
+    EXPECT_THAT(std::vector(log.begin() + 3, log.end()),
+                ElementsAre("P didMoveToNoParent", "P didDisappear", "R didAppear"));
+    EXPECT_EQ(nullptr, navigation->popViewControllerAnimated(false));
+}
+
+TEST_F(UIViewControllerTest, TheNavigationsOwnCallbacksReachOnlyItsTopScreen) {
+    const auto root = controller("R");
+    const auto navigation = std::make_shared<UINavigationController>(root);
+    navigation->pushViewController(controller("P"), false);
+    advance(0);
+    log.clear();
+    auto window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    EXPECT_THAT(log, ElementsAre("P viewDidLoad", "P willAppear", "P didAppear"));
+}
+
+TEST_F(UIViewControllerTest, ChildrenGetTheirCallbacksFromTheirParentAndTheWindow) {
+    const auto parent = controller("parent");
+    const auto window = show(parent);
+    const auto child = controller("child");
+
+    parent->addChildViewController(child);
+    parent->view()->addSubview(child->view());
+    child->didMoveToParentViewController(parent.get());
+    EXPECT_THAT(log, ElementsAre("child willMoveToParent", "child viewDidLoad", "child willAppear",
+                                 "child didAppear", "child didMoveToParent"));
+
+    log.clear();
+    parent->presentViewController(controller("modal"), false);
+    advance(0);
+    EXPECT_THAT(log, ElementsAre("parent willDisappear", "child willDisappear", "modal viewDidLoad",
+                                 "modal willAppear", "parent didDisappear", "child didDisappear",
+                                 "modal didAppear"));
+
+    log.clear();
+    parent->dismissViewControllerAnimated(false);
+    advance(0);
+    log.clear();
+    child->willMoveToParentViewController(nullptr);
+    child->view()->removeFromSuperview();
+    child->removeFromParentViewController();
+    EXPECT_THAT(log, ElementsAre("child willMoveToNoParent", "child willDisappear",
+                                 "child didDisappear", "child didMoveToNoParent"));
+    EXPECT_THAT(parent->childViewControllers(), IsEmpty());
+    EXPECT_EQ(nullptr, child->parentViewController());
+}
+
+TEST_F(UIViewControllerTest, AppearanceSentByHandAlwaysArrives) {
+    const auto screen = controller("S");
+    const auto window = show(screen);
+    screen->beginAppearanceTransition(true, true);
+    screen->endAppearanceTransition();
+    screen->beginAppearanceTransition(false, true);
+    screen->endAppearanceTransition();
+    EXPECT_THAT(log,
+                ElementsAre("S willAppear", "S didAppear", "S willDisappear", "S didDisappear"));
+}
+
+TEST_F(UIViewControllerTest, DismissingAMiddleScreenTakesDownWhatItPresents) {
+    const auto a = controller("A");
+    const auto window = show(a);
+    const auto b = controller("B");
+    const auto c = controller("C");
+    a->presentViewController(b, false);
+    advance(0);
+    b->presentViewController(c, false);
+    advance(0);
+    log.clear();
+
+    a->dismissViewControllerAnimated(false, noting("dismissed"));
+    advance(0);
+    // B, covered by C, has disappeared already.
+    EXPECT_THAT(log, ElementsAre("C willDisappear", "C didDisappear", "A willAppear", "A didAppear",
+                                 "dismissed"));
+    EXPECT_EQ(nullptr, c->view()->superview());
+    EXPECT_EQ(nullptr, b->presentedViewController());
+}
