@@ -5,6 +5,7 @@
 #include "app/Helpers/QVScreenSizeHelper.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UIDevice.h"
+#include "platform/ui/UIToolbar.h"
 
 namespace {
 
@@ -140,6 +141,10 @@ NSTextAttributes QVStyleHelper::_attributesForStyle(QVTextStyle style) {
         default:
             return {};
     }
+}
+
+void QVStyleHelper::applyToolbarStyle() {
+    UIToolbar::appearance().tintColor = registrationNavyColor();
 }
 
 // Faces.

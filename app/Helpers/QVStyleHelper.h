@@ -25,6 +25,23 @@ class QVStyleHelper {
     static NSAttributedString applyTextStyle(QVTextStyle style,
                                              const std::optional<std::string>& text);
 
+    // Button styles: each sets a clear background, the title's font, the title insets, the title
+    // colours and background images of the normal, highlighted and disabled states, and any
+    // extra, in that order.
+    static void applyPrimaryOneButtonStyleToButton(UIButton& button);
+    static void applyPrimaryOneButtonBoldStyleToButton(UIButton& button);
+    static void applyPrimaryTwoButtonStyleToButton(UIButton& button);
+    static void applyAccessoryButtonStyleToButton(UIButton& button);
+    static void applySecondaryButtonStyleToButton(UIButton& button);
+    static void applyRegistrationOneButtonStyleToButton(UIButton& button);
+    static void applyRegistrationTwoButtonStyleToButton(UIButton& button);
+    // The play button's normal image: "btn_play_normal" for an unplayed video, else
+    // "btn_play_watched".
+    static void applyImageToPlayStateButton(UIButton& button, QVVideoPlayedState state);
+
+    // Every toolbar made afterwards is tinted navy (the sign-in screens' input toolbars).
+    static void applyToolbarStyle();
+
     // The palette.
     static std::shared_ptr<UIColor> whiteColor();
     static std::shared_ptr<UIColor> blackColor();
@@ -78,6 +95,9 @@ class QVStyleHelper {
 
   private:
     static NSTextAttributes _attributesForStyle(QVTextStyle style);
+    // The two primary styles differ in the title's face and the background images' right cap.
+    static void _applyPrimaryButtonStyle(UIButton& button, std::shared_ptr<UIFont> font,
+                                         CGFloat rightCap);
 
     // The faces. There is no regular or bold face of its own: both answer the semi-bold one.
     static std::shared_ptr<UIFont> _regularFontOfSize(CGFloat size);
