@@ -3,7 +3,8 @@
 #include <string>
 #include <typeinfo>
 
-// The name of an object's dynamic class, as written in the code ("QVDashboardViewController").
+// The name of an object's dynamic class without its namespaces, as the class is written
+// ("QVDashboardViewController").
 std::string NSStringFromClass(const std::type_info& type);
 
 template <typename T>
