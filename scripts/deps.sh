@@ -3,6 +3,8 @@ LUMORA_PACKAGES=(cmake g++ make pkg-config git nlohmann-json3-dev libcurl4-opens
     libcpp-httplib-dev libspdlog-dev libfmt-dev libsqlite3-dev libsqlitecpp-dev libre2-dev
     libhowardhinnant-date-dev libcairo2-dev libpango1.0-dev libgtest-dev libgmock-dev
     libbenchmark-dev clang libclang-rt-14-dev tzdata)
+# The web view's HTML parser.
+LUMORA_PACKAGES+=(libxml2-dev)
 
 lumora_install_dependencies() {
     local missing=()
