@@ -60,7 +60,7 @@ NSAttributedString QVStyleHelper::applyTextStyle(QVTextStyle style,
 NSTextAttributes QVStyleHelper::_attributesForStyle(QVTextStyle style) {
     const UIUserInterfaceIdiom idiom = UI_USER_INTERFACE_IDIOM();
     const bool small = QVScreenSizeHelper::screenSize() == QVScreenSizeSmall;
-    const CGFloat x = idiom == UIUserInterfaceIdiom::Pad ? 16 : small ? 13 : 15;
+    const CGFloat x = _bodyTextSize();
     constexpr auto truncated = LineLayout::TruncatedTail;
     constexpr auto centred = LineLayout::Centred;
     switch (style) {
@@ -141,6 +141,13 @@ NSTextAttributes QVStyleHelper::_attributesForStyle(QVTextStyle style) {
         default:
             return {};
     }
+}
+
+CGFloat QVStyleHelper::_bodyTextSize() {
+    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad) {
+        return 16;
+    }
+    return QVScreenSizeHelper::screenSize() == QVScreenSizeSmall ? 13 : 15;
 }
 
 void QVStyleHelper::applyToolbarStyle() {

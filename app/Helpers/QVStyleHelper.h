@@ -95,6 +95,8 @@ class QVStyleHelper {
 
   private:
     static NSTextAttributes _attributesForStyle(QVTextStyle style);
+    // The size the sign-in texts and fields scale with: 16 on pads, 13 on small phones, else 15.
+    static CGFloat _bodyTextSize();
     // The two primary styles differ in the title's face and the background images' right cap.
     static void _applyPrimaryButtonStyle(UIButton& button, std::shared_ptr<UIFont> font,
                                          CGFloat rightCap);
