@@ -10,7 +10,10 @@
 #include "platform/ui/UIGeometry.h"
 #include "shared/Models/QVVideoObject.h"
 
+class FloatLabelTextField;
 class UIButton;
+class UITextField;
+class UIToolbar;
 
 // The numbered text styles, 0 to 31; a larger number gives the text without attributes.
 using QVTextStyle = unsigned;
@@ -41,6 +44,14 @@ class QVStyleHelper {
 
     // Every toolbar made afterwards is tinted navy (the sign-in screens' input toolbars).
     static void applyToolbarStyle();
+
+    // Fields: the sign-in kit's floating-label field, and the search field.
+    static void applyFloatLabelStyleToField(FloatLabelTextField& field);
+    static void applySearchTextFieldStyle(UITextField& field);
+    // A toolbar `width` wide with a Done button on the right that ends the field's editing, set
+    // as the field's input accessory view.
+    static std::shared_ptr<UIToolbar> createAccessoryToolbarWithField(
+        const std::shared_ptr<UITextField>& field, CGFloat width);
 
     // The palette.
     static std::shared_ptr<UIColor> whiteColor();
