@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/ui/CGContext.h"
+#include "platform/ui/render/CairoHandles.h"
+
+// The drawing interface over a cairo context, which must outlive it. Colours, images and text
+// take the current alpha; transparency layers are cairo groups.
+class CairoContext final : public CGContext {
+  public:
+    explicit CairoContext(cairo_t* cairo);
+
+    void saveGState() override;
+    void restoreGState() override;
+    void concatCTM(const CGAffineTransform& transform) override;
+    void setAlpha(CGFloat alpha) override;
+    void beginTransparencyLayer(CGFloat alpha) override;
+    void endTransparencyLayer() override;
+
+    void clipToRect(const CGRect& rect) override;
+    void clipToPath(const CGPath& path, CGPathFillRule rule) override;
+
+    void fillRect(const CGRect& rect, const UIColor& color) override;
+    void fillPath(const CGPath& path, const UIColor& color, CGPathFillRule rule) override;
+    void strokePath(const CGPath& path, const UIColor& color, const CGStrokeStyle& style) override;
+    void drawLinearGradient(const CGGradient& gradient, CGPoint start, CGPoint end) override;
+    void drawImage(const UIImage& image, const CGRect& rect) override;
+    void drawAttributedString(const NSAttributedString& text, const CGRect& rect,
+                              const TextLayoutOptions& options) override;
+
+    cairo_t* cairo() const { return cairo_; }
+
+  private:
+    struct Layer {
+        CGFloat alpha;
+        CGFloat alphaOutside;
+    };
+
+    void _setSource(const UIColor& color);
+    void _addPath(const CGPath& path);
+    // Draws the part `source` (in pixels) of `surface` into `destination` (in points),
+    // stretched, or tiled at `scale` pixels per point.
+    void _drawSlice(cairo_surface_t* surface, const CGRect& source, const CGRect& destination,
+                    bool tiled, CGFloat scale);
+
+    cairo_t* cairo_;
+    CGFloat alpha_ = 1;
+    std::vector<CGFloat> savedAlphas_;
+    std::vector<Layer> layers_;
+};

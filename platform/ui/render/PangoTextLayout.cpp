@@ -1,0 +1,287 @@
+#include "platform/ui/render/PangoTextLayout.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <set>
+
+#include <pango/pangocairo.h>
+
+#include "platform/foundation/Log.h"
+
+namespace {
+
+// What a label draws with when its text names no font.
+constexpr CGFloat kDefaultFontSize = 17;
+
+CGFloat fromPango(int units) {
+    return static_cast<CGFloat>(units) / PANGO_SCALE;
+}
+
+// Unhinted, so that text laid out at one scale takes the same room at any other.
+const cairo_font_options_t* fontOptions() {
+    static cairo_font_options_t* options = [] {
+        cairo_font_options_t* made = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(made, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(made, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(made, CAIRO_ANTIALIAS_GRAY);
+        return made;
+    }();
+    return options;
+}
+
+void configure(PangoContext* context) {
+    pango_cairo_context_set_font_options(context, fontOptions());
+    pango_context_set_round_glyph_positions(context, FALSE);
+}
+
+std::string lowercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Logs, once per family, a face map naming a family that is not installed: fontconfig would
+// quietly draw it in another.
+void checkInstalled(const std::string& family) {
+    static const std::set<std::string> installed = [] {
+        std::set<std::string> names = {"sans-serif", "serif", "monospace"};
+        PangoFontFamily** families = nullptr;
+        int count = 0;
+        pango_font_map_list_families(pango_cairo_font_map_get_default(), &families, &count);
+        for (int i = 0; i < count; ++i) {
+            names.insert(lowercase(pango_font_family_get_name(families[i])));
+        }
+        g_free(families);
+        return names;
+    }();
+    static std::set<std::string> reported;
+    const std::string key = lowercase(family);
+    if (!installed.contains(key) && reported.insert(key).second) {
+        LOG_ERROR("The font family \"{}\" is not installed; its text is drawn in another family",
+                  family);
+    }
+}
+
+PangoFontDescriptionPtr fontDescription(const std::shared_ptr<UIFont>& font) {
+    const auto drawn = font ? font : UIFont::systemFontOfSize(kDefaultFontSize);
+    const UIFontFace& face = drawn->face();
+    const std::string family = face.drawingFamily.empty() ? "sans-serif" : face.drawingFamily;
+    checkInstalled(family);
+    PangoFontDescriptionPtr description(pango_font_description_new());
+    pango_font_description_set_family(description.get(), family.c_str());
+    pango_font_description_set_weight(description.get(), static_cast<PangoWeight>(face.weight));
+    pango_font_description_set_style(description.get(),
+                                     face.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_font_description_set_absolute_size(description.get(), drawn->pointSize() * PANGO_SCALE);
+    return description;
+}
+
+guint16 channel(CGFloat component) {
+    return static_cast<guint16>(std::lround(std::clamp<CGFloat>(component, 0, 1) * 65535));
+}
+
+void insert(PangoAttrList* list, PangoAttribute* attribute, const NSRange& range) {
+    attribute->start_index = static_cast<guint>(range.location);
+    attribute->end_index = static_cast<guint>(NSMaxRange(range));
+    pango_attr_list_insert(list, attribute);
+}
+
+PangoAttrListPtr attributesOf(const NSAttributedString& text) {
+    PangoAttrListPtr list(pango_attr_list_new());
+    for (const auto& run : text.runs()) {
+        insert(list.get(), pango_attr_font_desc_new(fontDescription(run.attributes.font).get()),
+               run.range);
+        const auto colour = run.attributes.foregroundColor ? run.attributes.foregroundColor->rgba()
+                                                           : UIColor::RGBA{0, 0, 0, 1};
+        insert(list.get(),
+               pango_attr_foreground_new(channel(colour.red), channel(colour.green),
+                                         channel(colour.blue)),
+               run.range);
+        // Pango reads an alpha of 0 as "not set", which would draw clear text opaque.
+        insert(list.get(),
+               pango_attr_foreground_alpha_new(std::max<guint16>(channel(colour.alpha), 1)),
+               run.range);
+    }
+    return list;
+}
+
+bool truncates(NSLineBreakMode mode) {
+    return mode == NSLineBreakMode::ByTruncatingHead ||
+           mode == NSLineBreakMode::ByTruncatingMiddle || mode == NSLineBreakMode::ByTruncatingTail;
+}
+
+PangoEllipsizeMode ellipsizeMode(NSLineBreakMode mode) {
+    switch (mode) {
+        case NSLineBreakMode::ByTruncatingHead:
+            return PANGO_ELLIPSIZE_START;
+        case NSLineBreakMode::ByTruncatingMiddle:
+            return PANGO_ELLIPSIZE_MIDDLE;
+        case NSLineBreakMode::ByTruncatingTail:
+            return PANGO_ELLIPSIZE_END;
+        default:
+            return PANGO_ELLIPSIZE_NONE;
+    }
+}
+
+PangoAlignment alignmentOf(NSTextAlignment alignment) {
+    switch (alignment) {
+        case NSTextAlignment::Center:
+            return PANGO_ALIGN_CENTER;
+        case NSTextAlignment::Right:
+            return PANGO_ALIGN_RIGHT;
+        default:
+            return PANGO_ALIGN_LEFT;
+    }
+}
+
+}  // namespace
+
+PangoContext* PangoTextLayout::measuringContext() {
+    static PangoContext* context = [] {
+        PangoContext* made = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        configure(made);
+        return made;
+    }();
+    return context;
+}
+
+GObjectPtr<PangoContext> PangoTextLayout::contextFor(cairo_t* cairo) {
+    GObjectPtr<PangoContext> context(pango_cairo_create_context(cairo));
+    configure(context.get());
+    return context;
+}
+
+PangoTextLayout::PangoTextLayout(PangoContext* context, const NSAttributedString& text,
+                                 CGSize bounds, const TextLayoutOptions& options)
+    : layout_(pango_layout_new(context)) {
+    if (text.length() == 0) {
+        return;
+    }
+    paragraphStyle_.lineBreakMode = options.lineBreakMode;
+    for (const auto& run : text.runs()) {
+        if (run.attributes.paragraphStyle) {
+            paragraphStyle_ = *run.attributes.paragraphStyle;
+            break;
+        }
+    }
+    for (const auto& run : text.runs()) {
+        if (run.attributes.shadow) {
+            shadow_ = run.attributes.shadow;
+            break;
+        }
+    }
+
+    PangoLayout* layout = layout_.get();
+    pango_layout_set_text(layout, text.string().data(), static_cast<int>(text.length()));
+    pango_layout_set_attributes(layout, attributesOf(text).get());
+    pango_layout_set_alignment(layout, alignmentOf(paragraphStyle_.alignment));
+    pango_layout_set_justify(layout, paragraphStyle_.alignment == NSTextAlignment::Justified);
+    pango_layout_set_wrap(layout, paragraphStyle_.lineBreakMode == NSLineBreakMode::ByCharWrapping
+                                      ? PANGO_WRAP_CHAR
+                                      : PANGO_WRAP_WORD_CHAR);
+    const bool wraps = bounds.width > 0;
+    if (wraps) {
+        pango_layout_set_width(layout, static_cast<int>(std::floor(bounds.width * PANGO_SCALE)));
+    }
+
+    _layOut(0);
+    // The lines that fit: no more than asked for, none beyond the height, never fewer than one.
+    std::size_t kept = lines_.size();
+    if (options.numberOfLines > 0) {
+        kept = std::min<std::size_t>(kept, static_cast<std::size_t>(options.numberOfLines));
+    }
+    if (bounds.height > 0) {
+        std::size_t fitting = 1;
+        while (fitting < kept &&
+               lines_[fitting].top + lines_[fitting].height <= bounds.height + 1e-6) {
+            ++fitting;
+        }
+        kept = std::min(kept, fitting);
+    }
+    if (kept < lines_.size()) {
+        if (wraps && truncates(paragraphStyle_.lineBreakMode)) {
+            pango_layout_set_ellipsize(layout, ellipsizeMode(paragraphStyle_.lineBreakMode));
+            pango_layout_set_height(layout, -static_cast<int>(kept));
+        }
+        _layOut(static_cast<int>(kept));
+    }
+}
+
+void PangoTextLayout::_layOut(int lineLimit) {
+    lines_.clear();
+    height_ = 0;
+    PangoLayoutIter* iterator = pango_layout_get_iter(layout_.get());
+    do {
+        if (lineLimit > 0 && static_cast<int>(lines_.size()) == lineLimit) {
+            break;
+        }
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iterator, nullptr, &logical);
+        const CGFloat natural = fromPango(logical.height);
+        const CGFloat ascent = fromPango(pango_layout_iter_get_baseline(iterator) - logical.y);
+        CGFloat height = std::max(natural, paragraphStyle_.minimumLineHeight);
+        if (paragraphStyle_.maximumLineHeight > 0) {
+            height = std::min(height, paragraphStyle_.maximumLineHeight);
+        }
+        // Room added or taken by the line heights comes off the top of the line, as on the
+        // platform: the glyphs keep their place above the line's bottom.
+        const CGFloat descent = natural - ascent;
+        lines_.push_back({pango_layout_iter_get_line_readonly(iterator), fromPango(logical.x),
+                          height_, height, height_ + height - descent, fromPango(logical.width)});
+        height_ += height;
+    } while (pango_layout_iter_next_line(iterator));
+    pango_layout_iter_free(iterator);
+}
+
+CGSize PangoTextLayout::size() const {
+    CGFloat widest = 0;
+    for (const Line& line : lines_) {
+        widest = std::max(widest, line.width);
+    }
+    return {std::ceil(widest - 1e-6), std::ceil(height_ - 1e-6)};
+}
+
+void PangoTextLayout::draw(cairo_t* cairo, const CGRect& rect) const {
+    if (lines_.empty()) {
+        return;
+    }
+    if (shadow_) {
+        _drawShadow(cairo, rect);
+    }
+    for (const Line& line : lines_) {
+        cairo_move_to(cairo, rect.origin.x + line.x, rect.origin.y + line.baseline);
+        pango_cairo_show_layout_line(cairo, line.line);
+    }
+}
+
+void PangoTextLayout::_drawShadow(cairo_t* cairo, const CGRect& rect) const {
+    const auto colour =
+        shadow_->shadowColor ? shadow_->shadowColor->rgba() : UIColor::RGBA{0, 0, 0, 1.0 / 3};
+    // The blur is a box of nine copies added together, each a ninth strong.
+    const CGFloat spread = shadow_->shadowBlurRadius / 2;
+    std::vector<CGPoint> offsets = {{0, 0}};
+    if (spread > 0) {
+        offsets.clear();
+        for (CGFloat dx : {-spread, CGFloat(0), spread}) {
+            for (CGFloat dy : {-spread, CGFloat(0), spread}) {
+                offsets.push_back({dx, dy});
+            }
+        }
+    }
+    cairo_save(cairo);
+    cairo_push_group(cairo);
+    cairo_set_operator(cairo, CAIRO_OPERATOR_ADD);
+    cairo_set_source_rgba(cairo, colour.red, colour.green, colour.blue, 1.0 / offsets.size());
+    for (const CGPoint& offset : offsets) {
+        for (const Line& line : lines_) {
+            cairo_move_to(cairo, rect.origin.x + line.x + shadow_->shadowOffset.width + offset.x,
+                          rect.origin.y + line.baseline + shadow_->shadowOffset.height + offset.y);
+            pango_cairo_layout_line_path(cairo, line.line);
+        }
+        cairo_fill(cairo);
+    }
+    cairo_pop_group_to_source(cairo);
+    cairo_paint_with_alpha(cairo, colour.alpha);
+    cairo_restore(cairo);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/ui/TextLayoutEngine.h"
+
+// Measures text with the same pango layout the renderer draws it with.
+class PangoTextLayoutEngine final : public TextLayoutEngine {
+  public:
+    CGSize sizeThatFits(const NSAttributedString& text, CGSize constraint,
+                        const TextLayoutOptions& options) const override;
+};

@@ -1,0 +1,34 @@
+#include "platform/ui/render/ScreenSnapshot.h"
+
+#include "platform/foundation/UIScreen.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/render/CairoBitmap.h"
+#include "platform/ui/render/CairoBitmapContext.h"
+
+namespace ScreenSnapshot {
+
+CGBitmap bitmapOfScreen(CGFloat scale) {
+    const auto screen = UIScreen::mainScreen();
+    CairoBitmapContext bitmap(screen->bounds().size, scale > 0 ? scale : screen->scale(), true);
+    CGContext& context = bitmap.context();
+    for (const auto& window : UIApplication::sharedApplication().windows()) {
+        CALayer& layer = *window->layer();
+        if (layer.hidden || layer.opacity <= 0) {
+            continue;
+        }
+        context.saveGState();
+        context.concatCTM(layer.transformToSuperlayer());
+        context.beginTransparencyLayer(layer.opacity);
+        layer.renderInContext(context);
+        context.endTransparencyLayer();
+        context.restoreGState();
+    }
+    return bitmap.bitmap();
+}
+
+bool writePNGOfScreen(const std::filesystem::path& path, CGFloat scale) {
+    return CairoBitmap::writePNG(bitmapOfScreen(scale), path);
+}
+
+}  // namespace ScreenSnapshot

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/foundation/CGGeometry.h"
+#include "platform/ui/CGBitmap.h"
+
+// Pictures of the screen: the application's visible windows drawn over black, lowest level
+// first so that higher ones cover them, in a bitmap of the main screen's size at `scale` pixels
+// per point (0: the screen's own scale).
+namespace ScreenSnapshot {
+
+CGBitmap bitmapOfScreen(CGFloat scale = 0);
+// False, logged, when the file cannot be written.
+bool writePNGOfScreen(const std::filesystem::path& path, CGFloat scale = 0);
+
+}  // namespace ScreenSnapshot

@@ -1,0 +1,124 @@
+#include "platform/ui/testing/Finger.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSStringFromClass.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIControl.h"
+#include "platform/ui/UITapGestureRecognizer.h"
+#include "platform/ui/testing/ViewVisibility.h"
+
+namespace {
+
+TapOutcome refused(TapOutcome outcome, const std::string& what) {
+    LOG_WARNING("Tap on {} refused: {}", what, TapOutcomeName(outcome));
+    return outcome;
+}
+
+std::string pointText(CGPoint point) {
+    return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
+}
+
+UITapGestureRecognizer* singleTapRecognizerOf(const UIView& view) {
+    for (const auto& recognizer : view.gestureRecognizers()) {
+        auto* tap = dynamic_cast<UITapGestureRecognizer*>(recognizer.get());
+        if (tap && tap->enabled && tap->numberOfTapsRequired == 1 &&
+            tap->numberOfTouchesRequired == 1) {
+            return tap;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const char* TapOutcomeName(TapOutcome outcome) {
+    switch (outcome) {
+        case TapOutcome::Delivered:
+            return "delivered";
+        case TapOutcome::NothingResponded:
+            return "nothing responded";
+        case TapOutcome::IgnoringInteraction:
+            return "the application ignores interaction events";
+        case TapOutcome::NothingThere:
+            return "no view there";
+        case TapOutcome::NotOnScreen:
+            return "not on screen";
+        case TapOutcome::Hidden:
+            return "hidden";
+        case TapOutcome::Transparent:
+            return "transparent";
+        case TapOutcome::Disabled:
+            return "disabled";
+        case TapOutcome::Covered:
+            return "covered by another view";
+    }
+    return "unknown";
+}
+
+TapOutcome Finger::tapAtPoint(CGPoint point) {
+    const auto& application = UIApplication::sharedApplication();
+    if (application.isIgnoringInteractionEvents()) {
+        return refused(TapOutcome::IgnoringInteraction, pointText(point));
+    }
+    const auto hit = application.hitTest(point);
+    if (!hit) {
+        return refused(TapOutcome::NothingThere, pointText(point));
+    }
+    return _deliver(*hit, point);
+}
+
+TapOutcome Finger::tapView(const UIView& view) {
+    const std::string name = NSStringFromClass(view);
+    const auto& application = UIApplication::sharedApplication();
+    if (application.isIgnoringInteractionEvents()) {
+        return refused(TapOutcome::IgnoringInteraction, name);
+    }
+    switch (visibilityOf(view)) {
+        case ViewVisibility::Hidden:
+            return refused(TapOutcome::Hidden, name);
+        case ViewVisibility::Transparent:
+            return refused(TapOutcome::Transparent, name);
+        case ViewVisibility::NotOnScreen:
+            return refused(TapOutcome::NotOnScreen, name);
+        case ViewVisibility::Visible:
+            break;
+    }
+    if (const auto* control = dynamic_cast<const UIControl*>(&view);
+        control && !control->isEnabled()) {
+        return refused(TapOutcome::Disabled, name);
+    }
+    const CGRect bounds = view.bounds();
+    const CGPoint centre =
+        view.convertPointToView({CGRectGetMidX(bounds), CGRectGetMidY(bounds)}, nullptr);
+    const auto hit = application.hitTest(centre);
+    if (!hit) {
+        return refused(TapOutcome::NothingThere, name);
+    }
+    // The finger lands on the view, on one of its subviews, or (when the view takes no touches
+    // itself) on a superview that does; anything else is in front of it.
+    if (hit.get() != &view && !hit->isDescendantOfView(&view) &&
+        !view.isDescendantOfView(hit.get())) {
+        return refused(TapOutcome::Covered, name);
+    }
+    return _deliver(*hit, centre);
+}
+
+TapOutcome Finger::_deliver(UIView& hit, CGPoint point) {
+    for (UIView* view = &hit; view; view = view->superview()) {
+        if (auto* recognizer = singleTapRecognizerOf(*view)) {
+            recognizer->recognize(view->convertPointFromView(point, nullptr));
+            return TapOutcome::Delivered;
+        }
+        if (auto* control = dynamic_cast<UIControl*>(view)) {
+            if (!control->isEnabled()) {
+                return refused(TapOutcome::Disabled, NSStringFromClass(*control));
+            }
+            control->setHighlighted(true);
+            control->sendActionsForControlEvents(UIControlEventTouchDown);
+            control->setHighlighted(false);
+            control->sendActionsForControlEvents(UIControlEventTouchUpInside);
+            return TapOutcome::Delivered;
+        }
+    }
+    return TapOutcome::NothingResponded;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <ostream>
+
+#include "platform/ui/UIView.h"
+
+// What became of a tap.
+enum class TapOutcome {
+    Delivered,            // a control or tap recognizer took it
+    NothingResponded,     // it landed on views that take no taps
+    IgnoringInteraction,  // the application ignores interaction events
+    NothingThere,         // no view under the point
+    NotOnScreen,          // the view is in no visible window
+    Hidden,               // the view or a superview is hidden
+    Transparent,          // the view or a superview is almost transparent
+    Disabled,             // the control under the finger is disabled
+    Covered,              // another view is in front of the one to tap
+};
+
+const char* TapOutcomeName(TapOutcome outcome);
+inline std::ostream& operator<<(std::ostream& out, TapOutcome outcome) {
+    return out << TapOutcomeName(outcome);
+}
+
+// Taps as a finger would, through hit-testing of the application's windows. The view under the
+// finger, or its nearest superview that handles taps, gets the tap: a single-tap recognizer
+// recognises it, or a control is highlighted and sends its touch-down and touch-up-inside
+// actions. Refused taps change nothing and are logged.
+class Finger {
+  public:
+    // `point` in screen coordinates.
+    static TapOutcome tapAtPoint(CGPoint point);
+    // At the centre of `view`; refused unless the view is there to be tapped, in front.
+    static TapOutcome tapView(const UIView& view);
+
+  private:
+    static TapOutcome _deliver(UIView& hit, CGPoint point);
+};
