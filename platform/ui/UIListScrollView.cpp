@@ -1,0 +1,260 @@
+#include "platform/ui/UIListScrollView.h"
+
+#include <stdexcept>
+
+#include "platform/foundation/Log.h"
+#include "platform/ui/UITapGestureRecognizer.h"
+
+namespace {
+
+std::size_t at(long index) {
+    return static_cast<std::size_t>(index);
+}
+
+}  // namespace
+
+long UIListScrollView::_numberOfSections() {
+    if (!countsLoaded_) {
+        counts_ = _readCounts();
+        countsLoaded_ = true;
+    }
+    return static_cast<long>(counts_.size());
+}
+
+long UIListScrollView::_numberOfItemsInSection(long section) {
+    const long sections = _numberOfSections();
+    if (section < 0 || section >= sections) {
+        const std::string message = "section " + std::to_string(section) +
+                                    " is out of range: the " + _listName() + " has " +
+                                    std::to_string(sections) + " sections";
+        LOG_ERROR("{}", message);
+        throw std::logic_error(message);
+    }
+    return counts_[at(section)];
+}
+
+void UIListScrollView::_reloadData() {
+    shown_.removeAll(_hooks(nullptr));
+    selected_.clear();
+    countsLoaded_ = false;
+    _invalidateGeometry();
+    setNeedsLayout();
+}
+
+void UIListScrollView::layoutSubviews() {
+    UIScrollView::layoutSubviews();
+    _tile();
+}
+
+UIListViews::Hooks UIListScrollView::_hooks(const std::set<NSIndexPath>* appearing) {
+    UIListViews::Hooks hooks;
+    hooks.make = [this](const UIListElement& element) { return _makeView(element); };
+    hooks.place = [this, appearing](const UIListElement& element, UIView& view) {
+        const bool isNew = !view.superview();
+        _placeView(element, view,
+                   isNew && appearing && element.isCell() && appearing->count(element.indexPath));
+    };
+    hooks.willDisplay = [this](const UIListElement& element, UIView& view) {
+        if (element.isCell()) {
+            _setViewSelected(view, selected_.count(element.indexPath) > 0, false);
+        }
+        _willDisplay(element, view);
+    };
+    hooks.didEndDisplaying = [this](const UIListElement& element,
+                                    const std::shared_ptr<UIView>& view) {
+        _didEndDisplaying(element, view);
+    };
+    return hooks;
+}
+
+void UIListScrollView::_tile(const std::set<NSIndexPath>* appearing) {
+    if (tiling_) {
+        return;
+    }
+    tiling_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{tiling_};
+
+    _numberOfSections();
+    // Placing views may measure them and move what follows: then work out sight again (a few
+    // times at most: each pass measures what came into sight).
+    constexpr int kPasses = 8;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        _prepareGeometry();
+        shown_.show(*this, _elementsInRect(bounds()), _hooks(appearing));
+        if (!_geometryChangedWhileShowing()) {
+            break;
+        }
+    }
+}
+
+std::shared_ptr<UIView> UIListScrollView::_visibleView(const UIListElement& element) {
+    layoutIfNeeded();
+    return shown_.viewForElement(element);
+}
+
+std::vector<NSIndexPath> UIListScrollView::_visibleItems() {
+    layoutIfNeeded();
+    std::vector<NSIndexPath> paths;
+    for (const auto& [element, view] : shown_.views()) {
+        if (element.isCell()) {
+            paths.push_back(element.indexPath);
+        }
+    }
+    return paths;
+}
+
+std::optional<UIListElement> UIListScrollView::_elementOfVisibleView(const UIView& view) {
+    layoutIfNeeded();
+    return shown_.elementOfView(view);
+}
+
+// Updates.
+
+void UIListScrollView::_beginBatch() {
+    if (batchDepth_++ == 0) {
+        // The counts before the update are those of the data before the batch changes it.
+        _numberOfSections();
+        batch_.emplace();
+    }
+}
+
+void UIListScrollView::_endBatch(std::function<void(bool)> completion) {
+    if (batchDepth_ == 0) {
+        return;
+    }
+    if (completion) {
+        batchCompletions_.push_back(std::move(completion));
+    }
+    if (--batchDepth_ > 0) {
+        return;
+    }
+    const UIListUpdate update = std::move(*batch_);
+    batch_.reset();
+    auto completions = std::move(batchCompletions_);
+    batchCompletions_.clear();
+    _applyUpdate(update, [completions = std::move(completions)](bool finished) {
+        for (const auto& each : completions) {
+            each(finished);
+        }
+    });
+}
+
+void UIListScrollView::_performBatchUpdates(const std::function<void()>& updates,
+                                            std::function<void(bool)> completion) {
+    _beginBatch();
+    try {
+        if (updates) {
+            updates();
+        }
+    } catch (...) {
+        // A programming error inside: the batch is dropped.
+        batchDepth_ = 0;
+        batch_.reset();
+        batchCompletions_.clear();
+        throw;
+    }
+    _endBatch(std::move(completion));
+}
+
+void UIListScrollView::_update(const std::function<void(UIListUpdate&)>& change) {
+    if (batch_) {
+        change(*batch_);
+        return;
+    }
+    // Counts not read yet are read now, from data already changed: the check then fails, as
+    // it does on the platform.
+    _numberOfSections();
+    UIListUpdate update;
+    change(update);
+    _applyUpdate(update, nullptr);
+}
+
+void UIListScrollView::_applyUpdate(const UIListUpdate& update,
+                                    std::function<void(bool)> completion) {
+    std::vector<long> counts = _readCounts();
+    const UIListUpdate::Mapping mapping =
+        update.resolve(counts_, counts, _listName(), _elementName());
+    counts_ = std::move(counts);
+
+    const auto newPlace = [&](const UIListElement& element) -> std::optional<UIListElement> {
+        if (element.isCell()) {
+            const auto found = mapping.items.find(element.indexPath);
+            if (found == mapping.items.end()) {
+                return std::nullopt;
+            }
+            return UIListElement{"", found->second};
+        }
+        const auto section = mapping.sections[at(element.indexPath.section)];
+        if (!section) {
+            return std::nullopt;
+        }
+        return UIListElement{element.kind, {*section, element.indexPath.item}};
+    };
+    shown_.remap(newPlace, _hooks(nullptr));
+    std::set<NSIndexPath> selected;
+    for (const NSIndexPath& path : selected_) {
+        if (const auto place = newPlace({"", path})) {
+            selected.insert(place->indexPath);
+        }
+    }
+    selected_ = std::move(selected);
+
+    _invalidateGeometry();
+    _tile(&mapping.appearing);
+    // Every view moves from where it is (appearing ones from where they start) to its place.
+    UIView::animate(
+        kUpdateAnimationDuration, 0, UIViewAnimationOptionNone,
+        [this] {
+            for (const auto& [element, view] : shown_.views()) {
+                _placeView(element, *view, false);
+            }
+        },
+        std::move(completion));
+}
+
+// Selection.
+
+void UIListScrollView::_setItemSelected(const NSIndexPath& indexPath, bool selected,
+                                        bool animated) {
+    if (selected) {
+        selected_.insert(indexPath);
+    } else {
+        selected_.erase(indexPath);
+    }
+    if (const auto view = shown_.viewForElement({"", indexPath})) {
+        _setViewSelected(*view, selected, animated);
+    }
+}
+
+std::vector<NSIndexPath> UIListScrollView::_deselectAllBut(const std::optional<NSIndexPath>& kept,
+                                                           bool animated) {
+    std::vector<NSIndexPath> deselected;
+    for (const NSIndexPath& path : std::set(selected_)) {
+        if (path != kept) {
+            _setItemSelected(path, false, animated);
+            deselected.push_back(path);
+        }
+    }
+    return deselected;
+}
+
+void UIListScrollView::didMoveToWindow() {
+    UIScrollView::didMoveToWindow();
+    if (tapRecognizer_ || !window()) {
+        return;
+    }
+    // A tap on an item selects it, as a touch does on the platform.
+    tapRecognizer_ = std::make_shared<UITapGestureRecognizer>(sharedAs<UIListScrollView>(),
+                                                              &UIListScrollView::_handleTap);
+    tapRecognizer_->cancelsTouchesInView = false;
+    addGestureRecognizer(tapRecognizer_);
+}
+
+void UIListScrollView::_handleTap(UITapGestureRecognizer* recognizer) {
+    if (const auto path = _itemAtPoint(recognizer->locationInView(this))) {
+        _tapItem(*path);
+    }
+}
