@@ -4,6 +4,8 @@ LUMORA_PACKAGES=(cmake g++ make pkg-config git nlohmann-json3-dev libcurl4-opens
     libhowardhinnant-date-dev libcairo2-dev libpango1.0-dev libgtest-dev libgmock-dev
     libbenchmark-dev clang libclang-rt-14-dev tzdata libjpeg62-turbo-dev
     fonts-inter fonts-roboto-unhinted librsvg2-bin)
+# The web view's HTML parser.
+LUMORA_PACKAGES+=(libxml2-dev)
 
 lumora_install_dependencies() {
     local missing=()

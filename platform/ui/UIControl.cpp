@@ -30,12 +30,12 @@ UIControlEvents UIControl::allControlEventsForTarget(const void* target) const {
     return static_cast<UIControlEvents>(events);
 }
 
-void UIControl::sendActionsForControlEvents(UIControlEvents events) {
+void UIControl::sendActionsForControlEvents(UIControlEvents events, const UIEvent* event) {
     const auto self = shared_from_this();
     // An action may add or remove targets: send to those registered when the event happened.
     for (const auto& registration : std::vector(targets_)) {
         if (registration.events & events) {
-            registration.targetAction.send(self);
+            registration.targetAction.send(self, event);
         }
     }
 }

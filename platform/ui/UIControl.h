@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/ui/UIEvent.h"
 #include "platform/ui/UITargetAction.h"
 #include "platform/ui/UIView.h"
 
@@ -60,8 +61,21 @@ class UIControl : public UIView {
     UIControlEvents allControlEventsForTarget(const void* target) const;
     std::size_t numberOfTargetActions() const { return targets_.size(); }
 
-    // Sends the actions registered for any of `events`, in the order they were added.
-    void sendActionsForControlEvents(UIControlEvents events);
+    // Sends the actions registered for any of `events`, in the order they were added, with the
+    // event of the touch that caused them (nullptr when sent from code).
+    void sendActionsForControlEvents(UIControlEvents events, const UIEvent* event = nullptr);
+
+    // A finger's touch, as the testing helpers and the host deliver it, at points in this
+    // control's coordinates. The control is highlighted while the finger is inside, sends
+    // touch-down, drag inside/outside/enter/exit, touch-up inside or outside and cancel, and
+    // calls the tracking hooks below. A disabled control ignores touches.
+    void touchesBegan(CGPoint point);
+    void touchesMoved(CGPoint point);
+    void touchesEnded(CGPoint point);
+    void touchesCancelled();
+    // Between a touch's beginning and its end, while the tracking hooks want it.
+    bool isTracking() const { return tracking_; }
+    bool isTouchInside() const { return touchInside_; }
 
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled);
@@ -80,6 +94,17 @@ class UIControl : public UIView {
     // Called after the enabled, highlighted or selected flag changes.
     virtual void _stateDidChange() {}
 
+    // Tracking hooks for controls that follow the finger (sliders, page controls). Beginning
+    // and continuing answer whether to go on tracking the touch.
+    virtual bool beginTrackingWithTouch(const UITouch& /*touch*/, const UIEvent& /*event*/) {
+        return true;
+    }
+    virtual bool continueTrackingWithTouch(const UITouch& /*touch*/, const UIEvent& /*event*/) {
+        return true;
+    }
+    virtual void endTrackingWithTouch(const UITouch& /*touch*/, const UIEvent& /*event*/) {}
+    virtual void cancelTrackingWithEvent(const UIEvent& /*event*/) {}
+
   private:
     struct Registration {
         UITargetAction targetAction;
@@ -88,7 +113,12 @@ class UIControl : public UIView {
 
     void _addTarget(UITargetAction targetAction, UIControlEvents events);
 
+    UIEvent _touchEvent(UITouchPhase phase, CGPoint point) const;
+
     std::vector<Registration> targets_;
+    bool touching_ = false;
+    bool tracking_ = false;
+    bool touchInside_ = false;
     bool enabled_ = true;
     bool highlighted_ = false;
     bool selected_ = false;

@@ -153,6 +153,10 @@ class UIView : public UIResponder, public CALayerDelegate {
     virtual std::shared_ptr<UIView> hitTest(CGPoint point);
     virtual bool pointInside(CGPoint point) const;
 
+    // Makes the first responder in this view's tree (this view included) resign; `force` skips
+    // asking it. Answers whether none is left first there.
+    bool endEditing(bool force);
+
     void addGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
     void removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>& recognizer);
     const std::vector<std::shared_ptr<UIGestureRecognizer>>& gestureRecognizers() const {

@@ -1,0 +1,141 @@
+#include "platform/ui/UIKeyboard.h"
+
+#include "platform/foundation/UIScreen.h"
+#include "platform/ui/NSValue.h"
+#include "platform/ui/UIResponder.h"
+#include "platform/ui/UIView.h"
+
+namespace {
+
+bool isLandscape(const DeviceProfile& profile) {
+    return profile.screenSize.width > profile.screenSize.height;
+}
+
+// The height a view asks for in the keyboard area: its own, else what fits the screen's width.
+CGFloat heightOfInputView(const UIView& view) {
+    if (view.frame().size.height > 0) {
+        return view.frame().size.height;
+    }
+    return view.sizeThatFits({UIScreen::mainScreen()->bounds().size.width, 0}).height;
+}
+
+}  // namespace
+
+UIKeyboard& UIKeyboard::shared() {
+    static UIKeyboard keyboard;
+    return keyboard;
+}
+
+UIKeyboard::UIKeyboard() : frame_(_offScreenFrame()) {}
+
+void UIKeyboard::reset() {
+    for (auto* task : {&settle_, &didShowOrHide_}) {
+        if (*task) {
+            (*task)->cancel();
+            task->reset();
+        }
+    }
+    input_.reset();
+    visible_ = false;
+    frame_ = _offScreenFrame();
+    coalescesFocusChanges = true;
+}
+
+CGFloat UIKeyboard::keysHeight(const DeviceProfile& profile) {
+    if (profile.idiom == UIUserInterfaceIdiom::Pad) {
+        return isLandscape(profile) ? 352 : 264;
+    }
+    return isLandscape(profile) ? 162 : 216;
+}
+
+CGFloat UIKeyboard::suggestionBarHeight(const DeviceProfile& profile) {
+    if (profile.idiom == UIUserInterfaceIdiom::Pad) {
+        return isLandscape(profile) ? 46 : 49;
+    }
+    return isLandscape(profile) ? 32 : 42;
+}
+
+CGFloat UIKeyboard::heightFor(const UIResponder& input, const UITextInputTraits& traits) {
+    const DeviceProfile& profile = DeviceProfile::current();
+    CGFloat height = 0;
+    if (const auto inputView = input.inputView()) {
+        height = heightOfInputView(*inputView);
+    } else {
+        height =
+            keysHeight(profile) + (traits.showsSuggestions() ? suggestionBarHeight(profile) : 0);
+    }
+    if (const auto accessory = input.inputAccessoryView()) {
+        height += heightOfInputView(*accessory);
+    }
+    return height;
+}
+
+CGRect UIKeyboard::_offScreenFrame() {
+    const CGSize screen = UIScreen::mainScreen()->bounds().size;
+    return CGRectMake(0, screen.height, screen.width, keysHeight(DeviceProfile::current()));
+}
+
+void UIKeyboard::_inputDidBecomeFirstResponder(const UIResponder& input,
+                                               const UITextInputTraits& traits) {
+    input_ = std::static_pointer_cast<const UIResponder>(input.shared_from_this());
+    _show(heightFor(input, traits));
+}
+
+void UIKeyboard::_inputDidResignFirstResponder(const UIResponder& input) {
+    if (input_.lock().get() != &input) {
+        return;
+    }
+    input_.reset();
+    if (!coalescesFocusChanges) {
+        _hideUnlessAnInputIsFirst();
+        return;
+    }
+    // Wait for the rest of this turn: the focus may be moving on to another input.
+    if (settle_) {
+        settle_->cancel();
+    }
+    settle_ = RunLoop::main().performAfterDelay(0, [this] {
+        settle_.reset();
+        _hideUnlessAnInputIsFirst();
+    });
+}
+
+void UIKeyboard::_show(CGFloat height) {
+    const CGSize screen = UIScreen::mainScreen()->bounds().size;
+    const CGRect begin = visible_ ? frame_ : _offScreenFrame();
+    frame_ = CGRectMake(0, screen.height - height, screen.width, height);
+    visible_ = true;
+    _post(UIKeyboardWillShowNotification, begin, frame_);
+    _finishAnimation(UIKeyboardDidShowNotification, begin);
+}
+
+void UIKeyboard::_hideUnlessAnInputIsFirst() {
+    if (!visible_ || !input_.expired()) {
+        return;
+    }
+    const CGRect begin = frame_;
+    frame_ = CGRectMake(0, UIScreen::mainScreen()->bounds().size.height, begin.size.width,
+                        begin.size.height);
+    visible_ = false;
+    _post(UIKeyboardWillHideNotification, begin, frame_);
+    _finishAnimation(UIKeyboardDidHideNotification, begin);
+}
+
+void UIKeyboard::_finishAnimation(NSNotificationName name, const CGRect& begin) {
+    if (didShowOrHide_) {
+        didShowOrHide_->cancel();
+    }
+    didShowOrHide_ = RunLoop::main().performAfterDelay(animationDuration, [this, name, begin] {
+        didShowOrHide_.reset();
+        _post(name, begin, frame_);
+    });
+}
+
+void UIKeyboard::_post(NSNotificationName name, const CGRect& begin, const CGRect& end) const {
+    NSNotificationCenter::defaultCenter().postNotificationName(
+        name, nullptr,
+        {{UIKeyboardFrameBeginUserInfoKey, NSValueWithCGRect(begin)},
+         {UIKeyboardFrameEndUserInfoKey, NSValueWithCGRect(end)},
+         {UIKeyboardAnimationDurationUserInfoKey, animationDuration},
+         {UIKeyboardAnimationCurveUserInfoKey, animationCurve}});
+}

@@ -1,0 +1,390 @@
+#include "platform/ui/UITextField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/CGContext.h"
+#include "platform/ui/UIKeyboard.h"
+
+namespace {
+
+constexpr CGFloat kRoundedRectInset = 7;
+constexpr CGFloat kClearButtonWidth = 24;
+
+std::shared_ptr<UIColor> placeholderColor() {
+    return UIColor::colorWithWhite(0.7, 1);
+}
+
+}  // namespace
+
+UITextField::UITextField(const CGRect& frame)
+    : UIControl(frame), font_(UIFont::systemFontOfSize(17)), textColor_(UIColor::blackColor()) {}
+
+void UITextField::setText(const std::optional<std::string>& text) {
+    buffer_.setText(text.value_or(""));
+    _textDidChange();
+    setNeedsLayout();
+}
+
+NSAttributedString UITextField::attributedText() const {
+    return NSAttributedString(text(), _textAttributes());
+}
+
+void UITextField::setAttributedText(const std::optional<NSAttributedString>& text) {
+    if (text && !text->runs().empty()) {
+        const NSTextAttributes& first = text->runs().front().attributes;
+        if (first.font) {
+            font_ = first.font;
+        }
+        if (first.foregroundColor) {
+            textColor_ = first.foregroundColor;
+        }
+    }
+    setText(text ? std::optional(text->string()) : std::nullopt);
+}
+
+std::optional<std::string> UITextField::placeholder() const {
+    if (!attributedPlaceholder_) {
+        return std::nullopt;
+    }
+    return attributedPlaceholder_->string();
+}
+
+void UITextField::setPlaceholder(const std::optional<std::string>& placeholder) {
+    if (!placeholder) {
+        setAttributedPlaceholder(std::nullopt);
+        return;
+    }
+    NSTextAttributes attributes;
+    attributes.font = font_;
+    attributes.foregroundColor = placeholderColor();
+    setAttributedPlaceholder(NSAttributedString(*placeholder, attributes));
+}
+
+void UITextField::setAttributedPlaceholder(const std::optional<NSAttributedString>& placeholder) {
+    attributedPlaceholder_ = placeholder;
+    setNeedsLayout();
+}
+
+void UITextField::setFont(std::shared_ptr<UIFont> font) {
+    font_ = font ? std::move(font) : UIFont::systemFontOfSize(17);
+    setNeedsLayout();
+}
+
+void UITextField::setTextColor(std::shared_ptr<UIColor> color) {
+    textColor_ = color ? std::move(color) : UIColor::blackColor();
+}
+
+void UITextField::setLeftView(std::shared_ptr<UIView> view) {
+    if (leftView_) {
+        leftView_->removeFromSuperview();
+    }
+    leftView_ = std::move(view);
+    if (leftView_) {
+        addSubview(leftView_);
+    }
+    setNeedsLayout();
+}
+
+void UITextField::setRightView(std::shared_ptr<UIView> view) {
+    if (rightView_) {
+        rightView_->removeFromSuperview();
+    }
+    rightView_ = std::move(view);
+    if (rightView_) {
+        addSubview(rightView_);
+    }
+    setNeedsLayout();
+}
+
+bool UITextField::canBecomeFirstResponder() const {
+    return isEnabled();
+}
+
+bool UITextField::becomeFirstResponder() {
+    if (isFirstResponder()) {
+        return true;
+    }
+    if (!canBecomeFirstResponder()) {
+        return false;
+    }
+    if (const auto delegate = _delegate();
+        delegate && !delegate->textFieldShouldBeginEditing(*this)) {
+        return false;
+    }
+    return UIControl::becomeFirstResponder();
+}
+
+bool UITextField::canResignFirstResponder() {
+    const auto delegate = _delegate();
+    return !delegate || delegate->textFieldShouldEndEditing(*this);
+}
+
+void UITextField::_didBecomeFirstResponder() {
+    editing_ = true;
+    buffer_.setSelectedRange({text().size(), 0});
+    if (clearsOnBeginEditing && hasText()) {
+        const auto delegate = _delegate();
+        if (!delegate || delegate->textFieldShouldClear(*this)) {
+            setText(std::nullopt);
+        }
+    }
+    if (const auto delegate = _delegate()) {
+        delegate->textFieldDidBeginEditing(*this);
+    }
+    sendActionsForControlEvents(UIControlEventEditingDidBegin);
+    NSNotificationCenter::defaultCenter().postNotificationName(
+        UITextFieldTextDidBeginEditingNotification, shared_from_this());
+    UIKeyboard::shared()._inputDidBecomeFirstResponder(*this, *this);
+    setNeedsLayout();
+}
+
+void UITextField::_didResignFirstResponder() {
+    editing_ = false;
+    if (const auto delegate = _delegate()) {
+        delegate->textFieldDidEndEditing(*this);
+    }
+    sendActionsForControlEvents(UIControlEventEditingDidEnd);
+    NSNotificationCenter::defaultCenter().postNotificationName(
+        UITextFieldTextDidEndEditingNotification, shared_from_this());
+    UIKeyboard::shared()._inputDidResignFirstResponder(*this);
+    setNeedsLayout();
+}
+
+void UITextField::willMoveToWindow(UIWindow* newWindow) {
+    // A field leaving the screen cannot keep the keyboard.
+    if (!newWindow && window() && isFirstResponder()) {
+        _resignFirstResponder(true);
+    }
+}
+
+void UITextField::insertText(const std::string& text) {
+    if (text == "\n") {
+        _pressReturn();
+        return;
+    }
+    _typedChange(buffer_.selectedRange(), text);
+}
+
+void UITextField::deleteBackward() {
+    const NSRange range = buffer_.rangeForDeleteBackward();
+    if (range.length == 0) {
+        return;
+    }
+    if (askingDelegate_) {
+        _applyTypedChange(range, "");
+        return;
+    }
+    _typedChange(range, "");
+}
+
+bool UITextField::_typedChange(NSRange range, const std::string& replacement) {
+    if (const auto delegate = _delegate()) {
+        askingDelegate_ = true;
+        const bool allowed = delegate->shouldChangeCharactersInRange(*this, range, replacement);
+        askingDelegate_ = false;
+        if (!allowed) {
+            return false;
+        }
+    }
+    _applyTypedChange(range, replacement);
+    return true;
+}
+
+void UITextField::_applyTypedChange(NSRange range, const std::string& replacement) {
+    buffer_.replace(range, replacement);
+    _textDidChange();
+    setNeedsLayout();
+    sendActionsForControlEvents(UIControlEventEditingChanged);
+    NSNotificationCenter::defaultCenter().postNotificationName(UITextFieldTextDidChangeNotification,
+                                                               shared_from_this());
+}
+
+void UITextField::_pressReturn() {
+    const auto delegate = _delegate();
+    if (delegate && !delegate->textFieldShouldReturn(*this)) {
+        return;
+    }
+    sendActionsForControlEvents(UIControlEventEditingDidEndOnExit);
+}
+
+std::optional<NSRange> UITextField::selectedTextRange() const {
+    if (!editing_) {
+        return std::nullopt;
+    }
+    return buffer_.selectedRange();
+}
+
+bool UITextField::canPerformAction(UIEditAction action) const {
+    const auto selection = selectedTextRange();
+    switch (action) {
+        case UIEditAction::Cut:
+        case UIEditAction::Copy:
+            return selection && selection->length > 0 && !secureTextEntry;
+        case UIEditAction::Paste:
+            return editing_;
+        case UIEditAction::Select:
+        case UIEditAction::SelectAll:
+            return hasText();
+    }
+    return false;
+}
+
+bool UITextField::paste(const std::string& text) {
+    if (!canPerformAction(UIEditAction::Paste)) {
+        return false;
+    }
+    const auto selection = selectedTextRange();
+    return _typedChange(selection.value_or(NSRange{this->text().size(), 0}), text);
+}
+
+bool UITextField::selectAll() {
+    if (!canPerformAction(UIEditAction::SelectAll)) {
+        return false;
+    }
+    buffer_.setSelectedRange({0, text().size()});
+    return true;
+}
+
+bool UITextField::isClearButtonShown() const {
+    return hasText() && _showsView(clearButtonMode);
+}
+
+bool UITextField::tapClearButton() {
+    if (!isClearButtonShown()) {
+        return false;
+    }
+    if (const auto delegate = _delegate(); delegate && !delegate->textFieldShouldClear(*this)) {
+        return false;
+    }
+    _applyTypedChange({0, text().size()}, "");
+    return true;
+}
+
+std::string UITextField::displayedText() const {
+    return secureTextEntry ? TextEditBuffer::maskedText(text()) : text();
+}
+
+bool UITextField::_showsView(UITextFieldViewMode mode) const {
+    switch (mode) {
+        case UITextFieldViewMode::Never:
+            return false;
+        case UITextFieldViewMode::WhileEditing:
+            return editing_;
+        case UITextFieldViewMode::UnlessEditing:
+            return !editing_;
+        case UITextFieldViewMode::Always:
+            return true;
+    }
+    return false;
+}
+
+CGRect UITextField::leftViewRectForBounds(const CGRect& bounds) const {
+    if (!leftView_) {
+        return CGRectZero;
+    }
+    const CGSize size = leftView_->frame().size;
+    return CGRectMake(bounds.origin.x, CGRectGetMidY(bounds) - size.height / 2, size.width,
+                      size.height);
+}
+
+CGRect UITextField::rightViewRectForBounds(const CGRect& bounds) const {
+    if (!rightView_) {
+        return CGRectZero;
+    }
+    const CGSize size = rightView_->frame().size;
+    return CGRectMake(CGRectGetMaxX(bounds) - size.width, CGRectGetMidY(bounds) - size.height / 2,
+                      size.width, size.height);
+}
+
+CGRect UITextField::textRectForBounds(const CGRect& bounds) const {
+    CGRect rect = bounds;
+    if (borderStyle == UITextBorderStyle::RoundedRect) {
+        rect = CGRectInset(rect, kRoundedRectInset, 0);
+    }
+    if (leftView_ && _showsView(leftViewMode)) {
+        const CGFloat width = leftViewRectForBounds(bounds).size.width;
+        rect.origin.x += width;
+        rect.size.width -= width;
+    }
+    if (rightView_ && _showsView(rightViewMode)) {
+        rect.size.width -= rightViewRectForBounds(bounds).size.width;
+    }
+    if (isClearButtonShown()) {
+        rect.size.width -= kClearButtonWidth;
+    }
+    rect.size.width = std::max<CGFloat>(rect.size.width, 0);
+    return rect;
+}
+
+CGRect UITextField::placeholderRectForBounds(const CGRect& bounds) const {
+    return textRectForBounds(bounds);
+}
+
+CGRect UITextField::editingRectForBounds(const CGRect& bounds) const {
+    return textRectForBounds(bounds);
+}
+
+NSTextAttributes UITextField::_textAttributes() const {
+    NSTextAttributes attributes;
+    attributes.font = font_;
+    attributes.foregroundColor = textColor_;
+    NSParagraphStyle paragraph;
+    paragraph.alignment = textAlignment;
+    paragraph.lineBreakMode = NSLineBreakMode::ByClipping;
+    attributes.paragraphStyle = paragraph;
+    return attributes;
+}
+
+CGFloat UITextField::_lineHeight() const {
+    const NSAttributedString sample("Xg", _textAttributes());
+    return std::ceil(TextLayoutEngine::current().sizeThatFits(sample, {0, 0}, {1}).height);
+}
+
+CGSize UITextField::sizeThatFits(CGSize /*size*/) const {
+    const NSAttributedString shown(
+        displayedText().empty() ? placeholder().value_or("") : displayedText(), _textAttributes());
+    CGFloat width = std::ceil(TextLayoutEngine::current().sizeThatFits(shown, {0, 0}, {1}).width);
+    CGFloat height = _lineHeight();
+    if (borderStyle == UITextBorderStyle::RoundedRect) {
+        width += 2 * kRoundedRectInset;
+        height += 12;
+    }
+    return {width, height};
+}
+
+CGSize UITextField::intrinsicContentSize() const {
+    return sizeThatFits(CGSizeZero);
+}
+
+void UITextField::layoutSubviews() {
+    UIControl::layoutSubviews();
+    if (leftView_) {
+        leftView_->setHidden(!_showsView(leftViewMode));
+        leftView_->setFrame(leftViewRectForBounds(bounds()));
+    }
+    if (rightView_) {
+        rightView_->setHidden(!_showsView(rightViewMode));
+        rightView_->setFrame(rightViewRectForBounds(bounds()));
+    }
+}
+
+void UITextField::drawRect(const CGRect& rect, CGContext& context) {
+    const bool showsText = hasText();
+    if (!showsText && !attributedPlaceholder_) {
+        return;
+    }
+    const NSAttributedString shown = showsText
+                                         ? NSAttributedString(displayedText(), _textAttributes())
+                                         : *attributedPlaceholder_;
+    const CGRect area = showsText
+                            ? (editing_ ? editingRectForBounds(rect) : textRectForBounds(rect))
+                            : placeholderRectForBounds(rect);
+    const TextLayoutOptions options{1, NSLineBreakMode::ByClipping};
+    const CGFloat height =
+        std::min(TextLayoutEngine::current().sizeThatFits(shown, area.size, options).height,
+                 area.size.height);
+    context.drawAttributedString(
+        shown, CGRectMake(area.origin.x, CGRectGetMidY(area) - height / 2, area.size.width, height),
+        options);
+}

@@ -1,0 +1,215 @@
+#include <gmock/gmock.h>
+
+#include "platform/ui/UIPickerView.h"
+#include "platform/ui/UITextView.h"
+#include "platform/ui/UIViewController.h"
+#include "tests/platform/ui/text/TextTestSupport.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+class KeyboardTest : public TextInputTest {
+  protected:
+    KeyboardRecorder keyboard{keyboardLog};
+    Log keyboardLog;
+};
+
+struct OneColumn : UIPickerViewDataSource {
+    long numberOfComponentsInPickerView(UIPickerView&) override { return 1; }
+    long numberOfRowsInComponent(UIPickerView&, long) override { return 5; }
+};
+
+TEST_F(KeyboardTest, TheKeyboardsFrameFollowsTheDeviceTheTraitsAndTheInputViews) {
+    struct Case {
+        const char* name;
+        DeviceProfile profile;
+        std::function<void(UITextField&)> configure;
+        CGFloat expectedHeight;
+    };
+    DeviceProfile phoneLandscape = DeviceProfile::phone();
+    std::swap(phoneLandscape.screenSize.width, phoneLandscape.screenSize.height);
+    DeviceProfile padLandscape = DeviceProfile::pad();
+    std::swap(padLandscape.screenSize.width, padLandscape.screenSize.height);
+    const auto none = [](UITextField&) {};
+    const std::vector<Case> cases = {
+        {"phone", DeviceProfile::phone(), none, 216 + 42},
+        {"phone, landscape", phoneLandscape, none, 162 + 32},
+        {"pad", DeviceProfile::pad(), none, 264 + 49},
+        {"pad, landscape", padLandscape, none, 352 + 46},
+        {"phone, number pad", DeviceProfile::phone(),
+         [](UITextField& f) { f.keyboardType = UIKeyboardType::NumberPad; }, 216},
+        {"phone, secure", DeviceProfile::phone(), [](UITextField& f) { f.secureTextEntry = true; },
+         216},
+        {"phone, no autocorrection", DeviceProfile::phone(),
+         [](UITextField& f) { f.autocorrectionType = UITextAutocorrectionType::No; }, 216},
+        {"phone, accessory toolbar", DeviceProfile::phone(),
+         [](UITextField& f) {
+             f.setInputAccessoryView(std::make_shared<UIView>(CGRectMake(0, 0, 375, 40)));
+         },
+         216 + 42 + 40},
+        {"pad, picker and toolbar", DeviceProfile::pad(),
+         [](UITextField& f) {
+             f.setInputView(std::make_shared<UIPickerView>());
+             f.setInputAccessoryView(std::make_shared<UIView>(CGRectMake(0, 0, 768, 44)));
+         },
+         216 + 44},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceProfile::install(c.profile);
+        UIKeyboard::shared().reset();
+        const auto textField = field();
+        c.configure(*textField);
+        keyboardLog.clear();
+
+        ASSERT_TRUE(textField->becomeFirstResponder());
+
+        const CGSize screen = c.profile.screenSize;
+        const std::string end =
+            std::to_string(static_cast<long>(screen.height - c.expectedHeight)) + "+" +
+            std::to_string(static_cast<long>(c.expectedHeight));
+        EXPECT_THAT(keyboardLog, ElementsAre("willShow " + end));
+        EXPECT_EQ(CGRectValue(keyboard.lastUserInfo[UIKeyboardFrameEndUserInfoKey]),
+                  CGRectMake(0, screen.height - c.expectedHeight, screen.width, c.expectedHeight));
+        EXPECT_EQ(CGRectValue(keyboard.lastUserInfo[UIKeyboardFrameBeginUserInfoKey]).origin.y,
+                  screen.height);
+        EXPECT_EQ(keyboard.lastUserInfo[UIKeyboardAnimationDurationUserInfoKey], 0.25);
+        EXPECT_EQ(keyboard.lastUserInfo[UIKeyboardAnimationCurveUserInfoKey], 7);
+        textField->endEditing(true);
+    }
+}
+
+TEST_F(KeyboardTest, DidShowAndDidHideFollowTheAnimation) {
+    const auto textField = field();
+    ASSERT_TRUE(textField->becomeFirstResponder());
+    advance(0.2);
+    EXPECT_THAT(keyboardLog, ElementsAre("willShow 409+258"));
+    advance(0.05);
+    EXPECT_THAT(keyboardLog, ElementsAre("willShow 409+258", "didShow 409+258"));
+    EXPECT_TRUE(UIKeyboard::shared().isVisible());
+
+    keyboardLog.clear();
+    ASSERT_TRUE(textField->resignFirstResponder());
+    EXPECT_THAT(keyboardLog, IsEmpty()) << "the hide waits for the end of the turn";
+    advance(0);
+    EXPECT_THAT(keyboardLog, ElementsAre("willHide 667+258"));
+    advance(0.25);
+    EXPECT_THAT(keyboardLog, ElementsAre("willHide 667+258", "didHide 667+258"));
+    EXPECT_FALSE(UIKeyboard::shared().isVisible());
+}
+
+TEST_F(KeyboardTest, MovingToTheNextFieldKeepsTheKeyboardUpUnlessCoalescingIsOff) {
+    for (const bool coalesces : {true, false}) {
+        SCOPED_TRACE(coalesces ? "coalescing" : "not coalescing");
+        UIKeyboard::shared().reset();
+        UIKeyboard::shared().coalescesFocusChanges = coalesces;
+        const auto first = field();
+        const auto next = field(std::dynamic_pointer_cast<UIWindow>(first->window()));
+        next->setInputAccessoryView(std::make_shared<UIView>(CGRectMake(0, 0, 375, 40)));
+        ASSERT_TRUE(first->becomeFirstResponder());
+        advance(1);
+        keyboardLog.clear();
+
+        // What a return key that moves on does: resign, then focus the next field.
+        ASSERT_TRUE(first->resignFirstResponder());
+        ASSERT_TRUE(next->becomeFirstResponder());
+        advance(1);
+
+        if (coalesces) {
+            EXPECT_THAT(keyboardLog, ElementsAre("willShow 369+298", "didShow 369+298"));
+        } else {
+            EXPECT_THAT(keyboardLog,
+                        ElementsAre("willHide 667+258", "willShow 369+298", "didShow 369+298"));
+        }
+        next->endEditing(true);
+        advance(1);
+    }
+}
+
+TEST_F(KeyboardTest, TextViewsRaiseTheKeyboardOnlyWhenEditable) {
+    const auto window = keyWindow();
+    const auto textView = std::make_shared<UITextView>(CGRectMake(0, 0, 300, 200));
+    window->addSubview(textView);
+    textView->editable = false;
+    EXPECT_FALSE(textView->becomeFirstResponder());
+    EXPECT_THAT(keyboardLog, IsEmpty());
+
+    textView->editable = true;
+    ASSERT_TRUE(textView->becomeFirstResponder());
+    textView->insertText("line\n");
+    textView->insertText("two");
+    EXPECT_EQ(textView->text(), "line\ntwo");
+    EXPECT_THAT(keyboardLog, ElementsAre("willShow 409+258"));
+}
+
+TEST_F(KeyboardTest, AFieldLeavingTheScreenGivesUpTheKeyboard) {
+    const auto textField = field();
+    ASSERT_TRUE(textField->becomeFirstResponder());
+    log.clear();
+
+    textField->removeFromSuperview();
+    advance(0);
+
+    EXPECT_FALSE(textField->isFirstResponder());
+    EXPECT_THAT(log, ElementsAre("didEnd", "event didEnd"));
+    EXPECT_THAT(keyboardLog, ElementsAre("willShow 409+258", "willHide 667+258"));
+}
+
+// Each window has its own first responder; the keyboard serves the key window's.
+TEST_F(KeyboardTest, EachWindowKeepsItsOwnFirstResponder) {
+    const auto back = keyWindow();
+    const auto front = keyWindow();
+    const auto a = field(back);
+    const auto b = field(front);
+    const auto c = field(back);
+
+    ASSERT_TRUE(a->becomeFirstResponder());
+    ASSERT_TRUE(b->becomeFirstResponder());
+    EXPECT_TRUE(a->isFirstResponder());
+    EXPECT_EQ(UIResponder::currentFirstResponder(), b);
+
+    ASSERT_TRUE(c->becomeFirstResponder());
+    EXPECT_FALSE(a->isFirstResponder());
+    EXPECT_TRUE(b->isFirstResponder());
+
+    // Ending editing in one window leaves the other alone.
+    EXPECT_TRUE(back->endEditing(false));
+    EXPECT_FALSE(c->isFirstResponder());
+    EXPECT_TRUE(b->isFirstResponder());
+}
+
+TEST_F(KeyboardTest, EndEditingReachesOnlyItsOwnTree) {
+    const auto window = keyWindow();
+    const auto form = std::make_shared<UIView>(CGRectMake(0, 0, 300, 300));
+    const auto sidebar = std::make_shared<UIView>(CGRectMake(300, 0, 75, 300));
+    window->addSubview(form);
+    window->addSubview(sidebar);
+    const auto textField = field(window);
+    form->addSubview(textField);
+    ASSERT_TRUE(textField->becomeFirstResponder());
+
+    EXPECT_TRUE(sidebar->endEditing(false));
+    EXPECT_TRUE(textField->isFirstResponder());
+    EXPECT_TRUE(form->endEditing(false));
+    EXPECT_FALSE(textField->isFirstResponder());
+}
+
+TEST_F(KeyboardTest, TheResponderChainRunsThroughControllersToTheWindow) {
+    const auto window = keyWindow();
+    const auto controller = std::make_shared<UIViewController>();
+    window->setRootViewController(controller);
+    const auto container = std::make_shared<UIView>(CGRectMake(0, 0, 100, 100));
+    controller->view()->addSubview(container);
+    const auto textField = field(window);
+    container->addSubview(textField);
+
+    EXPECT_EQ(textField->nextResponder(), container.get());
+    EXPECT_EQ(container->nextResponder(), controller->view().get());
+    EXPECT_EQ(controller->view()->nextResponder(), controller.get());
+    EXPECT_EQ(controller->nextResponder(), window.get());
+    EXPECT_EQ(window->nextResponder(), nullptr);
+}
+
+}  // namespace
