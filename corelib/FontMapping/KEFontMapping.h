@@ -71,3 +71,13 @@ class KEFontMappingOf : public KEFontMapping {
     virtual std::shared_ptr<UIFont> font(View& view) const = 0;
     virtual void setFont(View& view, std::shared_ptr<UIFont> font) const = 0;
 };
+
+// The mapping of a class of view whose font is its own font() and setFont().
+template <typename View>
+class KEFontPropertyMapping : public KEFontMappingOf<View> {
+  protected:
+    std::shared_ptr<UIFont> font(View& view) const override { return view.font(); }
+    void setFont(View& view, std::shared_ptr<UIFont> font) const override {
+        view.setFont(std::move(font));
+    }
+};

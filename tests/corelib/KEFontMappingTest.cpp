@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -6,6 +7,8 @@
 
 #include "corelib/FontMapping/KEButtonFontMapping.h"
 #include "corelib/FontMapping/KELabelFontMapping.h"
+#include "corelib/FontMapping/KETextFieldFontMapping.h"
+#include "corelib/FontMapping/KETextViewFontMapping.h"
 #include "corelib/FontMapping/UIView+KELabelFontMapping.h"
 #include "corelib/UIColor+Convert.h"
 #include "platform/foundation/DeviceProfile.h"
@@ -68,6 +71,8 @@ class KEFontMappingTest : public testing::Test {
     ~KEFontMappingTest() override {
         KEFontMapping::unmapFonts<KELabelFontMapping>();
         KEFontMapping::unmapFonts<KEButtonFontMapping>();
+        KEFontMapping::unmapFonts<KETextFieldFontMapping>();
+        KEFontMapping::unmapFonts<KETextViewFontMapping>();
         KEFontMapping::setDebugEnabled<KELabelFontMapping>(false);
         UINib::unregisterNib(kNib);
         DeviceProfile::install(DeviceProfile::phone());
@@ -163,20 +168,44 @@ TEST_F(KEFontMappingTest, OnlyNibViewsOfAMappedClassChangeAndUnmappingStopsIt) {
     coded.setFont(font("HelveticaNeue-Medium", 13));
     KEFontMapping::mapFonts<KELabelFontMapping>(configuration());
     EXPECT_EQ("HelveticaNeue-Medium", coded.font()->fontName());
-
-    UINib::registerNib(kNib, [](UINibLoading& loading) {
-        auto button = loading.make<UIButton>();
-        button->titleLabel()->setFont(UIFont::boldSystemFontOfSize(17));
-        return std::vector<std::shared_ptr<NSObject>>{button};
-    });
-    auto button =
-        std::dynamic_pointer_cast<UIButton>(UINib::loadNibNamed(kNib, nullptr).firstView());
-    ASSERT_NE(nullptr, button);
-    EXPECT_EQ("Gilroy-SemiBold", button->titleLabel()->font()->fontName());
+    EXPECT_EQ("Gilroy-Medium", awakeLabel({font("HelveticaNeue-Medium", 13)})->font()->fontName());
 
     KEFontMapping::unmapFonts<KELabelFontMapping>();
     label = awakeLabel({font("HelveticaNeue-Medium", 13)});
     EXPECT_EQ("HelveticaNeue-Medium", label->font()->fontName());
+}
+
+// The view a nib makes, with its font set (through `setFont`) before it wakes, and its font after.
+template <typename View>
+std::shared_ptr<UIFont> awakeFont(
+    const std::function<void(View&, std::shared_ptr<UIFont>)>& setFont,
+    const std::function<std::shared_ptr<UIFont>(View&)>& font) {
+    UINib::registerNib(kNib, [setFont](UINibLoading& loading) {
+        auto view = loading.make<View>();
+        setFont(*view, UIFont::boldSystemFontOfSize(17));
+        return std::vector<std::shared_ptr<NSObject>>{view};
+    });
+    auto view = std::dynamic_pointer_cast<View>(UINib::loadNibNamed(kNib, nullptr).firstView());
+    return view ? font(*view) : nullptr;
+}
+
+TEST_F(KEFontMappingTest, ButtonsTextFieldsAndTextViewsHaveMappingsOfTheirOwn) {
+    KEFontMapping::mapFonts<KEButtonFontMapping>(configuration());
+    KEFontMapping::mapFonts<KETextFieldFontMapping>(configuration());
+    KEFontMapping::mapFonts<KETextViewFontMapping>(configuration());
+    const auto buttonFont =
+        awakeFont<UIButton>([](UIButton& button, auto font) { button.titleLabel()->setFont(font); },
+                            [](UIButton& button) { return button.titleLabel()->font(); });
+    const auto fieldFont =
+        awakeFont<UITextField>([](UITextField& field, auto font) { field.setFont(font); },
+                               [](UITextField& field) { return field.font(); });
+    const auto textViewFont =
+        awakeFont<UITextView>([](UITextView& textView, auto font) { textView.setFont(font); },
+                              [](UITextView& textView) { return textView.font(); });
+    for (const auto& font : {buttonFont, fieldFont, textViewFont}) {
+        ASSERT_NE(nullptr, font);
+        EXPECT_EQ("Gilroy-SemiBold", font->fontName());
+    }
 }
 
 TEST_F(KEFontMappingTest, SystemFamilyTraitsNameTheFontFromSystemVersionNine) {
