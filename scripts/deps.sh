@@ -2,7 +2,7 @@
 LUMORA_PACKAGES=(cmake g++ make pkg-config git nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
     libcpp-httplib-dev libspdlog-dev libfmt-dev libsqlite3-dev libsqlitecpp-dev libre2-dev
     libhowardhinnant-date-dev libcairo2-dev libpango1.0-dev libgtest-dev libgmock-dev
-    libbenchmark-dev clang libclang-rt-14-dev tzdata
+    libbenchmark-dev clang libclang-rt-14-dev tzdata libjpeg62-turbo-dev
     fonts-inter fonts-roboto-unhinted librsvg2-bin)
 # The web view's HTML parser.
 LUMORA_PACKAGES+=(libxml2-dev)

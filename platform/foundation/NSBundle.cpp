@@ -67,7 +67,13 @@ void NSBundle::resetMainBundle() {
     sharedMainBundle().reset();
 }
 
-NSBundle::NSBundle(fs::path path) : path_(std::move(path)) {
+void NSBundle::setMainBundle(std::shared_ptr<NSBundle> bundle) {
+    sharedMainBundle() = std::move(bundle);
+}
+
+NSBundle::NSBundle(fs::path path) : NSBundle(std::move(path), LUMORA_BUILD_NUMBER) {}
+
+NSBundle::NSBundle(fs::path path, const std::string& buildNumber) : path_(std::move(path)) {
     const fs::path infoFile = path_ / "Info.json";
     auto info = readObject(infoFile);
     if (!info) {
@@ -76,7 +82,6 @@ NSBundle::NSBundle(fs::path path) : path_(std::move(path)) {
     info_ = info.value_or(nlohmann::json::object());
     // The build number belongs to the build, not to a file that could lag behind it: the value
     // given by the build always replaces any in Info.json, and an empty one means no number.
-    const std::string buildNumber = LUMORA_BUILD_NUMBER;
     if (buildNumber.empty()) {
         info_.erase(kBuildNumberKey);
     } else {

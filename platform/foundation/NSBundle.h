@@ -19,8 +19,13 @@ class NSBundle {
     static std::shared_ptr<NSBundle> mainBundle();
     // Drops the main bundle; the next mainBundle() looks at the environment and files again.
     static void resetMainBundle();
+    // Makes `bundle` the main bundle until the next reset (for tests of another build).
+    static void setMainBundle(std::shared_ptr<NSBundle> bundle);
 
+    // The folder as this build has it.
     explicit NSBundle(std::filesystem::path path);
+    // The folder as a build numbered `buildNumber` would have it; an empty number means none.
+    NSBundle(std::filesystem::path path, const std::string& buildNumber);
 
     const std::filesystem::path& bundlePath() const { return path_; }
     // A file URL of the bundle's folder, ending in "/" so that relative references resolve

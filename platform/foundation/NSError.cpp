@@ -1,7 +1,11 @@
 #include "platform/foundation/NSError.h"
 
 NSError NSError::errorWithDomain(std::string domain, long code, nlohmann::json userInfo) {
-    return NSError{std::move(domain), code, std::move(userInfo)};
+    NSError error;
+    error.domain = std::move(domain);
+    error.code = code;
+    error.userInfo = std::move(userInfo);
+    return error;
 }
 
 std::string NSError::localizedDescription() const {

@@ -10,6 +10,7 @@
 #include "services/devserver/Catalogue.h"
 #include "services/devserver/ContentApi.h"
 #include "services/devserver/Fixtures.h"
+#include "services/devserver/ImageRoutes.h"
 #include "services/devserver/JsonResponse.h"
 #include "services/devserver/LiveGuide.h"
 #include "services/devserver/Route.h"
@@ -68,8 +69,11 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
             return std::optional<std::string>(identity->userIdForToken(token).value_or(token));
         };
     }
+    server->images_ = std::make_unique<lumora::devserver::ImageRoutes>(
+        lumora::devserver::ArtworkIndex(catalogue, guide, host));
     server->api_ = std::make_unique<ContentApi>(std::move(catalogue), std::move(guide), options);
     server->_serve(server->api_->routes());
+    server->_serve(server->images_->routes());
     server->_serve(server->identityApi_->routes());
     server->analytics_.registerRoutes(*server->server_);
 
@@ -177,6 +181,7 @@ void DevServer::_configure() {
     server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         log_.record({.method = request.method,
                      .path = request.path,
+                     .target = request.target,
                      .deviceId = header(request, "deviceId"),
                      .deviceType = header(request, "deviceType"),
                      .userToken = header(request, "userToken")},

@@ -27,6 +27,9 @@ struct Response;
 }  // namespace httplib
 class ContentApi;
 struct Route;
+namespace lumora::devserver {
+class ImageRoutes;
+}
 
 // An answer that replaces a resource's own, for client tests that need what the sample data
 // doesn't give: an error status, a body that maps to nothing, another Cache-Control.
@@ -78,12 +81,16 @@ class DevServer {
     // The analytics batches the app's clients posted.
     AnalyticsCollector& analytics() { return analytics_; }
 
+    // The catalogue's images and what they have drawn.
+    lumora::devserver::ImageRoutes& images() { return *images_; }
+
   private:
     DevServer() = default;
 
     // What the server's handlers use comes first, so that it outlives the server.
     std::unique_ptr<ContentApi> api_;
     std::unique_ptr<IdentityApi> identityApi_;
+    std::unique_ptr<lumora::devserver::ImageRoutes> images_;
     RequestLog log_;
     ConnectionTracker connections_;
     AnalyticsCollector analytics_;

@@ -18,6 +18,8 @@ class LiveGuide {
     // The "live-epg" document: every channel with its broadcasts from six hours before `now` to
     // eighteen hours after it, in order.
     nlohmann::json at(std::chrono::system_clock::time_point now) const;
+    // The channels as the sample data gives them, with their schedules.
+    const nlohmann::json& channels() const { return channels_; }
 
   private:
     nlohmann::json channels_;

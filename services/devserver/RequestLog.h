@@ -6,11 +6,13 @@
 #include <optional>
 #include <string>
 
-// One request as it reached the devserver: its path (percent-decoded, without the query) and the
-// content service's headers when present.
+// One request as it reached the devserver: its path (percent-decoded, without the query), its
+// target exactly as sent (escapes and query kept, so "show/a%2Fb" and "show/a/b" differ) and
+// the content service's headers when present.
 struct RecordedRequest {
     std::string method{};
     std::string path{};
+    std::string target{};
     std::optional<std::string> deviceId{};
     std::optional<std::string> deviceType{};
     std::optional<std::string> userToken{};

@@ -119,9 +119,12 @@ std::variant<NSDate, NSError> QVValueTransformers::dateFromISO8601Timestamp(std:
     const int seconds = digitsValue(second);
     const int offsetHours = digitsValue(zoneHours);
     const int offsetMinutes = digitsValue(zoneMinutes);
-    // A leap second (:60) runs on into the next minute.
-    if (!calendarDate.ok() || hours > 23 || minutes > 59 || seconds > 60 || offsetHours > 23 ||
-        offsetMinutes > 59) {
+    // A leap second (:60) runs on into the next minute; 24:00:00 is the end of the day, the
+    // next day's midnight, and nothing later in that hour exists.
+    const double fractionOfSecond = decimalFraction(fraction);
+    const bool endOfDay = hours == 24 && minutes == 0 && seconds == 0 && fractionOfSecond == 0;
+    if (!calendarDate.ok() || (hours > 23 && !endOfDay) || minutes > 59 || seconds > 60 ||
+        offsetHours > 23 || offsetMinutes > 59) {
         return invalid();
     }
     const long long days = date::sys_days(calendarDate).time_since_epoch().count();
@@ -131,5 +134,5 @@ std::variant<NSDate, NSError> QVValueTransformers::dateFromISO8601Timestamp(std:
     }
     const long long wholeSeconds =
         days * 86400 + hours * 3600LL + minutes * 60LL + seconds - offset;
-    return NSDate(static_cast<double>(wholeSeconds) + decimalFraction(fraction));
+    return NSDate(static_cast<double>(wholeSeconds) + fractionOfSecond);
 }

@@ -54,28 +54,17 @@ std::string userInfoText(const NSError& error, const char* key) {
     return found != error.userInfo.end() && found->is_string() ? found->get<std::string>() : "";
 }
 
-json incompleteAccountInfo(const std::string& regToken, const json& accountObject) {
-    return {{QVAccountErrorUserInfo::regToken, regToken},
-            {QVAccountErrorUserInfo::userProfile, accountObject}};
-}
-
-// The account object that reads back as `profile`.
-json accountObjectOf(const QVUserProfile& profile) {
-    json profileFields = profile.profileDictionaryValue();
-    if (profile.photoUrl) {
-        profileFields["photoURL"] = profile.photoUrl->absoluteString();
+// The 1002 error: the registration token, and the profile handed back as an object so that
+// nothing the viewer typed is lost on the way.
+NSError incompleteAccountError(const std::string& regToken,
+                               const std::shared_ptr<QVUserProfile>& profile) {
+    NSError error = accountError(QVAccountErrorCodeIncompleteAccount, kIncompleteProfileMessage,
+                                 {{QVAccountErrorUserInfo::regToken, regToken}});
+    if (profile) {
+        error.userObjects.emplace(QVAccountErrorUserInfo::userProfile,
+                                  NSError::UserObject(profile));
     }
-    json account = {{"profile", std::move(profileFields)},
-                    {"data",
-                     {{"terms", profile.acceptTermsAndConditions},
-                      {"third_party_share", profile.agreeShareInformation},
-                      {"subscriptions",
-                       {{"vantor_news", profile.subscribeToNewsletter},
-                        {"marketing_comms", profile.subscribeToNewsletter}}}}}};
-    if (profile.userId) {
-        account["UID"] = *profile.userId;
-    }
-    return account;
+    return error;
 }
 
 // Sends the named call; rejects with the library's error.
@@ -187,8 +176,8 @@ Promise<json> QVAccountDataManager::loginWithFacebook() {
                      {QVAccountErrorUserInfo::email, userInfoText(*error, "existingLoginID")}}));
             } else if (isServiceError(*error, kPendingRegistration)) {
                 resolver.reject(
-                    accountError(QVAccountErrorCodeIncompleteAccount, kIncompleteProfileMessage,
-                                 incompleteAccountInfo(userInfoText(*error, "regToken"), user)));
+                    incompleteAccountError(userInfoText(*error, "regToken"),
+                                           QVUserProfile::userProfileFromGigyaObject(user)));
             } else if (isServiceError(*error, kSocialSessionInvalid)) {
                 SocialLoginManager().logOut();
                 resolver.reject(accountError(
@@ -208,22 +197,23 @@ ResponsePromise QVAccountDataManager::loginWithEmail(const std::optional<std::st
         return ResponsePromise::rejected(
             invalidArguments("Email address and password cannot be empty when logging in."));
     }
-    return mapErrors(
-        send("accounts.login", {{"loginID", *email}, {"password", *password}}),
-        [](const NSError& error) {
-            if (isServiceError(error, kInvalidLoginIdOrPassword)) {
-                return accountError(QVAccountErrorCodeInvalidCredentials,
-                                    "Invalid email address/password combination entered.");
-            }
-            if (isServiceError(error, kPendingRegistration)) {
-                const auto profile = error.userInfo.find("profile");
-                return accountError(
-                    QVAccountErrorCodeIncompleteAccount, kIncompleteProfileMessage,
-                    incompleteAccountInfo(userInfoText(error, "regToken"),
-                                          profile != error.userInfo.end() ? *profile : json()));
-            }
-            return error;
-        });
+    return mapErrors(send("accounts.login", {{"loginID", *email}, {"password", *password}}),
+                     [](const NSError& error) {
+                         if (isServiceError(error, kInvalidLoginIdOrPassword)) {
+                             return accountError(
+                                 QVAccountErrorCodeInvalidCredentials,
+                                 "Invalid email address/password combination entered.");
+                         }
+                         if (isServiceError(error, kPendingRegistration)) {
+                             const auto profile = error.userInfo.find("profile");
+                             return incompleteAccountError(
+                                 userInfoText(error, "regToken"),
+                                 profile != error.userInfo.end()
+                                     ? QVUserProfile::userProfileFromDictionary(*profile)
+                                     : nullptr);
+                         }
+                         return error;
+                     });
 }
 
 ResponsePromise QVAccountDataManager::registerWithUserProfile(
@@ -279,7 +269,6 @@ ResponsePromise QVAccountDataManager::updateProfileWithRegistrationToken(
                              "when updating a profile."));
     }
     const std::string token = *regToken;
-    const json pendingProfile = accountObjectOf(*profile);
     auto updated =
         mapErrors(send("accounts.setAccountInfo", {{"regToken", token},
                                                    {"profile", profile->profileDictionaryValue()},
@@ -294,15 +283,12 @@ ResponsePromise QVAccountDataManager::updateProfileWithRegistrationToken(
                       }
                       return error;
                   });
-    return updated.then([token, pendingProfile](const std::shared_ptr<IdentityResponse>&) {
+    return updated.then([token, profile](const std::shared_ptr<IdentityResponse>&) {
         return mapErrors(send("accounts.finalizeRegistration", {{"regToken", token}}),
-                         [token, pendingProfile](const NSError& error) {
-                             if (isServiceError(error, kPendingRegistration)) {
-                                 return accountError(QVAccountErrorCodeIncompleteAccount,
-                                                     kIncompleteProfileMessage,
-                                                     incompleteAccountInfo(token, pendingProfile));
-                             }
-                             return error;
+                         [token, profile](const NSError& error) {
+                             return isServiceError(error, kPendingRegistration)
+                                        ? incompleteAccountError(token, profile)
+                                        : error;
                          });
     });
 }
@@ -343,7 +329,7 @@ ResponsePromise QVAccountDataManager::linkAccountWithRegistrationToken(
 }
 
 Promise<std::shared_ptr<QVUserProfile>> QVAccountDataManager::retrieveUserProfile() {
-    if (!QVSessionState::sharedInstance()->isLoggedIn()) {
+    if (!QVSessionState::sharedState()->isLoggedIn()) {
         return Promise<std::shared_ptr<QVUserProfile>>::fulfilled(nullptr);
     }
     return send("accounts.getAccountInfo")
@@ -357,7 +343,7 @@ ResponsePromise QVAccountDataManager::logOut() {
     IdentityService::logoutWithCompletionHandler(
         [resolver](const std::shared_ptr<IdentityResponse>& response,
                    const std::optional<NSError>& error) {
-            QVSessionState::sharedInstance()->clearSession();
+            QVSessionState::sharedState()->clearSession();
             if (error) {
                 resolver.reject(*error);
             } else {
@@ -368,11 +354,8 @@ ResponsePromise QVAccountDataManager::logOut() {
 }
 
 std::shared_ptr<QVUserProfile> QVAccountDataManager::userProfileFromError(const NSError& error) {
-    if (error.domain != QVAccountErrorDomain || error.code != QVAccountErrorCodeIncompleteAccount ||
-        !error.userInfo.is_object() ||
-        !error.userInfo.contains(QVAccountErrorUserInfo::userProfile)) {
+    if (error.domain != QVAccountErrorDomain || error.code != QVAccountErrorCodeIncompleteAccount) {
         return nullptr;
     }
-    return QVUserProfile::userProfileFromGigyaObject(
-        error.userInfo[QVAccountErrorUserInfo::userProfile]);
+    return error.userObject<QVUserProfile>(QVAccountErrorUserInfo::userProfile);
 }

@@ -27,8 +27,9 @@ enum QVAccountErrorCode : long {
 };
 
 // User-info keys of QVAccountErrorDomain errors: the registration token and existing e-mail of
-// 1001, the registration token and the account object of the profile (read it with
-// userProfileFromError) of 1002. A value the service did not give is "".
+// 1001, the registration token and the profile of 1002. The profile is an object entry (read it
+// with userProfileFromError): finalising a registration hands back the very profile it was
+// given. A value the service did not give is "".
 namespace QVAccountErrorUserInfo {
 inline constexpr const char* regToken = "regToken";
 inline constexpr const char* email = "email";

@@ -243,7 +243,7 @@ std::shared_ptr<QVUserHistoryRecord> QVContentDataManager::currentProgressForVid
 
 void QVContentDataManager::clearCache() {
     auto manager = sharedInstance();
-    manager->cache_.clear();
+    manager->cache_.removeAllObjects();
     for (const auto key : kItemsInGuaranteedCache) {
         if (key != kAppParamsKey) {
             manager->cacheDictionary_.erase(std::string(key));
@@ -251,34 +251,36 @@ void QVContentDataManager::clearCache() {
     }
 }
 
-void QVContentDataManager::evictAll() {
-    sharedInstance()->cache_.clear();
-}
-
 std::shared_ptr<QVCacheEntry> QVContentDataManager::_cacheEntryForKey(
     const std::string& key) const {
-    const auto& store = _isGuaranteedKey(key) ? cacheDictionary_ : cache_;
-    const auto found = store.find(key);
-    if (found == store.end() || found->second->hasExpired()) {
-        return nullptr;
+    std::shared_ptr<QVCacheEntry> entry;
+    if (_isGuaranteedKey(key)) {
+        const auto found = cacheDictionary_.find(key);
+        entry = found == cacheDictionary_.end() ? nullptr : found->second;
+    } else {
+        entry = cache_.objectForKey(key);
     }
-    return found->second;
+    return entry && !entry->hasExpired() ? entry : nullptr;
 }
 
 void QVContentDataManager::_updateCacheValueForKey(const std::string& key,
                                                    const QVServiceResult& result,
                                                    std::optional<long> forcedTTL) {
-    auto& store = _isGuaranteedKey(key) ? cacheDictionary_ : cache_;
-    if (forcedTTL) {
-        store.insert_or_assign(key, QVCacheEntry::cacheEntryWithContent(result.entity, *forcedTTL));
-    } else if (result.TTL > 0) {
-        store.insert_or_assign(key, QVCacheEntry::cacheEntryWithContent(result.entity, result.TTL));
+    // A response without a lifetime of its own is not kept at all.
+    if (!forcedTTL && result.TTL <= 0) {
+        return;
+    }
+    auto entry = QVCacheEntry::cacheEntryWithContent(result.entity, forcedTTL.value_or(result.TTL));
+    if (_isGuaranteedKey(key)) {
+        cacheDictionary_.insert_or_assign(key, std::move(entry));
+    } else {
+        cache_.setObject(std::move(entry), key);
     }
 }
 
 void QVContentDataManager::_invalidateCacheValueForKey(const std::string& key) {
     cacheDictionary_.erase(key);
-    cache_.erase(key);
+    cache_.removeObjectForKey(key);
 }
 
 bool QVContentDataManager::_isGuaranteedKey(const std::string& key) {

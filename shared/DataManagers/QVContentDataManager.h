@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/foundation/NSCache.h"
 #include "platform/promise/Promise.h"
 #include "shared/DataManagers/QVCacheEntry.h"
 #include "shared/Models/QVAllShows.h"
@@ -31,7 +32,8 @@ using QVDashboardAndHistory =
 // The one door to the content service. Each resource is fetched through an in-memory cache:
 // without `refresh` a live cached copy answers at once; otherwise the content client fetches it,
 // and the result is kept for the max-age of the response's Cache-Control (not at all without
-// one). The app parameters and the watch records never expire and are never evicted. Every
+// one). A memory warning empties the cache, but for the app parameters and the watch records,
+// which never expire and are never evicted. Every
 // rejection is the content client's, unchanged, and a failed fetch leaves the cache as it was.
 // All calls and continuations run on the main run loop.
 class QVContentDataManager {
@@ -77,16 +79,14 @@ class QVContentDataManager {
 
     // Empties the cache for sign-out, all but the app parameters.
     static void clearCache();
-    // Stands in for the system reclaiming memory: drops every entry of the evictable store.
-    static void evictAll();
 
   private:
     using Send = std::function<Promise<std::shared_ptr<QVServiceResult>>()>;
 
     // Entries that stay until replaced, invalidated or cleared.
     std::map<std::string, std::shared_ptr<QVCacheEntry>> cacheDictionary_;
-    // Entries the system may drop at any time.
-    std::map<std::string, std::shared_ptr<QVCacheEntry>> cache_;
+    // Entries the system may drop at any time (on a memory warning).
+    NSCache<std::string, QVCacheEntry> cache_;
 
     template <class Model>
     static Promise<std::shared_ptr<Model>> _fetch(

@@ -295,9 +295,11 @@ QVAnalyticsParameters QVAnalyticsHelper::upNextAnalyticsParametersForRequest(
     }
     auto result = parametersObject(dictionary, "upNextAnalyticsParametersForRequest");
     constexpr const char* usageKey = "next-up-screen-usage";
-    if (request.source == QVVideoRequestSourceRecommendation && request.recommendationPosition) {
+    if (request.source == QVVideoRequestSourceRecommendation) {
+        // Without a position the event still says it came from a recommendation.
+        const auto& position = request.recommendationPosition;
         result[usageKey] =
-            "recommended for you position " + numberText(*request.recommendationPosition);
+            "recommended for you position " + (position ? numberText(*position) : std::string());
     } else if (request.source == QVVideoRequestSourceUpNext) {
         result[usageKey] = "coming up next";
     } else {
@@ -360,7 +362,7 @@ QVAnalyticsParameters QVAnalyticsHelper::_populateParametersWithCommonVariables(
     result["device-os"] = QVVersionHelper::operatingSystemVersion();
     result["app-version"] = "v" + QVVersionHelper::currentVersionNumber().value_or("");
 
-    const auto session = QVSessionState::sharedInstance();
+    const auto session = QVSessionState::sharedState();
     if (const auto uid = session->currentUid()) {
         result["user-id"] = *uid;
     } else {

@@ -94,7 +94,7 @@ void QVContentSessionManager::updateUserToken() {
 }
 
 void QVContentSessionManager::_updateUserToken() {
-    const auto session = QVSessionState::sharedInstance();
+    const auto session = QVSessionState::sharedState();
     const auto uid = session->currentUid();
     auto& serializer = requestSerializer();
     serializer.setValue(UIDevice::currentDevice()->identifierForVendor().UUIDString(),

@@ -19,7 +19,7 @@ std::shared_ptr<QVSessionState>& sharedSessionState() {
 
 }  // namespace
 
-std::shared_ptr<QVSessionState> QVSessionState::sharedInstance() {
+std::shared_ptr<QVSessionState> QVSessionState::sharedState() {
     auto& instance = sharedSessionState();
     if (!instance) {
         instance = std::make_shared<QVSessionState>();

@@ -22,7 +22,7 @@ inline constexpr const char* kQVPushNotificationSegmentKey = "segment";
 class QVSessionState : public IdentitySessionDelegate,
                        public std::enable_shared_from_this<QVSessionState> {
   public:
-    static std::shared_ptr<QVSessionState> sharedInstance();
+    static std::shared_ptr<QVSessionState> sharedState();
     // Drops the shared instance (between tests).
     static void resetSharedInstance();
 

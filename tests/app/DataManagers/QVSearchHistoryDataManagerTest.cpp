@@ -119,6 +119,22 @@ TEST_F(QVSearchHistoryDataManagerTest, ClearingEmptiesTheListAndAnEmptyListClear
     EXPECT_THAT(listedIds(), ElementsAre());
 }
 
+TEST_F(QVSearchHistoryDataManagerTest, ClearingStopsAtTheFirstFailedDeletionAndAnswersNo) {
+    open("a", "A");
+    open("b", "B");
+    open("c", "C");
+    runSQL(
+        "CREATE TRIGGER refuse BEFORE DELETE ON ZQVSEARCHHISTORY WHEN OLD.ZSHOWID = 'b' BEGIN "
+        "SELECT RAISE(ABORT, 'disk says no'); END");
+
+    EXPECT_FALSE(QVSearchHistoryDataManager::clearSearchHistory());
+
+    // Newest first: "c" went, "b" failed, and "a" was never tried.
+    EXPECT_THAT(listedIds(), testing::Contains("a"));
+    relaunch();
+    EXPECT_THAT(listedIds(), ElementsAre("b", "a"));
+}
+
 TEST_F(QVSearchHistoryDataManagerTest, ShowIdsThatLookLikeSQLAreOnlyText) {
     const std::vector<std::string> hostile{"x'); DROP TABLE ZQVSEARCHHISTORY; --", "\" OR 1=1 --",
                                            "%@", "a' OR showId != '"};

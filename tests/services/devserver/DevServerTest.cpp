@@ -97,6 +97,16 @@ TEST_F(DevServerTest, RecordsTheContentServiceHeaders) {
     EXPECT_FALSE(server->lastRequest("shows").has_value());
 }
 
+TEST_F(DevServerTest, KeepsTheRawTargetBesideTheDecodedPath) {
+    for (const char* target : {"show/a%2Fb", "show/a/b?x=%2F"}) {
+        client->get(url(target));
+        const auto request = server->lastRequest("show/a/b");
+        ASSERT_TRUE(request.has_value()) << target;
+        EXPECT_THAT(request->path, Eq("/vela-api/v3/show/a/b"));
+        EXPECT_THAT(request->target, Eq(std::string("/vela-api/v3/") + target));
+    }
+}
+
 TEST_F(DevServerTest, OverriddenResponsesAreServedUntilCleared) {
     struct Case {
         const char* path;
@@ -181,6 +191,9 @@ TEST(DevServerStartTest, RefusesSampleDataItCannotServe) {
          R"({"channels": [{"title": "x", "schedule": [{"title": "y", "minutes": 0}]}]})"},
         {"show without an id", "catalogue.json",
          R"({"channels": [], "genres": [], "shows": [{"name": "x"}]})"},
+        {"logo that is neither PNG nor JPEG", "live-channels.json",
+         R"({"channels": [{"title": "x", "logo": "https://{{host}}/images/x.gif",
+                           "schedule": [{"title": "y", "minutes": 30}]}]})"},
     };
     for (const auto& c : cases) {
         const auto folder = DataFolder::root() / "fixtures" / c.name;

@@ -56,6 +56,10 @@ TEST_F(QVValueTransformersTest, ReadsTimestampsAsTheInstantTheyName) {
         {"1970-01-01T00:00:00Z", 0},
         {"1969-12-31T23:59:59Z", -1},
         {"2100-01-01T00:00:00Z", 4102444800},
+        // The end of a day is the next day's midnight, also across a month and a year.
+        {"2016-02-29T24:00:00Z", kMarchFirstTenUTC - 10 * 3600},
+        {"2015-12-31T24:00:00.000Z", 1451606400},
+        {"2016-03-01T24:00:00+13:00", kMarchFirstTenUTC + 3600},
     };
     for (const auto& c : cases) {
         const auto date = QVValueTransformers::dateFromISO8601Timestamp(c.text);
@@ -81,7 +85,10 @@ TEST_F(QVValueTransformersTest, RefusesTextThatIsNotATimestamp) {
         "2016-00-01T10:00:00Z",
         "2015-02-29T10:00:00Z",
         "2016-04-31T10:00:00Z",
-        "2016-03-01T24:00:00Z",
+        "2016-03-01T24:00:01Z",
+        "2016-03-01T24:30:00Z",
+        "2016-03-01T24:00:00.001Z",
+        "2016-03-01T25:00:00Z",
         "2016-03-01T10:60:00Z",
         "2016-03-01T10:00:61Z",
         "2016-03-01T10:00:00+24:00",

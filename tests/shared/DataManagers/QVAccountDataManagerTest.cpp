@@ -173,7 +173,7 @@ TEST_F(QVAccountDataManagerTest, SigningInByEmailKeepsTheSession) {
 
     ASSERT_TRUE(response);
     EXPECT_TRUE((*response)["UID"].is_string());
-    EXPECT_TRUE(QVSessionState::sharedInstance()->isLoggedIn());
+    EXPECT_TRUE(QVSessionState::sharedState()->isLoggedIn());
     EXPECT_EQ(userTokenHeader(), "");
 }
 
@@ -216,7 +216,7 @@ TEST_F(QVAccountDataManagerTest, RegistrationSendsTheProfileWithTheFirstCallsTok
         completeProfile("ada@example.com"), "secret1"));
 
     ASSERT_TRUE(response);
-    EXPECT_TRUE(QVSessionState::sharedInstance()->isLoggedIn());
+    EXPECT_TRUE(QVSessionState::sharedState()->isLoggedIn());
     ASSERT_THAT(calledMethods(), ElementsAre("accounts.initRegistration", "accounts.register"));
     const auto calls = identity->calls();
     EXPECT_EQ(json::parse(calls[0].body), json::object());
@@ -258,7 +258,7 @@ TEST_P(RegistrationRefusalTest, MapsTheServiceCode) {
     if (!GetParam().message.empty()) {
         EXPECT_EQ(error.userInfo, json({{NSError::NSLocalizedDescriptionKey, GetParam().message}}));
     }
-    EXPECT_FALSE(QVSessionState::sharedInstance()->isLoggedIn());
+    EXPECT_FALSE(QVSessionState::sharedState()->isLoggedIn());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -310,7 +310,7 @@ TEST_F(QVAccountDataManagerTest, CompletingAPendingAccountSignsIn) {
         regToken, completeProfile("ada@example.com")));
 
     ASSERT_TRUE(response);
-    EXPECT_TRUE(QVSessionState::sharedInstance()->isLoggedIn());
+    EXPECT_TRUE(QVSessionState::sharedState()->isLoggedIn());
     const auto calls = identity->calls();
     const auto saved = json::parse(calls[calls.size() - 2].body);
     EXPECT_EQ(saved["regToken"], regToken);
@@ -336,10 +336,16 @@ TEST_F(QVAccountDataManagerTest, CompletingWithAnEmailInUseIsNotFinalised) {
 
 TEST_F(QVAccountDataManagerTest, CompletingWithDetailsStillMissingGivesTheGivenTokenAndProfile) {
     const std::string regToken = pendingRegistrationToken("ada@example.com");
+    // Everything the account-completion form holds, including what the service never echoes.
     auto stillIncomplete = completeProfile("ada@example.com");
     stillIncomplete->birthYear.reset();
     stillIncomplete->firstName = "Ava";
     stillIncomplete->userId = "given-uid";
+    stillIncomplete->postcode = "2000";
+    stillIncomplete->password = "typed secret";
+    stillIncomplete->shouldValidatePassword = false;
+    stillIncomplete->agreeShareInformation = true;
+    stillIncomplete->photoUrl = NSURL::URLWithString("https://example.com/ava.png");
 
     const auto error = awaitError(
         QVAccountDataManager::updateProfileWithRegistrationToken(regToken, stillIncomplete));
@@ -347,12 +353,31 @@ TEST_F(QVAccountDataManagerTest, CompletingWithDetailsStillMissingGivesTheGivenT
     expectAccountError(error, QVAccountErrorCodeIncompleteAccount, kIncompleteProfileMessage);
     EXPECT_EQ(error.userInfo[QVAccountErrorUserInfo::regToken], regToken);
     const auto profile = QVAccountDataManager::userProfileFromError(error);
-    ASSERT_TRUE(profile);
+    ASSERT_EQ(profile, stillIncomplete);
+    EXPECT_EQ(profile->email, "ada@example.com");
     EXPECT_EQ(profile->userId, "given-uid");
     EXPECT_EQ(profile->firstName, "Ava");
-    EXPECT_TRUE(profile->subscribeToNewsletter);
-    EXPECT_TRUE(profile->acceptTermsAndConditions);
+    EXPECT_EQ(profile->lastName, "Byron");
+    EXPECT_EQ(profile->birthYear, std::nullopt);
+    EXPECT_EQ(profile->postcode, "2000");
+    EXPECT_EQ(profile->password, "typed secret");
+    EXPECT_FALSE(profile->shouldValidatePassword);
     EXPECT_EQ(profile->gender, QVUserGenderFemale);
+    EXPECT_TRUE(profile->acceptTermsAndConditions);
+    EXPECT_TRUE(profile->subscribeToNewsletter);
+    EXPECT_TRUE(profile->agreeShareInformation);
+    EXPECT_EQ(profile->photoUrl, NSURL::URLWithString("https://example.com/ava.png"));
+}
+
+TEST_F(QVAccountDataManagerTest, OnlyAnIncompleteAccountErrorCarriesAProfile) {
+    NSError other = NSError::errorWithDomain(QVAccountErrorDomain, QVAccountErrorCodeEmailInUse);
+    other.userObjects.emplace(QVAccountErrorUserInfo::userProfile,
+                              NSError::UserObject(completeProfile("ada@example.com")));
+
+    EXPECT_EQ(QVAccountDataManager::userProfileFromError(other), nullptr);
+    EXPECT_EQ(QVAccountDataManager::userProfileFromError(NSError::errorWithDomain(
+                  QVAccountErrorDomain, QVAccountErrorCodeIncompleteAccount)),
+              nullptr);
 }
 
 TEST_F(QVAccountDataManagerTest, PasswordResets) {
@@ -456,7 +481,7 @@ TEST_F(QVAccountDataManagerTest, AFacebookIdentityOfASiteAccountIsLinkedWithItsP
 
     const auto user = await(QVAccountDataManager::loginWithFacebook());
     EXPECT_EQ(user["UID"], uid);
-    EXPECT_TRUE(QVSessionState::sharedInstance()->isLoggedIn());
+    EXPECT_TRUE(QVSessionState::sharedState()->isLoggedIn());
 }
 
 TEST_F(QVAccountDataManagerTest, ALinkRequestWithoutTheExistingLoginIdGivesAnEmptyEmail) {
@@ -472,13 +497,13 @@ TEST_F(QVAccountDataManagerTest, ALinkRequestWithoutTheExistingLoginIdGivesAnEmp
 TEST_F(QVAccountDataManagerTest, LoggingOutClearsTheSessionOnce) {
     await(QVAccountDataManager::registerWithUserProfile(completeProfile("ada@example.com"),
                                                         "secret1"));
-    await(QVSessionState::sharedInstance()->retrieveUserProfile());
+    await(QVSessionState::sharedState()->retrieveUserProfile());
     ASSERT_TRUE(QVKeychainHelper::sharedUserId());
 
     await(QVAccountDataManager::logOut());
 
-    EXPECT_FALSE(QVSessionState::sharedInstance()->isLoggedIn());
-    EXPECT_FALSE(QVSessionState::sharedInstance()->currentUserProfile);
+    EXPECT_FALSE(QVSessionState::sharedState()->isLoggedIn());
+    EXPECT_FALSE(QVSessionState::sharedState()->currentUserProfile);
     EXPECT_FALSE(QVKeychainHelper::sharedUserId());
     EXPECT_EQ(logoutNotifications, 1);
 }
@@ -491,7 +516,7 @@ TEST_F(QVAccountDataManagerTest, LoggingOutOfflineStillClearsTheSession) {
 
     EXPECT_EQ(error.domain, NSURLErrorDomain);
     EXPECT_EQ(error.code, NSURLErrorNotConnectedToInternet);
-    EXPECT_FALSE(QVSessionState::sharedInstance()->isLoggedIn());
+    EXPECT_FALSE(QVSessionState::sharedState()->isLoggedIn());
     EXPECT_EQ(logoutNotifications, 1);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/UIApplicationNotifications.h"
 #include "tests/shared/Models/ModelFixtures.h"
 #include "tests/shared/SessionManagers/ContentServiceTest.h"
 
@@ -139,14 +140,19 @@ TEST_F(QVContentDataManagerTest, AppParametersAndWatchRecordsNeverExpireAndAreNe
     const auto records = await(QVContentDataManager::getUserHistoryByRefreshingData(false));
     await(QVContentDataManager::getDashboardByRefreshingData(false));
 
-    time.advance(365.0 * 24 * 3600);
-    QVContentDataManager::evictAll();
+    // A memory warning drops the dashboard well within its max-age, and nothing else.
+    NSNotificationCenter::defaultCenter().postNotificationName(
+        UIApplicationDidReceiveMemoryWarningNotification);
     EXPECT_EQ(await(QVContentDataManager::getAppParametersByRefreshingData(false)), appParams);
     EXPECT_EQ(await(QVContentDataManager::getUserHistoryByRefreshingData(false)), records);
     EXPECT_EQ(server->totalRequestCount(), 3);
-
     await(QVContentDataManager::getDashboardByRefreshingData(false));
     EXPECT_EQ(server->requestCount("dashboard"), 2);
+
+    time.advance(365.0 * 24 * 3600);
+    EXPECT_EQ(await(QVContentDataManager::getAppParametersByRefreshingData(false)), appParams);
+    EXPECT_EQ(await(QVContentDataManager::getUserHistoryByRefreshingData(false)), records);
+    EXPECT_EQ(server->totalRequestCount(), 4);
 }
 
 TEST_F(QVContentDataManagerTest, EveryFetchOfTheAppParametersUpdatesTheHelper) {

@@ -43,7 +43,7 @@ class QVAnalyticsHelperTest : public testing::Test {
         profile->userId = uid;
         profile->gender = gender;
         profile->birthYear = birthYear;
-        QVSessionState::sharedInstance()->currentUserProfile = profile;
+        QVSessionState::sharedState()->currentUserProfile = profile;
     }
 
     // Installs app parameters; no analytics configuration when `video` has no value.
@@ -531,7 +531,7 @@ TEST_F(QVAnalyticsHelperTest, UpNextPropertiesDescribeHowTheViewerCameToTheVideo
         {"fractional position", QVVideoRequestSourceRecommendation, 2.5, "show-1", false,
          "recommended for you position 2.5", "same as current show", "tap"},
         {"recommendation without a position", QVVideoRequestSourceRecommendation, std::nullopt,
-         "show-1", true, std::nullopt, "same as current show", "countdown"},
+         "show-1", true, "recommended for you position ", "same as current show", "countdown"},
     };
     for (const auto& c : cases) {
         QVVideoRequest request;

@@ -34,10 +34,36 @@ class QVVersionHelperTest : public testing::Test {
         setenv("LUMORA_RESOURCES_DIR", folder.c_str(), 1);
         NSBundle::resetMainBundle();
     }
+
+    // Makes the main bundle the app's resources as a build numbered `buildNumber` has them.
+    static void useBuild(const std::string& buildNumber) {
+        NSBundle::setMainBundle(
+            std::make_shared<NSBundle>(NSBundle::mainBundle()->bundlePath(), buildNumber));
+    }
 };
 
 TEST_F(QVVersionHelperTest, TheBuildGivesABuildNumber) {
     EXPECT_GT(QVVersionHelper::currentBuildNumber(), 0);
+}
+
+TEST_F(QVVersionHelperTest, TheBuildNumberIsTheLeadingIntegerOfTheBuildText) {
+    const std::pair<const char*, long> cases[] = {
+        {"120", 120}, {"120b", 120}, {"121.3", 121}, {" 7", 7}, {"b120", 0}, {"", 0},
+    };
+    for (const auto& [text, expected] : cases) {
+        useBuild(text);
+        EXPECT_EQ(QVVersionHelper::currentBuildNumber(), expected) << '"' << text << '"';
+    }
+}
+
+TEST_F(QVVersionHelperTest, Build120IsOutOfDateAgainst121Only) {
+    for (const char* build : {"120", "120b"}) {
+        useBuild(build);
+        EXPECT_FALSE(QVVersionHelper::isBuildOutOfDateComparedToBuildNumber(120)) << build;
+        EXPECT_TRUE(QVVersionHelper::isBuildOutOfDateComparedToBuildNumber(121)) << build;
+        EXPECT_FALSE(QVVersionHelper::isBuildOutOfDateComparedToBuildNumber(119)) << build;
+        EXPECT_FALSE(QVVersionHelper::isBuildOutOfDateComparedToBuildNumber(std::nullopt)) << build;
+    }
 }
 
 struct OutOfDateCase {

@@ -2,17 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include "shared/Helpers/QVAnalyticsHelper.h"
+
 namespace {
 
 TEST(QVVideoRequestTest, ARequestForAVideoOpenedFromAShowPageIsADirectPlayWithNothingBefore) {
+    // As the player host makes it: the video and nothing else.
     QVVideoRequest request;
     request.video = std::make_shared<QVVideoObject>();
+    request.video->showId = "show-7";
     EXPECT_EQ(request.source, QVVideoRequestSourceDirect);
-    EXPECT_EQ(request.source, 0u);
-    EXPECT_EQ(request.recommendationPosition, std::nullopt);
-    EXPECT_FALSE(request.wasAutoplayed);
-    EXPECT_EQ(request.lastShowId, std::nullopt);
     EXPECT_FALSE(request.hasPreviousVideo());
+
+    // So its play is not described as one that followed another: the caller's properties go out
+    // as they were, nothing of up next added or replaced.
+    const nlohmann::json given = {{"show-id", "show-7"}, {"coming-up-next-action", "stale"}};
+    EXPECT_EQ(QVAnalyticsHelper::upNextAnalyticsParametersForRequest(request, given), given);
 }
 
 TEST(QVVideoRequestTest, OnlyAMissingLastShowIdMeansNoPreviousVideo) {

@@ -36,7 +36,7 @@ class AccountServiceTest : public testing::Test {
         DataFolder::setRoot(folder.path());
         resetShared();
         identity.emplace();
-        IdentityService::setSessionDelegate(QVSessionState::sharedInstance());
+        IdentityService::setSessionDelegate(QVSessionState::sharedState());
         IdentityService::setSocialProviderStep(
             [this](const std::string& provider, const nlohmann::json& parameters,
                    const std::shared_ptr<UIViewController>&,

@@ -49,7 +49,7 @@ class ContentServiceTest : public testing::Test {
     static void signIn(const std::string& uid) {
         auto profile = std::make_shared<QVUserProfile>();
         profile->userId = uid;
-        QVSessionState::sharedInstance()->currentUserProfile = profile;
+        QVSessionState::sharedState()->currentUserProfile = profile;
         QVContentSessionManager::updateUserToken();
     }
 

@@ -171,7 +171,7 @@ TEST_F(QVContentSessionManagerTest,
     await(QVContentSessionManager::getDashboard());
     EXPECT_EQ(server->lastRequest("dashboard")->userToken, "viewer-1");
 
-    QVSessionState::sharedInstance()->currentUserProfile = nullptr;
+    QVSessionState::sharedState()->currentUserProfile = nullptr;
     QVContentSessionManager::updateUserToken();
     await(QVContentSessionManager::getDashboard());
 
@@ -205,10 +205,17 @@ TEST_F(QVContentSessionManagerTest, AWatchPositionIsPostedAsOneRecordAndDeletedB
 
 TEST_F(QVContentSessionManagerTest, AnIdentifierStaysOneComponentOfTheResourcePath) {
     // Unescaped, ".." would climb to the API root and "?" would start a query.
-    for (const char* showId : {"..", "harbour-lights?x=1", "harbour-lights/../dashboard"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"..", "%2E%2E"},
+        {"harbour-lights?x=1", "harbour-lights%3Fx=1"},
+        {"harbour-lights/../dashboard", "harbour-lights%2F..%2Fdashboard"},
+    };
+    for (const auto& [showId, sent] : cases) {
         const NSError error = awaitError(QVContentSessionManager::getShowByIdentifier(showId));
         EXPECT_EQ(error.userInfo[JSONResponseSerializer::StatusCodeErrorKey], 404) << showId;
-        EXPECT_EQ(server->requestCount(std::string("show/") + showId), 1) << showId;
+        const std::string path = std::string("show/") + showId;
+        EXPECT_EQ(server->requestCount(path), 1) << showId;
+        EXPECT_EQ(server->lastRequest(path)->target, std::string("/vela-api/v3/show/") + sent);
     }
     EXPECT_EQ(server->requestCount("dashboard"), 0);
     EXPECT_EQ(server->requestCount("show/harbour-lights"), 0);

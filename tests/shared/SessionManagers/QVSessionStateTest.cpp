@@ -23,7 +23,7 @@ struct Show {
 
 class QVSessionStateTest : public AccountServiceTest {
   protected:
-    static std::shared_ptr<QVSessionState> state() { return QVSessionState::sharedInstance(); }
+    static std::shared_ptr<QVSessionState> state() { return QVSessionState::sharedState(); }
 
     // Signs in and keeps the profile; answers the user id.
     std::string signInWithProfile(const std::string& email = "ada@example.com") {

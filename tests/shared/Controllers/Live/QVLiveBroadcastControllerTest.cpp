@@ -143,12 +143,18 @@ TEST_F(QVLiveBroadcastControllerTest, AFailedReloadKeepsTheEarlierGuideAndTimers
     const auto timer = watched[0]->liveScheduleTimer();
 
     changes.changes.clear();
-    reloadWith(
-        Promise<Guide>::rejected(NSError::errorWithDomain("QVContentServiceErrorDomain", 3000)));
-    EXPECT_TRUE(changes.changes.empty());
-    EXPECT_EQ(controller->programmeGuide(), guide);
-    EXPECT_EQ(controller->liveChannelControllers(), watched);
-    EXPECT_EQ(watched[0]->liveScheduleTimer(), timer);
+    const std::pair<const char*, Promise<Guide>> failures[] = {
+        {"rejected",
+         Promise<Guide>::rejected(NSError::errorWithDomain("QVContentServiceErrorDomain", 3000))},
+        {"fulfilled without a guide", Promise<Guide>::fulfilled(nullptr)},
+    };
+    for (const auto& [name, failure] : failures) {
+        reloadWith(failure);
+        EXPECT_TRUE(changes.changes.empty()) << name;
+        EXPECT_EQ(controller->programmeGuide(), guide) << name;
+        EXPECT_EQ(controller->liveChannelControllers(), watched) << name;
+        EXPECT_EQ(watched[0]->liveScheduleTimer(), timer) << name;
+    }
 
     time.advance(31 * kMinute);
     EXPECT_EQ(changes.broadcasts(), std::vector<void*>{elevenToTwelve.get()});
