@@ -10,10 +10,10 @@
 #include "app/Views/QVContentStatusView.h"
 #include "app/Views/QVHeaderDividerView.h"
 #include "app/Views/QVNibs.h"
+#include "app/Views/QVPlaceHolderImageView.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/FloatLabelTextField.h"
 #include "platform/ui/TextLayoutEngine.h"
-#include "platform/ui/UIImageView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/render/CairoBitmap.h"
 #include "platform/ui/render/ScreenSnapshot.h"
@@ -24,14 +24,15 @@
 
 namespace {
 
-// A tile as the app's cells build on the base: an image over the placeholder colour with a title
-// band along its bottom.
+// A tile as the app's cells build on the base: a remote image (none here) over its placeholder
+// colour, with a title band along its bottom.
 class TileCell : public QVBaseCollectionViewCell {
   public:
     explicit TileCell(const CGRect& frame) : QVBaseCollectionViewCell(frame) {
         const CGSize size = frame.size;
-        image_ = std::make_shared<UIImageView>(CGRectMake(0, 0, size.width, size.height));
-        image_->setBackgroundColor(QVStyleHelper::loadingImageCharcoalColor());
+        image_ =
+            std::make_shared<QVPlaceHolderImageView>(CGRectMake(0, 0, size.width, size.height));
+        image_->loadImageWithURL(std::nullopt);
         contentView()->addSubview(image_);
         auto band = std::make_shared<UIView>(CGRectMake(0, size.height - 40, size.width, 40));
         band->setBackgroundColor(QVStyleHelper::showDetailsBackgroundColour());
@@ -44,7 +45,7 @@ class TileCell : public QVBaseCollectionViewCell {
     std::shared_ptr<UILabel> title;
 
   private:
-    std::shared_ptr<UIImageView> image_;
+    std::shared_ptr<QVPlaceHolderImageView> image_;
 };
 
 struct Device {
