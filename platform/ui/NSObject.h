@@ -1,7 +1,9 @@
 #pragma once
 
+#include <any>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -35,6 +37,10 @@ class NSObject : public std::enable_shared_from_this<NSObject> {
     // Sent by the nib loader to the objects it made, once every object of the nib exists and
     // every outlet is connected (never to the nib's owner).
     virtual void awakeFromNib() {}
+
+    // What categories keep on this object under keys of their own (the runtime's associated
+    // objects); released with the object.
+    std::map<const void*, std::any> associatedObjects;
 
     // The class and address, as the platform describes objects ("<CAShapeLayer: 0x...>").
     std::string description() const;

@@ -13,6 +13,11 @@ std::map<std::string, UINib::Builder>& builders() {
     return registered;
 }
 
+std::vector<UINib::AwakeFromNibHook>& awakeFromNibHooks() {
+    static std::vector<UINib::AwakeFromNibHook> hooks;
+    return hooks;
+}
+
 }  // namespace
 
 std::shared_ptr<UIView> UINib::Loaded::firstView() const {
@@ -30,6 +35,10 @@ void UINib::registerNib(const std::string& name, Builder builder) {
 
 void UINib::unregisterNib(const std::string& name) {
     builders().erase(name);
+}
+
+void UINib::addAwakeFromNibHook(AwakeFromNibHook hook) {
+    awakeFromNibHooks().push_back(std::move(hook));
 }
 
 bool UINib::nibExists(const std::string& name) {
@@ -59,6 +68,9 @@ UINib::Loaded UINib::instantiateWithOwner(const std::shared_ptr<NSObject>& owner
     Loaded loaded{builder(loading), std::nullopt};
     for (const auto& object : loading.instantiated()) {
         object->awakeFromNib();
+        for (const auto& hook : awakeFromNibHooks()) {
+            hook(*object);
+        }
     }
     return loaded;
 }

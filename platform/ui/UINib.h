@@ -67,6 +67,11 @@ class UINib {
     const std::string& name() const { return name_; }
     Loaded instantiateWithOwner(const std::shared_ptr<NSObject>& owner) const;
 
+    // Runs for each object a nib made, right after its awakeFromNib, in the order added: how
+    // categories add to what waking from a nib does.
+    using AwakeFromNibHook = std::function<void(NSObject& object)>;
+    static void addAwakeFromNibHook(AwakeFromNibHook hook);
+
     // The bundle's loadNibNamed:owner:options:.
     static Loaded loadNibNamed(const std::string& name, const std::shared_ptr<NSObject>& owner);
 

@@ -1,0 +1,31 @@
+#include "app/Controllers/Base/QVBaseViewController.h"
+
+#include "platform/foundation/UIDevice.h"
+
+void QVBaseViewController::viewDidLoad() {
+    UIViewController::viewDidLoad();
+    edgesForExtendedLayout = UIRectEdgeNone;
+}
+
+UIInterfaceOrientationMask QVBaseViewController::supportedInterfaceOrientations() const {
+    return orientationsForDevice();
+}
+
+UIInterfaceOrientationMask QVBaseViewController::orientationsForDevice() {
+    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone) {
+        return UIInterfaceOrientationMaskPortrait | UIInterfaceOrientationMaskPortraitUpsideDown;
+    }
+    return UIInterfaceOrientationMaskLandscapeLeft | UIInterfaceOrientationMaskLandscapeRight;
+}
+
+void QVBaseViewController::animateInWithCompletion(const std::function<void()>& completion) {
+    if (completion) {
+        completion();
+    }
+}
+
+void QVBaseViewController::animateOutWithCompletion(const std::function<void()>& completion) {
+    if (completion) {
+        completion();
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+// The screen-size buckets the layout metrics and text styles choose from.
+enum QVScreenSize : unsigned {
+    QVScreenSizeSmall = 0,
+    QVScreenSizeRegular = 1,
+    QVScreenSizeLarge = 2,
+};
+
+class QVScreenSizeHelper {
+  public:
+    // The bucket of the main screen as it is turned now: a tablet in landscape is measured by
+    // its long side. Each bound belongs to the lower bucket.
+    static QVScreenSize screenSize();
+};

@@ -1,0 +1,12 @@
+#include "app/Views/QVHeaderDividerView.h"
+
+#include "app/Helpers/QVStyleHelper.h"
+
+void QVHeaderDividerView::setTitle(const std::string& title) {
+    if (const auto label = titleLabel.lock()) {
+        label->setAttributedText(QVStyleHelper::applyTextStyle(5, title));
+    }
+    if (const auto divider = dividerView.lock()) {
+        divider->setBackgroundColor(QVStyleHelper::dividerColor());
+    }
+}

@@ -1,0 +1,28 @@
+#include "app/Views/QVNibLayout.h"
+
+std::shared_ptr<UIView> QVNibContentView(const std::shared_ptr<UIView>& view) {
+    view->autoresizingMask = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
+    return view;
+}
+
+void QVNibLayout(UIView& container, const std::map<std::string, std::shared_ptr<UIView>>& views,
+                 const std::map<std::string, CGFloat>& metrics,
+                 std::initializer_list<const char*> formats) {
+    for (const auto& [name, view] : views) {
+        view->translatesAutoresizingMaskIntoConstraints = false;
+        if (view->superview() != &container) {
+            container.addSubview(view);
+        }
+    }
+    for (const char* format : formats) {
+        container.addConstraints(NSLayoutConstraint::constraintsWithVisualFormat(
+            format, NSLayoutFormatOptionsNone, metrics, views));
+    }
+}
+
+void QVNibCentre(UIView& container, const std::shared_ptr<UIView>& view,
+                 NSLayoutAttribute attribute, CGFloat offset) {
+    const auto self = container.sharedAs<UIView>();
+    container.addConstraint(NSLayoutConstraint::constraintWithItem(
+        view, attribute, NSLayoutRelation::Equal, self, attribute, 1, offset));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/ui/NSLayoutConstraint.h"
+#include "platform/ui/UIView.h"
+
+// What the app's nib builders share.
+
+// A nib's top-level view: it follows the size of the view it is embedded in.
+std::shared_ptr<UIView> QVNibContentView(const std::shared_ptr<UIView>& view);
+
+// Adds `views` to `container`, laid out by constraints, then the visual formats over them.
+void QVNibLayout(UIView& container, const std::map<std::string, std::shared_ptr<UIView>>& views,
+                 const std::map<std::string, CGFloat>& metrics,
+                 std::initializer_list<const char*> formats);
+
+// `view`'s centre on `container`'s along `attribute` (CenterX or CenterY), shifted by `offset`.
+void QVNibCentre(UIView& container, const std::shared_ptr<UIView>& view,
+                 NSLayoutAttribute attribute, CGFloat offset = 0);

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "app/Helpers/QVStyleHelper.h"
+#include "app/Views/QVBaseCollectionViewCell.h"
+#include "app/Views/QVContentStatusView.h"
+#include "app/Views/QVHeaderDividerView.h"
+#include "app/Views/QVNibs.h"
+#include "app/Views/QVPlaceHolderImageView.h"
+#include "platform/foundation/UIScreen.h"
+#include "platform/ui/FloatLabelTextField.h"
+#include "platform/ui/TextLayoutEngine.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/render/CairoBitmap.h"
+#include "platform/ui/render/ScreenSnapshot.h"
+#include "platform/ui/render/UIRenderer.h"
+#include "tests/app/Helpers/DeviceProfileScope.h"
+#include "tests/platform/ui/UITestEnvironment.h"
+#include "tests/platform/ui/render/PixelTesting.h"
+
+namespace {
+
+// A tile as the app's cells build on the base: a remote image (none here) over its placeholder
+// colour, with a title band along its bottom.
+class TileCell : public QVBaseCollectionViewCell {
+  public:
+    explicit TileCell(const CGRect& frame) : QVBaseCollectionViewCell(frame) {
+        const CGSize size = frame.size;
+        image_ =
+            std::make_shared<QVPlaceHolderImageView>(CGRectMake(0, 0, size.width, size.height));
+        image_->loadImageWithURL(std::nullopt);
+        contentView()->addSubview(image_);
+        auto band = std::make_shared<UIView>(CGRectMake(0, size.height - 40, size.width, 40));
+        band->setBackgroundColor(QVStyleHelper::showDetailsBackgroundColour());
+        contentView()->addSubview(band);
+        title = std::make_shared<UILabel>(CGRectMake(10, 11, size.width - 20, 18));
+        title->setAttributedText(QVStyleHelper::applyTextStyle(8, "Episode 4: Low Tide"));
+        band->addSubview(title);
+    }
+
+    std::shared_ptr<UILabel> title;
+
+  private:
+    std::shared_ptr<QVPlaceHolderImageView> image_;
+};
+
+struct Device {
+    const char* name;
+    DeviceProfile profile;
+};
+
+void PrintTo(const Device& device, std::ostream* out) {
+    *out << device.name;
+}
+
+class QVBaseViewPicturesTest : public UITest, public testing::WithParamInterface<Device> {
+  protected:
+    QVBaseViewPicturesTest() : device_(GetParam().profile) {
+        UIRenderer::install();
+        QVRegisterNibs();
+        window_ = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+        window_->setBackgroundColor(QVStyleHelper::blackColor());
+    }
+    ~QVBaseViewPicturesTest() override {
+        window_->setHidden(true);
+        TextLayoutEngine::install(nullptr);
+    }
+
+    CGFloat width() const { return window_->bounds().size.width; }
+
+    // Draws the screen at scale 2, keeping a copy in LUMORA_PICTURES_DIR when set.
+    CGBitmap picture(const std::string& what) {
+        window_->makeKeyAndVisible();
+        window_->layoutIfNeeded();
+        CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen(2);
+        if (const char* folder = std::getenv("LUMORA_PICTURES_DIR")) {
+            CairoBitmap::writePNG(
+                bitmap, std::filesystem::path(folder) / (what + "-" + GetParam().name + ".png"));
+        }
+        return bitmap;
+    }
+
+    // Some pixel of `view` (at scale 2) passes `test`.
+    static bool anyIn(const CGBitmap& bitmap, const UIView& view,
+                      const std::function<bool(Pixel)>& test) {
+        const CGRect frame = view.convertRectToView(view.bounds(), nullptr);
+        for (int y = static_cast<int>(frame.origin.y * 2); y < CGRectGetMaxY(frame) * 2; ++y) {
+            for (int x = static_cast<int>(frame.origin.x * 2); x < CGRectGetMaxX(frame) * 2; ++x) {
+                if (test(pixelAt(bitmap, x, y))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    static bool white(Pixel p) { return p.red > 230 && p.green > 230 && p.blue > 230; }
+    static bool pink(Pixel p) { return p.red > 230 && p.green < 40 && p.blue > 50 && p.blue < 110; }
+    static bool navy(Pixel p) { return p.red < 40 && p.green < 60 && p.blue > 30 && p.blue < 90; }
+
+    DeviceProfileScope device_;
+    std::shared_ptr<UIWindow> window_;
+};
+
+TEST_P(QVBaseViewPicturesTest, TheStatusOverlayCentresItsMarkAndMessage) {
+    const auto overlay = QVContentStatusView::initWithSuperview(*window_, 64);
+    const CGBitmap bitmap = picture("content-status");
+
+    const CGRect frame = overlay->frame();
+    EXPECT_TRUE(pixelNear(bitmap, static_cast<int>(frame.size.width),
+                          static_cast<int>((frame.origin.y + frame.size.height / 2 - 18) * 2),
+                          {255, 0, 79, 255}, 12));
+    const auto message = overlay->subviews().front()->subviews();
+    bool messageShows = false;
+    for (const auto& view : message) {
+        if (view->accessibilityIdentifier == "contentStatus.message") {
+            messageShows = anyIn(bitmap, *view, white);
+            EXPECT_GT(view->frame().size.height, 0);
+        }
+    }
+    EXPECT_TRUE(messageShows);
+    // The divider along the overlay's top edge.
+    EXPECT_TRUE(pixelNear(bitmap, 10, 129, {0x36, 0x36, 0x36, 255}, 6));
+}
+
+TEST_P(QVBaseViewPicturesTest, AHeaderATileAndStyledFieldsReadClearly) {
+    const CGFloat indent = QVStyleHelper::dashboardTitlesIndent();
+    const auto header = QVBaseView::make<QVHeaderDividerView>(CGRectMake(0, 20, width(), 44));
+    header->setTitle("Up next");
+    window_->addSubview(header);
+
+    const CGFloat tileWidth = std::min<CGFloat>(width() - 2 * indent, 360);
+    const auto tile = std::make_shared<TileCell>(CGRectMake(indent, 80, tileWidth, 200));
+    window_->addSubview(tile);
+
+    const auto card = std::make_shared<UIView>(CGRectMake(0, 300, width(), 120));
+    card->setBackgroundColor(QVStyleHelper::whiteColor());
+    window_->addSubview(card);
+    const auto field = std::make_shared<FloatLabelTextField>(
+        CGRectMake(indent + 8, 30, std::min<CGFloat>(width() - 2 * indent - 16, 420), 50));
+    QVStyleHelper::applyFloatLabelStyleToField(*field);
+    field->setPlaceholder("Email address");
+    field->setText("someone@example.com");
+    field->setNeedsLayout();
+    card->addSubview(field);
+    const auto line =
+        std::make_shared<UIView>(CGRectMake(indent + 8, 82, field->frame().size.width, 1));
+    line->setBackgroundColor(QVStyleHelper::dashboardDividerColor());
+    card->addSubview(line);
+
+    const auto search =
+        std::make_shared<UITextField>(CGRectMake(indent, 440, width() - 2 * indent, 44));
+    QVStyleHelper::applySearchTextFieldStyle(*search);
+    search->setTextColor(QVStyleHelper::whiteColor());
+    search->setText("harbour");
+    window_->addSubview(search);
+
+    const CGBitmap bitmap = picture("base-views");
+    EXPECT_TRUE(anyIn(bitmap, *header->titleLabel.lock(), pink));
+    EXPECT_TRUE(anyIn(bitmap, *tile->title, white));
+    EXPECT_TRUE(anyIn(bitmap, *field, navy));
+    EXPECT_TRUE(anyIn(bitmap, *search, white));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, QVBaseViewPicturesTest,
+                         testing::Values(Device{"small-phone", smallPhone()},
+                                         Device{"large-phone", phoneOfWidth(414, 896)},
+                                         Device{"pad",
+                                                [] {
+                                                    DeviceProfile pad = DeviceProfile::pad();
+                                                    pad.screenSize = {1024, 1366};
+                                                    return pad;
+                                                }()}),
+                         [](const testing::TestParamInfo<Device>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+}  // namespace
