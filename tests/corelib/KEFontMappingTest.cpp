@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 const char* const kNib = "KEFontMappingTestNib";
 
 nlohmann::json configuration() {

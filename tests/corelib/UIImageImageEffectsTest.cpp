@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 std::uint32_t grey(std::uint32_t level) {
     return 0xFF000000 | level << 16 | level << 8 | level;
 }

@@ -8,6 +8,12 @@
 #include "tests/platform/ui/UITestEnvironment.h"
 #include "tests/platform/ui/render/PixelTesting.h"
 
+namespace {
+
+using namespace lumora::test;
+
+}  // namespace
+
 class UIViewCaptureTest : public UITest {};
 
 TEST_F(UIViewCaptureTest, ThePictureIsOfTheBoundsAtTheScreensScaleWithSubviews) {

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 // Registers itself and counts rows, but leaves its cells to the base.
 class RowsOnlyDataSource : public QVBaseTableDataSource {
   public:

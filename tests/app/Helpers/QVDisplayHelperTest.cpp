@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 // The device's locale and zone pinned, and the clock at 14 June 2026, 12:00 in London.
 class QVDisplayHelperTest : public testing::Test {
   protected:

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 constexpr std::array<UIControlState, 3> states = {UIControlStateNormal, UIControlStateHighlighted,
                                                   UIControlStateDisabled};
 

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 using Palette = std::function<std::shared_ptr<UIColor>()>;
 
 enum class Layout { Natural, Truncated, Centred };

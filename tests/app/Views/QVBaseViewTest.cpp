@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 // A view of a nib the test registers, counting what it hears.
 class BadgeView : public QVBaseView {
   public:

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace lumora::devserver;
+
 // Loads from the devserver over HTTPS, on the real clock.
 class QVPlaceHolderImageViewTest : public testing::Test {
   protected:

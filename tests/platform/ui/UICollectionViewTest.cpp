@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 using testing::ElementsAre;
 
 std::vector<long> items(const std::vector<NSIndexPath>& paths) {

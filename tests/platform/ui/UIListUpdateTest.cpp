@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 using Path = NSIndexPath;
 
 struct UpdateCase {

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 using testing::ElementsAre;
 
 // A view as tall as it is told to be, wherever it is laid out.

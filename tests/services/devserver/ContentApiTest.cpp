@@ -19,8 +19,6 @@ using testing::Not;
 
 namespace {
 
-using namespace lumora::test;
-
 std::vector<std::string> signedInAs(const std::string& token) {
     return {"userToken: " + token, "deviceType: iphone"};
 }

@@ -18,8 +18,6 @@ using testing::Optional;
 
 namespace {
 
-using namespace lumora::test;
-
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream contents;

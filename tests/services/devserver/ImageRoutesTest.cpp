@@ -21,7 +21,7 @@ using testing::StartsWith;
 
 namespace {
 
-using namespace lumora::test;
+using namespace lumora::devserver;
 
 struct DecodedImage {
     int width = 0;

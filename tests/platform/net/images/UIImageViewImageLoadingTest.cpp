@@ -18,6 +18,10 @@
 
 namespace {
 
+using namespace lumora::devserver;
+
+using namespace lumora::test;
+
 // What the handlers of one request saw.
 struct Outcome {
     int successes = 0;

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 std::string contentsOf(const std::filesystem::path& path) {
     return AtomicFile::read(path).value_or("");
 }

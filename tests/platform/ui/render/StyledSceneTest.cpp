@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace lumora::test;
+
 std::shared_ptr<UIColor> hex(std::uint32_t rgb, CGFloat alpha = 1) {
     return UIColor::colorWithRed(((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0,
                                  (rgb & 0xff) / 255.0, alpha);
