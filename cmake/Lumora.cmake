@@ -19,8 +19,9 @@ option(LUMORA_FUZZ "Build the libFuzzer programs (clang; see scripts/fuzz)" OFF)
 
 add_compile_options(-Wall -Wextra -Wpedantic -Werror)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # g++ 12 reports false -Wrestrict positives inside std::string at -O2 and above.
-    add_compile_options(-Wno-restrict)
+    # g++ 12 reports false positives inside std::string and std::vector at -O2 and above.
+    add_compile_options(-Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread
+                        -Wno-array-bounds)
 endif()
 include_directories(${PROJECT_SOURCE_DIR})
 
