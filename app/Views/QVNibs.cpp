@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
+#include "app/Controllers/Base/QVAlertViewControllerNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
 #include "platform/ui/UINib.h"
@@ -10,6 +12,9 @@
 void QVRegisterNibs() {
     static const bool registered = [] {
         const std::vector<std::pair<const char*, UINib::Builder>> nibs = {
+            {"QVActionSheetViewController", QVActionSheetViewControllerNib},
+            {"QVActionSheetViewController~ipad", QVActionSheetViewControllerPadNib},
+            {"QVAlertViewController", QVAlertViewControllerNib},
             {"QVContentStatusView", QVContentStatusViewNib},
             {"QVHeaderDividerView", QVHeaderDividerViewNib},
         };
