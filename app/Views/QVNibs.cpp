@@ -6,7 +6,10 @@
 #include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
 #include "app/Controllers/Base/QVAlertViewControllerNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
+#include "app/Views/QVDismissableAlertViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
+#include "app/Views/QVLoadingAnimationViewNib.h"
+#include "app/Views/QVLoadingViewNib.h"
 #include "platform/ui/UINib.h"
 
 void QVRegisterNibs() {
@@ -16,7 +19,10 @@ void QVRegisterNibs() {
             {"QVActionSheetViewController~ipad", QVActionSheetViewControllerPadNib},
             {"QVAlertViewController", QVAlertViewControllerNib},
             {"QVContentStatusView", QVContentStatusViewNib},
+            {"QVDismissableAlertView", QVDismissableAlertViewNib},
             {"QVHeaderDividerView", QVHeaderDividerViewNib},
+            {"QVLoadingAnimationView", QVLoadingAnimationViewNib},
+            {"QVLoadingView", QVLoadingViewNib},
         };
         for (const auto& [name, builder] : nibs) {
             UINib::registerNib(name, builder);
