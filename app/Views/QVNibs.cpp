@@ -3,15 +3,26 @@
 #include <utility>
 #include <vector>
 
+#include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
+#include "app/Controllers/Base/QVAlertViewControllerNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
+#include "app/Views/QVDismissableAlertViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
+#include "app/Views/QVLoadingAnimationViewNib.h"
+#include "app/Views/QVLoadingViewNib.h"
 #include "platform/ui/UINib.h"
 
 void QVRegisterNibs() {
     static const bool registered = [] {
         const std::vector<std::pair<const char*, UINib::Builder>> nibs = {
+            {"QVActionSheetViewController", QVActionSheetViewControllerNib},
+            {"QVActionSheetViewController~ipad", QVActionSheetViewControllerPadNib},
+            {"QVAlertViewController", QVAlertViewControllerNib},
             {"QVContentStatusView", QVContentStatusViewNib},
+            {"QVDismissableAlertView", QVDismissableAlertViewNib},
             {"QVHeaderDividerView", QVHeaderDividerViewNib},
+            {"QVLoadingAnimationView", QVLoadingAnimationViewNib},
+            {"QVLoadingView", QVLoadingViewNib},
         };
         for (const auto& [name, builder] : nibs) {
             UINib::registerNib(name, builder);
