@@ -5,6 +5,7 @@
 
 #include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
 #include "app/Controllers/Base/QVAlertViewControllerNib.h"
+#include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
 #include "app/Views/QVDismissableAlertViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
@@ -21,6 +22,7 @@ void QVRegisterNibs() {
             {"QVContentStatusView", QVContentStatusViewNib},
             {"QVDismissableAlertView", QVDismissableAlertViewNib},
             {"QVHeaderDividerView", QVHeaderDividerViewNib},
+            {"QVLaunchViewController", QVLaunchViewControllerNib},
             {"QVLoadingAnimationView", QVLoadingAnimationViewNib},
             {"QVLoadingView", QVLoadingViewNib},
         };
