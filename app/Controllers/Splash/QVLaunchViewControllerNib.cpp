@@ -4,19 +4,22 @@
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/QVLoadingAnimationView.h"
 #include "app/Views/QVNibLayout.h"
+#include "platform/foundation/UIDevice.h"
 #include "platform/ui/UIImage.h"
 
 namespace {
 
-constexpr CGFloat kLogoWidth = 228;
-constexpr CGFloat kLogoHeight = 45;
+// The centred logo; half as large again on a pad's larger screen.
+constexpr CGSize kLogoSize = {228, 45};
+constexpr CGFloat kPadLogoScale = 1.5;
 constexpr CGFloat kHeaderLogoWidth = 182;
 constexpr CGFloat kHeaderLogoHeight = 36;
 constexpr CGFloat kHeaderLogoTop = 29;
 constexpr CGFloat kCircleDiameter = 600;
 constexpr CGFloat kPulseSize = 80;
-constexpr CGFloat kPulseBelowCentre = 70;
-constexpr CGFloat kTryAgainBelowCentre = 80;
+// The pulse's and the message's centres below the logo's lower edge.
+constexpr CGFloat kPulseBelowLogo = 48;
+constexpr CGFloat kTryAgainBelowLogo = 58;
 constexpr CGFloat kTryAgainHeight = 80;
 constexpr CGFloat kTryAgainIndent = 24;
 
@@ -50,6 +53,10 @@ std::shared_ptr<UIImageView> logoView(UINibLoading& loading, const char* identif
 }  // namespace
 
 std::vector<std::shared_ptr<NSObject>> QVLaunchViewControllerNib(UINibLoading& loading) {
+    const CGFloat logoScale =
+        UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad ? kPadLogoScale : 1;
+    const CGFloat logoWidth = kLogoSize.width * logoScale;
+    const CGFloat logoHeight = kLogoSize.height * logoScale;
     auto content = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 375, 667)));
     content->setBackgroundColor(QVStyleHelper::launchScreenBackgroundColor());
 
@@ -87,13 +94,13 @@ std::vector<std::shared_ptr<NSObject>> QVLaunchViewControllerNib(UINibLoading& l
 
     pin(*content, frames, A::CenterX, 0);
     pin(*content, frames, A::CenterY, 0);
-    size(*content, frames, A::Width, kLogoWidth);
-    size(*content, frames, A::Height, kLogoHeight);
+    size(*content, frames, A::Width, logoWidth);
+    size(*content, frames, A::Height, logoHeight);
 
     auto logoX = pin(*content, logo, A::CenterX, 0);
     auto logoY = pin(*content, logo, A::CenterY, 0);
-    auto logoWidth = size(*content, logo, A::Width, kLogoWidth);
-    auto logoHeight = size(*content, logo, A::Height, kLogoHeight);
+    auto logoWidthConstraint = size(*content, logo, A::Width, logoWidth);
+    auto logoHeightConstraint = size(*content, logo, A::Height, logoHeight);
 
     auto markerLeading = pin(*content, marker, A::Leading, 0);
     pin(*content, marker, A::Top, kHeaderLogoTop);
@@ -101,13 +108,13 @@ std::vector<std::shared_ptr<NSObject>> QVLaunchViewControllerNib(UINibLoading& l
     auto markerHeight = size(*content, marker, A::Height, kHeaderLogoHeight);
 
     pin(*content, pulse, A::CenterX, 0);
-    pin(*content, pulse, A::CenterY, kPulseBelowCentre);
+    pin(*content, pulse, A::CenterY, logoHeight * 0.5 + kPulseBelowLogo);
     size(*content, pulse, A::Width, kPulseSize);
     size(*content, pulse, A::Height, kPulseSize);
 
     pin(*content, tryAgain, A::Leading, kTryAgainIndent);
     pin(*content, tryAgain, A::Trailing, -kTryAgainIndent);
-    pin(*content, tryAgain, A::CenterY, kTryAgainBelowCentre);
+    pin(*content, tryAgain, A::CenterY, logoHeight * 0.5 + kTryAgainBelowLogo);
     size(*content, tryAgain, A::Height, kTryAgainHeight);
 
     if (const auto owner = loading.owner<QVLaunchViewController>()) {
@@ -119,8 +126,8 @@ std::vector<std::shared_ptr<NSObject>> QVLaunchViewControllerNib(UINibLoading& l
         owner->logoImageView = logo;
         owner->logoImageViewHorizontalCentreConstraint = logoX;
         owner->logoImageViewVerticalCentreConstraint = logoY;
-        owner->logoImageViewWidthConstraint = logoWidth;
-        owner->logoImageViewHeightConstraint = logoHeight;
+        owner->logoImageViewWidthConstraint = logoWidthConstraint;
+        owner->logoImageViewHeightConstraint = logoHeightConstraint;
         owner->blueLogoImageView = marker;
         owner->blueLogoImageViewLeadingConstraint = markerLeading;
         owner->blueLogoWidthConstraint = markerWidth;
