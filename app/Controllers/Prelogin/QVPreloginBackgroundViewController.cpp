@@ -1,4 +1,5 @@
 #include "app/Controllers/Prelogin/QVPreloginBackgroundViewController.h"
+#include "app/Controllers/Base/QVContainment.h"
 
 #include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
 #include "app/Helpers/QVStyleHelper.h"
@@ -10,11 +11,5 @@ QVPreloginBackgroundViewController::QVPreloginBackgroundViewController(
 void QVPreloginBackgroundViewController::viewDidLoad() {
     QVBaseViewController::viewDidLoad();
     view()->setBackgroundColor(QVStyleHelper::registrationNavyColor());
-    addChildViewController(navigationController_);
-    const auto& stackView = navigationController_->view();
-    stackView->setFrame(view()->bounds());
-    stackView->autoresizingMask =
-        UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
-    view()->addSubview(stackView);
-    navigationController_->didMoveToParentViewController(this);
+    QVEmbedFillingChild(*this, navigationController_);
 }

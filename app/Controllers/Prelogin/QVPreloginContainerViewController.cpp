@@ -1,4 +1,5 @@
 #include "app/Controllers/Prelogin/QVPreloginContainerViewController.h"
+#include "app/Controllers/Base/QVContainment.h"
 
 QVPreloginContainerViewController::QVPreloginContainerViewController(
     std::shared_ptr<QVBaseViewController> content, bool animateOnDisplay)
@@ -6,11 +7,5 @@ QVPreloginContainerViewController::QVPreloginContainerViewController(
 
 void QVPreloginContainerViewController::viewDidLoad() {
     QVBaseViewController::viewDidLoad();
-    addChildViewController(content_);
-    const auto& contentView = content_->view();
-    contentView->setFrame(view()->bounds());
-    contentView->autoresizingMask =
-        UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
-    view()->addSubview(contentView);
-    content_->didMoveToParentViewController(this);
+    QVEmbedFillingChild(*this, content_);
 }
