@@ -80,6 +80,38 @@ TEST_F(QVAppDelegateTest, LaunchSetsUpEveryServiceAndPutsTheLaunchScreenInTheWin
     EXPECT_TRUE(QVUserDefaultsHelper::isFirstLaunchComplete());
 }
 
+TEST_F(QVAppDelegateTest, TheIdentityLibraryComesAfterTheNetworkAndBeforeAnalyticsPushAndWindow) {
+    // The first launch's clearing of a left-over session shows how far start-up has got.
+    signInBeforeLaunch();
+    QVUserDefaultsHelper::setIsFirstLaunchComplete(false);
+    QVUserDefaultsHelper::setNotificationsAreEnabled(true);
+    std::vector<std::string> setUpAtLogout;
+    auto observation = NSNotificationCenter::defaultCenter().observe(
+        kQVSessionStateUserDidLogout, nullptr, [&](const NSNotification&) {
+            const auto app = QVAppDelegate::sharedDelegate();
+            const std::vector<std::pair<const char*, bool>> steps = {
+                {"reachability", NetworkReachabilityManager::sharedManager().isMonitoring()},
+                {"live broadcasts", app && app->liveBroadcastController()},
+                {"identity", IdentityService::isInitialized()},
+                {"event pipeline", EventPipeline::sharedPipeline()->isSetUp()},
+                {"push", UIApplication::sharedApplication().userNotificationSettings().has_value()},
+                {"window", app && app->window()},
+                {"product analytics", ProductAnalytics::sharedInstance()->isSetUp()},
+                {"cast", QVPlayerCastController::sharedController() != nullptr},
+            };
+            for (const auto& [step, done] : steps) {
+                if (done) {
+                    setUpAtLogout.push_back(step);
+                }
+            }
+        });
+    launch();
+    EXPECT_EQ(setUpAtLogout,
+              (std::vector<std::string>{"reachability", "live broadcasts", "identity"}));
+    EXPECT_TRUE(EventPipeline::sharedPipeline()->isSetUp());
+    EXPECT_TRUE(ProductAnalytics::sharedInstance()->isSetUp());
+}
+
 TEST_F(QVAppDelegateTest, PushRegistrationWaitsForTheUsersConsent) {
     launch();
     EXPECT_FALSE(UIApplication::sharedApplication().userNotificationSettings());
