@@ -208,7 +208,8 @@ bool CairoContext::_drawResampled(const UIImage& image, const SharedCairoSurface
     const double bottom = std::round(toDevice.yy * CGRectGetMaxY(rect) + toDevice.y0);
     const double width = right - left;
     const double height = bottom - top;
-    if (width < 1 || height < 1 || width * height > kLargestResampledPixels) {
+    // Written to refuse a rectangle that is not a number as well.
+    if (!(width >= 1 && height >= 1 && width * height <= kLargestResampledPixels)) {
         return false;
     }
     const bool sameSize = width == cairo_image_surface_get_width(surface.get()) &&
@@ -221,6 +222,7 @@ bool CairoContext::_drawResampled(const UIImage& image, const SharedCairoSurface
                        pixels, surface.get(), static_cast<int>(width), static_cast<int>(height));
     cairo_save(cairo_);
     cairo_identity_matrix(cairo_);
+    cairo_new_path(cairo_);
     cairo_rectangle(cairo_, left, top, width, height);
     cairo_set_source_surface(cairo_, resampled.get(), left, top);
     cairo_pattern_set_filter(cairo_get_source(cairo_), CAIRO_FILTER_NEAREST);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
 
 #include "platform/ui/render/CairoBitmapContext.h"
@@ -178,6 +179,14 @@ TEST(CairoContextTest, WholeImagesLandOnWholePixels) {
     EXPECT_TRUE(pixelNear(pixels, 2, 2, kRed, 0));
     EXPECT_TRUE(pixelNear(pixels, 6, 6, kRed, 0));
     EXPECT_TRUE(pixelNear(pixels, 7, 7, kClear));
+
+    // A rectangle that is not a number draws nothing and leaves the context working.
+    const CGFloat nothing = std::numeric_limits<CGFloat>::quiet_NaN();
+    CairoBitmapContext other({5, 5}, 2);
+    other.context().drawImage(*image, {{nothing, 0}, {nothing, 2}});
+    EXPECT_TRUE(pixelNear(other.bitmap(), 2, 2, kClear));
+    other.context().drawImage(*image, {{0, 0}, {2, 2}});
+    EXPECT_TRUE(pixelNear(other.bitmap(), 2, 2, kRed));
 }
 
 TEST(CairoContextTest, ImagesFollowAFlippingTransformAndTheirAlpha) {
