@@ -51,39 +51,20 @@ ScaledSurfaceCache& ScaledSurfaceCache::shared() {
     return cache;
 }
 
-ScaledSurfaceCache::ScaledSurfaceCache(std::size_t budgetBytes) : budgetBytes_(budgetBytes) {}
+ScaledSurfaceCache::ScaledSurfaceCache(std::size_t budgetBytes) : scaled_(budgetBytes) {}
 
 SharedCairoSurface ScaledSurfaceCache::surfaceFor(const std::shared_ptr<const void>& owner,
                                                   cairo_surface_t* surface, int width, int height) {
-    const Key key{owner.get(), width, height};
-    if (const auto found = entries_.find(key); found != entries_.end()) {
-        const auto& kept = found->second.owner;
-        if (!kept.expired() && !kept.owner_before(owner) && !owner.owner_before(kept)) {
-            recentlyDrawn_.splice(recentlyDrawn_.begin(), recentlyDrawn_, found->second.recent);
-            return found->second.surface;
+    const std::tuple key{owner.get(), width, height};
+    if (const auto* kept = scaled_.find(key)) {
+        if (!kept->owner.expired() && !kept->owner.owner_before(owner) &&
+            !owner.owner_before(kept->owner)) {
+            return kept->surface;
         }
-        _remove(found);
     }
     auto scaled = resample(surface, width, height);
     const std::size_t bytes =
         static_cast<std::size_t>(cairo_image_surface_get_stride(scaled.get())) * height;
-    recentlyDrawn_.push_front(key);
-    entries_.emplace(key, Entry{owner, scaled, bytes, recentlyDrawn_.begin()});
-    keptBytes_ += bytes;
-    while (keptBytes_ > budgetBytes_ && recentlyDrawn_.size() > 1) {
-        _remove(entries_.find(recentlyDrawn_.back()));
-    }
+    scaled_.insert(key, Scaled{owner, scaled}, bytes);
     return scaled;
-}
-
-void ScaledSurfaceCache::removeAll() {
-    entries_.clear();
-    recentlyDrawn_.clear();
-    keptBytes_ = 0;
-}
-
-void ScaledSurfaceCache::_remove(std::map<Key, Entry>::iterator entry) {
-    keptBytes_ -= entry->second.bytes;
-    recentlyDrawn_.erase(entry->second.recent);
-    entries_.erase(entry);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <list>
-#include <map>
 #include <memory>
 #include <tuple>
 
+#include "platform/foundation/LeastRecentlyUsedCache.h"
 #include "platform/ui/render/CairoHandles.h"
 
 // Images resampled to the pixel size they are drawn at, so that a picture drawn again at the
@@ -24,23 +23,14 @@ class ScaledSurfaceCache {
     SharedCairoSurface surfaceFor(const std::shared_ptr<const void>& owner,
                                   cairo_surface_t* surface, int width, int height);
 
-    std::size_t keptBytes() const { return keptBytes_; }
-    void removeAll();
+    std::size_t keptBytes() const { return scaled_.keptBytes(); }
+    void removeAll() { scaled_.removeAll(); }
 
   private:
-    using Key = std::tuple<const void*, int, int>;
-    struct Entry {
+    struct Scaled {
         std::weak_ptr<const void> owner;
         SharedCairoSurface surface;
-        std::size_t bytes;
-        std::list<Key>::iterator recent;
     };
 
-    std::size_t budgetBytes_;
-    std::size_t keptBytes_ = 0;
-    std::map<Key, Entry> entries_;
-    // Most recently drawn first.
-    std::list<Key> recentlyDrawn_;
-
-    void _remove(std::map<Key, Entry>::iterator entry);
+    LeastRecentlyUsedCache<std::tuple<const void*, int, int>, Scaled> scaled_;
 };
