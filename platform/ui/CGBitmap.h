@@ -11,8 +11,8 @@ struct CGBitmap {
     std::vector<std::uint32_t> pixels;
 
     CGBitmap() = default;
-    // A bitmap of `width` x `height` clear pixels.
-    CGBitmap(int width, int height);
+    // A bitmap of `width` x `height` pixels, all `fill` (clear unless given).
+    CGBitmap(int width, int height, std::uint32_t fill = 0);
 
     std::uint32_t pixelAt(int x, int y) const { return pixels[y * width + x]; }
     void setPixel(int x, int y, std::uint32_t argb) { pixels[y * width + x] = argb; }

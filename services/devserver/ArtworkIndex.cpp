@@ -77,6 +77,10 @@ const IndexedImage* ArtworkIndex::find(const std::string& path) const {
     return found == images_.end() ? nullptr : &found->second;
 }
 
+void ArtworkIndex::add(const std::string& path, IndexedImage image) {
+    images_.insert_or_assign(path, std::move(image));
+}
+
 void ArtworkIndex::_addChannels(const json& channels, const char* slugKey) {
     for (const auto& channel : channels) {
         auto name = text(channel, "displayName");

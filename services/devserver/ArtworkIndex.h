@@ -17,7 +17,8 @@ struct IndexedImage {
 };
 
 // Every image URL of the sample data that names the devserver (show and video image sets,
-// channel logos), by its path, with what it shows. Built once, then only read.
+// channel logos), by its path, with what it shows. Built before the server starts, then only
+// read.
 class ArtworkIndex {
   public:
     // Throws DevServerError when an image URL of the data ends in neither ".png" nor ".jpg".
@@ -25,6 +26,8 @@ class ArtworkIndex {
 
     // nullptr for a path the data never names.
     const IndexedImage* find(const std::string& path) const;
+    // An image the catalogue does not name (an ad's creative), before the server starts.
+    void add(const std::string& path, IndexedImage image);
 
   private:
     std::string host_;

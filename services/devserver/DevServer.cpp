@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include "platform/foundation/Log.h"
+#include "services/devserver/AdRoutes.h"
 #include "services/devserver/Catalogue.h"
 #include "services/devserver/ContentApi.h"
 #include "services/devserver/Fixtures.h"
@@ -74,12 +75,16 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
             return std::optional<std::string>(identity->userIdForToken(token).value_or(token));
         };
     }
-    server->images_ = std::make_unique<ImageRoutes>(ArtworkIndex(catalogue, guide, host));
+    server->ads_ = std::make_unique<AdRoutes>(directory, host);
+    ArtworkIndex artwork(catalogue, guide, host);
+    server->ads_->indexCreatives(artwork);
+    server->images_ = std::make_unique<ImageRoutes>(std::move(artwork));
     server->api_ = std::make_unique<ContentApi>(std::move(catalogue), std::move(guide), options);
     server->_serve(server->api_->routes());
     server->_serve(server->images_->routes());
     server->_serve(server->identityApi_->routes());
     server->_serve(server->push_.routes());
+    server->_serve(server->ads_->routes());
     server->analytics_.registerRoutes(*server->server_);
 
     auto* self = server.get();
@@ -106,6 +111,10 @@ std::string DevServer::baseURL() const {
 }
 
 void DevServer::stop() {
+    // Answers held back for tests would keep the worker threads from ending.
+    if (ads_) {
+        ads_->stopHoldingAnswers();
+    }
     if (server_) {
         server_->stop();
         connections_->shutdownAll();

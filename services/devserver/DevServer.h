@@ -29,6 +29,7 @@ struct Response;
 }  // namespace httplib
 
 namespace lumora::devserver {
+class AdRoutes;
 class ContentApi;
 class ImageRoutes;
 struct Route;
@@ -91,6 +92,9 @@ class DevServer {
     // The catalogue's images and what they have drawn.
     ImageRoutes& images() { return *images_; }
 
+    // The display-ad server: how it answers each ad unit, and what it was asked.
+    AdRoutes& ads() { return *ads_; }
+
   private:
     DevServer() = default;
 
@@ -98,6 +102,7 @@ class DevServer {
     std::unique_ptr<ContentApi> api_;
     std::unique_ptr<IdentityApi> identityApi_;
     std::unique_ptr<ImageRoutes> images_;
+    std::unique_ptr<AdRoutes> ads_;
     RequestLog log_;
     std::unique_ptr<ConnectionTracker> connections_;
     AnalyticsCollector analytics_;

@@ -27,10 +27,11 @@ ImageRoutes::ImageRoutes(ArtworkIndex index, std::size_t cacheBytes)
     : index_(std::move(index)), cache_(cacheBytes) {}
 
 std::vector<Route> ImageRoutes::routes() {
-    return {
-        {"GET", "/images/.+", [this](const httplib::Request& request, httplib::Response& response) {
-             _answer(request, response);
-         }}};
+    const auto answer = [this](const httplib::Request& request, httplib::Response& response) {
+        _answer(request, response);
+    };
+    // The catalogue's images, and the ads' creatives (AdRoutes).
+    return {{"GET", "/images/.+", answer}, {"GET", "/ads/creatives/.+", answer}};
 }
 
 void ImageRoutes::_answer(const httplib::Request& request, httplib::Response& response) {

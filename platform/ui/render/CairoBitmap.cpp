@@ -12,15 +12,6 @@ SharedCairoSurface share(cairo_surface_t* surface) {
     return SharedCairoSurface(surface, cairo_surface_destroy);
 }
 
-// A surface over the bitmap's pixels, valid while the bitmap lives. Cairo only reads a surface
-// used as a source or written out, so the pixels are never changed through it.
-CairoSurfacePtr surfaceOver(const CGBitmap& bitmap) {
-    auto* pixels =
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(bitmap.pixels.data()));
-    return CairoSurfacePtr(cairo_image_surface_create_for_data(
-        pixels, CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height, bitmap.width * 4));
-}
-
 struct PNGReader {
     std::string_view data;
     std::size_t offset = 0;
@@ -39,6 +30,18 @@ cairo_status_t readPNG(void* closure, unsigned char* buffer, unsigned int length
 }  // namespace
 
 namespace CairoBitmap {
+
+CairoSurfacePtr surfaceOver(CGBitmap& bitmap) {
+    return CairoSurfacePtr(cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(bitmap.pixels.data()), CAIRO_FORMAT_ARGB32, bitmap.width,
+        bitmap.height, bitmap.width * 4));
+}
+
+// Cairo only reads a surface used as a source or written out, so the pixels of a const bitmap
+// are never changed through it.
+CairoSurfacePtr surfaceOver(const CGBitmap& bitmap) {
+    return surfaceOver(const_cast<CGBitmap&>(bitmap));
+}
 
 SharedCairoSurface surfaceSharing(std::shared_ptr<const CGBitmap> bitmap) {
     cairo_surface_t* surface = surfaceOver(*bitmap).release();

@@ -11,6 +11,11 @@
 // ARGB32, so the copies are straight.
 namespace CairoBitmap {
 
+// A surface over the bitmap's pixels, valid while they stay where they are; drawing on it draws
+// into the bitmap.
+CairoSurfacePtr surfaceOver(CGBitmap& bitmap);
+// The same for reading only: a source or a file to write.
+CairoSurfacePtr surfaceOver(const CGBitmap& bitmap);
 // A surface showing `bitmap`'s pixels without copying them; it keeps the bitmap alive.
 SharedCairoSurface surfaceSharing(std::shared_ptr<const CGBitmap> bitmap);
 // A copy of an image surface's pixels (converted to ARGB32 when it holds another format).

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
+
 int pixels(CGFloat points, CGFloat scale) {
     return std::max(0, static_cast<int>(std::ceil(points * scale - 1e-6)));
 }
@@ -15,19 +17,22 @@ int pixels(CGFloat points, CGFloat scale) {
 
 CairoBitmapContext::CairoBitmapContext(CGSize size, CGFloat scale, bool opaque)
     : scale_(scale > 0 ? scale : 1),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels(size.width, scale_),
-                                          pixels(size.height, scale_))),
+      bitmap_(pixels(size.width, scale_), pixels(size.height, scale_), opaque ? kOpaqueBlack : 0),
+      surface_(CairoBitmap::surfaceOver(bitmap_)),
       cairo_(cairo_create(surface_.get())),
       context_(cairo_.get()) {
-    if (opaque) {
-        cairo_set_source_rgb(cairo_.get(), 0, 0, 0);
-        cairo_paint(cairo_.get());
-    }
     cairo_scale(cairo_.get(), scale_, scale_);
 }
 
 CGBitmap CairoBitmapContext::bitmap() const {
-    return CairoBitmap::bitmapOf(surface_.get());
+    cairo_surface_flush(surface_.get());
+    return bitmap_;
+}
+
+CGBitmap CairoBitmapContext::takeBitmap() {
+    // A finished surface ignores further drawing, so the moved pixels are never touched again.
+    cairo_surface_finish(surface_.get());
+    return std::move(bitmap_);
 }
 
 std::shared_ptr<UIImage> CairoBitmapContext::image() const {

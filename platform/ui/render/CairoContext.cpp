@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/render/ImageSurfaceCache.h"
 #include "platform/ui/render/PangoTextLayout.h"
+#include "platform/ui/render/ScaledSurfaceCache.h"
 
 namespace {
+
+// Larger pictures are filtered as they are drawn rather than kept resampled.
+constexpr double kLargestResampledPixels = 4096.0 * 4096.0;
 
 cairo_fill_rule_t fillRule(CGPathFillRule rule) {
     return rule == CGPathFillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
@@ -161,6 +166,9 @@ void CairoContext::drawImage(const UIImage& image, const CGRect& rect) {
     const CGFloat width = cairo_image_surface_get_width(surface.get());
     const CGFloat height = cairo_image_surface_get_height(surface.get());
     const UIEdgeInsets& caps = image.capInsets();
+    if (caps == UIEdgeInsetsZero && _drawResampled(image, surface, rect)) {
+        return;
+    }
     const bool tiled =
         image.resizingMode() == UIImageResizingMode::Tile && caps != UIEdgeInsetsZero;
     // Three columns and three rows of the source (in pixels) and of the rectangle (in points).
@@ -183,6 +191,49 @@ void CairoContext::drawImage(const UIImage& image, const CGRect& rect) {
             }
         }
     }
+}
+
+bool CairoContext::_drawResampled(const UIImage& image, const SharedCairoSurface& surface,
+                                  const CGRect& rect) {
+    cairo_matrix_t toDevice;
+    cairo_get_matrix(cairo_, &toDevice);
+    if (toDevice.xy != 0 || toDevice.yx != 0 || toDevice.xx <= 0 || toDevice.yy <= 0) {
+        return false;
+    }
+    // The rectangle in whole device pixels: the image is resampled to exactly that size once and
+    // then copied pixel for pixel.
+    const double left = std::round(toDevice.xx * rect.origin.x + toDevice.x0);
+    const double top = std::round(toDevice.yy * rect.origin.y + toDevice.y0);
+    const double right = std::round(toDevice.xx * CGRectGetMaxX(rect) + toDevice.x0);
+    const double bottom = std::round(toDevice.yy * CGRectGetMaxY(rect) + toDevice.y0);
+    const double width = right - left;
+    const double height = bottom - top;
+    // Written to refuse a rectangle that is not a number as well.
+    if (!(width >= 1 && height >= 1 && width * height <= kLargestResampledPixels)) {
+        return false;
+    }
+    const bool sameSize = width == cairo_image_surface_get_width(surface.get()) &&
+                          height == cairo_image_surface_get_height(surface.get());
+    const std::shared_ptr<const void> pixels =
+        image.bitmap() ? std::shared_ptr<const void>(image.bitmap()) : surface;
+    const auto resampled =
+        sameSize ? surface
+                 : ScaledSurfaceCache::shared().surfaceFor(
+                       pixels, surface.get(), static_cast<int>(width), static_cast<int>(height));
+    cairo_save(cairo_);
+    cairo_identity_matrix(cairo_);
+    cairo_new_path(cairo_);
+    cairo_rectangle(cairo_, left, top, width, height);
+    cairo_set_source_surface(cairo_, resampled.get(), left, top);
+    cairo_pattern_set_filter(cairo_get_source(cairo_), CAIRO_FILTER_NEAREST);
+    if (alpha_ >= 1) {
+        cairo_fill(cairo_);
+    } else {
+        cairo_clip(cairo_);
+        cairo_paint_with_alpha(cairo_, alpha_);
+    }
+    cairo_restore(cairo_);
+    return true;
 }
 
 void CairoContext::_drawSlice(cairo_surface_t* surface, const CGRect& source,

@@ -39,6 +39,10 @@ class CairoContext final : public CGContext {
 
     void _setSource(const UIColor& color);
     void _addPath(const CGPath& path);
+    // Draws a whole image into `rect` snapped to device pixels, from a copy resampled to that
+    // size; false when the current transform rotates or flips, or the size is out of range.
+    bool _drawResampled(const UIImage& image, const SharedCairoSurface& surface,
+                        const CGRect& rect);
     // Draws the part `source` (in pixels) of `surface` into `destination` (in points),
     // stretched, or tiled at `scale` pixels per point.
     void _drawSlice(cairo_surface_t* surface, const CGRect& source, const CGRect& destination,

@@ -7,7 +7,7 @@ ImageSurfaceCache& ImageSurfaceCache::shared() {
     return cache;
 }
 
-ImageSurfaceCache::ImageSurfaceCache(std::size_t budgetBytes) : budgetBytes_(budgetBytes) {}
+ImageSurfaceCache::ImageSurfaceCache(std::size_t budgetBytes) : decoded_(budgetBytes) {}
 
 SharedCairoSurface ImageSurfaceCache::surfaceFor(const UIImage& image) {
     if (image.bitmap()) {
@@ -17,9 +17,8 @@ SharedCairoSurface ImageSurfaceCache::surfaceFor(const UIImage& image) {
         return nullptr;
     }
     const auto& path = *image.filePath();
-    if (const auto found = entries_.find(path); found != entries_.end()) {
-        recentlyDrawn_.splice(recentlyDrawn_.begin(), recentlyDrawn_, found->second.recent);
-        return found->second.surface;
+    if (const auto* kept = decoded_.find(path)) {
+        return *kept;
     }
     // A file that fails keeps failing: it is remembered as nothing rather than read again.
     auto surface = CairoBitmap::surfaceFromPNGFile(path);
@@ -27,20 +26,6 @@ SharedCairoSurface ImageSurfaceCache::surfaceFor(const UIImage& image) {
         surface ? static_cast<std::size_t>(cairo_image_surface_get_stride(surface.get())) *
                       cairo_image_surface_get_height(surface.get())
                 : 0;
-    recentlyDrawn_.push_front(path);
-    entries_.emplace(path, Entry{surface, bytes, recentlyDrawn_.begin()});
-    keptBytes_ += bytes;
-    while (keptBytes_ > budgetBytes_ && recentlyDrawn_.size() > 1) {
-        const auto oldest = entries_.find(recentlyDrawn_.back());
-        keptBytes_ -= oldest->second.bytes;
-        entries_.erase(oldest);
-        recentlyDrawn_.pop_back();
-    }
+    decoded_.insert(path, surface, bytes);
     return surface;
-}
-
-void ImageSurfaceCache::removeAll() {
-    entries_.clear();
-    recentlyDrawn_.clear();
-    keptBytes_ = 0;
 }

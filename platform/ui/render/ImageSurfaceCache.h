@@ -2,9 +2,8 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <list>
-#include <map>
 
+#include "platform/foundation/LeastRecentlyUsedCache.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/render/CairoHandles.h"
 
@@ -20,19 +19,9 @@ class ImageSurfaceCache {
     // Nothing for an image without pixels or whose file cannot be decoded (logged once).
     SharedCairoSurface surfaceFor(const UIImage& image);
 
-    std::size_t keptBytes() const { return keptBytes_; }
-    void removeAll();
+    std::size_t keptBytes() const { return decoded_.keptBytes(); }
+    void removeAll() { decoded_.removeAll(); }
 
   private:
-    struct Entry {
-        SharedCairoSurface surface;
-        std::size_t bytes;
-        std::list<std::filesystem::path>::iterator recent;
-    };
-
-    std::size_t budgetBytes_;
-    std::size_t keptBytes_ = 0;
-    std::map<std::filesystem::path, Entry> entries_;
-    // Most recently drawn first.
-    std::list<std::filesystem::path> recentlyDrawn_;
+    LeastRecentlyUsedCache<std::filesystem::path, SharedCairoSurface> decoded_;
 };

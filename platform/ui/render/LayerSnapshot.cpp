@@ -13,7 +13,7 @@ CGBitmap bitmapOfLayer(CALayer& layer, CGFloat scale) {
     bitmap.context().concatCTM(
         CGAffineTransformMakeTranslation(-layer.bounds.origin.x, -layer.bounds.origin.y));
     layer.renderInContext(bitmap.context());
-    return bitmap.bitmap();
+    return bitmap.takeBitmap();
 }
 
 bool writePNGOfLayer(CALayer& layer, const std::filesystem::path& path, CGFloat scale) {

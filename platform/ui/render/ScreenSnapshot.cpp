@@ -19,12 +19,18 @@ CGBitmap bitmapOfScreen(CGFloat scale) {
         }
         context.saveGState();
         context.concatCTM(layer.transformToSuperlayer());
-        context.beginTransparencyLayer(layer.opacity);
+        // Only a translucent window needs a group of its own, to fade as one.
+        const bool group = layer.opacity < 1;
+        if (group) {
+            context.beginTransparencyLayer(layer.opacity);
+        }
         layer.renderInContext(context);
-        context.endTransparencyLayer();
+        if (group) {
+            context.endTransparencyLayer();
+        }
         context.restoreGState();
     }
-    return bitmap.bitmap();
+    return bitmap.takeBitmap();
 }
 
 bool writePNGOfScreen(const std::filesystem::path& path, CGFloat scale) {

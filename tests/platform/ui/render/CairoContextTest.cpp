@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numbers>
 
 #include "platform/ui/render/CairoBitmapContext.h"
@@ -166,4 +167,40 @@ TEST(CairoContextTest, CapsLargerThanTheRectangleShrinkTogether) {
     const CGBitmap pixels = bitmap.bitmap();
     EXPECT_TRUE(pixelNear(pixels, 2, 1, kRed));
     EXPECT_TRUE(pixelNear(pixels, 7, 1, kBlue));
+}
+
+TEST(CairoContextTest, WholeImagesLandOnWholePixels) {
+    // 2.2 to 6.8 pixels across at scale 2: drawn over pixels 2 to 6, none of them half covered.
+    const auto image = stripes({kRedARGB}, 2, 2);
+    CairoBitmapContext bitmap({5, 5}, 2);
+    bitmap.context().drawImage(*image, {{1.1, 1.1}, {2.3, 2.3}});
+    const CGBitmap pixels = bitmap.bitmap();
+    EXPECT_TRUE(pixelNear(pixels, 1, 1, kClear));
+    EXPECT_TRUE(pixelNear(pixels, 2, 2, kRed, 0));
+    EXPECT_TRUE(pixelNear(pixels, 6, 6, kRed, 0));
+    EXPECT_TRUE(pixelNear(pixels, 7, 7, kClear));
+
+    // A rectangle that is not a number draws nothing and leaves the context working.
+    const CGFloat nothing = std::numeric_limits<CGFloat>::quiet_NaN();
+    CairoBitmapContext other({5, 5}, 2);
+    other.context().drawImage(*image, {{nothing, 0}, {nothing, 2}});
+    EXPECT_TRUE(pixelNear(other.bitmap(), 2, 2, kClear));
+    other.context().drawImage(*image, {{0, 0}, {2, 2}});
+    EXPECT_TRUE(pixelNear(other.bitmap(), 2, 2, kRed));
+}
+
+TEST(CairoContextTest, ImagesFollowAFlippingTransformAndTheirAlpha) {
+    const auto image = stripes({kRedARGB, kBlueARGB}, 5, 2);
+    CairoBitmapContext bitmap({10, 2}, 1);
+    CGContext& context = bitmap.context();
+    context.concatCTM({-1, 0, 0, 1, 10, 0});
+    context.drawImage(*image, {{0, 0}, {10, 2}});
+    const CGBitmap flipped = bitmap.bitmap();
+    EXPECT_TRUE(pixelNear(flipped, 1, 1, kBlue));
+    EXPECT_TRUE(pixelNear(flipped, 8, 1, kRed));
+
+    CairoBitmapContext faded({10, 2}, 1);
+    faded.context().setAlpha(0.5);
+    faded.context().drawImage(*image, {{0, 0}, {10, 2}});
+    EXPECT_TRUE(pixelNear(faded.bitmap(), 1, 1, {255, 0, 0, 128}));
 }
