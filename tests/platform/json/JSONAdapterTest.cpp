@@ -82,7 +82,7 @@ class Strict : public JSONModel {
     static const JSONMapping<Strict>& JSONKeyPathsByPropertyKey() {
         static const JSONMapping<Strict> mapping{
             {"code", &Strict::code, "code",
-             [](const nlohmann::json&, std::optional<std::string>&, JSONMappingFailure& failure) {
+             [](const JSONValue&, std::optional<std::string>&, JSONMappingFailure& failure) {
                  failure.fail("refused", NSError::errorWithDomain("StrictDomain", 42));
                  return false;
              }},

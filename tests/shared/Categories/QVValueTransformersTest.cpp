@@ -115,9 +115,9 @@ TEST_F(QVValueTransformersTest, TheDateTransformerTakesStringsAndNullOnly) {
     const auto transformer = QVValueTransformers::iso8601TimestampToDateJSONTransformer();
     std::optional<NSDate> date = NSDate(5);
     JSONMappingFailure failure;
-    EXPECT_TRUE(transformer(nullptr, date, failure));
+    EXPECT_TRUE(transformer(nlohmann::json(nullptr), date, failure));
     EXPECT_EQ(date, std::nullopt);
-    EXPECT_TRUE(transformer("2016-03-01T10:00:00Z", date, failure));
+    EXPECT_TRUE(transformer(nlohmann::json("2016-03-01T10:00:00Z"), date, failure));
     EXPECT_EQ(date, NSDate(kMarchFirstTenUTC));
 
     for (const nlohmann::json& value :
