@@ -5,10 +5,10 @@
 
 #include <malloc.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -149,16 +149,34 @@ void BM_ParseCatalogueSimdjson(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void BM_MapCatalogueFromText(benchmark::State& state) {
-    const std::string& text = catalogueText();
+// Maps in each iteration; the models of an iteration are freed outside the timed part, and the
+// heap's freed chunks consolidated there too (glibc defers that work to the next large
+// allocation), so that each mapping starts from a heap as clean as at a cold start. The time
+// freeing takes is the counter free_ms.
+template <class Map>
+void mapEachIteration(benchmark::State& state, Map map) {
+    double freeSeconds = 0;
     for (auto _ : state) {
-        auto result = JSONAdapter::modelOfClassFromData<QVAllShows>(text);
+        auto result = map();
         if (!result.ok()) {
             state.SkipWithError(result.error()->localizedDescription().c_str());
             return;
         }
         benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        const auto freeing = std::chrono::steady_clock::now();
+        result = JSONResult<QVAllShows>(std::shared_ptr<QVAllShows>());
+        malloc_trim(0);
+        freeSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - freeing).count();
+        state.ResumeTiming();
     }
+    state.counters["free_ms"] = freeSeconds * 1e3 / static_cast<double>(state.iterations());
+}
+
+void BM_MapCatalogueFromText(benchmark::State& state) {
+    const std::string& text = catalogueText();
+    mapEachIteration(state, [&] { return JSONAdapter::modelOfClassFromData<QVAllShows>(text); });
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["shows"] = kShows;
     state.counters["episodes"] = kShows * kEpisodesPerShow;
@@ -167,18 +185,12 @@ void BM_MapCatalogueFromText(benchmark::State& state) {
 // Mapping alone, from a document parsed once: simdjson's, then nlohmann's tree.
 void BM_MapParsedDocument(benchmark::State& state) {
     const JSONDocument document(catalogueText());
-    for (auto _ : state) {
-        auto result = JSONAdapter::modelOfClass<QVAllShows>(document.root());
-        benchmark::DoNotOptimize(result);
-    }
+    mapEachIteration(state, [&] { return JSONAdapter::modelOfClass<QVAllShows>(document.root()); });
 }
 
 void BM_MapParsedTree(benchmark::State& state) {
     const nlohmann::json document = nlohmann::json::parse(catalogueText(), nullptr, false);
-    for (auto _ : state) {
-        auto result = JSONAdapter::modelOfClass<QVAllShows>(document);
-        benchmark::DoNotOptimize(result);
-    }
+    mapEachIteration(state, [&] { return JSONAdapter::modelOfClass<QVAllShows>(document); });
 }
 
 // Memory, in a child process that reads the catalogue from a file and maps it from the text
@@ -189,12 +201,16 @@ std::size_t heapInUse() {
     return info.uordblks + info.hblkhd;
 }
 
-std::size_t residentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t size = 0;
-    std::size_t resident = 0;
-    statm >> size >> resident;
-    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+// A field of /proc/self/status in bytes: "VmRSS" now, "VmHWM" at the peak. The peak is this
+// program's own from its start; getrusage's would carry the parent's across the exec.
+std::size_t statusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field + ":")) {
+            return std::stoul(line.substr(field.size() + 1)) * 1024;
+        }
+    }
+    return 0;
 }
 
 std::shared_ptr<QVAllShows> mapForMemory(const std::string& text, const std::string& path) {
@@ -220,10 +236,7 @@ int memoryChild(const std::string& measure, const std::string& path, const char*
         return 1;
     }
     if (measure == "rss") {
-        struct rusage usage {};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("%zu %zu 0\n", static_cast<std::size_t>(usage.ru_maxrss) * 1024,
-                    residentBytes());
+        std::printf("%zu %zu 0\n", statusBytes("VmHWM"), statusBytes("VmRSS"));
     } else {
         std::printf("0 0 %zu\n", heapInUse() - heapAtStart);
     }
