@@ -104,36 +104,42 @@ void readDerivedValues(const QVLiveProgrammeGuide& guide) {
 
 void readDerivedValues(const JSONModel&) {}
 
+// The text is parsed in bulk; the tree nlohmann builds from the same text must map the same way.
 template <class Model>
-void mapRootModel(const nlohmann::json& document) {
-    const auto result = JSONAdapter::modelOfClass<Model>(document);
+void mapRootModel(std::string_view text, const nlohmann::json& tree) {
+    const auto result = JSONAdapter::modelOfClassFromData<Model>(text);
     require(result.ok() != result.error().has_value());
+    const auto fromTree = JSONAdapter::modelOfClass<Model>(tree);
+    require(fromTree.ok() == result.ok());
     if (result.ok()) {
         readDerivedValues(*result.model());
     } else {
         require(result.error()->domain == JSONAdapterErrorDomain);
         require(!result.error()->localizedDescription().empty());
+        require(fromTree.error()->localizedDescription() == result.error()->localizedDescription());
     }
 }
 
 }  // namespace
 
 int fuzzMapRootModels(const std::uint8_t* data, std::size_t size) {
-    const nlohmann::json document = JSONAdapter::JSONObjectWithData(bytes(data, size));
-    if (document.is_discarded()) {
-        require(!JSONAdapter::modelOfClassFromData<QVAppParams>(bytes(data, size)).ok());
+    const std::string_view text = bytes(data, size);
+    const nlohmann::json tree = JSONAdapter::JSONObjectWithData(text);
+    if (tree.is_discarded()) {
+        const auto result = JSONAdapter::modelOfClassFromData<QVAppParams>(text);
+        require(!result.ok() && result.error()->code == JSONAdapterErrorInvalidJSON);
         return 0;
     }
-    mapRootModel<QVAppParams>(document);
-    mapRootModel<QVDashboard>(document);
-    mapRootModel<QVAllShows>(document);
-    mapRootModel<QVSingleShow>(document);
-    mapRootModel<QVVideoRecommendations>(document);
-    mapRootModel<QVUserHistory>(document);
-    mapRootModel<QVUserHistoryRecords>(document);
-    mapRootModel<QVHelp>(document);
-    mapRootModel<QVPrivacyPolicy>(document);
-    mapRootModel<QVLiveProgrammeGuide>(document);
+    mapRootModel<QVAppParams>(text, tree);
+    mapRootModel<QVDashboard>(text, tree);
+    mapRootModel<QVAllShows>(text, tree);
+    mapRootModel<QVSingleShow>(text, tree);
+    mapRootModel<QVVideoRecommendations>(text, tree);
+    mapRootModel<QVUserHistory>(text, tree);
+    mapRootModel<QVUserHistoryRecords>(text, tree);
+    mapRootModel<QVHelp>(text, tree);
+    mapRootModel<QVPrivacyPolicy>(text, tree);
+    mapRootModel<QVLiveProgrammeGuide>(text, tree);
     return 0;
 }
 
@@ -153,8 +159,8 @@ int fuzzISO8601Timestamp(const std::uint8_t* data, std::size_t size) {
     if (!value.is_discarded()) {
         std::optional<NSDate> property;
         JSONMappingFailure failure;
-        const bool read =
-            QVValueTransformers::iso8601TimestampToDateJSONTransformer()(value, property, failure);
+        const bool read = QVValueTransformers::iso8601TimestampToDateJSONTransformer()(
+            JSONValue(value), property, failure);
         require(read == property.has_value());
         require(read || failure.underlyingError().has_value());
     }

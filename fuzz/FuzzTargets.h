@@ -8,7 +8,8 @@
 // an error of the wrong domain); crashes and escaping exceptions show for themselves.
 namespace lumora::fuzz {
 
-// The bytes as a content-service body, mapped to every root model the client knows.
+// The bytes as a content-service body, mapped to every root model the client knows, parsed in
+// bulk and as an nlohmann tree, with the same outcome.
 int fuzzMapRootModels(const std::uint8_t* data, std::size_t size);
 // The bytes as a timestamp, directly and as a JSON string through the date transformer.
 int fuzzISO8601Timestamp(const std::uint8_t* data, std::size_t size);

@@ -5,10 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/NSError.h"
+#include "platform/json/JSONDocument.h"
 #include "platform/json/JSONMapping.h"
 #include "platform/json/JSONMappingFailure.h"
 #include "platform/json/JSONModel.h"
 #include "platform/json/JSONResult.h"
+#include "platform/json/JSONValue.h"
 
 inline constexpr const char* JSONAdapterErrorDomain = "JSONAdapterErrorDomain";
 
@@ -31,9 +33,9 @@ inline constexpr const char* JSONAdapterUnderlyingErrorKey = "NSUnderlyingError"
 class JSONAdapter {
   public:
     template <class Model>
-    static JSONResult<Model> modelOfClass(const nlohmann::json& object) {
+    static JSONResult<Model> modelOfClass(const JSONValue& object) {
         JSONMappingFailure failure;
-        if (!object.is_object()) {
+        if (!object.isObject()) {
             failure.failKind("a JSON object", object);
             return errorForFailure(failure, JSONAdapterErrorInvalidJSONObject);
         }
@@ -43,14 +45,14 @@ class JSONAdapter {
         return errorForFailure(failure, JSONAdapterErrorInvalidValue);
     }
 
-    // Parses `data` as JSON text first.
+    // Parses `data` as JSON text first, in bulk; the parsed document is gone when this returns.
     template <class Model>
     static JSONResult<Model> modelOfClassFromData(std::string_view data) {
-        const nlohmann::json object = JSONObjectWithData(data);
-        if (object.is_discarded()) {
+        const JSONDocument document(data);
+        if (!document.isValid()) {
             return invalidJSONError();
         }
-        return modelOfClass<Model>(object);
+        return modelOfClass<Model>(document.root());
     }
 
     // A model class chosen at run time, for tables from resources to model classes.

@@ -12,15 +12,14 @@ JSONKeyPath::JSONKeyPath(std::string_view text) : text_(text) {
     }
 }
 
-bool JSONKeyPath::find(const nlohmann::json& object, const nlohmann::json*& value,
-                       JSONMappingFailure& failure) const {
-    value = &object;
-    for (std::size_t index = 0; index < keys_.size(); ++index) {
-        if (value->is_null()) {
-            value = nullptr;
+bool JSONKeyPath::followFromFirstKey(std::optional<JSONValue>& value,
+                                     JSONMappingFailure& failure) const {
+    for (std::size_t index = 1; index < keys_.size() && value; ++index) {
+        if (value->isNull()) {
+            value.reset();
             return true;
         }
-        if (!value->is_object()) {
+        if (!value->isObject()) {
             failure.failKind("an object", *value);
             std::string reached = keys_[0];
             for (std::size_t k = 1; k < index; ++k) {
@@ -29,12 +28,7 @@ bool JSONKeyPath::find(const nlohmann::json& object, const nlohmann::json*& valu
             failure.prependKeyPath(reached);
             return false;
         }
-        const auto found = value->find(keys_[index]);
-        if (found == value->end()) {
-            value = nullptr;
-            return true;
-        }
-        value = &*found;
+        value = value->member(keys_[index]);
     }
     return true;
 }

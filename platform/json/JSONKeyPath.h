@@ -1,12 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/json/JSONMappingFailure.h"
+#include "platform/json/JSONValue.h"
 
 // One key, or keys joined by "." that reach into nested objects; split once when a mapping is
 // made.
@@ -15,11 +15,12 @@ class JSONKeyPath {
     explicit JSONKeyPath(std::string_view text);
 
     const std::string& text() const { return text_; }
+    const std::string& firstKey() const { return keys_.front(); }
 
-    // Points `value` at the value under this path in `object`, or at nullptr when a key is
-    // missing or an object on the way is null. Fails when a value on the way is not an object.
-    bool find(const nlohmann::json& object, const nlohmann::json*& value,
-              JSONMappingFailure& failure) const;
+    // Given `value`, the value under the first key (none when missing), follows the other keys:
+    // leaves the value under the whole path, or none when a key is missing or an object on the
+    // way is null. Fails when a value on the way is not an object.
+    bool followFromFirstKey(std::optional<JSONValue>& value, JSONMappingFailure& failure) const;
 
   private:
     std::string text_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -10,12 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <span>
 
 #include "platform/json/JSONKeyPath.h"
 #include "platform/json/JSONMappingFailure.h"
 #include "platform/json/JSONModel.h"
 #include "platform/json/JSONTransformer.h"
+#include "platform/json/JSONValue.h"
 
 // One mapped property of a model: its name, the key path it is read from, and the transformer
 // that reads the value into the member.
@@ -32,21 +35,21 @@ class JSONProperty {
                  std::type_identity_t<JSONTransformer<Value>> transformer)
         : propertyKey_(std::move(propertyKey)),
           keyPath_(keyPath),
-          read_([member, transformer = std::move(transformer)](
-                    Model& model, const nlohmann::json& value, JSONMappingFailure& failure) {
+          read_([member, transformer = std::move(transformer)](Model& model, const JSONValue& value,
+                                                               JSONMappingFailure& failure) {
               return transformer(value, model.*member, failure);
           }) {}
 
     const std::string& propertyKey() const { return propertyKey_; }
     const JSONKeyPath& keyPath() const { return keyPath_; }
-    bool read(Model& model, const nlohmann::json& value, JSONMappingFailure& failure) const {
+    bool read(Model& model, const JSONValue& value, JSONMappingFailure& failure) const {
         return read_(model, value, failure);
     }
 
   private:
     std::string propertyKey_;
     JSONKeyPath keyPath_;
-    std::function<bool(Model&, const nlohmann::json&, JSONMappingFailure&)> read_;
+    std::function<bool(Model&, const JSONValue&, JSONMappingFailure&)> read_;
 };
 
 // A model class's map from properties to JSON key paths. Only the keys it names are read; a
@@ -55,13 +58,38 @@ template <class Model>
 class JSONMapping {
   public:
     JSONMapping() = default;
-    JSONMapping(std::initializer_list<JSONProperty<Model>> properties) : properties_(properties) {}
-
-    // Fills `model` from the JSON object `object`.
-    bool apply(Model& model, const nlohmann::json& object, JSONMappingFailure& failure) const {
+    JSONMapping(std::initializer_list<JSONProperty<Model>> properties) : properties_(properties) {
         for (const auto& property : properties_) {
-            const nlohmann::json* value = nullptr;
-            if (!property.keyPath().find(object, value, failure)) {
+            firstKeys_.push_back(property.keyPath().firstKey());
+        }
+        std::sort(firstKeys_.begin(), firstKeys_.end());
+        firstKeys_.erase(std::unique(firstKeys_.begin(), firstKeys_.end()), firstKeys_.end());
+        for (const auto& property : properties_) {
+            slots_.push_back(*slotOfKey(property.keyPath().firstKey()));
+        }
+    }
+
+    // Fills `model` from the JSON object `object`, in the order of its properties. One pass over
+    // the object's members finds the value under each first key; a key the text repeats keeps
+    // its last value, as a tree built from the text does.
+    bool apply(Model& model, const JSONValue& object, JSONMappingFailure& failure) const {
+        std::array<std::optional<JSONValue>, kInlineSlots> inlineSlots;
+        std::vector<std::optional<JSONValue>> manySlots;
+        std::span<std::optional<JSONValue>> values(inlineSlots.data(), firstKeys_.size());
+        if (firstKeys_.size() > kInlineSlots) {
+            manySlots.resize(firstKeys_.size());
+            values = manySlots;
+        }
+        object.forEachMember([&](std::string_view key, const JSONValue& value) {
+            if (const auto slot = slotOfKey(key)) {
+                values[*slot] = value;
+            }
+            return true;
+        });
+        for (std::size_t index = 0; index < properties_.size(); ++index) {
+            const auto& property = properties_[index];
+            std::optional<JSONValue> value = values[slots_[index]];
+            if (!property.keyPath().followFromFirstKey(value, failure)) {
                 return false;
             }
             if (value && !property.read(model, *value, failure)) {
@@ -81,7 +109,22 @@ class JSONMapping {
     }
 
   private:
+    // Enough for every model's keys without a heap allocation per object.
+    static constexpr std::size_t kInlineSlots = 32;
+
+    std::optional<std::size_t> slotOfKey(std::string_view key) const {
+        const auto found = std::lower_bound(firstKeys_.begin(), firstKeys_.end(), key);
+        if (found == firstKeys_.end() || *found != key) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(found - firstKeys_.begin());
+    }
+
     std::vector<JSONProperty<Model>> properties_;
+    // The distinct first keys of the properties' key paths, sorted, and each property's index
+    // into them.
+    std::vector<std::string> firstKeys_;
+    std::vector<std::size_t> slots_;
 };
 
 // Nested models: a JSON object read by the model class's own map, and a JSON array of such
@@ -89,9 +132,9 @@ class JSONMapping {
 class JSONModelTransformers {
   public:
     template <class Model>
-    static std::shared_ptr<Model> modelFromObject(const nlohmann::json& object,
+    static std::shared_ptr<Model> modelFromObject(const JSONValue& object,
                                                   JSONMappingFailure& failure) {
-        if (!object.is_object()) {
+        if (!object.isObject()) {
             failure.failKind("an object", object);
             return nullptr;
         }
@@ -104,9 +147,9 @@ class JSONModelTransformers {
 
     template <class Model>
     static JSONTransformer<std::shared_ptr<Model>> modelTransformer() {
-        return [](const nlohmann::json& value, std::shared_ptr<Model>& property,
+        return [](const JSONValue& value, std::shared_ptr<Model>& property,
                   JSONMappingFailure& failure) {
-            if (value.is_null()) {
+            if (value.isNull()) {
                 property = nullptr;
                 return true;
             }
@@ -117,25 +160,25 @@ class JSONModelTransformers {
 
     template <class Model>
     static JSONTransformer<std::vector<std::shared_ptr<Model>>> arrayTransformer() {
-        return [](const nlohmann::json& value, std::vector<std::shared_ptr<Model>>& property,
+        return [](const JSONValue& value, std::vector<std::shared_ptr<Model>>& property,
                   JSONMappingFailure& failure) {
             property.clear();
-            if (value.is_null()) {
+            if (value.isNull()) {
                 return true;
             }
-            if (!value.is_array()) {
+            if (!value.isArray()) {
                 return failure.failKind("an array of objects", value);
             }
             property.reserve(value.size());
-            for (std::size_t index = 0; index < value.size(); ++index) {
-                auto element = modelFromObject<Model>(value[index], failure);
+            return value.forEachElement([&](std::size_t index, const JSONValue& item) {
+                auto element = modelFromObject<Model>(item, failure);
                 if (!element) {
                     failure.prependIndex(index);
                     return false;
                 }
                 property.push_back(std::move(element));
-            }
-            return true;
+                return true;
+            });
         };
     }
 };

@@ -6,7 +6,7 @@ void JSONMappingFailure::fail(std::string reason, std::optional<NSError> underly
     reversedSegments_.clear();
 }
 
-bool JSONMappingFailure::failKind(const char* expected, const nlohmann::json& value) {
+bool JSONMappingFailure::failKind(const char* expected, const JSONValue& value) {
     fail(std::string("Expected ") + expected + ", got " + kindName(value));
     return false;
 }
@@ -31,24 +31,21 @@ std::string JSONMappingFailure::keyPath() const {
     return path;
 }
 
-const char* JSONMappingFailure::kindName(const nlohmann::json& value) {
-    switch (value.type()) {
-        case nlohmann::json::value_t::object:
+const char* JSONMappingFailure::kindName(const JSONValue& value) {
+    switch (value.kind()) {
+        case JSONValue::Kind::Object:
             return "object";
-        case nlohmann::json::value_t::array:
+        case JSONValue::Kind::Array:
             return "array";
-        case nlohmann::json::value_t::string:
+        case JSONValue::Kind::String:
             return "string";
-        case nlohmann::json::value_t::boolean:
+        case JSONValue::Kind::Boolean:
             return "boolean";
-        case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float:
+        case JSONValue::Kind::Number:
             return "number";
-        case nlohmann::json::value_t::null:
+        case JSONValue::Kind::Null:
             return "null";
-        case nlohmann::json::value_t::binary:
-        case nlohmann::json::value_t::discarded:
+        case JSONValue::Kind::Other:
             break;
     }
     return "unknown";

@@ -6,9 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/foundation/NSError.h"
+#include "platform/json/JSONValue.h"
 
 // What went wrong while mapping a document, and where. A transformer states the reason; each
 // level of the model tree adds its key or index on the way back out, so a document that maps
@@ -18,7 +17,7 @@ class JSONMappingFailure {
     // `underlyingError` is the transformer's own error record, when it makes one.
     void fail(std::string reason, std::optional<NSError> underlyingError = std::nullopt);
     // Fails with "Expected <expected>, got <kind of value>"; answers false.
-    bool failKind(const char* expected, const nlohmann::json& value);
+    bool failKind(const char* expected, const JSONValue& value);
     void prependKeyPath(std::string_view keyPath);
     void prependIndex(std::size_t index);
 
@@ -28,7 +27,7 @@ class JSONMappingFailure {
     std::string keyPath() const;
 
     // "object", "array", "string", "number", "boolean" or "null".
-    static const char* kindName(const nlohmann::json& value);
+    static const char* kindName(const JSONValue& value);
 
   private:
     struct Segment {

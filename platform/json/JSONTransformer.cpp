@@ -4,124 +4,103 @@
 
 namespace {
 
-bool readString(const nlohmann::json& value, std::optional<std::string>& property,
+bool readString(const JSONValue& value, std::optional<std::string>& property,
                 JSONMappingFailure& failure) {
-    if (value.is_null()) {
+    if (value.isNull()) {
         property.reset();
         return true;
     }
-    if (const auto* text = value.get_ptr<const std::string*>()) {
-        property = *text;
+    if (const auto text = value.string()) {
+        property.emplace(*text);
         return true;
     }
     return failure.failKind("a string", value);
 }
 
-bool readNumber(const nlohmann::json& value, std::optional<double>& property,
+bool readNumber(const JSONValue& value, std::optional<double>& property,
                 JSONMappingFailure& failure) {
-    if (value.is_null()) {
+    if (value.isNull()) {
         property.reset();
         return true;
     }
-    if (value.is_number()) {
-        property = value.get<double>();
+    if (const auto number = value.number()) {
+        property = number;
         return true;
     }
     return failure.failKind("a number", value);
 }
 
-bool readBoolean(const nlohmann::json& value, bool& property, JSONMappingFailure& failure) {
-    if (value.is_null()) {
+bool readBoolean(const JSONValue& value, bool& property, JSONMappingFailure& failure) {
+    if (value.isNull()) {
         property = false;
         return true;
     }
-    if (value.is_boolean()) {
-        property = value.get<bool>();
+    if (const auto flag = value.boolean()) {
+        property = *flag;
         return true;
     }
-    if (value.is_number()) {
-        property = value.get<double>() != 0;
+    if (const auto number = value.number()) {
+        property = *number != 0;
         return true;
     }
     return failure.failKind("a number or boolean", value);
 }
 
-bool readURL(const nlohmann::json& value, std::optional<NSURL>& property,
-             JSONMappingFailure& failure) {
-    if (value.is_null()) {
+bool readURL(const JSONValue& value, std::optional<NSURL>& property, JSONMappingFailure& failure) {
+    if (value.isNull()) {
         property.reset();
         return true;
     }
-    const auto* text = value.get_ptr<const std::string*>();
+    const auto text = value.string();
     if (!text) {
         return failure.failKind("a URL string", value);
     }
-    property = NSURL::URLWithString(*text);
+    property = NSURL::URLWithString(std::string(*text));
     if (!property) {
-        failure.fail("Input value is not a valid URL: '" + *text + "'");
+        failure.fail("Input value is not a valid URL: '" + std::string(*text) + "'");
         return false;
     }
     return true;
 }
 
-// Walks the containers breadth-first, so a hostile depth costs no stack.
-bool isNestedAtMost(const nlohmann::json& object, int maximumDepth) {
-    std::vector<const nlohmann::json*> level{&object};
-    for (int depth = 1; !level.empty(); ++depth) {
-        if (depth > maximumDepth) {
-            return false;
-        }
-        std::vector<const nlohmann::json*> next;
-        for (const auto* container : level) {
-            for (const auto& element : *container) {
-                if (element.is_structured() && !element.empty()) {
-                    next.push_back(&element);
-                }
-            }
-        }
-        level = std::move(next);
-    }
-    return true;
-}
-
-bool readDictionary(const nlohmann::json& value, nlohmann::json& property,
-                    JSONMappingFailure& failure) {
-    if (value.is_null()) {
+bool readDictionary(const JSONValue& value, nlohmann::json& property, JSONMappingFailure& failure) {
+    if (value.isNull()) {
         property = nullptr;
         return true;
     }
-    if (!value.is_object()) {
+    if (!value.isObject()) {
         return failure.failKind("an object", value);
     }
-    if (!isNestedAtMost(value, JSONTransformers::kMaximumDictionaryDepth)) {
+    auto copy = value.copy(JSONTransformers::kMaximumDictionaryDepth);
+    if (!copy) {
         failure.fail("Object is nested deeper than " +
                      std::to_string(JSONTransformers::kMaximumDictionaryDepth) + " levels");
         return false;
     }
-    property = value;
+    property = std::move(*copy);
     return true;
 }
 
-bool readStringArray(const nlohmann::json& value, std::vector<std::string>& property,
+bool readStringArray(const JSONValue& value, std::vector<std::string>& property,
                      JSONMappingFailure& failure) {
     property.clear();
-    if (value.is_null()) {
+    if (value.isNull()) {
         return true;
     }
-    if (!value.is_array()) {
+    if (!value.isArray()) {
         return failure.failKind("an array of strings", value);
     }
     property.reserve(value.size());
-    for (std::size_t index = 0; index < value.size(); ++index) {
-        const auto* text = value[index].get_ptr<const std::string*>();
+    return value.forEachElement([&](std::size_t index, const JSONValue& element) {
+        const auto text = element.string();
         if (!text) {
-            failure.failKind("a string", value[index]);
+            failure.failKind("a string", element);
             failure.prependIndex(index);
             return false;
         }
-        property.push_back(*text);
-    }
-    return true;
+        property.emplace_back(*text);
+        return true;
+    });
 }
 
 }  // namespace

@@ -10,12 +10,13 @@
 
 #include "platform/foundation/NSURL.h"
 #include "platform/json/JSONMappingFailure.h"
+#include "platform/json/JSONValue.h"
 
 // Reads one JSON value (never a missing key; possibly null) into a property. Answers false after
 // stating the reason in `failure`; the whole document then yields no model.
 template <class Value>
 using JSONTransformer =
-    std::function<bool(const nlohmann::json& value, Value& property, JSONMappingFailure& failure)>;
+    std::function<bool(const JSONValue& value, Value& property, JSONMappingFailure& failure)>;
 
 // The adapter's own transformers. A JSON null gives the property's empty value (nil, NO, the
 // mapping's default) in each of them.
@@ -40,10 +41,10 @@ class JSONTransformers {
     template <class Value>
     static JSONTransformer<Value> valueMappingTransformer(
         std::vector<std::pair<std::string, Value>> table, Value defaultValue) {
-        return [table = std::move(table), defaultValue](const nlohmann::json& value,
-                                                        Value& property, JSONMappingFailure&) {
+        return [table = std::move(table), defaultValue](const JSONValue& value, Value& property,
+                                                        JSONMappingFailure&) {
             property = defaultValue;
-            if (const auto* text = value.get_ptr<const std::string*>()) {
+            if (const auto text = value.string()) {
                 for (const auto& [key, mapped] : table) {
                     if (key == *text) {
                         property = mapped;

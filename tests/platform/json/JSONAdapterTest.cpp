@@ -82,7 +82,7 @@ class Strict : public JSONModel {
     static const JSONMapping<Strict>& JSONKeyPathsByPropertyKey() {
         static const JSONMapping<Strict> mapping{
             {"code", &Strict::code, "code",
-             [](const nlohmann::json&, std::optional<std::string>&, JSONMappingFailure& failure) {
+             [](const JSONValue&, std::optional<std::string>&, JSONMappingFailure& failure) {
                  failure.fail("refused", NSError::errorWithDomain("StrictDomain", 42));
                  return false;
              }},
@@ -257,6 +257,46 @@ TEST(JSONAdapterTest, DocumentsThatAreNotJSONObjectsYieldNoModel) {
         ASSERT_FALSE(result.ok()) << c.text;
         EXPECT_EQ(result.error()->domain, JSONAdapterErrorDomain);
         EXPECT_EQ(result.error()->code, c.code) << c.text;
+    }
+}
+
+TEST(JSONAdapterTest, ARepeatedKeyReadsItsLastValue) {
+    const auto result = map<Reel>(R"({"name": "first", "media": {"poster": {"width": 1}},
+        "name": "last", "media": {"poster": {"width": 2, "width": 3}}})");
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.model()->name, "last");
+    ASSERT_TRUE(result.model()->poster);
+    EXPECT_EQ(result.model()->poster->width, 3);
+}
+
+// What the bulk parser refuses is read all the same when it is JSON text.
+TEST(JSONAdapterTest, JSONTextBeyondTheBulkParsersReachStillMaps) {
+    const struct {
+        std::string text;
+        double seconds;
+    } cases[] = {
+        {"\xEF\xBB\xBF{\"seconds\": 2}", 2},
+        {R"({"seconds": 18446744073709551616})", 18446744073709551616.0},
+        {R"({"seconds": -9223372036854775809})", -9223372036854775809.0},
+        {R"({"seconds": 1, "ignored": 100000000000000000000000})", 1},
+    };
+    for (const auto& c : cases) {
+        const auto result = map<Clip>(c.text);
+        ASSERT_TRUE(result.ok()) << c.text;
+        EXPECT_EQ(result.model()->seconds, c.seconds) << c.text;
+    }
+}
+
+TEST(JSONAdapterTest, DictionariesKeepEveryValueAsWrittenFromTextOrTree) {
+    const std::string extras =
+        R"({"i": 1, "n": -3, "u": 18446744073709551615, "f": 1.5, "s": "x", "b": false,)"
+        R"( "z": null, "a": [1, {"k": []}], "e": {}})";
+    const std::string text = R"({"extras": )" + extras + "}";
+    const auto fromText = map<Reel>(text);
+    const auto fromTree = JSONAdapter::modelOfClass<Reel>(nlohmann::json::parse(text));
+    for (const auto* result : {&fromText, &fromTree}) {
+        ASSERT_TRUE(result->ok());
+        EXPECT_EQ(result->model()->extras.dump(), nlohmann::json::parse(extras).dump());
     }
 }
 

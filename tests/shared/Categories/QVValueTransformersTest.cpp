@@ -41,6 +41,9 @@ TEST_F(QVValueTransformersTest, ReadsTimestampsAsTheInstantTheyName) {
         {"2016-03-01T10:00:00Z", kMarchFirstTenUTC},
         {"2016-03-01 10:00:00", kMarchFirstTenUTC},
         {"2016-03-01\t10:00:00", kMarchFirstTenUTC},
+        {"2016-03-01\n10:00:00", kMarchFirstTenUTC},
+        {"2016-03-01\r10:00:00", kMarchFirstTenUTC},
+        {"2016-03-01\f10:00:00", kMarchFirstTenUTC},
         {"2016-03-01T10:00:00+0000", kMarchFirstTenUTC},
         {"2016-03-01T23:00:00+13:00", kMarchFirstTenUTC},
         {"2016-03-01T05:00:00-05:00", kMarchFirstTenUTC},
@@ -80,6 +83,10 @@ TEST_F(QVValueTransformersTest, RefusesTextThatIsNotATimestamp) {
         " 2016-03-01T10:00:00Z",
         "2016-03-01T10:00:00Z\n",
         "2016-03-01X10:00:00Z",
+        "2016-03-01\v10:00:00Z",
+        "2016-03-01T10:00:00Z+01:00",
+        "2016-03-01T10:00:00.5.5Z",
+        "2016-03-01T10:00:00+01:00:00",
         "16-03-01T10:00:00Z",
         "2016-13-01T10:00:00Z",
         "2016-00-01T10:00:00Z",
@@ -115,9 +122,9 @@ TEST_F(QVValueTransformersTest, TheDateTransformerTakesStringsAndNullOnly) {
     const auto transformer = QVValueTransformers::iso8601TimestampToDateJSONTransformer();
     std::optional<NSDate> date = NSDate(5);
     JSONMappingFailure failure;
-    EXPECT_TRUE(transformer(nullptr, date, failure));
+    EXPECT_TRUE(transformer(nlohmann::json(nullptr), date, failure));
     EXPECT_EQ(date, std::nullopt);
-    EXPECT_TRUE(transformer("2016-03-01T10:00:00Z", date, failure));
+    EXPECT_TRUE(transformer(nlohmann::json("2016-03-01T10:00:00Z"), date, failure));
     EXPECT_EQ(date, NSDate(kMarchFirstTenUTC));
 
     for (const nlohmann::json& value :

@@ -1,0 +1,18 @@
+#include "platform/json/JSONDocument.h"
+
+JSONDocument::JSONDocument(std::string_view text) {
+    if (parser_.parse(text.data(), text.size()).get(root_) == simdjson::SUCCESS) {
+        isValid_ = true;
+        return;
+    }
+    // The bulk parser's buffers are not needed any more.
+    parser_ = simdjson::dom::parser();
+    fallback_ =
+        nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    usesFallback_ = true;
+    isValid_ = !fallback_.is_discarded();
+}
+
+JSONValue JSONDocument::root() const {
+    return usesFallback_ ? JSONValue(fallback_) : JSONValue(root_);
+}
