@@ -14,6 +14,7 @@
 #include "services/devserver/ImageRoutes.h"
 #include "services/devserver/JsonResponse.h"
 #include "services/devserver/LiveGuide.h"
+#include "services/devserver/MediaRoutes.h"
 #include "services/devserver/ResponseCompression.h"
 #include "services/devserver/Route.h"
 #include "services/devserver/SelfSignedCertificate.h"
@@ -70,11 +71,12 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
             return std::optional<std::string>(identity->userIdForToken(token).value_or(token));
         };
     }
-    server->images_ = std::make_unique<ImageRoutes>(
-        ArtworkIndex(catalogue, guide, host));
+    server->images_ = std::make_unique<ImageRoutes>(ArtworkIndex(catalogue, guide, host));
+    server->media_ = std::make_unique<MediaRoutes>(catalogue, guide, options.now);
     server->api_ = std::make_unique<ContentApi>(std::move(catalogue), std::move(guide), options);
     server->_serve(server->api_->routes());
     server->_serve(server->images_->routes());
+    server->_serve(server->media_->routes());
     server->_serve(server->identityApi_->routes());
     server->analytics_.registerRoutes(*server->server_);
 

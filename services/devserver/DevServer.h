@@ -30,6 +30,7 @@ struct Response;
 namespace lumora::devserver {
 class ContentApi;
 class ImageRoutes;
+class MediaRoutes;
 struct Route;
 
 // An answer that replaces a resource's own, for client tests that need what the sample data
@@ -87,6 +88,9 @@ class DevServer {
     // The catalogue's images and what they have drawn.
     ImageRoutes& images() { return *images_; }
 
+    // HLS, the ad service and the media faults tests ask for.
+    MediaRoutes& media() { return *media_; }
+
   private:
     DevServer() = default;
 
@@ -94,6 +98,7 @@ class DevServer {
     std::unique_ptr<ContentApi> api_;
     std::unique_ptr<IdentityApi> identityApi_;
     std::unique_ptr<ImageRoutes> images_;
+    std::unique_ptr<MediaRoutes> media_;
     RequestLog log_;
     std::unique_ptr<ConnectionTracker> connections_;
     AnalyticsCollector analytics_;
