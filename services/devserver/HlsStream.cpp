@@ -105,12 +105,12 @@ std::string HlsStream::master(const std::string& query,
 }
 
 std::string HlsStream::media(const std::vector<HlsSegment>& segments, long mediaSequence,
-                             bool ended, bool vod) {
+                             bool ended, std::string_view type) {
     std::string text = fmt::format(
         "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:{}\n#EXT-X-MEDIA-SEQUENCE:{}\n",
         static_cast<int>(kSegmentDuration), mediaSequence);
-    if (vod) {
-        text += "#EXT-X-PLAYLIST-TYPE:VOD\n";
+    if (!type.empty()) {
+        text += fmt::format("#EXT-X-PLAYLIST-TYPE:{}\n", type);
     }
     for (const auto& segment : segments) {
         if (segment.discontinuity) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/devserver/AdPods.h"
@@ -41,9 +42,10 @@ std::vector<HlsSegment> upTo(const std::vector<HlsSegment>& segments, long last)
 // A master playlist of two renditions ("low", "high"); `query` (may be empty) goes onto their
 // URIs, and a session-data line points at the ad service when `adServiceURI` is given.
 std::string master(const std::string& query, const std::optional<std::string>& adServiceURI);
-// A media playlist; `ended` adds the end list, `vod` the playlist type.
+// A media playlist; `ended` adds the end list, a `type` ("VOD", "EVENT"; "" for live) the
+// playlist type.
 std::string media(const std::vector<HlsSegment>& segments, long mediaSequence, bool ended,
-                  bool vod);
+                  std::string_view type);
 std::string payload(const std::string& stream, const HlsSegment& segment);
 }  // namespace HlsStream
 

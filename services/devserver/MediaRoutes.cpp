@@ -162,7 +162,8 @@ void MediaRoutes::_media(const httplib::Request& request, httplib::Response& res
         segments = HlsStream::upTo(segments, *fault.lastSegment);
     }
     response.set_header("Cache-Control", std::string(stops ? kLiveCache : kVodCache));
-    response.set_content(HlsStream::media(segments, 0, !stops, !stops), kPlaylistType);
+    response.set_content(HlsStream::media(segments, 0, !stops, stops ? "EVENT" : "VOD"),
+                         kPlaylistType);
 }
 
 void MediaRoutes::_segment(const httplib::Request& request, httplib::Response& response) {
@@ -257,8 +258,7 @@ void MediaRoutes::_liveMedia(const httplib::Request& request, httplib::Response&
     }
     const auto window = _liveWindow(channel);
     response.set_header("Cache-Control", std::string(kLiveCache));
-    response.set_content(HlsStream::media(window, window.front().index, false, false),
-                         kPlaylistType);
+    response.set_content(HlsStream::media(window, window.front().index, false, ""), kPlaylistType);
 }
 
 void MediaRoutes::_liveSegment(const httplib::Request& request, httplib::Response& response) {
