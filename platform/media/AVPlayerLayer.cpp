@@ -32,15 +32,13 @@ std::pair<std::string, std::string> AVPlayerLayer::frameText() const {
     if (!item) {
         return {"", ""};
     }
-    auto title = item->currentTitle();
-    if (title.empty()) {
-        title = item->URL().lastPathComponent().value_or("");
-    }
+    const auto title = item->currentTitle();
     switch (item->status()) {
         case AVPlayerItemStatus::Unknown:
             return {title, "Loading"};
         case AVPlayerItemStatus::Failed:
-            return {title, "Playback failed"};
+            // Whoever shows the player says why; a failed stream shows no picture.
+            return {"", ""};
         case AVPlayerItemStatus::ReadyToPlay:
             break;
     }
@@ -74,4 +72,29 @@ void AVPlayerLayer::drawInContext(CGContext& context) {
     const CGFloat middle = bounds.origin.y + bounds.size.height / 2;
     line(title, UIFont::boldSystemFontOfSize(size), middle - size * 1.5, 1);
     line(time, UIFont::systemFontOfSize(size * 0.8), middle + size * 0.1, 0.75);
+    _drawProgress(context);
+}
+
+// A thin bar along the bottom: what is loaded in grey, what has played in white.
+void AVPlayerLayer::_drawProgress(CGContext& context) const {
+    const auto item = player ? player->currentItem() : nullptr;
+    const double duration = item ? item->duration().seconds() : NAN;
+    if (!item || !(duration > 0)) {
+        return;
+    }
+    const CGFloat inset = 16;
+    const CGFloat width = bounds.size.width - 2 * inset;
+    const CGFloat y = bounds.origin.y + bounds.size.height - inset - 3;
+    const auto x = [&](double seconds) {
+        return bounds.origin.x + inset + width * std::clamp(seconds / duration, 0.0, 1.0);
+    };
+    context.fillRect({{x(0), y}, {width, 3}}, *UIColor::colorWithWhite(1, 0.15));
+    for (const auto& range : item->loadedTimeRanges()) {
+        const double start = range.start.seconds();
+        const double end = start + range.duration.seconds();
+        context.fillRect({{x(start), y}, {x(end) - x(start), 3}},
+                         *UIColor::colorWithWhite(1, 0.35));
+    }
+    context.fillRect({{x(0), y}, {x(item->currentTime().seconds()) - x(0), 3}},
+                     *UIColor::whiteColor());
 }

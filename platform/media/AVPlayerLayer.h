@@ -8,7 +8,8 @@
 
 // Shows a player's video. The stand-in decodes no pictures: it draws a dark frame with what the
 // segment playing says it shows (the programme's or the advert's title) and the current time
-// against the duration ("LIVE" for a live stream), so a screenshot shows what plays.
+// against the duration ("LIVE" for a live stream) over a thin bar of what is loaded and played,
+// so a screenshot shows what plays.
 class AVPlayerLayer : public CALayer {
   public:
     static std::shared_ptr<AVPlayerLayer> playerLayerWithPlayer(std::shared_ptr<AVPlayer> player);
@@ -19,6 +20,9 @@ class AVPlayerLayer : public CALayer {
     std::pair<std::string, std::string> frameText() const;
 
     void drawInContext(CGContext& context) override;
+
+  private:
+    void _drawProgress(CGContext& context) const;
 };
 
 // "m:ss" or "h:mm:ss" of whole seconds (truncated); "--:--" for a time without a number.
