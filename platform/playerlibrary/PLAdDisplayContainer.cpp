@@ -10,6 +10,8 @@ namespace {
 constexpr CGFloat kBandHeight = 32;
 constexpr CGFloat kButtonWidth = 96;
 constexpr CGFloat kMargin = 12;
+// Room left below the band for the video's own progress bar.
+constexpr CGFloat kBottomMargin = 28;
 }  // namespace
 
 PLAdDisplayContainer::PLAdDisplayContainer(const std::shared_ptr<UIView>& adContainer,
@@ -25,7 +27,8 @@ void PLAdDisplayContainer::playbackControllerDidEnterAd(PLPlaybackController&, c
     if (!band_) {
         band_ = std::make_shared<UIView>();
         band_->accessibilityIdentifier = "adDisplayBand";
-        band_->setBackgroundColor(UIColor::colorWithWhite(0, 0.6));
+        band_->setBackgroundColor(UIColor::colorWithWhite(0.16, 0.9));
+        band_->layer()->cornerRadius = 4;
         band_->autoresizingMask = UIViewAutoresizingFlexibleTopMargin;
         title_ = std::make_shared<UILabel>();
         title_->setFont(UIFont::boldSystemFontOfSize(13));
@@ -34,14 +37,17 @@ void PLAdDisplayContainer::playbackControllerDidEnterAd(PLPlaybackController&, c
         learnMore_->accessibilityIdentifier = "adLearnMoreButton";
         learnMore_->setTitle("Learn more", UIControlStateNormal);
         learnMore_->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+        learnMore_->titleLabel()->setFont(UIFont::systemFontOfSize(13));
         learnMore_->addTarget(shared_from_this(), &PLAdDisplayContainer::learnMore,
                               UIControlEventTouchUpInside);
         band_->addSubview(title_);
         band_->addSubview(learnMore_);
     }
     const auto bounds = container->bounds();
-    const CGFloat width = std::max<CGFloat>(bounds.size.width * 0.5, 240);
-    band_->setFrame({{kMargin, bounds.size.height - kBandHeight - kMargin}, {width, kBandHeight}});
+    const CGFloat width =
+        std::min(std::max<CGFloat>(bounds.size.width * 0.4, 260), bounds.size.width - 2 * kMargin);
+    band_->setFrame(
+        {{kMargin, bounds.size.height - kBandHeight - kBottomMargin}, {width, kBandHeight}});
     title_->setFrame({{8, 0}, {width - kButtonWidth - 16, kBandHeight}});
     learnMore_->setFrame({{width - kButtonWidth, 0}, {kButtonWidth, kBandHeight}});
     title_->setText("Ad \xC2\xB7 " + ad->title);
