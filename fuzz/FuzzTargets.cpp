@@ -6,6 +6,9 @@
 #include <string_view>
 
 #include "platform/json/JSONAdapter.h"
+#include "platform/media/AVError.h"
+#include "platform/media/HLSPlaylist.h"
+#include "platform/playerlibrary/PLAdServiceResponse.h"
 #include "shared/Helpers/QVDeepLink.h"
 #include "shared/Models/QVAllShows.h"
 #include "shared/Models/QVAppParams.h"
@@ -178,6 +181,55 @@ int fuzzDeepLink(const std::uint8_t* data, std::size_t size) {
         require(!link->isValid());
     }
     link->description();
+    return 0;
+}
+
+int fuzzHLSPlaylist(const std::uint8_t* data, std::size_t size) {
+    static const auto base =
+        *NSURL::URLWithString("https://127.0.0.1:8443/media/vod/a/master.m3u8");
+    const auto parsed = HLSPlaylist::parse(bytes(data, size), base);
+    if (const auto* error = std::get_if<NSError>(&parsed)) {
+        require(error->domain == AVFoundationErrorDomain &&
+                error->code == AVErrorFileFormatNotRecognized);
+        return 0;
+    }
+    const auto& playlist = std::get<HLSPlaylist>(parsed);
+    const auto web = [](const NSURL& url) {
+        const auto scheme = url.scheme();
+        return scheme && (*scheme == "http" || *scheme == "https");
+    };
+    for (const auto& variant : playlist.variants) {
+        require(web(variant.URL) && variant.bandwidth >= 0);
+    }
+    long sequence = playlist.mediaSequence;
+    for (const auto& segment : playlist.segments) {
+        require(web(segment.URL) && std::isfinite(segment.duration) && segment.duration >= 0 &&
+                segment.sequence == sequence++);
+    }
+    require(playlist.kind == HLSPlaylist::Kind::Master || playlist.variants.empty());
+    return 0;
+}
+
+int fuzzAdServiceResponse(const std::uint8_t* data, std::size_t size) {
+    const auto read = PLAdServiceResponse::read(bytes(data, size));
+    if (const auto* error = std::get_if<NSError>(&read)) {
+        require(error->domain == AVFoundationErrorDomain &&
+                error->code == AVErrorFileFormatNotRecognized);
+        return 0;
+    }
+    const auto& answer = std::get<PLAdServiceResponse>(read);
+    require(std::isfinite(answer.contentDuration) && answer.contentDuration > 0);
+    require(answer.breaks.size() <= PLAdServiceResponse::kMaximumBreaks);
+    double previous = -1;
+    for (const auto& adBreak : answer.breaks) {
+        require(adBreak.timeOffset > previous && adBreak.timeOffset <= answer.contentDuration);
+        require(!adBreak.ads.empty() &&
+                adBreak.ads.size() <= PLAdServiceResponse::kMaximumAdsPerBreak);
+        for (const auto& ad : adBreak.ads) {
+            require(std::isfinite(ad.duration) && ad.duration > 0 && !ad.adId.empty());
+        }
+        previous = adBreak.timeOffset;
+    }
     return 0;
 }
 

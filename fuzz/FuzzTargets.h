@@ -15,5 +15,9 @@ int fuzzMapRootModels(const std::uint8_t* data, std::size_t size);
 int fuzzISO8601Timestamp(const std::uint8_t* data, std::size_t size);
 // The bytes as a web link that opened the app.
 int fuzzDeepLink(const std::uint8_t* data, std::size_t size);
+// The bytes as an HLS playlist.
+int fuzzHLSPlaylist(const std::uint8_t* data, std::size_t size);
+// The bytes as the ad service's answer.
+int fuzzAdServiceResponse(const std::uint8_t* data, std::size_t size);
 
 }  // namespace lumora::fuzz

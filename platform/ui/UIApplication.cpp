@@ -238,7 +238,9 @@ UIBackgroundTaskIdentifier UIApplication::beginBackgroundTaskWithExpirationHandl
 }
 
 void UIApplication::endBackgroundTask(UIBackgroundTaskIdentifier identifier) {
-    backgroundTasks_.erase(identifier);
+    if (backgroundTasks_.erase(identifier) == 0) {
+        LOG_ERROR("endBackgroundTask: task {} is not open (ended twice?)", identifier);
+    }
 }
 
 void UIApplication::_expireBackgroundTasks() {

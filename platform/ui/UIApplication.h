@@ -93,7 +93,8 @@ class UIApplication {
     long applicationIconBadgeNumber = 0;
 
     // Background tasks: in the background the app has backgroundTimeAllowed seconds, after
-    // which the expiration handler of every task still open runs.
+    // which the expiration handler of every task still open runs (on the main loop). Ending a
+    // task that is not open (ended twice, or never begun) is logged as an error.
     UIBackgroundTaskIdentifier beginBackgroundTaskWithExpirationHandler(
         std::function<void()> handler);
     void endBackgroundTask(UIBackgroundTaskIdentifier identifier);

@@ -15,6 +15,7 @@
 #include "services/devserver/ImageRoutes.h"
 #include "services/devserver/JsonResponse.h"
 #include "services/devserver/LiveGuide.h"
+#include "services/devserver/MediaRoutes.h"
 #include "services/devserver/ResponseCompression.h"
 #include "services/devserver/Route.h"
 #include "services/devserver/SampleUsers.h"
@@ -79,9 +80,11 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
     ArtworkIndex artwork(catalogue, guide, host);
     server->ads_->indexCreatives(artwork);
     server->images_ = std::make_unique<ImageRoutes>(std::move(artwork));
+    server->media_ = std::make_unique<MediaRoutes>(catalogue, guide, options.now);
     server->api_ = std::make_unique<ContentApi>(std::move(catalogue), std::move(guide), options);
     server->_serve(server->api_->routes());
     server->_serve(server->images_->routes());
+    server->_serve(server->media_->routes());
     server->_serve(server->identityApi_->routes());
     server->_serve(server->push_.routes());
     server->_serve(server->ads_->routes());

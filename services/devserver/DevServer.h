@@ -32,6 +32,7 @@ namespace lumora::devserver {
 class AdRoutes;
 class ContentApi;
 class ImageRoutes;
+class MediaRoutes;
 struct Route;
 
 // An answer that replaces a resource's own, for client tests that need what the sample data
@@ -94,6 +95,8 @@ class DevServer {
 
     // The display-ad server: how it answers each ad unit, and what it was asked.
     AdRoutes& ads() { return *ads_; }
+    // HLS, the ad service and the media faults tests ask for.
+    MediaRoutes& media() { return *media_; }
 
   private:
     DevServer() = default;
@@ -103,6 +106,7 @@ class DevServer {
     std::unique_ptr<IdentityApi> identityApi_;
     std::unique_ptr<ImageRoutes> images_;
     std::unique_ptr<AdRoutes> ads_;
+    std::unique_ptr<MediaRoutes> media_;
     RequestLog log_;
     std::unique_ptr<ConnectionTracker> connections_;
     AnalyticsCollector analytics_;

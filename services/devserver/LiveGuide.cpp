@@ -90,4 +90,16 @@ json LiveGuide::at(std::chrono::system_clock::time_point now) const {
     return {{"channels", std::move(channels)}};
 }
 
+std::optional<std::string> LiveGuide::programmeAt(
+    const std::string& channel, std::chrono::system_clock::time_point instant) const {
+    for (const auto& source : channels_) {
+        if (source.value("title", "") == channel) {
+            const auto at = std::chrono::floor<Seconds>(instant);
+            const auto broadcasts = broadcastsOf(source["schedule"], at, at + Seconds(1));
+            return broadcasts.at(0)["title"].get<std::string>();
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace lumora::devserver

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +22,10 @@ class LiveGuide {
     // The "live-epg" document: every channel with its broadcasts from six hours before `now` to
     // eighteen hours after it, in order.
     nlohmann::json at(std::chrono::system_clock::time_point now) const;
+    // The title of the programme `channel` (its "title") shows at `instant`; no value for a
+    // channel the guide does not have.
+    std::optional<std::string> programmeAt(const std::string& channel,
+                                           std::chrono::system_clock::time_point instant) const;
     // The channels as the sample data gives them, with their schedules.
     const nlohmann::json& channels() const { return channels_; }
 

@@ -61,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, FuzzReplayTest,
     testing::Values(Target{"MapRootModels", lumora::fuzz::fuzzMapRootModels, {LUMORA_FIXTURES_DIR}},
                     Target{"ISO8601Timestamp", lumora::fuzz::fuzzISO8601Timestamp, {}},
-                    Target{"DeepLink", lumora::fuzz::fuzzDeepLink, {}}),
+                    Target{"DeepLink", lumora::fuzz::fuzzDeepLink, {}},
+                    Target{"HLSPlaylist", lumora::fuzz::fuzzHLSPlaylist, {}},
+                    Target{"AdServiceResponse", lumora::fuzz::fuzzAdServiceResponse, {}}),
     [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
 }  // namespace

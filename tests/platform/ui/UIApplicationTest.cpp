@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/ui/UIWindow.h"
+#include "tests/platform/foundation/LogCapture.h"
 #include "tests/platform/ui/UITestEnvironment.h"
 
 using testing::ElementsAre;
@@ -125,6 +126,16 @@ TEST_F(UIApplicationTest, BackgroundTasksExpireUnlessEndedOrBackInFront) {
     application().enterForeground();
     advance(400);
     EXPECT_EQ(2, expired);
+}
+
+TEST_F(UIApplicationTest, EndingABackgroundTaskTwiceIsLogged) {
+    lumora::test::LogCapture capture;
+    const auto task = application().beginBackgroundTaskWithExpirationHandler(nullptr);
+    application().endBackgroundTask(task);
+    EXPECT_EQ(capture.text(), "");
+    application().endBackgroundTask(task);
+    EXPECT_THAT(capture.text(), testing::HasSubstr("is not open"));
+    EXPECT_EQ(application().openBackgroundTaskCount(), 0u);
 }
 
 TEST_F(UIApplicationTest, IgnoringTouchesNestsAndNeverGoesBelowZero) {

@@ -1,0 +1,58 @@
+#include "platform/media/MPVolumeView.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/media/AVAudioSession.h"
+
+namespace {
+
+// Every route button view alive, in the order they were made (main thread only).
+std::vector<MPVolumeView*>& volumeViews() {
+    static std::vector<MPVolumeView*> views;
+    return views;
+}
+
+}  // namespace
+
+MPVolumeView::MPVolumeView(const CGRect& frame)
+    : UIView(frame), routeButton_(std::make_shared<UIButton>(CGRect{{0, 0}, frame.size})) {
+    routeButton_->accessibilityIdentifier = "airplayRouteButton";
+    wirelessRouteActive_ = AVAudioSession::sharedInstance().isAirPlayActive();
+    routeButton_->setSelected(wirelessRouteActive_);
+    volumeViews().push_back(this);
+}
+
+std::shared_ptr<MPVolumeView> MPVolumeView::make(const CGRect& frame) {
+    auto view = std::make_shared<MPVolumeView>(frame);
+    view->addSubview(view->routeButton_);
+    return view;
+}
+
+MPVolumeView::~MPVolumeView() {
+    std::erase(volumeViews(), this);
+}
+
+void MPVolumeView::setRouteButtonImage(std::shared_ptr<UIImage> image, UIControlState state) {
+    routeButton_->setImage(std::move(image), state);
+}
+
+void MPVolumeView::layoutSubviews() {
+    UIView::layoutSubviews();
+    routeButton_->setFrame(bounds());
+}
+
+void MPVolumeView::_wirelessRouteDidChange(bool active) {
+    const auto views = volumeViews();
+    for (auto* view : views) {
+        if (std::find(volumeViews().begin(), volumeViews().end(), view) == volumeViews().end() ||
+            view->wirelessRouteActive_ == active) {
+            continue;
+        }
+        view->wirelessRouteActive_ = active;
+        view->routeButton_->setSelected(active);
+        NSNotificationCenter::defaultCenter().postNotificationName(
+            MPVolumeViewWirelessRouteActiveDidChangeNotification, view->weak_from_this().lock());
+    }
+}

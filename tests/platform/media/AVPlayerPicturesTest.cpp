@@ -1,0 +1,112 @@
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/DeviceProfile.h"
+#include "platform/foundation/UIScreen.h"
+#include "platform/media/AVPlayerViewController.h"
+#include "platform/ui/TextLayoutEngine.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/render/CairoBitmap.h"
+#include "platform/ui/render/ScreenSnapshot.h"
+#include "platform/ui/render/UIRenderer.h"
+#include "tests/platform/media/MediaScenario.h"
+#include "tests/platform/ui/render/PixelTesting.h"
+
+namespace lumora::test {
+namespace {
+
+struct Screen {
+    const char* name;
+    CGSize size;
+    bool pad;
+};
+
+void PrintTo(const Screen& screen, std::ostream* out) {
+    *out << screen.name;
+}
+
+// The full-screen player drawn on a small phone, a large phone and a pad.
+class AVPlayerPicturesTest : public MediaScenario, public testing::WithParamInterface<Screen> {
+  protected:
+    AVPlayerPicturesTest() {
+        DeviceProfile profile = GetParam().pad ? DeviceProfile::pad() : DeviceProfile::phone();
+        profile.screenSize = GetParam().size;
+        DeviceProfile::install(profile);
+        UIRenderer::install();
+        window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+    }
+    ~AVPlayerPicturesTest() override {
+        window->setHidden(true);
+        TextLayoutEngine::install(nullptr);
+        DeviceProfile::install(DeviceProfile::phone());
+    }
+
+    CGBitmap picture(const std::string& what) {
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+        CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen(2);
+        if (const char* folder = std::getenv("LUMORA_PICTURES_DIR")) {
+            CairoBitmap::writePNG(
+                bitmap, std::filesystem::path(folder) / (what + "-" + GetParam().name + ".png"));
+        }
+        return bitmap;
+    }
+
+    // White text pixels in the band of the screen's height from `top` to `bottom` (fractions).
+    static int whiteIn(const CGBitmap& bitmap, double top, double bottom) {
+        int found = 0;
+        for (int y = static_cast<int>(bitmap.height * top); y < bitmap.height * bottom; ++y) {
+            for (int x = 0; x < bitmap.width; x += 2) {
+                const auto pixel = pixelAt(bitmap, x, y);
+                found += pixel.red > 200 && pixel.green > 200 && pixel.blue > 200 ? 1 : 0;
+            }
+        }
+        return found;
+    }
+
+    std::shared_ptr<UIWindow> window;
+};
+
+TEST_P(AVPlayerPicturesTest, ThePlayerShowsTheTitleAndTimeOfWhatPlays) {
+    const auto controller = std::make_shared<AVPlayerViewController>();
+    const auto player = AVPlayer::playerWithPlayerItem(
+        AVPlayerItem::playerItemWithURL(url("vod/hl-x01/master.m3u8")));
+    controller->setPlayer(player);
+    window->setRootViewController(controller);
+    pump();
+    player->play();
+    play(1.5);
+    EXPECT_EQ(controller->playerLayer()->frameText(),
+              std::make_pair(std::string("Making Harbour Lights"), std::string("0:01 / 2:20")));
+    const auto bitmap = picture("player");
+    EXPECT_EQ(pixelAt(bitmap, 4, bitmap.height - 4), (Pixel{0, 0, 0, 255}));
+    EXPECT_GT(whiteIn(bitmap, 0.3, 0.5), 20);
+    EXPECT_FALSE(controller->isShowingError());
+}
+
+TEST_P(AVPlayerPicturesTest, AStreamThatFailsShowsTheSystemsMessage) {
+    const auto controller = std::make_shared<AVPlayerViewController>();
+    controller->setPlayer(AVPlayer::playerWithPlayerItem(
+        AVPlayerItem::playerItemWithURL(url("live/no-such-channel/master.m3u8"))));
+    window->setRootViewController(controller);
+    pump();
+    EXPECT_TRUE(controller->isShowingError());
+    const auto bitmap = picture("player-error");
+    EXPECT_GT(whiteIn(bitmap, 0.45, 0.55), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AVPlayerPicturesTest,
+                         testing::Values(Screen{"small-phone", {320, 568}, false},
+                                         Screen{"large-phone", {414, 896}, false},
+                                         Screen{"pad", {1024, 1366}, true}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace lumora::test

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include <date/date.h>
+#include <gtest/gtest.h>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSURL.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/HTTPClient.h"
+#include "services/devserver/DevServer.h"
+#include "services/devserver/MediaRoutes.h"
+
+namespace lumora::test {
+
+// Media played from the real devserver on the manual clock: the network runs in real time
+// (pump() lets every transfer in flight finish), while playback time moves only when the test
+// advances the clock. The server's own clock stands at 2016-03-01T10:07:30Z for live channels.
+class MediaScenario : public testing::Test {
+  protected:
+    MediaScenario() {
+        using namespace std::chrono_literals;
+        server = devserver::DevServer::start(
+            {.now = [] { return date::sys_days{date::year{2016} / 3 / 1} + 10h + 7min + 30s; }});
+        HTTPClient::shared().setTrustedCertificatesPEM(server->certificatePEM());
+        HTTPClient::shared().setTimeoutInterval(10);
+    }
+    ~MediaScenario() override {
+        HTTPClient::resetShared();
+        RunLoop::main().reset();
+        server.reset();
+    }
+
+    NSURL url(const std::string& path) const {
+        return *NSURL::URLWithString("https://127.0.0.1:" + std::to_string(server->port()) +
+                                     "/media/" + path);
+    }
+
+    // Runs the loop until no request is in flight and nothing is posted.
+    static void pump() {
+        do {
+            ASSERT_TRUE(RunLoop::main().runUntil(
+                [] { return HTTPClient::shared().activeTaskCount() == 0; }, 20));
+            RunLoop::main().drain();
+        } while (HTTPClient::shared().activeTaskCount() > 0);
+    }
+
+    // Lets `seconds` pass in steps of 0.1 s, the network answering after each.
+    void play(double seconds) {
+        for (double passed = 0; passed < seconds - 1e-9; passed += 0.1) {
+            clock.advance(0.1);
+            pump();
+        }
+    }
+
+    ManualClockScope clock;
+    std::unique_ptr<devserver::DevServer> server;
+};
+
+}  // namespace lumora::test
