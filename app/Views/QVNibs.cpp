@@ -8,8 +8,11 @@
 #include "app/Views/QVContentStatusViewNib.h"
 #include "app/Views/QVDismissableAlertViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
+#include "app/Views/QVHeaderViewNib.h"
 #include "app/Views/QVLoadingAnimationViewNib.h"
+#include "app/Views/QVLoadingBarViewNib.h"
 #include "app/Views/QVLoadingViewNib.h"
+#include "app/Views/QVRefreshingViewNib.h"
 #include "platform/ui/UINib.h"
 
 void QVRegisterNibs() {
@@ -21,8 +24,11 @@ void QVRegisterNibs() {
             {"QVContentStatusView", QVContentStatusViewNib},
             {"QVDismissableAlertView", QVDismissableAlertViewNib},
             {"QVHeaderDividerView", QVHeaderDividerViewNib},
+            {"QVHeaderView", QVHeaderViewNib},
             {"QVLoadingAnimationView", QVLoadingAnimationViewNib},
+            {"QVLoadingBarView", QVLoadingBarViewNib},
             {"QVLoadingView", QVLoadingViewNib},
+            {"QVRefreshingView", QVRefreshingViewNib},
         };
         for (const auto& [name, builder] : nibs) {
             UINib::registerNib(name, builder);
