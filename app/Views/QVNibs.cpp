@@ -5,6 +5,7 @@
 
 #include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
 #include "app/Controllers/Base/QVAlertViewControllerNib.h"
+#include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
 #include "app/Views/QVDismissableAlertViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
@@ -25,6 +26,7 @@ void QVRegisterNibs() {
             {"QVDismissableAlertView", QVDismissableAlertViewNib},
             {"QVHeaderDividerView", QVHeaderDividerViewNib},
             {"QVHeaderView", QVHeaderViewNib},
+            {"QVLaunchViewController", QVLaunchViewControllerNib},
             {"QVLoadingAnimationView", QVLoadingAnimationViewNib},
             {"QVLoadingBarView", QVLoadingBarViewNib},
             {"QVLoadingView", QVLoadingViewNib},
