@@ -5,6 +5,7 @@
 
 #include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
 #include "app/Controllers/Base/QVAlertViewControllerNib.h"
+#include "app/Controllers/Dashboard/QVNotificationAlertViewControllerNib.h"
 #include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
 #include "app/Views/QVDismissableAlertViewNib.h"
@@ -30,6 +31,7 @@ void QVRegisterNibs() {
             {"QVLoadingAnimationView", QVLoadingAnimationViewNib},
             {"QVLoadingBarView", QVLoadingBarViewNib},
             {"QVLoadingView", QVLoadingViewNib},
+            {"QVNotificationAlertViewController", QVNotificationAlertViewControllerNib},
             {"QVRefreshingView", QVRefreshingViewNib},
         };
         for (const auto& [name, builder] : nibs) {
