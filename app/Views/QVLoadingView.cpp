@@ -21,6 +21,19 @@ std::shared_ptr<QVLoadingView> QVLoadingView::initWithSuperview(UIView& supervie
     return view;
 }
 
+void QVLoadingView::_commonInit() {
+    if (hasBeenInitialised()) {
+        return;
+    }
+    QVContentStatusView::_commonInit();
+    retryGestureRecognizer = std::make_shared<UITapGestureRecognizer>(sharedAs<QVLoadingView>(),
+                                                                      &QVLoadingView::retryAction);
+    retryGestureRecognizer->enabled = false;
+    if (retryTappableView) {
+        retryTappableView->addGestureRecognizer(retryGestureRecognizer);
+    }
+}
+
 void QVLoadingView::_prepare(bool showDivider) {
     setHidden(true);
     if (const auto label = errorMessageLabel.lock()) {
@@ -30,12 +43,7 @@ void QVLoadingView::_prepare(bool showDivider) {
         divider->setBackgroundColor(QVStyleHelper::blackColor());
         divider->setHidden(!showDivider);
     }
-    retryGestureRecognizer = std::make_shared<UITapGestureRecognizer>(sharedAs<QVLoadingView>(),
-                                                                      &QVLoadingView::retryAction);
     retryGestureRecognizer->enabled = false;
-    if (retryTappableView) {
-        retryTappableView->addGestureRecognizer(retryGestureRecognizer);
-    }
     noConnectionMessageVisible_ = false;
     if (const auto banner = noInternetAlertView.lock()) {
         banner->hide(false);

@@ -50,6 +50,11 @@ class QVLoadingView : public QVContentStatusView {
     PromiseBlock promiseBlock;
     bool showOnPromiseFailure = false;
 
+  protected:
+    // Adds the retry recognizer, off, to the tap area once the nib is in.
+    void _commonInit() override;
+    friend class QVBaseView;
+
   private:
     void _prepare(bool showDivider);
     void _loadFailed(const NSError& error);

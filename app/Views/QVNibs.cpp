@@ -5,12 +5,16 @@
 
 #include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
 #include "app/Controllers/Base/QVAlertViewControllerNib.h"
+#include "app/Controllers/Dashboard/QVNotificationAlertViewControllerNib.h"
 #include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
 #include "app/Views/QVDismissableAlertViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
+#include "app/Views/QVHeaderViewNib.h"
 #include "app/Views/QVLoadingAnimationViewNib.h"
+#include "app/Views/QVLoadingBarViewNib.h"
 #include "app/Views/QVLoadingViewNib.h"
+#include "app/Views/QVRefreshingViewNib.h"
 #include "platform/ui/UINib.h"
 
 void QVRegisterNibs() {
@@ -22,9 +26,13 @@ void QVRegisterNibs() {
             {"QVContentStatusView", QVContentStatusViewNib},
             {"QVDismissableAlertView", QVDismissableAlertViewNib},
             {"QVHeaderDividerView", QVHeaderDividerViewNib},
+            {"QVHeaderView", QVHeaderViewNib},
             {"QVLaunchViewController", QVLaunchViewControllerNib},
             {"QVLoadingAnimationView", QVLoadingAnimationViewNib},
+            {"QVLoadingBarView", QVLoadingBarViewNib},
             {"QVLoadingView", QVLoadingViewNib},
+            {"QVNotificationAlertViewController", QVNotificationAlertViewControllerNib},
+            {"QVRefreshingView", QVRefreshingViewNib},
         };
         for (const auto& [name, builder] : nibs) {
             UINib::registerNib(name, builder);

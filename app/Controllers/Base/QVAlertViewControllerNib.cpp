@@ -1,18 +1,15 @@
 #include "app/Controllers/Base/QVAlertViewControllerNib.h"
 
-#include <algorithm>
-
 #include "app/Controllers/Base/QVAlertViewController.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/QVFittingCardView.h"
 #include "app/Views/QVNibLayout.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 
 namespace {
 
 constexpr CGFloat topMargin = 28;
-constexpr CGFloat margin = 24;
+constexpr CGFloat margin = QVFittingCardView::margin;
 constexpr CGFloat buttonHeight = 44;
 constexpr CGFloat buttonSpacing = 12;
 
@@ -20,11 +17,7 @@ constexpr CGFloat buttonSpacing = 12;
 
 std::vector<std::shared_ptr<NSObject>> QVAlertViewControllerNib(UINibLoading& loading) {
     auto root = QVNibContentView(loading.make<UIView>(UIScreen::mainScreen()->bounds()));
-    auto card = loading.make<QVFittingCardView>();
-    card->accessibilityIdentifier = "alertCard";
-    card->setBackgroundColor(QVStyleHelper::charcoalBlackColor());
-    card->layer()->cornerRadius = 12;
-    card->setClipsToBounds(true);
+    auto card = QVFittingCardView::makeInNib(loading, "alertCard");
     auto label = loading.make<UILabel>();
     label->accessibilityIdentifier = "descriptionLabel";
     label->numberOfLines = 0;
@@ -54,20 +47,14 @@ std::vector<std::shared_ptr<NSObject>> QVAlertViewControllerNib(UINibLoading& lo
         const auto message = weakLabel.lock();
         const auto messageHeight = weakHeight.lock();
         if (message && messageHeight) {
-            messageHeight->setConstant(message->sizeThatFits({width - 2 * margin, 0}).height);
-            height += messageHeight->constant();
+            height += QVFittingCardView::fitLabel(*message, *messageHeight, width);
         }
         if (const auto button = weakSecondary.lock(); button && button->superview() == card) {
             height += buttonSpacing + buttonHeight;
         }
         return height;
     };
-    const CGFloat screenWidth = UIScreen::mainScreen()->bounds().size.width;
-    const CGFloat width = UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad
-                              ? 420
-                              : std::min<CGFloat>(screenWidth - 2 * margin, 340);
-    QVNibLayout(*root, {{"card", card}}, {{"width", width}}, {"H:[card(width)]"});
-    QVNibCentre(*root, card, NSLayoutAttribute::CenterX);
+    card->placeInCentreOf(*root);
     QVNibCentre(*root, card, NSLayoutAttribute::CenterY);
     if (const auto owner = loading.owner<QVAlertViewController>()) {
         owner->descriptionLabel = label;
