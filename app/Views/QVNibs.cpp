@@ -3,8 +3,16 @@
 #include <utility>
 #include <vector>
 
+#include "app/Views/Dashboard/QVDashboardHeroCollectionViewCellNib.h"
+#include "app/Views/Dashboard/QVFinishWatchingCollectionViewCellNib.h"
+#include "app/Views/Dashboard/QVHistoryCollectionViewCellNib.h"
+#include "app/Views/Dashboard/QVLiveCollectionViewCellNib.h"
+#include "app/Views/Dashboard/QVLiveViewNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
+#include "app/Views/Sections/QVSectionHeaderViewNib.h"
+#include "app/Views/Sections/QVSectionShowCollectionViewCellNib.h"
+#include "app/Views/Sections/QVSectionTileHorizontalCollectionViewCellNib.h"
 #include "platform/ui/UINib.h"
 
 void QVRegisterNibs() {
@@ -12,6 +20,15 @@ void QVRegisterNibs() {
         const std::vector<std::pair<const char*, UINib::Builder>> nibs = {
             {"QVContentStatusView", QVContentStatusViewNib},
             {"QVHeaderDividerView", QVHeaderDividerViewNib},
+            {"QVDashboardHeroCollectionViewCell", QVDashboardHeroCollectionViewCellNib},
+            {"QVFinishWatchingCollectionViewCell", QVFinishWatchingCollectionViewCellNib},
+            {"QVHistoryCollectionViewCell", QVHistoryCollectionViewCellNib},
+            {"QVLiveCollectionViewCell", QVLiveCollectionViewCellNib},
+            {"QVLiveView", QVLiveViewNib},
+            {"QVSectionHeaderView", QVSectionHeaderViewNib},
+            {"QVSectionShowCollectionViewCell", QVSectionShowCollectionViewCellNib},
+            {"QVSectionTileHorizontalCollectionViewCell",
+             QVSectionTileHorizontalCollectionViewCellNib},
         };
         for (const auto& [name, builder] : nibs) {
             UINib::registerNib(name, builder);
