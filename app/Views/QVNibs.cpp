@@ -3,13 +3,18 @@
 #include <utility>
 #include <vector>
 
+#include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
+#include "app/Controllers/Base/QVAlertViewControllerNib.h"
 #include "app/Views/Dashboard/QVDashboardHeroCollectionViewCellNib.h"
 #include "app/Views/Dashboard/QVFinishWatchingCollectionViewCellNib.h"
 #include "app/Views/Dashboard/QVHistoryCollectionViewCellNib.h"
 #include "app/Views/Dashboard/QVLiveCollectionViewCellNib.h"
 #include "app/Views/Dashboard/QVLiveViewNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
+#include "app/Views/QVDismissableAlertViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
+#include "app/Views/QVLoadingAnimationViewNib.h"
+#include "app/Views/QVLoadingViewNib.h"
 #include "app/Views/Sections/QVSectionHeaderViewNib.h"
 #include "app/Views/Sections/QVSectionShowCollectionViewCellNib.h"
 #include "app/Views/Sections/QVSectionTileHorizontalCollectionViewCellNib.h"
@@ -18,7 +23,11 @@
 void QVRegisterNibs() {
     static const bool registered = [] {
         const std::vector<std::pair<const char*, UINib::Builder>> nibs = {
+            {"QVActionSheetViewController", QVActionSheetViewControllerNib},
+            {"QVActionSheetViewController~ipad", QVActionSheetViewControllerPadNib},
+            {"QVAlertViewController", QVAlertViewControllerNib},
             {"QVContentStatusView", QVContentStatusViewNib},
+            {"QVDismissableAlertView", QVDismissableAlertViewNib},
             {"QVHeaderDividerView", QVHeaderDividerViewNib},
             {"QVDashboardHeroCollectionViewCell", QVDashboardHeroCollectionViewCellNib},
             {"QVFinishWatchingCollectionViewCell", QVFinishWatchingCollectionViewCellNib},
@@ -29,6 +38,8 @@ void QVRegisterNibs() {
             {"QVSectionShowCollectionViewCell", QVSectionShowCollectionViewCellNib},
             {"QVSectionTileHorizontalCollectionViewCell",
              QVSectionTileHorizontalCollectionViewCellNib},
+            {"QVLoadingAnimationView", QVLoadingAnimationViewNib},
+            {"QVLoadingView", QVLoadingViewNib},
         };
         for (const auto& [name, builder] : nibs) {
             UINib::registerNib(name, builder);
