@@ -5,6 +5,7 @@
 
 #include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
 #include "app/Controllers/Base/QVAlertViewControllerNib.h"
+#include "app/Controllers/Dashboard/QVDashboardViewControllerNib.h"
 #include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 #include "app/Views/Dashboard/QVDashboardHeroCollectionViewCellNib.h"
 #include "app/Views/Dashboard/QVFinishWatchingCollectionViewCellNib.h"
@@ -32,6 +33,7 @@ void QVRegisterNibs() {
             {"QVAlertViewController", QVAlertViewControllerNib},
             {"QVContentStatusView", QVContentStatusViewNib},
             {"QVDismissableAlertView", QVDismissableAlertViewNib},
+            {"QVDashboardViewController", QVDashboardViewControllerNib},
             {"QVHeaderDividerView", QVHeaderDividerViewNib},
             {"QVDashboardHeroCollectionViewCell", QVDashboardHeroCollectionViewCellNib},
             {"QVFinishWatchingCollectionViewCell", QVFinishWatchingCollectionViewCellNib},
