@@ -3,6 +3,7 @@
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/QVNibLayout.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/UIScreen.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "shared/Helpers/QVUserDefaultsHelper.h"
@@ -10,6 +11,8 @@
 void QVNotificationAlertViewController::viewDidLoad() {
     QVBaseViewController::viewDidLoad();
     auto& root = *view();
+    root.setFrame(UIScreen::mainScreen()->bounds());
+    root.autoresizingMask = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
     root.setBackgroundColor(QVStyleHelper::overlayAlertBlackColor());
     auto card = std::make_shared<UIView>();
     card->accessibilityIdentifier = "notificationPrompt";

@@ -209,7 +209,10 @@ void QVDashboardViewController::_presentNotificationPromptIfNeeded() {
     if (std::dynamic_pointer_cast<QVNotificationAlertViewController>(presentedViewController())) {
         return;
     }
-    presentViewController(std::make_shared<QVNotificationAlertViewController>(), false);
+    auto prompt = std::make_shared<QVNotificationAlertViewController>();
+    // Over the home screen, which stays in sight behind its dimmed background.
+    prompt->modalPresentationStyle = UIModalPresentationStyle::OverFullScreen;
+    presentViewController(prompt, false);
 }
 
 // Live now
@@ -217,6 +220,11 @@ void QVDashboardViewController::_presentNotificationPromptIfNeeded() {
 void QVDashboardViewController::_broadcastDidChange() {
     const auto controller = liveBroadcastControllerSource();
     const auto previous = dashboardDataSource->liveBroadcast;
+    if (collectionLoaded_) {
+        // The collection takes its counts (after a reload) before the row changes them, so the
+        // insertion or deletion below adds up.
+        collectionView.lock()->numberOfSections();
+    }
     dashboardDataSource->liveBroadcast =
         controller ? controller->activePromotedBroadcast() : nullptr;
     if (isPad()) {
