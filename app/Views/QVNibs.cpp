@@ -6,7 +6,13 @@
 #include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
 #include "app/Controllers/Base/QVAlertViewControllerNib.h"
 #include "app/Controllers/Dashboard/QVNotificationAlertViewControllerNib.h"
+#include "app/Controllers/Dashboard/QVDashboardViewControllerNib.h"
 #include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
+#include "app/Views/Dashboard/QVDashboardHeroCollectionViewCellNib.h"
+#include "app/Views/Dashboard/QVFinishWatchingCollectionViewCellNib.h"
+#include "app/Views/Dashboard/QVHistoryCollectionViewCellNib.h"
+#include "app/Views/Dashboard/QVLiveCollectionViewCellNib.h"
+#include "app/Views/Dashboard/QVLiveViewNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
 #include "app/Views/QVDismissableAlertViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
@@ -15,6 +21,9 @@
 #include "app/Views/QVLoadingBarViewNib.h"
 #include "app/Views/QVLoadingViewNib.h"
 #include "app/Views/QVRefreshingViewNib.h"
+#include "app/Views/Sections/QVSectionHeaderViewNib.h"
+#include "app/Views/Sections/QVSectionShowCollectionViewCellNib.h"
+#include "app/Views/Sections/QVSectionTileHorizontalCollectionViewCellNib.h"
 #include "platform/ui/UINib.h"
 
 void QVRegisterNibs() {
@@ -25,7 +34,17 @@ void QVRegisterNibs() {
             {"QVAlertViewController", QVAlertViewControllerNib},
             {"QVContentStatusView", QVContentStatusViewNib},
             {"QVDismissableAlertView", QVDismissableAlertViewNib},
+            {"QVDashboardViewController", QVDashboardViewControllerNib},
             {"QVHeaderDividerView", QVHeaderDividerViewNib},
+            {"QVDashboardHeroCollectionViewCell", QVDashboardHeroCollectionViewCellNib},
+            {"QVFinishWatchingCollectionViewCell", QVFinishWatchingCollectionViewCellNib},
+            {"QVHistoryCollectionViewCell", QVHistoryCollectionViewCellNib},
+            {"QVLiveCollectionViewCell", QVLiveCollectionViewCellNib},
+            {"QVLiveView", QVLiveViewNib},
+            {"QVSectionHeaderView", QVSectionHeaderViewNib},
+            {"QVSectionShowCollectionViewCell", QVSectionShowCollectionViewCellNib},
+            {"QVSectionTileHorizontalCollectionViewCell",
+             QVSectionTileHorizontalCollectionViewCellNib},
             {"QVHeaderView", QVHeaderViewNib},
             {"QVLaunchViewController", QVLaunchViewControllerNib},
             {"QVLoadingAnimationView", QVLoadingAnimationViewNib},
