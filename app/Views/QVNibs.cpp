@@ -3,18 +3,31 @@
 #include <utility>
 #include <vector>
 
+#include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
+#include "app/Controllers/Base/QVAlertViewControllerNib.h"
 #include "app/Controllers/Live/QVLivestreamViewControllerNib.h"
 #include "app/Controllers/Search/QVSearchViewControllerNib.h"
+#include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
+#include "app/Views/QVDismissableAlertViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
+#include "app/Views/QVHeaderViewNib.h"
 #include "app/Views/QVLivestreamTableViewCellNib.h"
+#include "app/Views/QVLoadingAnimationViewNib.h"
+#include "app/Views/QVLoadingBarViewNib.h"
+#include "app/Views/QVLoadingViewNib.h"
+#include "app/Views/QVRefreshingViewNib.h"
 #include "app/Views/QVSearchNibs.h"
 #include "platform/ui/UINib.h"
 
 void QVRegisterNibs() {
     static const bool registered = [] {
         const std::vector<std::pair<const char*, UINib::Builder>> nibs = {
+            {"QVActionSheetViewController", QVActionSheetViewControllerNib},
+            {"QVActionSheetViewController~ipad", QVActionSheetViewControllerPadNib},
+            {"QVAlertViewController", QVAlertViewControllerNib},
             {"QVContentStatusView", QVContentStatusViewNib},
+            {"QVDismissableAlertView", QVDismissableAlertViewNib},
             {"QVHeaderDividerView", QVHeaderDividerViewNib},
             {"QVSearchRecentShowsTableViewCell", QVSearchRecentShowsTableViewCellNib},
             {"QVSeachNoResultsTableViewCell", QVSeachNoResultsTableViewCellNib},
@@ -26,6 +39,12 @@ void QVRegisterNibs() {
             {"QVSearchViewController", QVSearchViewControllerNib},
             {"QVLivestreamTableViewCell", QVLivestreamTableViewCellNib},
             {"QVLivestreamViewController", QVLivestreamViewControllerNib},
+            {"QVHeaderView", QVHeaderViewNib},
+            {"QVLaunchViewController", QVLaunchViewControllerNib},
+            {"QVLoadingAnimationView", QVLoadingAnimationViewNib},
+            {"QVLoadingBarView", QVLoadingBarViewNib},
+            {"QVLoadingView", QVLoadingViewNib},
+            {"QVRefreshingView", QVRefreshingViewNib},
         };
         for (const auto& [name, builder] : nibs) {
             UINib::registerNib(name, builder);
