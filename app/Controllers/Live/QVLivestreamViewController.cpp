@@ -1,5 +1,6 @@
 #include "app/Controllers/Live/QVLivestreamViewController.h"
 
+#include "app/Controllers/Base/QVActionSheetViewController.h"
 #include "app/Controllers/Player/QVLiveStreamPlayerViewController.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/QVLivestreamTableViewCell.h"
@@ -44,7 +45,20 @@ void QVLivestreamViewController::viewDidLoad() {
 }
 
 void QVLivestreamViewController::_startLoadingWithAnimation() {
-    dataPromise();
+    // Each broadcast change loads again: the new overlay replaces the last one.
+    if (loadingView_) {
+        loadingView_->removeFromSuperview();
+    }
+    const auto header = headerView.lock();
+    const CGFloat top = header ? CGRectGetMaxY(header->frame()) : 0;
+    const std::weak_ptr<QVLivestreamViewController> weakSelf =
+        sharedAs<QVLivestreamViewController>();
+    loadingView_ = QVLoadingView::initWithSuperview(*view(), top, true, true, [weakSelf] {
+        const auto self = weakSelf.lock();
+        return self ? self->dataPromise().then([](const std::shared_ptr<QVLiveProgrammeGuide>&) {})
+                    : Promise<void>::fulfilled();
+    });
+    loadingView_->startLoadingWithLoadAnimation(true, false);
 }
 
 Promise<std::shared_ptr<QVLiveProgrammeGuide>> QVLivestreamViewController::dataPromise() {
@@ -110,5 +124,8 @@ void QVLivestreamViewController::didSelectRowAtIndexPath(UITableView& tableView,
 void QVLivestreamViewController::close() {
     if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone) {
         dismissViewControllerAnimated(true);
+    } else if (const auto sheet =
+                   std::dynamic_pointer_cast<QVActionSheetViewController>(parentViewController())) {
+        sheet->dismiss();
     }
 }

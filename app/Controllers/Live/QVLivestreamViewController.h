@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Controllers/Base/QVBaseViewController.h"
+#include "app/Views/QVLoadingView.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/promise/Promise.h"
 #include "platform/ui/UIButton.h"
@@ -40,6 +41,7 @@ class QVLivestreamViewController : public QVBaseViewController,
     const std::vector<std::shared_ptr<QVLiveChannel>>& activeChannels() const {
         return activeChannels_;
     }
+    const std::shared_ptr<QVLoadingView>& loadingView() const { return loadingView_; }
 
     std::weak_ptr<UIView> headerView;
     std::weak_ptr<UIView> dividerView;
@@ -48,8 +50,10 @@ class QVLivestreamViewController : public QVBaseViewController,
     std::weak_ptr<UITableView> livestreamTableView;
 
   private:
+    // A new overlay below the header runs dataPromise.
     void _startLoadingWithAnimation();
 
     std::vector<std::shared_ptr<QVLiveChannel>> activeChannels_;
+    std::shared_ptr<QVLoadingView> loadingView_;
     NSNotificationCenter::Observation broadcastObservation_;
 };

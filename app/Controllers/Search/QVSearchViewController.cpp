@@ -1,5 +1,6 @@
 #include "app/Controllers/Search/QVSearchViewController.h"
 
+#include "app/Controllers/Base/QVActionSheetViewController.h"
 #include "app/Controllers/Base/QVModalNavigationViewController.h"
 #include "app/Controllers/Show/QVShowViewController.h"
 #include "app/Helpers/QVScreenSizeHelper.h"
@@ -89,7 +90,18 @@ void QVSearchViewController::viewDidAppear(bool animated) {
 }
 
 void QVSearchViewController::_startLoading() {
-    dataPromise();
+    // A new load replaces the overlay of the last one, which may still show its error.
+    if (loadingView_) {
+        loadingView_->removeFromSuperview();
+    }
+    const auto header = headerView.lock();
+    const CGFloat top = header ? CGRectGetMaxY(header->frame()) : 0;
+    const std::weak_ptr<QVSearchViewController> weakSelf = sharedAs<QVSearchViewController>();
+    loadingView_ = QVLoadingView::initWithSuperview(*view(), top, false, true, [weakSelf] {
+        const auto self = weakSelf.lock();
+        return self ? self->dataPromise().then([](const Loaded&) {}) : Promise<void>::fulfilled();
+    });
+    loadingView_->startLoadingWithLoadAnimation(true, false);
 }
 
 Promise<QVSearchViewController::Loaded> QVSearchViewController::dataPromise() {
@@ -199,6 +211,9 @@ void QVSearchViewController::close() {
     }
     if (!isPad()) {
         dismissViewControllerAnimated(true);
+    } else if (const auto sheet =
+                   std::dynamic_pointer_cast<QVActionSheetViewController>(parentViewController())) {
+        sheet->dismiss();
     }
 }
 

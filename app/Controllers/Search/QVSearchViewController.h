@@ -9,6 +9,7 @@
 #include "app/Controllers/Base/QVBaseViewController.h"
 #include "app/DataManagers/QVSearchHistoryDataManager.h"
 #include "app/DataSources/QVSearchDataSource.h"
+#include "app/Views/QVLoadingView.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/promise/Promise.h"
 #include "platform/ui/NSLayoutConstraint.h"
@@ -60,6 +61,7 @@ class QVSearchViewController : public QVBaseViewController,
 
     const std::shared_ptr<QVSearchDataSource>& dataSource() const { return dataSource_; }
     const std::shared_ptr<QVAllShows>& allShows() const { return allShows_; }
+    const std::shared_ptr<QVLoadingView>& loadingView() const { return loadingView_; }
 
     std::weak_ptr<UIView> headerView;
     std::weak_ptr<UIButton> closeButton;
@@ -70,6 +72,7 @@ class QVSearchViewController : public QVBaseViewController,
     std::weak_ptr<UITableView> tableView;
 
   private:
+    // A new overlay below the header runs dataPromise.
     void _startLoading();
     void _reloadResultsResettingScrollPosition(bool reset);
     // Shows a genre's or channel's name in the field, which stays disabled while it is chosen;
@@ -83,6 +86,7 @@ class QVSearchViewController : public QVBaseViewController,
     std::shared_ptr<QVAllShows> allShows_;
     std::map<std::string, std::shared_ptr<QVShow>> showsById_;
     std::optional<std::string> initialSlug_;
+    std::shared_ptr<QVLoadingView> loadingView_;
     NSNotificationCenter::Observation keyboardUpObservation_;
     NSNotificationCenter::Observation keyboardDownObservation_;
 };

@@ -3,10 +3,13 @@
 #include "app/Controllers/Live/QVLivestreamViewController.h"
 #include "app/Controllers/Player/QVLiveStreamPlayerViewController.h"
 #include "app/Views/QVLivestreamTableViewCell.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSLocale.h"
 #include "platform/foundation/NSTimeZone.h"
 #include "platform/ui/UINib.h"
+#include "platform/ui/testing/ViewFinder.h"
 #include "shared/Controllers/Live/QVLiveBroadcastController.h"
+#include "shared/DataManagers/QVContentDataManager.h"
 #include "tests/app/Controllers/ScreenTest.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
 
@@ -143,6 +146,27 @@ TEST_F(QVLivestreamViewControllerTest, ATapPlaysWhatIsOnAirAtTheTap) {
     table().simulateTapOnRowAtIndexPath({0, 1});
     EXPECT_EQ(presented(), nullptr);
     EXPECT_FALSE(table().indexPathForSelectedRow().has_value());
+}
+
+TEST_F(QVLivestreamViewControllerTest, AFailedReloadKeepsTheRowsUnderOneErrorOverlay) {
+    open();
+    EXPECT_TRUE(screen->loadingView()->isHidden());
+    server->overrideResponse("live-epg", {.status = 500, .body = "{}"});
+    QVContentDataManager::resetSharedInstance();
+    for (int change = 0; change < 2; ++change) {
+        NSNotificationCenter::defaultCenter().postNotificationName(
+            QVLiveBroadcastDidChangeNotification);
+        ASSERT_TRUE(runUntil([&] { return server->requestCount("live-epg") == 2 + change; }));
+        ASSERT_TRUE(runUntil([] { return HTTPClient::shared().activeTaskCount() == 0; }));
+        RunLoop::main().drain();
+    }
+    const auto overlays = ViewFinder(screen->view()).viewsOfClass<QVLoadingView>();
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_EQ(overlays.front(), screen->loadingView());
+    EXPECT_FALSE(overlays.front()->isHidden());
+    EXPECT_EQ(overlays.front()->errorMessageLabel.lock()->text(),
+              NSLocalizedString("QVMessaging.ContentError"));
+    EXPECT_THAT(rows(), testing::SizeIs(2));
 }
 
 TEST_F(QVLivestreamViewControllerTest, NoChannelOnAirGivesAnEmptyList) {

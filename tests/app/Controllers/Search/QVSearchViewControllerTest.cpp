@@ -7,6 +7,7 @@
 #include "app/Views/QVSearchGenreShowTableViewCell.h"
 #include "platform/ui/NSValue.h"
 #include "platform/ui/UIKeyboard.h"
+#include "platform/ui/testing/ViewFinder.h"
 #include "shared/DataManagers/QVContentDataManager.h"
 #include "tests/app/Controllers/ScreenTest.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
@@ -181,7 +182,15 @@ TEST_F(QVSearchViewControllerTest, RecentSearchesSurviveAFailedOrEmptyCatalogue)
     ASSERT_TRUE(runUntil([&] { return HTTPClient::shared().activeTaskCount() == 0; }));
     RunLoop::main().drain();
     EXPECT_FALSE(field().isEnabled());
+    EXPECT_FALSE(screen->loadingView()->isHidden());
     EXPECT_THAT(recentIds(), ElementsAre("flatmates", "gone-show"));
+
+    // Appearing again loads under a new overlay that replaces the failed one.
+    screen->viewDidAppear(false);
+    ASSERT_TRUE(runUntil([] { return HTTPClient::shared().activeTaskCount() == 0; }));
+    RunLoop::main().drain();
+    EXPECT_THAT(ViewFinder(screen->view()).viewsOfClass<QVLoadingView>(),
+                ElementsAre(screen->loadingView()));
 
     server->overrideResponse("shows", {.body = R"({"shows": [], "genres": [], "channels": []})"});
     screen->dataPromise();
