@@ -70,8 +70,21 @@ void BM_SearchKeystroke(benchmark::State& state) {
     window->setHidden(true);
 }
 
+// The query filter alone, without the table.
+void BM_SearchFilter(benchmark::State& state) {
+    const auto dataSource = std::make_shared<QVSearchDataSource>();
+    dataSource->setupWithAllShows(catalogue(), {});
+    const std::array<const char*, 2> typed = {"kit", "ki"};
+    std::size_t keystroke = 0;
+    for (auto _ : state) {
+        dataSource->setSearchString(typed[keystroke++ % typed.size()]);
+        benchmark::DoNotOptimize(dataSource->searchResults());
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchFilter)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
