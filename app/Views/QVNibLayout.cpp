@@ -20,6 +20,21 @@ void QVNibLayout(UIView& container, const std::map<std::string, std::shared_ptr<
     }
 }
 
+std::shared_ptr<NSLayoutConstraint> QVNibConstraint(
+    UIView& container, const char* format,
+    const std::map<std::string, std::shared_ptr<UIView>>& views) {
+    const auto constraints = NSLayoutConstraint::constraintsWithVisualFormat(
+        format, NSLayoutFormatOptionsNone, {}, views);
+    if (constraints.empty()) {
+        return nullptr;
+    }
+    // A size belongs to its view, as the nib editor installs it.
+    const auto& constraint = constraints.front();
+    const auto owner = constraint->secondItem() ? nullptr : constraint->firstItem();
+    (owner ? *owner : container).addConstraints(constraints);
+    return constraint;
+}
+
 void QVNibCentre(UIView& container, const std::shared_ptr<UIView>& view,
                  NSLayoutAttribute attribute, CGFloat offset) {
     const auto self = container.sharedAs<UIView>();

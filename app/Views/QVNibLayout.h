@@ -17,6 +17,12 @@ void QVNibLayout(UIView& container, const std::map<std::string, std::shared_ptr<
                  const std::map<std::string, CGFloat>& metrics,
                  std::initializer_list<const char*> formats);
 
+// The one constraint of `format` (a single spacing or size) for an outlet that code changes later:
+// a size is added to its view, a spacing to `container`.
+std::shared_ptr<NSLayoutConstraint> QVNibConstraint(
+    UIView& container, const char* format,
+    const std::map<std::string, std::shared_ptr<UIView>>& views);
+
 // `view`'s centre on `container`'s along `attribute` (CenterX or CenterY), shifted by `offset`.
 void QVNibCentre(UIView& container, const std::shared_ptr<UIView>& view,
                  NSLayoutAttribute attribute, CGFloat offset = 0);

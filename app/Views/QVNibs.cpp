@@ -7,6 +7,8 @@
 #include "app/Controllers/Base/QVAlertViewControllerNib.h"
 #include "app/Controllers/Dashboard/QVNotificationAlertViewControllerNib.h"
 #include "app/Controllers/Dashboard/QVDashboardViewControllerNib.h"
+#include "app/Controllers/Live/QVLivestreamViewControllerNib.h"
+#include "app/Controllers/Search/QVSearchViewControllerNib.h"
 #include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 #include "app/Views/Dashboard/QVDashboardHeroCollectionViewCellNib.h"
 #include "app/Views/Dashboard/QVFinishWatchingCollectionViewCellNib.h"
@@ -17,6 +19,7 @@
 #include "app/Views/QVDismissableAlertViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
 #include "app/Views/QVHeaderViewNib.h"
+#include "app/Views/QVLivestreamTableViewCellNib.h"
 #include "app/Views/QVLoadingAnimationViewNib.h"
 #include "app/Views/QVLoadingBarViewNib.h"
 #include "app/Views/QVLoadingViewNib.h"
@@ -24,6 +27,7 @@
 #include "app/Views/Sections/QVSectionHeaderViewNib.h"
 #include "app/Views/Sections/QVSectionShowCollectionViewCellNib.h"
 #include "app/Views/Sections/QVSectionTileHorizontalCollectionViewCellNib.h"
+#include "app/Views/QVSearchNibs.h"
 #include "platform/ui/UINib.h"
 
 void QVRegisterNibs() {
@@ -45,6 +49,16 @@ void QVRegisterNibs() {
             {"QVSectionShowCollectionViewCell", QVSectionShowCollectionViewCellNib},
             {"QVSectionTileHorizontalCollectionViewCell",
              QVSectionTileHorizontalCollectionViewCellNib},
+            {"QVSearchRecentShowsTableViewCell", QVSearchRecentShowsTableViewCellNib},
+            {"QVSeachNoResultsTableViewCell", QVSeachNoResultsTableViewCellNib},
+            {"QVSearchShowTableViewCell", QVSearchShowTableViewCellNib},
+            {"QVSearchGenreTableViewCell", QVSearchGenreTableViewCellNib},
+            {"QVSearchChannelTableViewCell", QVSearchChannelTableViewCellNib},
+            {"QVSearchGenreShowTableViewCell", QVSearchGenreShowTableViewCellNib},
+            {"QVSearchGenresHeaderView", QVSearchGenresHeaderViewNib},
+            {"QVSearchViewController", QVSearchViewControllerNib},
+            {"QVLivestreamTableViewCell", QVLivestreamTableViewCellNib},
+            {"QVLivestreamViewController", QVLivestreamViewControllerNib},
             {"QVHeaderView", QVHeaderViewNib},
             {"QVLaunchViewController", QVLaunchViewControllerNib},
             {"QVLoadingAnimationView", QVLoadingAnimationViewNib},

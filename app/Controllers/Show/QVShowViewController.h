@@ -13,7 +13,7 @@ class QVShowViewController : public QVPlaceholderViewController {
     QVShowViewController(std::string showId, std::optional<std::string> title,
                          CGRect startingFrameForCellOverlay);
     QVShowViewController(std::string showId, std::optional<std::string> title,
-                         std::optional<std::string> initialVideoId);
+                         std::optional<std::string> initialVideoId = std::nullopt);
 
     const std::string& showId() const { return showId_; }
     const std::optional<std::string>& showTitle() const { return showTitle_; }

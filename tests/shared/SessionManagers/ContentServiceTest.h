@@ -19,16 +19,19 @@
 
 namespace lumora::test {
 
-// The content client set up against a devserver of its own, over verified TLS (cache, session and
-// network start fresh, as after every test).
+// A devserver of its own that the content client is set up against, over verified TLS.
+inline std::unique_ptr<lumora::devserver::DevServer> startContentService() {
+    auto server = lumora::devserver::DevServer::start();
+    EXPECT_TRUE(QVContentSessionManager::configure(server->baseURL(), server->certificatePEM()));
+    HTTPClient::shared().setTimeoutInterval(10);
+    return server;
+}
+
+// The content client set up against a devserver of its own (cache, session and network start
+// fresh, as after every test).
 class ContentServiceTest : public testing::Test {
   protected:
-    void SetUp() override {
-        server = lumora::devserver::DevServer::start();
-        ASSERT_TRUE(
-            QVContentSessionManager::configure(server->baseURL(), server->certificatePEM()));
-        HTTPClient::shared().setTimeoutInterval(10);
-    }
+    void SetUp() override { server = startContentService(); }
 
     void TearDown() override {
         // Closes the client's kept-alive connections before the server stops.

@@ -1,0 +1,69 @@
+#include "app/Controllers/Search/QVSearchViewControllerNib.h"
+
+#include "app/Controllers/Search/QVSearchViewController.h"
+#include "app/Helpers/QVStyleHelper.h"
+#include "app/Views/QVNibLayout.h"
+#include "platform/foundation/UIScreen.h"
+#include "platform/ui/UIImage.h"
+
+namespace {
+
+std::shared_ptr<UIButton> makeButton(UINibLoading& loading, const char* identifier,
+                                     const char* image) {
+    auto button = loading.make<UIButton>();
+    button->accessibilityIdentifier = identifier;
+    button->setImage(UIImage::imageNamed(image), UIControlStateNormal);
+    return button;
+}
+
+// `view`'s top edge `offset` below `anchor`'s, so the buttons follow the field.
+void alignTop(UIView& container, const std::shared_ptr<UIView>& view,
+              const std::shared_ptr<UIView>& anchor, CGFloat offset) {
+    container.addConstraint(NSLayoutConstraint::constraintWithItem(
+        view, NSLayoutAttribute::Top, NSLayoutRelation::Equal, anchor, NSLayoutAttribute::Top, 1,
+        offset));
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<NSObject>> QVSearchViewControllerNib(UINibLoading& loading) {
+    auto content = QVNibContentView(loading.make<UIView>(UIScreen::mainScreen()->bounds()));
+    content->setBackgroundColor(QVStyleHelper::blackColor());
+    auto header = loading.make<UIView>();
+    header->accessibilityIdentifier = "headerView";
+    header->setBackgroundColor(QVStyleHelper::blackColor());
+    auto field = loading.make<UITextField>();
+    field->accessibilityIdentifier = "searchTextField";
+    field->setTextColor(QVStyleHelper::whiteColor());
+    field->returnKeyType = UIReturnKeyType::Search;
+    auto clear = makeButton(loading, "clearButton", "ic_close");
+    auto close = makeButton(loading, "closeButton", "ic_close");
+    auto divider = loading.make<UIView>();
+    divider->accessibilityIdentifier = "dividerView";
+    auto table = loading.make<UITableView>();
+    table->accessibilityIdentifier = "tableView";
+    table->separatorStyle = UITableViewCellSeparatorStyle::None;
+    QVNibLayout(
+        *content, {{"header", header}, {"divider", divider}, {"table", table}}, {},
+        {"H:|[header]|", "H:|[divider]|", "H:|[table]|", "V:|[header(80)][divider(1)][table]|"});
+    const std::map<std::string, std::shared_ptr<UIView>> headerViews = {
+        {"field", field}, {"clear", clear}, {"close", close}};
+    QVNibLayout(*header, headerViews, {{"indent", QVStyleHelper::dashboardTitlesIndent()}},
+                {"H:|-(indent)-[field]-(100)-|", "H:[clear(44)]-(52)-|", "H:[close(44)]-(8)-|",
+                 "V:[field(40)]", "V:[clear(44)]", "V:[close(44)]"});
+    const auto fieldTop = QVNibConstraint(*header, "V:|-(28)-[field]", headerViews);
+    alignTop(*header, clear, field, -2);
+    alignTop(*header, close, field, -2);
+    if (const auto owner = loading.owner<QVSearchViewController>()) {
+        owner->headerView = header;
+        owner->searchTextField = field;
+        owner->clearButton = clear;
+        owner->closeButton = close;
+        owner->dividerView = divider;
+        owner->searchTextFieldTopConstraint = fieldTop;
+        owner->tableView = table;
+        clear->addTarget(owner, &QVSearchViewController::clear, UIControlEventTouchUpInside);
+        close->addTarget(owner, &QVSearchViewController::close, UIControlEventTouchUpInside);
+    }
+    return {content};
+}

@@ -1,0 +1,345 @@
+#include "app/DataSources/QVSearchDataSource.h"
+
+#include <algorithm>
+#include <set>
+
+#include "app/DataSources/QVSearchText.h"
+#include "app/Views/QVReuseIdentifier.h"
+#include "app/Views/QVSeachNoResultsTableViewCell.h"
+#include "app/Views/QVSearchChannelTableViewCell.h"
+#include "app/Views/QVSearchGenreShowTableViewCell.h"
+#include "app/Views/QVSearchGenreTableViewCell.h"
+#include "app/Views/QVSearchGenresHeaderView.h"
+#include "app/Views/QVSearchRecentShowsTableViewCell.h"
+#include "app/Views/QVSearchShowTableViewCell.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/UIScreen.h"
+#include "platform/ui/UINib.h"
+
+namespace {
+
+constexpr const char* kAllGenreSlug = "all";
+constexpr CGFloat kChannelRowHeight = 60;
+
+template <typename Cell>
+void registerCell(UITableView& tableView) {
+    const std::string identifier = QVReuseIdentifier<Cell>();
+    tableView.registerNib(UINib::nibWithNibName(identifier), identifier);
+}
+
+template <typename Cell>
+std::shared_ptr<Cell> dequeue(UITableView& tableView, const NSIndexPath& indexPath) {
+    return std::static_pointer_cast<Cell>(
+        tableView.dequeueReusableCellWithIdentifier(QVReuseIdentifier<Cell>(), indexPath));
+}
+
+template <typename T>
+std::shared_ptr<T> elementAt(const std::vector<std::shared_ptr<T>>& list, long index) {
+    return index >= 0 && std::size_t(index) < list.size() ? list[std::size_t(index)] : nullptr;
+}
+
+}  // namespace
+
+void QVSearchDataSource::setupWithAllShows(std::shared_ptr<QVAllShows> allShows,
+                                           Shows searchHistory) {
+    allShows_ = std::move(allShows);
+    searchHistory_ = std::move(searchHistory);
+    showsByGenreSlug_.clear();
+    showsByChannelSlug_.clear();
+    normalisedNames_.clear();
+    if (allShows_) {
+        normalisedNames_.reserve(allShows_->shows.size());
+        for (const auto& show : allShows_->shows) {
+            normalisedNames_.push_back(show && show->name ? QVSearchText::normalise(*show->name)
+                                                          : std::string());
+            if (!show) {
+                continue;
+            }
+            // A show that lists a genre twice is listed once in it.
+            const std::set<std::string> genres(show->genres.begin(), show->genres.end());
+            for (const auto& slug : genres) {
+                showsByGenreSlug_[slug].push_back(show);
+            }
+            if (show->channel) {
+                showsByChannelSlug_[*show->channel].push_back(show);
+            }
+        }
+    }
+    allGenre_ = std::make_shared<QVGenre>();
+    allGenre_->slug = kAllGenreSlug;
+    allGenre_->displayName = "All";
+    _recomputeResults();
+}
+
+void QVSearchDataSource::registerWithTableView(UITableView& tableView) {
+    registerCell<QVSearchGenreTableViewCell>(tableView);
+    registerCell<QVSearchGenreShowTableViewCell>(tableView);
+    registerCell<QVSearchShowTableViewCell>(tableView);
+    registerCell<QVSeachNoResultsTableViewCell>(tableView);
+    registerCell<QVSearchRecentShowsTableViewCell>(tableView);
+    registerCell<QVSearchChannelTableViewCell>(tableView);
+    tableView.setEstimatedRowHeight(44);
+    tableView.setRowHeight(UITableViewAutomaticDimension);
+}
+
+void QVSearchDataSource::setSelectedGenre(std::shared_ptr<QVGenre> genre) {
+    selectedGenre_ = std::move(genre);
+    lastChoice_ = Choice::Genre;
+    _recomputeResults();
+}
+
+void QVSearchDataSource::setSelectedChannel(std::shared_ptr<QVChannel> channel) {
+    selectedChannel_ = std::move(channel);
+    lastChoice_ = Choice::Channel;
+    _recomputeResults();
+}
+
+void QVSearchDataSource::setSearchString(std::optional<std::string> searchString) {
+    searchString_ = std::move(searchString);
+    lastChoice_ = Choice::Search;
+    _recomputeResults();
+}
+
+void QVSearchDataSource::_recomputeResults() {
+    const auto indexed = [](const std::map<std::string, Shows>& index,
+                            const std::optional<std::string>& slug) -> std::optional<Shows> {
+        const auto found = slug ? index.find(*slug) : index.end();
+        return found == index.end() ? std::nullopt : std::optional<Shows>(found->second);
+    };
+    switch (lastChoice_) {
+        case Choice::None:
+            searchResults_ = std::nullopt;
+            return;
+        case Choice::Genre:
+            if (!selectedGenre_) {
+                searchResults_ = std::nullopt;
+            } else if (selectedGenre_->slug == kAllGenreSlug) {
+                searchResults_ = allShows_ ? std::optional<Shows>(allShows_->shows) : std::nullopt;
+            } else {
+                searchResults_ = indexed(showsByGenreSlug_, selectedGenre_->slug);
+            }
+            return;
+        case Choice::Channel:
+            searchResults_ = selectedChannel_ ? indexed(showsByChannelSlug_, selectedChannel_->slug)
+                                              : std::nullopt;
+            return;
+        case Choice::Search:
+            searchResults_ = _resultsForQuery();
+            return;
+    }
+}
+
+std::optional<QVSearchDataSource::Shows> QVSearchDataSource::_resultsForQuery() const {
+    const auto query = searchString_ ? QVSearchText::queryFromString(*searchString_) : std::nullopt;
+    if (!query || !allShows_) {
+        return std::nullopt;
+    }
+    Shows results;
+    for (std::size_t index = 0; index < allShows_->shows.size(); ++index) {
+        const auto& show = allShows_->shows[index];
+        if (show && show->name && query->matches(normalisedNames_[index])) {
+            results.push_back(show);
+        }
+    }
+    return results;
+}
+
+const std::vector<std::shared_ptr<QVGenre>>& QVSearchDataSource::_genres() const {
+    static const std::vector<std::shared_ptr<QVGenre>> none;
+    return allShows_ ? allShows_->genres : none;
+}
+
+const std::vector<std::shared_ptr<QVChannel>>& QVSearchDataSource::_channels() const {
+    static const std::vector<std::shared_ptr<QVChannel>> none;
+    return allShows_ ? allShows_->channels : none;
+}
+
+bool QVSearchDataSource::_isShowingResults() const {
+    return selectedGenre_ || selectedChannel_ ||
+           (searchString_ && !QVSearchText::isBlank(*searchString_));
+}
+
+bool QVSearchDataSource::_hasResults() const {
+    return searchResults_ && !searchResults_->empty();
+}
+
+long QVSearchDataSource::sectionForRole(Role role) const {
+    const bool results = _isShowingResults();
+    const bool history = !searchHistory_.empty();
+    const bool channels = !_channels().empty();
+    const bool genres = !_genres().empty();
+    switch (role) {
+        case Role::Results:
+            return results ? 0 : kAbsentSection;
+        case Role::RecentSearches:
+            return !results && history && displaySearchHistory_ ? 0 : kAbsentSection;
+        case Role::Channels:
+            if (results) {
+                return kAbsentSection;
+            }
+            return history ? 1 : (channels ? 0 : kAbsentSection);
+        case Role::Genres:
+            if (results || !genres) {
+                return kAbsentSection;
+            }
+            return (channels ? 1 : 0) + (history ? 1 : 0);
+    }
+    return kAbsentSection;
+}
+
+std::optional<QVSearchDataSource::Role> QVSearchDataSource::roleForSection(long section) const {
+    for (const Role role : {Role::Results, Role::RecentSearches, Role::Genres, Role::Channels}) {
+        if (sectionForRole(role) == section) {
+            return role;
+        }
+    }
+    return std::nullopt;
+}
+
+long QVSearchDataSource::numberOfSectionsInTableView(UITableView& /*tableView*/) {
+    const bool history = !searchHistory_.empty();
+    const bool channels = !_channels().empty();
+    const bool genres = !_genres().empty();
+    return (_isShowingResults() ? 1 : 0) + (history ? 1 : 0) + (channels ? 1 : 0) +
+           (genres ? 1 : 0);
+}
+
+long QVSearchDataSource::numberOfRowsInSection(UITableView& /*tableView*/, long section) {
+    const auto role = roleForSection(section);
+    if (!role) {
+        return 0;
+    }
+    switch (*role) {
+        case Role::Results:
+            return _hasResults() ? long(searchResults_->size()) : 1;
+        case Role::RecentSearches:
+            return long(searchHistory_.size());
+        case Role::Genres:
+            return long(_genres().size()) + 1;
+        case Role::Channels:
+            return long(_channels().size());
+    }
+    return 0;
+}
+
+std::shared_ptr<UITableViewCell> QVSearchDataSource::cellForRowAtIndexPath(
+    UITableView& tableView, const NSIndexPath& indexPath) {
+    const auto role = roleForSection(indexPath.section);
+    if (!role) {
+        return QVBaseTableDataSource::cellForRowAtIndexPath(tableView, indexPath);
+    }
+    switch (*role) {
+        case Role::Results: {
+            if (!_hasResults()) {
+                return dequeue<QVSeachNoResultsTableViewCell>(tableView, indexPath);
+            }
+            auto cell = dequeue<QVSearchGenreShowTableViewCell>(tableView, indexPath);
+            cell->setupWithShow(elementAt(*searchResults_, indexPath.row()));
+            return cell;
+        }
+        case Role::RecentSearches: {
+            auto cell = dequeue<QVSearchRecentShowsTableViewCell>(tableView, indexPath);
+            const std::weak_ptr<QVSearchSelectionDelegate> delegate = selectionDelegate;
+            cell->setupWithShow(elementAt(searchHistory_, indexPath.row()),
+                                [delegate](const std::shared_ptr<QVShow>& show) {
+                                    if (const auto strongDelegate = delegate.lock()) {
+                                        strongDelegate->deleteSearchHistoryForShow(show);
+                                    }
+                                });
+            return cell;
+        }
+        case Role::Genres: {
+            auto cell = dequeue<QVSearchGenreTableViewCell>(tableView, indexPath);
+            const auto genre =
+                indexPath.row() == 0 ? allGenre_ : elementAt(_genres(), indexPath.row() - 1);
+            cell->setupWithGenreName(genre ? genre->displayName : std::nullopt);
+            return cell;
+        }
+        case Role::Channels: {
+            auto cell = dequeue<QVSearchChannelTableViewCell>(tableView, indexPath);
+            cell->setupWithChannel(elementAt(_channels(), indexPath.row()));
+            return cell;
+        }
+    }
+    return QVBaseTableDataSource::cellForRowAtIndexPath(tableView, indexPath);
+}
+
+std::optional<CGFloat> QVSearchDataSource::heightForRowAtIndexPath(UITableView& /*tableView*/,
+                                                                   const NSIndexPath& indexPath) {
+    return roleForSection(indexPath.section) == Role::Channels ? kChannelRowHeight
+                                                               : UITableViewAutomaticDimension;
+}
+
+std::optional<std::string> QVSearchDataSource::_headerTitle(long section) const {
+    const auto role = roleForSection(section);
+    if (!role) {
+        return std::nullopt;
+    }
+    switch (*role) {
+        case Role::Results:
+            if (!_hasResults() || selectedGenre_) {
+                return std::nullopt;
+            }
+            return NSLocalizedString("QVSearch.Section.Title.Results");
+        case Role::RecentSearches:
+            return NSLocalizedString("QVSearch.Section.Title.Recent");
+        case Role::Genres:
+            return NSLocalizedString("QVSearch.Section.Title.Genres");
+        case Role::Channels:
+            return NSLocalizedString("QVSearch.Section.Title.Channel");
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<UIView> QVSearchDataSource::viewForHeaderInSection(UITableView& /*tableView*/,
+                                                                   long section) {
+    const auto title = _headerTitle(section);
+    if (!title) {
+        return nullptr;
+    }
+    auto header = QVSearchGenresHeaderView::make<QVSearchGenresHeaderView>(CGRectMake(
+        0, 0, UIScreen::mainScreen()->bounds().size.width, QVSearchGenresHeaderView::viewHeight()));
+    header->setupWithTitle(title);
+    return header;
+}
+
+std::optional<CGFloat> QVSearchDataSource::heightForHeaderInSection(UITableView& /*tableView*/,
+                                                                    long section) {
+    return _headerTitle(section) ? QVSearchGenresHeaderView::viewHeight() : 0;
+}
+
+void QVSearchDataSource::didSelectRowAtIndexPath(UITableView& /*tableView*/,
+                                                 const NSIndexPath& indexPath) {
+    const auto delegate = selectionDelegate.lock();
+    const auto role = roleForSection(indexPath.section);
+    if (!delegate || !role) {
+        return;
+    }
+    switch (*role) {
+        case Role::Results:
+            if (_hasResults()) {
+                if (const auto show = elementAt(*searchResults_, indexPath.row())) {
+                    delegate->didSelectShow(show);
+                }
+            }
+            return;
+        case Role::RecentSearches:
+            if (const auto show = elementAt(searchHistory_, indexPath.row())) {
+                delegate->didSelectShow(show);
+            }
+            return;
+        case Role::Genres: {
+            const auto genre =
+                indexPath.row() == 0 ? allGenre_ : elementAt(_genres(), indexPath.row() - 1);
+            if (genre) {
+                delegate->didSelectGenre(genre);
+            }
+            return;
+        }
+        case Role::Channels:
+            if (const auto channel = elementAt(_channels(), indexPath.row())) {
+                delegate->didSelectChannel(channel);
+            }
+            return;
+    }
+}

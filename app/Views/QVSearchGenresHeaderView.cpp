@@ -1,0 +1,25 @@
+#include "app/Views/QVSearchGenresHeaderView.h"
+
+#include "app/Helpers/QVScreenSizeHelper.h"
+#include "app/Helpers/QVStyleHelper.h"
+
+CGFloat QVSearchGenresHeaderView::viewHeight() {
+    return QVScreenSizeHelper::screenSize() == QVScreenSizeSmall ? 57 : 72;
+}
+
+void QVSearchGenresHeaderView::setupWithTitle(const std::optional<std::string>& title) {
+    if (QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+        if (const auto bottom = labelBottomConstraint.lock()) {
+            bottom->setConstant(10);
+        }
+        if (const auto top = labelTopConstraint.lock()) {
+            top->setConstant(20);
+        }
+    }
+    if (const auto divider = dividerView.lock()) {
+        divider->setBackgroundColor(QVStyleHelper::dividerColor());
+    }
+    if (const auto label = titleLabel.lock()) {
+        label->setAttributedText(QVStyleHelper::applyTextStyle(5, title.value_or("")));
+    }
+}

@@ -1,0 +1,200 @@
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Controllers/Live/QVLivestreamViewController.h"
+#include "app/Controllers/Search/QVSearchViewController.h"
+#include "app/Helpers/QVStyleHelper.h"
+#include "app/Views/QVLivestreamTableViewCell.h"
+#include "app/Views/QVSearchGenreShowTableViewCell.h"
+#include "platform/foundation/NSTimeZone.h"
+#include "platform/net/images/ImageCache.h"
+#include "platform/ui/TextLayoutEngine.h"
+#include "platform/ui/render/CairoBitmap.h"
+#include "platform/ui/render/ScreenSnapshot.h"
+#include "platform/ui/render/UIRenderer.h"
+#include "platform/ui/testing/ViewFinder.h"
+#include "tests/app/Controllers/ScreenTest.h"
+#include "tests/app/Helpers/DeviceProfileScope.h"
+#include "tests/platform/ui/render/PixelTesting.h"
+
+namespace {
+
+using namespace lumora::test;
+
+struct Device {
+    const char* name;
+    DeviceProfile profile;
+};
+
+void PrintTo(const Device& device, std::ostream* out) {
+    *out << device.name;
+}
+
+DeviceProfile largePad() {
+    DeviceProfile profile = DeviceProfile::pad();
+    profile.screenSize = {1024, 1366};
+    return profile;
+}
+
+// The search screen and the live list drawn with the devserver's images, on a small and a large
+// phone and a large pad. LUMORA_PICTURES_DIR keeps the pictures.
+class SearchAndLivePicturesTest : public ScreenTest, public testing::WithParamInterface<Device> {
+  protected:
+    SearchAndLivePicturesTest() : device_(GetParam().profile) {}
+
+    void SetUp() override {
+        ScreenTest::SetUp();
+        UIRenderer::install();
+        ImageCache::shared().removeAllImages();
+    }
+    void TearDown() override {
+        ScreenTest::TearDown();
+        ImageCache::shared().removeAllImages();
+        TextLayoutEngine::install(nullptr);
+    }
+
+    // Once every image in sight has come or failed, and faded in.
+    CGBitmap picture(const std::string& what) {
+        window->layoutIfNeeded();
+        for (int turn = 0; turn < 5; ++turn) {
+            RunLoop::main().drain();
+            EXPECT_TRUE(runUntil([] { return HTTPClient::shared().activeTaskCount() == 0; }));
+        }
+        advance(0.5);
+        window->layoutIfNeeded();
+        CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen(2);
+        if (const char* folder = std::getenv("LUMORA_PICTURES_DIR")) {
+            CairoBitmap::writePNG(
+                bitmap, std::filesystem::path(folder) / (what + "-" + GetParam().name + ".png"));
+        }
+        return bitmap;
+    }
+
+    // The share of the view's pixels (at scale 2) unlike both the loading charcoal and black.
+    static double drawnShare(const CGBitmap& bitmap, const UIView& view) {
+        const UIColor::RGBA charcoal = QVStyleHelper::loadingImageCharcoalColor()->rgba();
+        const Pixel placeholder = {int(charcoal.red * 255), int(charcoal.green * 255),
+                                   int(charcoal.blue * 255), 255};
+        const CGRect frame = view.convertRectToView(view.bounds(), nullptr);
+        long drawn = 0;
+        long all = 0;
+        for (int y = int(frame.origin.y * 2); y < int(CGRectGetMaxY(frame) * 2); ++y) {
+            for (int x = int(frame.origin.x * 2); x < int(CGRectGetMaxX(frame) * 2); ++x) {
+                ++all;
+                drawn += pixelNear(bitmap, x, y, placeholder, 6) ||
+                                 pixelNear(bitmap, x, y, {0, 0, 0, 255}, 6)
+                             ? 0
+                             : 1;
+            }
+        }
+        return all == 0 ? 0 : double(drawn) / double(all);
+    }
+
+    static bool pink(Pixel p) { return p.red > 200 && p.green < 60 && p.blue < 130; }
+
+    DeviceProfileScope device_;
+};
+
+TEST_P(SearchAndLivePicturesTest, SearchResultsShowTilesAndTitles) {
+    const auto screen = std::make_shared<QVSearchViewController>("vela-one");
+    showInWindow(screen);
+    ASSERT_TRUE(runUntil([&] { return screen->allShows() != nullptr; }));
+    RunLoop::main().drain();
+    const CGBitmap bitmap = picture("search-results");
+
+    const auto cells = screen->tableView.lock()->visibleCells();
+    ASSERT_GE(cells.size(), 3u);
+    for (const auto& view : cells) {
+        const auto cell = std::dynamic_pointer_cast<QVSearchGenreShowTableViewCell>(view);
+        ASSERT_NE(cell, nullptr);
+        const auto image = cell->showImageView.lock();
+        const CGRect onScreen = image->convertRectToView(image->bounds(), nullptr);
+        if (CGRectGetMaxY(onScreen) > UIScreen::mainScreen()->bounds().size.height) {
+            continue;
+        }
+        EXPECT_GT(drawnShare(bitmap, *image), 0.5)
+            << cell->showTitleLabel.lock()->text().value_or("");
+        // The title sits beside the tile, inside the screen.
+        const auto title = cell->showTitleLabel.lock();
+        const CGRect titleFrame = title->convertRectToView(title->bounds(), nullptr);
+        EXPECT_GE(titleFrame.origin.x, CGRectGetMaxX(onScreen));
+        EXPECT_LE(CGRectGetMaxX(titleFrame), UIScreen::mainScreen()->bounds().size.width);
+    }
+}
+
+TEST_P(SearchAndLivePicturesTest, SearchBrowsesChannelsAndGenresUnderPinkHeaders) {
+    const auto screen = std::make_shared<QVSearchViewController>();
+    showInWindow(screen);
+    ASSERT_TRUE(runUntil([&] { return screen->allShows() != nullptr; }));
+    RunLoop::main().drain();
+    const CGBitmap bitmap = picture("search-browse");
+    const auto header = screen->tableView.lock()->headerViewForSection(0);
+    ASSERT_NE(header, nullptr);
+    const CGRect frame = header->convertRectToView(header->bounds(), nullptr);
+    bool foundPink = false;
+    for (int y = int(frame.origin.y * 2); y < int(CGRectGetMaxY(frame) * 2) && !foundPink; ++y) {
+        for (int x = 0; x < int(frame.size.width * 2) && !foundPink; ++x) {
+            foundPink = pink(pixelAt(bitmap, x, y));
+        }
+    }
+    EXPECT_TRUE(foundPink);
+}
+
+TEST_P(SearchAndLivePicturesTest, TheLiveListShowsLogosStartTimesAndTitles) {
+    const std::string host = "https://127.0.0.1:" + std::to_string(server->port());
+    nlohmann::json channels = nlohmann::json::array();
+    const char* names[] = {"vela-one", "vela-two", "vela-docs", "vela-kids"};
+    const char* titles[] = {"Evening News", "Inspector Quill", "Deep Time: The Ice Ages",
+                            "Pip and the Robots"};
+    const char* starts[] = {"20:05", "20:35", "21:05", "21:35"};
+    for (int index = 0; index < 4; ++index) {
+        channels.push_back(
+            {{"title", names[index]},
+             {"displayName", names[index]},
+             {"active", true},
+             {"logo",
+              host + "/images/channels/" + names[index] + "/logo.png?w=%5Bwidth%5D&h=%5Bheight%5D"},
+             {"videoRenditions",
+              {{"videoCloud",
+                {{"hlsUrl", host + "/media/live/" + names[index] + "/master.m3u8"}}}}},
+             {"broadcasts",
+              {{{"title", titles[index]},
+                {"startDate", std::string("2023-11-14T") + starts[index] + ":00Z"},
+                {"endDate", "2023-11-14T23:59:00Z"}}}}});
+    }
+    server->overrideResponse("live-epg", {.body = nlohmann::json{{"channels", channels}}.dump()});
+    NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneForSecondsFromGMT(0));
+    const auto screen = std::make_shared<QVLivestreamViewController>();
+    showInWindow(screen);
+    ASSERT_TRUE(runUntil([&] { return screen->activeChannels().size() == 4; }));
+    RunLoop::main().drain();
+    const CGBitmap bitmap = picture("live-list");
+    NSTimeZone::resetDefaultTimeZone();
+
+    const auto cells = screen->livestreamTableView.lock()->visibleCells();
+    ASSERT_EQ(cells.size(), 4u);
+    const auto first = std::static_pointer_cast<QVLivestreamTableViewCell>(cells.front());
+    EXPECT_EQ(first->startTimeLabel.lock()->text(), "Started at 8:05pm");
+    for (const auto& view : cells) {
+        const auto cell = std::static_pointer_cast<QVLivestreamTableViewCell>(view);
+        const auto logo = cell->providerImageView.lock();
+        EXPECT_NE(logo->image(), nullptr);
+        EXPECT_GT(drawnShare(bitmap, *logo), 0.02);
+        const auto text = cell->textView.lock();
+        EXPECT_GT(drawnShare(bitmap, *text), 0.02);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, SearchAndLivePicturesTest,
+                         testing::Values(Device{"small-phone", smallPhone()},
+                                         Device{"large-phone", phoneOfWidth(414, 896)},
+                                         Device{"pad", largePad()}),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+}  // namespace
