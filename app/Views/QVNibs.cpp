@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/Views/Prelogin/QVPreloginAlertViewNib.h"
+#include "app/Views/Prelogin/QVPreloginFieldNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
 #include "platform/ui/UINib.h"
@@ -12,6 +14,8 @@ void QVRegisterNibs() {
         const std::vector<std::pair<const char*, UINib::Builder>> nibs = {
             {"QVContentStatusView", QVContentStatusViewNib},
             {"QVHeaderDividerView", QVHeaderDividerViewNib},
+            {"QVPreloginAlertView", QVPreloginAlertViewNib},
+            {"QVPreloginField", QVPreloginFieldNib},
         };
         for (const auto& [name, builder] : nibs) {
             UINib::registerNib(name, builder);
