@@ -38,6 +38,9 @@ class SharedInstance {
         return get([] { return std::make_shared<T>(); });
     }
 
+    // The instance when one has been made, else null; makes none.
+    static std::shared_ptr<T> existing() { return storage(); }
+
     // Puts `instance` in place of the made one until the next reset.
     static void set(std::shared_ptr<T> instance) {
         SharedInstanceRegistry::add(&reset);
