@@ -5,6 +5,10 @@
 
 #include "app/Views/Prelogin/QVPreloginAlertViewNib.h"
 #include "app/Views/Prelogin/QVPreloginFieldNib.h"
+#include "app/Controllers/Prelogin/QVPreloginBackgroundViewControllerNib.h"
+#include "app/Controllers/Prelogin/QVPreloginContainerViewControllerNib.h"
+#include "app/Controllers/Prelogin/QVPreloginMethodChoiceNib.h"
+#include "app/Controllers/Prelogin/QVPreloginOnboardingViewControllerNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
 #include "platform/ui/UINib.h"
@@ -16,6 +20,12 @@ void QVRegisterNibs() {
             {"QVHeaderDividerView", QVHeaderDividerViewNib},
             {"QVPreloginAlertView", QVPreloginAlertViewNib},
             {"QVPreloginField", QVPreloginFieldNib},
+            {"QVPreloginContainerViewController", QVPreloginContainerViewControllerNib},
+            {"QVPreloginBackgroundViewController", QVPreloginBackgroundViewControllerNib},
+            {"QVPreloginOnboardingViewController", QVPreloginOnboardingViewControllerNib},
+            {"QVPreloginLandingViewController", QVPreloginLandingViewControllerNib},
+            {"QVLoginMethodViewController", QVLoginMethodViewControllerNib},
+            {"QVExistingAccountViewController", QVExistingAccountViewControllerNib},
         };
         for (const auto& [name, builder] : nibs) {
             UINib::registerNib(name, builder);
