@@ -3,21 +3,28 @@
 #include <memory>
 
 #include "app/Views/QVBaseView.h"
+#include "platform/ui/CAShapeLayer.h"
 #include "platform/ui/UIColor.h"
+#include "platform/ui/UIImageView.h"
 
-// The pulsing indicator, as far as the sign-in steps need it: started in a colour it shows,
-// stopped it hides.
+// The pulsing indicator: a disc that grows into a widening ring and thins away, every 0.9 s
+// while running.
 class QVLoadingAnimationView : public QVBaseView {
   public:
     using QVBaseView::QVBaseView;
 
-    // Shows the view; a running indicator keeps its colour.
+    // Starts the pulse in `color` and shows the view; a running pulse keeps its colour.
     void startAnimationWithColor(const std::shared_ptr<UIColor>& color);
-    // Hides the view; a later start begins anew.
+    // Cancels the next pulse, removes the circle and hides the view; a later start begins anew.
     void stopAnimation();
 
+    static constexpr double pulseDuration = 0.6;
+    static constexpr double pulseInterval = 0.9;
+
+    std::weak_ptr<UIImageView> circleImageView;
+    std::shared_ptr<CAShapeLayer> circle;
     bool hasStarted = false;
 
-    // Drawn in code: there is no nib to embed (public: make() calls it).
-    void _commonInit() override { setHasBeenInitialised(true); }
+  private:
+    void _pulse();
 };

@@ -3,20 +3,29 @@
 #include <utility>
 #include <vector>
 
-#include "app/Views/Prelogin/QVPreloginAlertViewNib.h"
-#include "app/Views/Prelogin/QVPreloginFieldNib.h"
+#include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
+#include "app/Controllers/Base/QVAlertViewControllerNib.h"
 #include "app/Controllers/Prelogin/QVPreloginBackgroundViewControllerNib.h"
 #include "app/Controllers/Prelogin/QVPreloginContainerViewControllerNib.h"
 #include "app/Controllers/Prelogin/QVPreloginMethodChoiceNib.h"
 #include "app/Controllers/Prelogin/QVPreloginOnboardingViewControllerNib.h"
+#include "app/Views/Prelogin/QVPreloginAlertViewNib.h"
+#include "app/Views/Prelogin/QVPreloginFieldNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
+#include "app/Views/QVDismissableAlertViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
+#include "app/Views/QVLoadingAnimationViewNib.h"
+#include "app/Views/QVLoadingViewNib.h"
 #include "platform/ui/UINib.h"
 
 void QVRegisterNibs() {
     static const bool registered = [] {
         const std::vector<std::pair<const char*, UINib::Builder>> nibs = {
+            {"QVActionSheetViewController", QVActionSheetViewControllerNib},
+            {"QVActionSheetViewController~ipad", QVActionSheetViewControllerPadNib},
+            {"QVAlertViewController", QVAlertViewControllerNib},
             {"QVContentStatusView", QVContentStatusViewNib},
+            {"QVDismissableAlertView", QVDismissableAlertViewNib},
             {"QVHeaderDividerView", QVHeaderDividerViewNib},
             {"QVPreloginAlertView", QVPreloginAlertViewNib},
             {"QVPreloginField", QVPreloginFieldNib},
@@ -26,6 +35,8 @@ void QVRegisterNibs() {
             {"QVPreloginLandingViewController", QVPreloginLandingViewControllerNib},
             {"QVLoginMethodViewController", QVLoginMethodViewControllerNib},
             {"QVExistingAccountViewController", QVExistingAccountViewControllerNib},
+            {"QVLoadingAnimationView", QVLoadingAnimationViewNib},
+            {"QVLoadingView", QVLoadingViewNib},
         };
         for (const auto& [name, builder] : nibs) {
             UINib::registerNib(name, builder);

@@ -263,6 +263,13 @@ std::shared_ptr<ScheduledTask> RunLoop::firstScheduled(std::string_view label) c
     return nullptr;
 }
 
+std::optional<double> RunLoop::nextFireDate() const {
+    if (timers_.empty()) {
+        return std::nullopt;
+    }
+    return timers_.begin()->first.first;
+}
+
 bool RunLoop::isScheduled(std::string_view label) const {
     return firstScheduled(label) != nullptr;
 }

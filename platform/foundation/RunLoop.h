@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -91,6 +92,8 @@ class RunLoop {
     void reset();
 
     bool hasScheduledTasks() const { return !timers_.empty(); }
+    // The fire date of the earliest timer waiting, if any.
+    std::optional<double> nextFireDate() const;
     // Whether a task with `label` is waiting to fire.
     bool isScheduled(std::string_view label) const;
 

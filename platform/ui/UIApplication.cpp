@@ -92,6 +92,11 @@ void UIApplication::enterForeground() {
     if (state_ != UIApplicationState::Background) {
         return;
     }
+    _willEnterForeground();
+    becomeActive();
+}
+
+void UIApplication::_willEnterForeground() {
     if (backgroundExpiry_) {
         backgroundExpiry_->cancel();
         backgroundExpiry_ = nullptr;
@@ -101,7 +106,19 @@ void UIApplication::enterForeground() {
         delegate_->applicationWillEnterForeground(*this);
     }
     _post(UIApplicationWillEnterForegroundNotification);
-    becomeActive();
+}
+
+void UIApplication::receiveRemoteNotification(const nlohmann::json& userInfo) {
+    const bool opened = state_ == UIApplicationState::Background;
+    if (opened) {
+        _willEnterForeground();
+    }
+    if (delegate_) {
+        delegate_->didReceiveRemoteNotification(*this, userInfo);
+    }
+    if (opened) {
+        becomeActive();
+    }
 }
 
 void UIApplication::terminate() {

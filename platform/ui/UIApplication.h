@@ -58,6 +58,9 @@ class UIApplication {
     void enterBackground();
     void enterForeground();
     void terminate();
+    // A remote notification reaches the device. In the background the person opened it: the app
+    // comes forward and is told while still inactive, then becomes active.
+    void receiveRemoteNotification(const nlohmann::json& userInfo);
     void receiveMemoryWarning();
 
     // Visible windows, lowest level first (equal levels in the order they were shown).
@@ -103,6 +106,8 @@ class UIApplication {
 
   private:
     void _post(NSNotificationName name);
+    // From the background to inactive, with the delegate's and the notification's word.
+    void _willEnterForeground();
     void _expireBackgroundTasks();
 
     std::shared_ptr<UIApplicationDelegate> delegate_;

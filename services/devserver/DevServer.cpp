@@ -16,6 +16,7 @@
 #include "services/devserver/LiveGuide.h"
 #include "services/devserver/ResponseCompression.h"
 #include "services/devserver/Route.h"
+#include "services/devserver/SampleUsers.h"
 #include "services/devserver/SelfSignedCertificate.h"
 
 namespace lumora::devserver {
@@ -63,6 +64,9 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
     auto catalogue = Catalogue::load(directory, host);
     auto guide = LiveGuide::load(directory, host);
     server->identityApi_ = std::make_unique<IdentityApi>(IdentityApiSettings{.now = options.now});
+    if (options.sampleUsers) {
+        SampleUsers::add(*server->identityApi_, directory);
+    }
     if (!options.userForToken) {
         // An identity session names its account, so watch history follows the signed-in user;
         // any other token names itself.
@@ -70,12 +74,12 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
             return std::optional<std::string>(identity->userIdForToken(token).value_or(token));
         };
     }
-    server->images_ = std::make_unique<ImageRoutes>(
-        ArtworkIndex(catalogue, guide, host));
+    server->images_ = std::make_unique<ImageRoutes>(ArtworkIndex(catalogue, guide, host));
     server->api_ = std::make_unique<ContentApi>(std::move(catalogue), std::move(guide), options);
     server->_serve(server->api_->routes());
     server->_serve(server->images_->routes());
     server->_serve(server->identityApi_->routes());
+    server->_serve(server->push_.routes());
     server->analytics_.registerRoutes(*server->server_);
 
     auto* self = server.get();

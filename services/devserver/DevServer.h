@@ -18,6 +18,7 @@
 #include "services/devserver/DevServerOptions.h"
 #include "services/devserver/IdentityApi.h"
 #include "services/devserver/JsonResponse.h"
+#include "services/devserver/PushGateway.h"
 #include "services/devserver/RequestLog.h"
 
 namespace httplib {
@@ -84,6 +85,9 @@ class DevServer {
     // The analytics batches the app's clients posted.
     AnalyticsCollector& analytics() { return analytics_; }
 
+    // The push service: the device registers here for the payloads POST /push/send delivers.
+    PushGateway& push() { return push_; }
+
     // The catalogue's images and what they have drawn.
     ImageRoutes& images() { return *images_; }
 
@@ -97,6 +101,7 @@ class DevServer {
     RequestLog log_;
     std::unique_ptr<ConnectionTracker> connections_;
     AnalyticsCollector analytics_;
+    PushGateway push_;
     mutable std::mutex overridesMutex_;
     std::map<std::string, CannedResponse> overrides_;
     std::unique_ptr<httplib::SSLServer> server_;

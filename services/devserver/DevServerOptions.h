@@ -14,6 +14,9 @@ struct DevServerOptions {
     int port = 0;
     // Empty: the sample data of the source tree.
     std::filesystem::path fixturesDirectory{};
+    // Adds the sample users of the fixtures' "users.json" as registered accounts (each costs a
+    // password hash at start).
+    bool sampleUsers = false;
     // Where the run's certificate (its trust anchor) is written. Empty: a private temporary
     // folder, removed when the server stops.
     std::filesystem::path certificatePath{};

@@ -415,6 +415,18 @@ json IdentityAccounts::_initRegistration(const Parameters&, const Session&, cons
         {{"regToken", _issueRegistrationToken({RegistrationToken::Kind::Fresh, {}, {}, {}})}});
 }
 
+std::string IdentityAccounts::addRegisteredAccount(const std::string& password,
+                                                   const json& profile) {
+    auto hash = IdentityPasswordHash::make(password, settings_.passwordHashIterations);
+    const std::lock_guard lock(mutex_);
+    auto& account = _addAccount("site");
+    account.password = std::move(hash);
+    merge(account.profile, profile);
+    account.data = {{"terms", true}};
+    account.isRegistered = true;
+    return account.uid;
+}
+
 json IdentityAccounts::_register(const Parameters& parameters, const Session&,
                                  const PasswordWork& hashed) {
     const auto email = text(parameters, "email");

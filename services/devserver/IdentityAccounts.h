@@ -30,6 +30,10 @@ class IdentityAccounts {
 
     // The account whose live session `sessionToken` is.
     [[nodiscard]] std::optional<std::string> userIdForToken(const std::string& sessionToken) const;
+    // Adds a registered site account with `password` and `profile` (which names its "email"),
+    // as a finished registration leaves it. Answers its user id.
+    std::string addRegisteredAccount(const std::string& password, const nlohmann::json& profile);
+
     // Ends every session of the account, as the service does when it revokes access.
     void revokeSessions(const std::string& userId);
 

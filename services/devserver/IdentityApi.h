@@ -32,6 +32,10 @@ class IdentityApi {
     [[nodiscard]] std::optional<std::string> userIdForToken(const std::string& sessionToken) const {
         return accounts_.userIdForToken(sessionToken);
     }
+    // A registered account, as a finished registration leaves it (sample users).
+    std::string addRegisteredAccount(const std::string& password, const nlohmann::json& profile) {
+        return accounts_.addRegisteredAccount(password, profile);
+    }
     // Revokes every session of the account (tests of an unauthorised session).
     void revokeSessions(const std::string& userId) { accounts_.revokeSessions(userId); }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UITapGestureRecognizer.h"
+#include "platform/ui/UITextView.h"
 #include "platform/ui/testing/ViewVisibility.h"
 
 namespace {
@@ -67,10 +68,9 @@ TapOutcome Finger::tapAtPoint(CGPoint point) {
     return _deliver(*hit, point);
 }
 
-TapOutcome Finger::tapView(const UIView& view) {
-    const std::string name = NSStringFromClass(view);
-    const auto& application = UIApplication::sharedApplication();
-    if (application.isIgnoringInteractionEvents()) {
+// Why a finger can't reach `view` at all, if it can't.
+std::optional<TapOutcome> Finger::_unreachable(const UIView& view, const std::string& name) {
+    if (UIApplication::sharedApplication().isIgnoringInteractionEvents()) {
         return refused(TapOutcome::IgnoringInteraction, name);
     }
     switch (visibilityOf(view)) {
@@ -82,6 +82,26 @@ TapOutcome Finger::tapView(const UIView& view) {
             return refused(TapOutcome::NotOnScreen, name);
         case ViewVisibility::Visible:
             break;
+    }
+    return std::nullopt;
+}
+
+TapOutcome Finger::drag(UIScrollView& scrollView, CGPoint translation) {
+    const std::string name = NSStringFromClass(scrollView);
+    if (const auto outcome = _unreachable(scrollView, name)) {
+        return *outcome;
+    }
+    if (!scrollView.userInteractionEnabled || !scrollView.simulateDrag(translation)) {
+        return refused(TapOutcome::NothingResponded, name);
+    }
+    return TapOutcome::Delivered;
+}
+
+TapOutcome Finger::tapView(const UIView& view) {
+    const std::string name = NSStringFromClass(view);
+    const auto& application = UIApplication::sharedApplication();
+    if (const auto outcome = _unreachable(view, name)) {
+        return *outcome;
     }
     if (const auto* control = dynamic_cast<const UIControl*>(&view);
         control && !control->isEnabled()) {
@@ -113,10 +133,14 @@ TapOutcome Finger::_deliver(UIView& hit, CGPoint point) {
             if (!control->isEnabled()) {
                 return refused(TapOutcome::Disabled, NSStringFromClass(*control));
             }
-            control->setHighlighted(true);
-            control->sendActionsForControlEvents(UIControlEventTouchDown);
-            control->setHighlighted(false);
-            control->sendActionsForControlEvents(UIControlEventTouchUpInside);
+            // Through the control's own touch handling, so a text field takes the focus.
+            const CGPoint local = control->convertPointFromView(point, nullptr);
+            control->touchesBegan(local);
+            control->touchesEnded(local);
+            return TapOutcome::Delivered;
+        }
+        if (auto* textView = dynamic_cast<UITextView*>(view); textView && textView->editable) {
+            textView->becomeFirstResponder();
             return TapOutcome::Delivered;
         }
     }

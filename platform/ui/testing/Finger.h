@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <ostream>
+#include <string>
 
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIView.h"
 
 // What became of a tap.
@@ -32,7 +35,12 @@ class Finger {
     static TapOutcome tapAtPoint(CGPoint point);
     // At the centre of `view`; refused unless the view is there to be tapped, in front.
     static TapOutcome tapView(const UIView& view);
+    // Drags `scrollView` by `translation` (the finger's move, in points) with the scroll view's
+    // whole delegate sequence; time must then pass for its deceleration. Refused, as a tap
+    // would be, unless the scroll view is on screen and takes touches.
+    static TapOutcome drag(UIScrollView& scrollView, CGPoint translation);
 
   private:
+    static std::optional<TapOutcome> _unreachable(const UIView& view, const std::string& name);
     static TapOutcome _deliver(UIView& hit, CGPoint point);
 };

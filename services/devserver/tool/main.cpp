@@ -37,6 +37,8 @@ bool parseNumber(const std::string& text, Number lowest, Number highest, Number&
 
 int run(int argc, char** argv) {
     DevServerOptions options;
+    // People sign in against it with the sample users.
+    options.sampleUsers = true;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
         const bool hasValue = index + 1 < argc;

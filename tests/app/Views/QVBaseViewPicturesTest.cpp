@@ -1,26 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/QVBaseCollectionViewCell.h"
 #include "app/Views/QVContentStatusView.h"
 #include "app/Views/QVHeaderDividerView.h"
-#include "app/Views/QVNibs.h"
 #include "app/Views/QVPlaceHolderImageView.h"
-#include "platform/foundation/UIScreen.h"
 #include "platform/ui/FloatLabelTextField.h"
-#include "platform/ui/TextLayoutEngine.h"
-#include "platform/ui/UIWindow.h"
-#include "platform/ui/render/CairoBitmap.h"
-#include "platform/ui/render/ScreenSnapshot.h"
-#include "platform/ui/render/UIRenderer.h"
-#include "tests/app/Helpers/DeviceProfileScope.h"
-#include "tests/platform/ui/UITestEnvironment.h"
-#include "tests/platform/ui/render/PixelTesting.h"
+#include "tests/app/Helpers/PicturesTest.h"
 
 namespace {
 
@@ -48,63 +34,7 @@ class TileCell : public QVBaseCollectionViewCell {
     std::shared_ptr<QVPlaceHolderImageView> image_;
 };
 
-struct Device {
-    const char* name;
-    DeviceProfile profile;
-};
-
-void PrintTo(const Device& device, std::ostream* out) {
-    *out << device.name;
-}
-
-class QVBaseViewPicturesTest : public UITest, public testing::WithParamInterface<Device> {
-  protected:
-    QVBaseViewPicturesTest() : device_(GetParam().profile) {
-        UIRenderer::install();
-        QVRegisterNibs();
-        window_ = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
-        window_->setBackgroundColor(QVStyleHelper::blackColor());
-    }
-    ~QVBaseViewPicturesTest() override {
-        window_->setHidden(true);
-        TextLayoutEngine::install(nullptr);
-    }
-
-    CGFloat width() const { return window_->bounds().size.width; }
-
-    // Draws the screen at scale 2, keeping a copy in LUMORA_PICTURES_DIR when set.
-    CGBitmap picture(const std::string& what) {
-        window_->makeKeyAndVisible();
-        window_->layoutIfNeeded();
-        CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen(2);
-        if (const char* folder = std::getenv("LUMORA_PICTURES_DIR")) {
-            CairoBitmap::writePNG(
-                bitmap, std::filesystem::path(folder) / (what + "-" + GetParam().name + ".png"));
-        }
-        return bitmap;
-    }
-
-    // Some pixel of `view` (at scale 2) passes `test`.
-    static bool anyIn(const CGBitmap& bitmap, const UIView& view,
-                      const std::function<bool(Pixel)>& test) {
-        const CGRect frame = view.convertRectToView(view.bounds(), nullptr);
-        for (int y = static_cast<int>(frame.origin.y * 2); y < CGRectGetMaxY(frame) * 2; ++y) {
-            for (int x = static_cast<int>(frame.origin.x * 2); x < CGRectGetMaxX(frame) * 2; ++x) {
-                if (test(pixelAt(bitmap, x, y))) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    static bool white(Pixel p) { return p.red > 230 && p.green > 230 && p.blue > 230; }
-    static bool pink(Pixel p) { return p.red > 230 && p.green < 40 && p.blue > 50 && p.blue < 110; }
-    static bool navy(Pixel p) { return p.red < 40 && p.green < 60 && p.blue > 30 && p.blue < 90; }
-
-    DeviceProfileScope device_;
-    std::shared_ptr<UIWindow> window_;
-};
+class QVBaseViewPicturesTest : public lumora::test::PicturesTest {};
 
 TEST_P(QVBaseViewPicturesTest, TheStatusOverlayCentresItsMarkAndMessage) {
     const auto overlay = QVContentStatusView::initWithSuperview(*window_, 64);
@@ -166,19 +96,7 @@ TEST_P(QVBaseViewPicturesTest, AHeaderATileAndStyledFieldsReadClearly) {
     EXPECT_TRUE(anyIn(bitmap, *search, white));
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, QVBaseViewPicturesTest,
-                         testing::Values(Device{"small-phone", smallPhone()},
-                                         Device{"large-phone", phoneOfWidth(414, 896)},
-                                         Device{"pad",
-                                                [] {
-                                                    DeviceProfile pad = DeviceProfile::pad();
-                                                    pad.screenSize = {1024, 1366};
-                                                    return pad;
-                                                }()}),
-                         [](const testing::TestParamInfo<Device>& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Devices, QVBaseViewPicturesTest, lumora::test::pictureDevices(),
+                         lumora::test::pictureDeviceName);
 
 }  // namespace

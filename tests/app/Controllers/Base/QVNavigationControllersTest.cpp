@@ -5,6 +5,7 @@
 #include "app/Controllers/Base/QVSettingsNavigationController.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/app/Controllers/Base/RecordingScreen.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
 #include "tests/platform/ui/UITestEnvironment.h"
 
@@ -13,22 +14,8 @@ using testing::IsEmpty;
 
 namespace {
 
-using Log = std::vector<std::string>;
-
-// A screen that writes its appearance callbacks to a shared log as "<name> <callback>".
-class RecordingScreen : public QVBaseViewController {
-  public:
-    RecordingScreen(std::string name, Log& log) : name_(std::move(name)), log_(log) {}
-
-    void viewWillAppear(bool) override { log_.push_back(name_ + " willAppear"); }
-    void viewDidAppear(bool) override { log_.push_back(name_ + " didAppear"); }
-    void viewWillDisappear(bool) override { log_.push_back(name_ + " willDisappear"); }
-    void viewDidDisappear(bool) override { log_.push_back(name_ + " didDisappear"); }
-
-  private:
-    std::string name_;
-    Log& log_;
-};
+using lumora::test::Log;
+using lumora::test::RecordingScreen;
 
 class QVNavigationControllersTest : public UITest {
   protected:

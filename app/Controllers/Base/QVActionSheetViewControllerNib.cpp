@@ -1,0 +1,97 @@
+#include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
+
+#include "app/Controllers/Base/QVActionSheetViewController.h"
+#include "app/Views/QVNibLayout.h"
+#include "platform/foundation/UIScreen.h"
+
+namespace {
+
+struct SheetViews {
+    std::shared_ptr<UIView> root;
+    std::shared_ptr<UIView> container;
+    std::shared_ptr<UIView> body;
+};
+
+// The full-screen root, the dimmed container with its dismiss control, and the sheet's body.
+SheetViews makeSheetViews(UINibLoading& loading) {
+    SheetViews views;
+    views.root = QVNibContentView(loading.make<UIView>(UIScreen::mainScreen()->bounds()));
+    views.root->setBackgroundColor(UIColor::clearColor());
+    views.container = loading.make<UIView>();
+    views.container->accessibilityIdentifier = "containerView";
+    auto dismiss = loading.make<UIButton>();
+    dismiss->accessibilityIdentifier = "dismissButton";
+    QVNibLayout(*views.container, {{"dismiss", dismiss}}, {}, {"H:|[dismiss]|", "V:|[dismiss]|"});
+    QVNibLayout(*views.root, {{"container", views.container}}, {},
+                {"H:|[container]|", "V:|[container]|"});
+    views.body = loading.make<UIView>();
+    views.body->accessibilityIdentifier = "contentView";
+    views.body->setClipsToBounds(true);
+    views.body->layer()->cornerRadius = 12;
+    if (const auto owner = loading.owner<QVActionSheetViewController>()) {
+        owner->containerView = views.container;
+        owner->contentView = views.body;
+        dismiss->addTarget(owner, &QVActionSheetViewController::dismissAction,
+                           UIControlEventTouchUpInside);
+    }
+    return views;
+}
+
+// The constraint that holds `item`'s bottom edge above its superview's.
+std::shared_ptr<NSLayoutConstraint> bottomSpacingOf(const UIView& item) {
+    for (const auto& constraint : item.superview()->constraints()) {
+        if (constraint->firstAttribute() == NSLayoutAttribute::Bottom &&
+            constraint->secondItem().get() == &item) {
+            return constraint;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<NSObject>> QVActionSheetViewControllerNib(UINibLoading& loading) {
+    const SheetViews views = makeSheetViews(loading);
+    const CGFloat height = views.root->bounds().size.height;
+    QVNibLayout(*views.root, {{"body", views.body}}, {{"entry", 0}},
+                {"H:|[body]|", "V:[body]-(entry)-|"});
+    const auto entry = bottomSpacingOf(*views.body);
+    // The body's height is the screen's less the top position.
+    const auto topPosition = NSLayoutConstraint::constraintWithItem(
+        views.root, NSLayoutAttribute::Height, NSLayoutRelation::Equal, views.body,
+        NSLayoutAttribute::Height, 1, height * 0.25);
+    views.root->addConstraint(topPosition);
+    if (const auto owner = loading.owner<QVActionSheetViewController>()) {
+        owner->viewEntryAnimationConstraint = entry;
+        owner->topPositionConstraint = topPosition;
+    }
+    return {views.root};
+}
+
+std::vector<std::shared_ptr<NSObject>> QVActionSheetViewControllerPadNib(UINibLoading& loading) {
+    const SheetViews views = makeSheetViews(loading);
+    const auto& card = views.body;
+    card->accessibilityIdentifier = "sheetCard";
+    auto inner = loading.make<UIView>();
+    inner->accessibilityIdentifier = "contentView";
+    inner->setBackgroundColor(UIColor::blackColor());
+    QVNibLayout(*card, {{"inner", inner}}, {{"bounce", 0}},
+                {"H:|[inner]|", "V:|[inner]-(bounce)-|"});
+    const auto bounce = bottomSpacingOf(*inner);
+    QVNibLayout(*views.root, {{"card", card}}, {}, {"H:[card(540)]"});
+    QVNibCentre(*views.root, card, NSLayoutAttribute::CenterX);
+    views.root->addConstraint(NSLayoutConstraint::constraintWithItem(
+        card, NSLayoutAttribute::Height, NSLayoutRelation::Equal, views.root,
+        NSLayoutAttribute::Height, 0.6, 0));
+    // The card's centre sits `entry` above the screen's (so minus the screen height is below).
+    const auto entry = NSLayoutConstraint::constraintWithItem(
+        views.root, NSLayoutAttribute::CenterY, NSLayoutRelation::Equal, card,
+        NSLayoutAttribute::CenterY, 1, 0);
+    views.root->addConstraint(entry);
+    if (const auto owner = loading.owner<QVActionSheetViewController>()) {
+        owner->contentView = inner;
+        owner->viewEntryAnimationConstraint = entry;
+        owner->bounceAnimationConstraint = bounce;
+    }
+    return {views.root};
+}

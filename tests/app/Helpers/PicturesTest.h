@@ -1,0 +1,105 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/Helpers/QVStyleHelper.h"
+#include "app/Views/QVNibs.h"
+#include "platform/foundation/UIScreen.h"
+#include "platform/ui/TextLayoutEngine.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/render/CairoBitmap.h"
+#include "platform/ui/render/ScreenSnapshot.h"
+#include "platform/ui/render/UIRenderer.h"
+#include "tests/app/Helpers/DeviceProfileScope.h"
+#include "tests/platform/ui/UITestEnvironment.h"
+#include "tests/platform/ui/render/PixelTesting.h"
+
+namespace lumora::test {
+
+struct PictureDevice {
+    const char* name;
+    DeviceProfile profile;
+};
+
+inline void PrintTo(const PictureDevice& device, std::ostream* out) {
+    *out << device.name;
+}
+
+// The devices every picture is drawn on: a small phone, a large phone and a pad.
+inline auto pictureDevices() {
+    DeviceProfile pad = DeviceProfile::pad();
+    pad.screenSize = {1024, 1366};
+    return testing::Values(PictureDevice{"small-phone", smallPhone()},
+                           PictureDevice{"large-phone", phoneOfWidth(414, 896)},
+                           PictureDevice{"pad", pad});
+}
+
+inline std::string pictureDeviceName(const testing::TestParamInfo<PictureDevice>& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+// A test that draws the screen with the real renderer on each picture device, over a black main
+// window.
+class PicturesTest : public UITest, public testing::WithParamInterface<PictureDevice> {
+  protected:
+    PicturesTest() : device_(GetParam().profile) {
+        UIRenderer::install();
+        QVRegisterNibs();
+        window_ = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+        window_->setBackgroundColor(QVStyleHelper::blackColor());
+    }
+    ~PicturesTest() override {
+        window_->setHidden(true);
+        TextLayoutEngine::install(nullptr);
+    }
+
+    CGFloat width() const { return window_->bounds().size.width; }
+
+    // Draws every visible window at scale 2, keeping a copy in LUMORA_PICTURES_DIR when set.
+    CGBitmap picture(const std::string& what) {
+        if (window_->isHidden()) {
+            window_->makeKeyAndVisible();
+        }
+        for (const auto& window : UIApplication::sharedApplication().windows()) {
+            window->layoutIfNeeded();
+        }
+        CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen(2);
+        if (const char* folder = std::getenv("LUMORA_PICTURES_DIR")) {
+            CairoBitmap::writePNG(
+                bitmap, std::filesystem::path(folder) / (what + "-" + GetParam().name + ".png"));
+        }
+        return bitmap;
+    }
+
+    // Some pixel of `view` (at scale 2) passes `test`.
+    static bool anyIn(const CGBitmap& bitmap, const UIView& view,
+                      const std::function<bool(Pixel)>& test) {
+        const CGRect frame = view.convertRectToView(view.bounds(), nullptr);
+        for (int y = static_cast<int>(frame.origin.y * 2); y < CGRectGetMaxY(frame) * 2; ++y) {
+            for (int x = static_cast<int>(frame.origin.x * 2); x < CGRectGetMaxX(frame) * 2; ++x) {
+                if (test(pixelAt(bitmap, x, y))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    static bool white(Pixel p) { return p.red > 230 && p.green > 230 && p.blue > 230; }
+    static bool pink(Pixel p) { return p.red > 230 && p.green < 40 && p.blue > 50 && p.blue < 110; }
+    static bool navy(Pixel p) { return p.red < 40 && p.green < 60 && p.blue > 30 && p.blue < 90; }
+
+    DeviceProfileScope device_;
+    std::shared_ptr<UIWindow> window_;
+};
+
+}  // namespace lumora::test
