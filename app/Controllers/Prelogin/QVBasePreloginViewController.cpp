@@ -54,8 +54,7 @@ void QVBasePreloginViewController::_createLoadingViewIfNeeded() {
     if (loadingAnimationView) {
         return;
     }
-    loadingAnimationView =
-        QVBaseView::make<QVLoadingAnimationView>(CGRectMake(0, 0, 80, 80));
+    loadingAnimationView = QVBaseView::make<QVLoadingAnimationView>(CGRectMake(0, 0, 80, 80));
     // Centred in the card's white panel when the step sits in a card, else in its own view.
     std::shared_ptr<UIView> centring = view();
     if (const auto card =
@@ -116,11 +115,11 @@ void QVBasePreloginViewController::navigateToFacebookLoginFromRegistration(bool 
                              router->navigateToDashboard();
                          }
                      }))
-        .catchError(weakly(self,
-                           [fromRegistration](QVBasePreloginViewController& step,
-                                              const NSError& error) {
-                               step._routeSocialSignInFailure(error, fromRegistration);
-                           }))
+        .catchError(
+            weakly(self,
+                   [fromRegistration](QVBasePreloginViewController& step, const NSError& error) {
+                       step._routeSocialSignInFailure(error, fromRegistration);
+                   }))
         .finally(weakly(self, [attempt](QVBasePreloginViewController& step) {
             if (attempt == step.socialSignInAttempt_) {
                 step.didFinishLoading();

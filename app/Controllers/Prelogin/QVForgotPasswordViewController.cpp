@@ -3,7 +3,9 @@
 #include "app/Controllers/Prelogin/QVPreloginFormStep.h"
 
 namespace {
-constexpr QVPreloginFormStep kStep{QVPreloginFooterTypeNone, "QVPrelogin.ResetPassword.Action", "QVPrelogin.ResetPassword.Title", QVAnalyticsPagePreloginForgotPassword};
+constexpr QVPreloginFormStep kStep{QVPreloginFooterTypeNone, "QVPrelogin.ResetPassword.Action",
+                                   "QVPrelogin.ResetPassword.Title",
+                                   QVAnalyticsPagePreloginForgotPassword};
 }
 
 void QVForgotPasswordViewController::viewDidLoad() {

@@ -3,7 +3,9 @@
 #include "app/Controllers/Prelogin/QVPreloginFormStep.h"
 
 namespace {
-constexpr QVPreloginFormStep kStep{QVPreloginFooterTypeNone, "QVPrelogin.CompleteAccount.Action", "QVPrelogin.CompleteAccount.Title", QVAnalyticsPagePreloginRegistrationMoreDetails};
+constexpr QVPreloginFormStep kStep{QVPreloginFooterTypeNone, "QVPrelogin.CompleteAccount.Action",
+                                   "QVPrelogin.CompleteAccount.Title",
+                                   QVAnalyticsPagePreloginRegistrationMoreDetails};
 }
 
 void QVLoginCompleteAccountViewController::viewDidLoad() {

@@ -3,7 +3,9 @@
 #include "app/Controllers/Prelogin/QVPreloginFormStep.h"
 
 namespace {
-constexpr QVPreloginFormStep kStep{QVPreloginFooterTypeNone, "QVPrelogin.LinkAccounts.Action", "QVPrelogin.LinkAccounts.Title", QVAnalyticsPagePreloginLinkExistingAccount};
+constexpr QVPreloginFormStep kStep{QVPreloginFooterTypeNone, "QVPrelogin.LinkAccounts.Action",
+                                   "QVPrelogin.LinkAccounts.Title",
+                                   QVAnalyticsPagePreloginLinkExistingAccount};
 }
 
 void QVLoginLinkAccountsViewController::viewDidLoad() {

@@ -1,10 +1,8 @@
 #pragma once
 
-
 #include <string>
 
 #include "app/Controllers/Prelogin/QVBasePreloginViewController.h"
-
 
 // Links a social sign-in to the existing account of its e-mail address. For now its card, with
 // what the sign-in handed over.

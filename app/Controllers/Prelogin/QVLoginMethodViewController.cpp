@@ -12,10 +12,9 @@ void QVLoginMethodViewController::viewDidLoad() {
     setFooterType(QVPreloginFooterTypeForgotPassword);
     failureObservation_ = NSNotificationCenter::defaultCenter().observe(
         kQVFacebookActionDidFail, nullptr,
-        weakly(sharedAs<QVLoginMethodViewController>(),
-               [](QVLoginMethodViewController& step, const NSNotification&) {
-                   step._showError();
-               }));
+        weakly(
+            sharedAs<QVLoginMethodViewController>(),
+            [](QVLoginMethodViewController& step, const NSNotification&) { step._showError(); }));
 }
 
 QVPreloginMethodChoiceViewController::Texts QVLoginMethodViewController::texts() const {
@@ -45,7 +44,8 @@ void QVLoginMethodViewController::_showError() {
     if (const auto scrollView = containingScrollView.lock()) {
         scrollView->setContentOffset({0, -scrollView->contentInset.top}, true);
     }
-    const CGFloat height = banner->systemLayoutSizeFittingSize({view()->bounds().size.width, 0}).height;
+    const CGFloat height =
+        banner->systemLayoutSizeFittingSize({view()->bounds().size.width, 0}).height;
     errorMessageHeightConstraint->setConstant(height);
     _setEmailTopSpace(height + blockHeight());
     _animateBannerHeight(height);

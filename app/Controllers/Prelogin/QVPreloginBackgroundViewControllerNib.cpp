@@ -11,7 +11,8 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginBackgroundViewControllerNib(
     auto panel = loading.make<UIView>();
     panel->accessibilityIdentifier = "contentView";
     QVNibLayout(*view, {{"panel", panel}},
-                {{"width", QVPreloginContainerViewController::kPadStepWidth}}, {"H:[panel(width)]"});
+                {{"width", QVPreloginContainerViewController::kPadStepWidth}},
+                {"H:[panel(width)]"});
     QVNibCentre(*view, panel, NSLayoutAttribute::CenterX);
     std::vector<std::shared_ptr<NSLayoutConstraint>> spacing = {
         NSLayoutConstraint::constraintWithItem(panel, NSLayoutAttribute::Top,

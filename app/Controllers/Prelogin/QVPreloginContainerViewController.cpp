@@ -136,8 +136,7 @@ void QVPreloginContainerViewController::_setUpActionButton() {
     QVStyleHelper::applyRegistrationOneButtonStyleToButton(*button);
     button->addTarget(contentViewController_, &QVBasePreloginViewController::baseButtonAction,
                       UIControlEventTouchUpInside);
-    button->setTitle(upperCased(*contentViewController_->baseButtonText()),
-                     UIControlStateNormal);
+    button->setTitle(upperCased(*contentViewController_->baseButtonText()), UIControlStateNormal);
     button->setEnabled(contentViewController_->enableButton());
 }
 
@@ -168,10 +167,10 @@ void QVPreloginContainerViewController::_setUpFooterLink() {
     }
 }
 
-NSAttributedString QVPreloginContainerViewController::_boldenPartOfString(
-    const std::string& text) {
+NSAttributedString QVPreloginContainerViewController::_boldenPartOfString(const std::string& text) {
     const auto pieces = TextPieces::split(text, '*');
-    NSMutableAttributedString result(QVStyleHelper::applyTextStyle(27, std::string(pieces.front())));
+    NSMutableAttributedString result(
+        QVStyleHelper::applyTextStyle(27, std::string(pieces.front())));
     if (pieces.size() > 1) {
         result.appendAttributedString(QVStyleHelper::applyTextStyle(28, std::string(pieces[1])));
     }
@@ -179,21 +178,24 @@ NSAttributedString QVPreloginContainerViewController::_boldenPartOfString(
 }
 
 void QVPreloginContainerViewController::displayViewWithAnimation() {
-    const std::vector<std::shared_ptr<UIView>> parts = {
-        headerContainerView.lock(), footerView.lock(), contentView.lock()};
+    const std::vector<std::shared_ptr<UIView>> parts = {headerContainerView.lock(),
+                                                        footerView.lock(), contentView.lock()};
     for (const auto& part : parts) {
         if (part) {
             part->setAlpha(0);
         }
     }
     view()->setBackgroundColor(UIColor::clearColor());
-    UIView::animate(kDisplayFadeDuration, 0, UIViewAnimationOptionNone, [parts] {
-        for (const auto& part : parts) {
-            if (part) {
-                part->setAlpha(1);
+    UIView::animate(
+        kDisplayFadeDuration, 0, UIViewAnimationOptionNone,
+        [parts] {
+            for (const auto& part : parts) {
+                if (part) {
+                    part->setAlpha(1);
+                }
             }
-        }
-    }, nullptr);
+        },
+        nullptr);
 }
 
 void QVPreloginContainerViewController::_applyViewControllerTransition() {
@@ -235,9 +237,9 @@ void QVPreloginContainerViewController::viewWillAppear(bool animated) {
     auto& centre = NSNotificationCenter::defaultCenter();
     const auto self = sharedAs<QVPreloginContainerViewController>();
     observations_.clear();
-    observations_.push_back(centre.observe(
-        kQVPreloginButtonShouldEnable, nullptr,
-        weakly(self, &QVPreloginContainerViewController::enableActionButton)));
+    observations_.push_back(
+        centre.observe(kQVPreloginButtonShouldEnable, nullptr,
+                       weakly(self, &QVPreloginContainerViewController::enableActionButton)));
     observations_.push_back(centre.observe(
         UIKeyboardWillShowNotification, nullptr,
         weakly(self, &QVPreloginContainerViewController::keyboardDidAppearNotification)));

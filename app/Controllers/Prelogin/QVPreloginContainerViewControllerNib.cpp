@@ -13,9 +13,11 @@ namespace {
 std::shared_ptr<NSLayoutConstraint> pin(UIView& container, const std::shared_ptr<UIView>& view,
                                         NSLayoutAttribute attribute,
                                         const std::shared_ptr<UIView>& other,
-                                        NSLayoutAttribute otherAttribute, CGFloat constant) {
+                                        NSLayoutAttribute otherAttribute, CGFloat constant,
+                                        UILayoutPriority priority = UILayoutPriorityRequired) {
     auto constraint = NSLayoutConstraint::constraintWithItem(
         view, attribute, NSLayoutRelation::Equal, other, otherAttribute, 1, constant);
+    constraint->setPriority(priority);
     container.addConstraint(constraint);
     return constraint;
 }
@@ -29,6 +31,8 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginContainerViewControllerNib(UINi
     link->accessibilityIdentifier = "footerButton";
     auto shadow = loading.make<UIView>();
     shadow->accessibilityIdentifier = "shadowView";
+    // It only casts the panel's shadow; touches go to the panel.
+    shadow->userInteractionEnabled = false;
     auto panel = loading.make<UIView>();
     panel->accessibilityIdentifier = "roundedCornerView";
     // The link first: the panel's bottom hangs from the link's top.
@@ -38,18 +42,20 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginContainerViewControllerNib(UINi
     const auto linkBottom =
         pin(*view, view, NSLayoutAttribute::Bottom, link, NSLayoutAttribute::Bottom, 12);
     // Below the required height and bottom, so it places the panel's bottom, not the link.
-    const auto linkTop = pin(*view, link, NSLayoutAttribute::Top, panel, NSLayoutAttribute::Bottom, 8);
-    linkTop->setPriority(999);
+    const auto linkTop =
+        pin(*view, link, NSLayoutAttribute::Top, panel, NSLayoutAttribute::Bottom, 8, 999);
     const CGFloat margin = 12;
-    const auto left = pin(*view, panel, NSLayoutAttribute::Left, view, NSLayoutAttribute::Left, margin);
+    const auto left =
+        pin(*view, panel, NSLayoutAttribute::Left, view, NSLayoutAttribute::Left, margin);
     const auto right =
         pin(*view, view, NSLayoutAttribute::Right, panel, NSLayoutAttribute::Right, margin);
     pin(*view, panel, NSLayoutAttribute::Top, view, NSLayoutAttribute::Top, pad ? 0 : 28);
     pin(*view, link, NSLayoutAttribute::Left, view, NSLayoutAttribute::Left, 0);
     pin(*view, link, NSLayoutAttribute::Right, view, NSLayoutAttribute::Right, 0);
+    // Below the panel's own constraints: the shadow follows the panel, never the other way.
     for (const auto attribute : {NSLayoutAttribute::Left, NSLayoutAttribute::Right,
                                  NSLayoutAttribute::Top, NSLayoutAttribute::Bottom}) {
-        pin(*view, shadow, attribute, panel, attribute, 0);
+        pin(*view, shadow, attribute, panel, attribute, 0, 998);
     }
 
     auto header = loading.make<UIView>();
@@ -66,11 +72,8 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginContainerViewControllerNib(UINi
                 {"H:|[header]|", "V:|[header(52)]", "H:|-(20)-[divider]-(20)-|",
                  "V:|-(52)-[divider(1)]", "H:|[footer]|", "V:[footer(80)]|"});
     QVNibLayout(*panel, {{"content", content}}, {}, {"H:|[content]|", "V:|-(53)-[content]"});
-    auto contentBottom = pin(*panel, panel, NSLayoutAttribute::Bottom, content,
-                             NSLayoutAttribute::Bottom, 0);
-    contentBottom->setPriority(250);
-    pin(*panel, footer, NSLayoutAttribute::Top, content, NSLayoutAttribute::Bottom, 0)
-        ->setPriority(999);
+    pin(*panel, panel, NSLayoutAttribute::Bottom, content, NSLayoutAttribute::Bottom, 0, 250);
+    pin(*panel, footer, NSLayoutAttribute::Top, content, NSLayoutAttribute::Bottom, 0, 999);
 
     auto back = loading.make<UIButton>();
     back->accessibilityIdentifier = "backButton";
@@ -79,7 +82,8 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginContainerViewControllerNib(UINi
 
     auto action = loading.make<UIButton>();
     action->accessibilityIdentifier = "actionButton";
-    QVNibLayout(*footer, {{"action", action}}, {}, {"H:|-(20)-[action]-(20)-|", "V:|-(14)-[action(50)]"});
+    QVNibLayout(*footer, {{"action", action}}, {},
+                {"H:|-(20)-[action]-(20)-|", "V:|-(14)-[action(50)]"});
 
     if (const auto owner = loading.owner<QVPreloginContainerViewController>()) {
         owner->shadowView = shadow;

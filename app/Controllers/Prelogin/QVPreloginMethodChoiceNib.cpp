@@ -20,10 +20,9 @@ std::shared_ptr<UILabel> makeLabel(UINibLoading& loading, const char* identifier
 std::shared_ptr<NSLayoutConstraint> constraint(const std::shared_ptr<UIView>& view,
                                                NSLayoutAttribute attribute,
                                                const std::shared_ptr<UIView>& other,
-                                               NSLayoutAttribute otherAttribute,
-                                               CGFloat constant) {
-    return NSLayoutConstraint::constraintWithItem(view, attribute, NSLayoutRelation::Equal,
-                                                  other, otherAttribute, 1, constant);
+                                               NSLayoutAttribute otherAttribute, CGFloat constant) {
+    return NSLayoutConstraint::constraintWithItem(view, attribute, NSLayoutRelation::Equal, other,
+                                                  otherAttribute, 1, constant);
 }
 
 }  // namespace
@@ -42,22 +41,23 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginMethodChoiceNib(
     auto divider = loading.make<UIView>();
     divider->accessibilityIdentifier = names.emailTopDivider;
     // In this order: each hangs from the one before it.
-    for (const auto& part : {std::static_pointer_cast<UIView>(banner),
-                             std::static_pointer_cast<UIView>(block),
-                             std::static_pointer_cast<UIView>(row), divider}) {
+    for (const auto& part :
+         {std::static_pointer_cast<UIView>(banner), std::static_pointer_cast<UIView>(block),
+          std::static_pointer_cast<UIView>(row), divider}) {
         view->addSubview(part);
     }
     QVNibLayout(*view, {{"banner", banner}, {"block", block}, {"row", row}, {"divider", divider}},
-                {}, {"H:|[banner]|", "V:|[banner]", "H:|[block]|", "H:|-(20)-[row]-(20)-|",
-                     "H:|-(20)-[divider]-(20)-|", "V:[divider(1)]"});
+                {},
+                {"H:|[banner]|", "V:|[banner]", "H:|[block]|", "H:|-(20)-[row]-(20)-|",
+                 "H:|-(20)-[divider]-(20)-|", "V:[divider(1)]"});
     auto bannerHeight = constraint(banner, NSLayoutAttribute::Height, nullptr,
                                    NSLayoutAttribute::NotAnAttribute, 0);
     // Below the banner's own required top, so it moves the block and not the banner.
     auto blockTop = constraint(block, NSLayoutAttribute::Top, banner, NSLayoutAttribute::Bottom, 0);
     blockTop->setPriority(999);
     auto rowTop = constraint(row, NSLayoutAttribute::Top, view, NSLayoutAttribute::Top, 278);
-    auto rowHeight = constraint(row, NSLayoutAttribute::Height, nullptr,
-                                NSLayoutAttribute::NotAnAttribute, 64);
+    auto rowHeight =
+        constraint(row, NSLayoutAttribute::Height, nullptr, NSLayoutAttribute::NotAnAttribute, 64);
     auto dividerBottom =
         constraint(divider, NSLayoutAttribute::Bottom, row, NSLayoutAttribute::Top, 0);
     view->addConstraints({bannerHeight, blockTop, rowTop, rowHeight, dividerBottom});
@@ -110,7 +110,7 @@ std::vector<std::shared_ptr<NSObject>> QVLoginMethodViewControllerNib(UINibLoadi
 
 std::vector<std::shared_ptr<NSObject>> QVExistingAccountViewControllerNib(UINibLoading& loading) {
     return QVPreloginMethodChoiceNib(
-        loading, {"loginWithFacebookButton", "welcomeLabel", "descriptionLabel",
-                  "facebookLoginLabel", "emailLoginLabel", "emailFieldView", "emailTopDividerView",
-                  "logInView"});
+        loading,
+        {"loginWithFacebookButton", "welcomeLabel", "descriptionLabel", "facebookLoginLabel",
+         "emailLoginLabel", "emailFieldView", "emailTopDividerView", "logInView"});
 }

@@ -18,8 +18,7 @@ QVPreloginNavigationController::QVPreloginNavigationController(
     : UINavigationController(rootViewController),
       preloginPresentingViewController_(presentingViewController) {}
 
-std::shared_ptr<UIViewController> QVPreloginNavigationController::presentingViewController()
-    const {
+std::shared_ptr<UIViewController> QVPreloginNavigationController::presentingViewController() const {
     if (const auto presenter = preloginPresentingViewController_.lock()) {
         return presenter;
     }

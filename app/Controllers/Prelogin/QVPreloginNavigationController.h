@@ -36,7 +36,7 @@ class QVPreloginNavigationController : public UINavigationController {
     void navigateToEmailLoginWithAnimation(bool animated);
     void navigateToForgotPasswordFlow();
     void navigateToLinkAccountsFlowWithExistingLoginID(const std::string& existingLoginID,
-                                                        const std::string& registrationToken);
+                                                       const std::string& registrationToken);
     void navigateToExistingAccountFromEmailReg();
     void navigateToCompleteAccountFlowWithRegistrationToken(
         const std::string& registrationToken,

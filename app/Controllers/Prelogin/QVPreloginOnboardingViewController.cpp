@@ -64,7 +64,8 @@ void QVPreloginOnboardingViewController::viewDidLoad() {
     if (const auto button = registerButton.lock()) {
         const std::string text = NSLocalizedString("QVPrelogin.Onboarding.GetStarted");
         const auto pieces = TextPieces::split(text, '*');
-        NSMutableAttributedString title(QVStyleHelper::applyTextStyle(24, std::string(pieces.front())));
+        NSMutableAttributedString title(
+            QVStyleHelper::applyTextStyle(24, std::string(pieces.front())));
         if (pieces.size() > 1) {
             title.appendAttributedString(QVStyleHelper::applyTextStyle(30, upperCased(pieces[1])));
         }
@@ -149,10 +150,9 @@ void QVPreloginOnboardingViewController::viewWillAppear(bool animated) {
     _stopCarousel();
     carouselScrollTimer = NSTimer::scheduledTimerWithTimeInterval(
         kCarouselInterval, true,
-        weakly(sharedAs<QVPreloginOnboardingViewController>(),
-               [](QVPreloginOnboardingViewController& step, NSTimer&) {
-                   step._scrollToNextPage();
-               }),
+        weakly(
+            sharedAs<QVPreloginOnboardingViewController>(),
+            [](QVPreloginOnboardingViewController& step, NSTimer&) { step._scrollToNextPage(); }),
         kCarouselTimerLabel);
 }
 
@@ -196,9 +196,8 @@ void QVPreloginOnboardingViewController::viewDidLayoutSubviews() {
     const CGSize size = view()->bounds().size;
     CGFloat bottom = size.height;
     const std::vector<std::pair<std::shared_ptr<UIView>, CGFloat>> stack = {
-        {loginButton.lock(), buttonHeightConstraints.size() > 1
-                                 ? buttonHeightConstraints[1]->constant()
-                                 : 0},
+        {loginButton.lock(),
+         buttonHeightConstraints.size() > 1 ? buttonHeightConstraints[1]->constant() : 0},
         {buttonBottomDividerView.lock(), 1},
         {registerButton.lock(),
          buttonHeightConstraints.empty() ? 0 : buttonHeightConstraints[0]->constant()},
@@ -217,8 +216,7 @@ void QVPreloginOnboardingViewController::viewDidLayoutSubviews() {
     const CGFloat carouselHeight =
         std::clamp<CGFloat>(heightConstraint ? heightConstraint->constant() : bottom, 0, bottom);
     carousel->setFrame(CGRectMake(0, 0, size.width, carouselHeight));
-    carousel->setContentSize(
-        {size.width * CGFloat(onboardingPageViews.size()), carouselHeight});
+    carousel->setContentSize({size.width * CGFloat(onboardingPageViews.size()), carouselHeight});
     if (const auto dots = pageControlView.lock()) {
         dots->setFrame(CGRectMake(0, carouselHeight - 28, size.width, 20));
     }
@@ -263,7 +261,8 @@ void QVPreloginOnboardingViewController::scrollViewDidEndDragging(UIScrollView& 
     }
 }
 
-void QVPreloginOnboardingViewController::scrollViewDidEndDecelerating(UIScrollView& /*scrollView*/) {
+void QVPreloginOnboardingViewController::scrollViewDidEndDecelerating(
+    UIScrollView& /*scrollView*/) {
     _snapToClosestPage();
 }
 

@@ -28,8 +28,8 @@ Page makePage(UINibLoading& loading, const std::string& name) {
     page.text->numberOfLines = 0;
     page.text->accessibilityIdentifier = name + ".text";
     QVNibLayout(*page.view, {{"image", page.image}, {"text", page.text}}, {},
-                {"H:|-(24)-[image]-(24)-|", "V:|-(24)-[image]-(112)-|",
-                 "H:|-(28)-[text]-(28)-|", "V:[text(56)]-(40)-|"});
+                {"H:|-(24)-[image]-(24)-|", "V:|-(24)-[image]-(112)-|", "H:|-(28)-[text]-(28)-|",
+                 "V:[text(56)]-(40)-|"});
     return page;
 }
 

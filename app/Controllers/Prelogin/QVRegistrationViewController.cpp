@@ -3,7 +3,9 @@
 #include "app/Controllers/Prelogin/QVPreloginFormStep.h"
 
 namespace {
-constexpr QVPreloginFormStep kStep{QVPreloginFooterTypeExistingAccount, "QVPrelogin.Registration.Button.SignUp", "QVPrelogin.Registration.Title", QVAnalyticsPagePreloginRegistrationEmail};
+constexpr QVPreloginFormStep kStep{
+    QVPreloginFooterTypeExistingAccount, "QVPrelogin.Registration.Button.SignUp",
+    "QVPrelogin.Registration.Title", QVAnalyticsPagePreloginRegistrationEmail};
 }
 
 void QVRegistrationViewController::viewDidLoad() {
