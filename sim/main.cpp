@@ -1,84 +1,164 @@
-// lumora: the device host. It starts the embedded devserver, points the content client at it and
-// loads the app parameters and the dashboard through the data manager on the run loop.
+// lumora: the device host. It starts the embedded devserver, points the app at it, boots the app
+// on a simulated device and runs the commands of a script, of --tour or of a terminal.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 
-#include "platform/foundation/NSBundle.h"
+#include "app/SupportingFiles/QVMain.h"
+#include "platform/foundation/DataFolder.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/net/HTTPClient.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/render/UIRenderer.h"
 #include "services/devserver/DevServer.h"
-#include "shared/DataManagers/QVContentDataManager.h"
+#include "services/devserver/Fixtures.h"
 #include "shared/SessionManagers/QVContentSessionManager.h"
+#include "sim/CommandRunner.h"
+#include "sim/HostSignIn.h"
+#include "sim/Tour.h"
 
 namespace lumora::sim {
 
-std::string infoValue(const char* key) {
-    auto value = NSBundle::mainBundle()->objectForInfoDictionaryKey(key);
-    return value && value->is_string() ? value->get<std::string>() : "?";
-}
+namespace {
 
-std::string textOr(const std::optional<std::string>& text, const char* fallback) {
-    return text ? *text : fallback;
-}
-
-void printDashboard(const QVDashboard& dashboard) {
-    if (dashboard.heroItem) {
-        std::printf("Hero: %s\n", textOr(dashboard.heroItem->name, "(untitled)").c_str());
-    }
-    for (const auto& section : dashboard.sections) {
-        if (!section) {
-            continue;
+// A data folder of its own for a run without --data: a fresh installation, removed at exit.
+class RunDataFolder {
+  public:
+    explicit RunDataFolder(const std::filesystem::path& given) {
+        if (!given.empty()) {
+            std::filesystem::create_directories(given);
+            DataFolder::setRoot(given);
+            return;
         }
-        std::printf("\n%s\n", textOr(section->title, "(untitled section)").c_str());
-        for (const auto& show : section->items) {
-            if (show) {
-                std::printf("  - %s\n", textOr(show->name, "(untitled)").c_str());
-            }
+        std::string pattern = (std::filesystem::temp_directory_path() / "lumora-XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            temporary_ = pattern;
+            DataFolder::setRoot(*temporary_);
         }
     }
+    ~RunDataFolder() {
+        if (temporary_) {
+            std::error_code ignored;
+            std::filesystem::remove_all(*temporary_, ignored);
+        }
+    }
+    RunDataFolder(const RunDataFolder&) = delete;
+    RunDataFolder& operator=(const RunDataFolder&) = delete;
+
+  private:
+    std::optional<std::filesystem::path> temporary_;
+};
+
+void addScript(CommandRunner& runner, const HostOptions& options) {
+    if (options.tour) {
+        for (const auto& line : tourScript()) {
+            runner.add(line);
+        }
+        return;
+    }
+    std::FILE* file = std::fopen(options.script->c_str(), "r");
+    if (!file) {
+        throw std::runtime_error("cannot read the script " + options.script->string());
+    }
+    std::string line;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+        if (c == '\n') {
+            runner.add(std::move(line));
+            line.clear();
+        } else {
+            line.push_back(static_cast<char>(c));
+        }
+    }
+    if (!line.empty()) {
+        runner.add(std::move(line));
+    }
+    std::fclose(file);
 }
 
-}  // namespace lumora::sim
+int run(const HostOptions& options, int argc, char** argv) {
+    RunDataFolder dataFolder(options.dataFolder);
+    DeviceProfile::install(options.device);
+    UIRenderer::install();
 
-int main() {
-    using namespace lumora::sim;
-    std::printf("Lumora %s (build %s)\n", infoValue("CFBundleShortVersionString").c_str(),
-                infoValue("CFBundleVersion").c_str());
-
-    std::unique_ptr<lumora::devserver::DevServer> server;
-    try {
-        server = lumora::devserver::DevServer::start();
-    } catch (const lumora::devserver::DevServerError& error) {
-        std::fprintf(stderr, "lumora: the devserver did not start: %s\n", error.what());
-        return EXIT_FAILURE;
-    }
+    lumora::devserver::DevServerOptions serverOptions;
+    serverOptions.sampleUsers = true;
+    auto server = lumora::devserver::DevServer::start(serverOptions);
     if (!QVContentSessionManager::configure(server->baseURL(), server->certificatePEM())) {
         std::fprintf(stderr, "lumora: the devserver's URL %s is not usable\n",
                      server->baseURL().c_str());
         return EXIT_FAILURE;
     }
-    std::printf("Content service: %s\n", server->baseURL().c_str());
+    const std::string identityDomain = "127.0.0.1:" + std::to_string(server->port());
+    setenv("LUMORA_IDENTITY_API_DOMAIN", identityDomain.c_str(), 1);
+    // Payloads the push service sends reach the app on its own loop.
+    server->push().setReceiver([](const nlohmann::json& payload) {
+        RunLoop::main().post(
+            [payload] { UIApplication::sharedApplication().receiveRemoteNotification(payload); });
+    });
+    std::printf("lumora: %s (%.0f x %.0f points), content service %s\n", options.deviceName.c_str(),
+                options.device.screenSize.width, options.device.screenSize.height,
+                server->baseURL().c_str());
 
-    int status = EXIT_SUCCESS;
-    RunLoop& loop = RunLoop::main();
-    QVContentDataManager::getAppParametersByRefreshingData(true)
-        .then([](const std::shared_ptr<QVAppParams>& appParams) {
-            std::printf("App parameters: geoblocked %s, casting %s\n",
-                        appParams->isGeoblocked ? "yes" : "no", appParams->canCast ? "on" : "off");
-            return QVContentDataManager::getDashboardByRefreshingData(true);
-        })
-        .then([](const std::shared_ptr<QVDashboard>& dashboard) { printDashboard(*dashboard); })
-        .catchError([&status](const NSError& error) {
-            std::fprintf(stderr, "lumora: loading the dashboard failed: %s (%s %ld)\n",
-                         error.localizedDescription().c_str(), error.domain.c_str(), error.code);
-            status = EXIT_FAILURE;
-        })
-        .finally([&loop] { loop.stop(); });
-    loop.run();
+    if (options.signedInEmail) {
+        if (const auto failure = signInSampleUser(
+                *options.signedInEmail, lumora::devserver::Fixtures::defaultDirectory())) {
+            std::fprintf(stderr, "lumora: --signed-in %s: %s\n", options.signedInEmail->c_str(),
+                         failure->c_str());
+            return EXIT_FAILURE;
+        }
+        std::printf("lumora: signed in as %s\n", options.signedInEmail->c_str());
+    }
 
-    // Kept-alive connections close before the server stops.
+    HostSession session{options, *server};
+    CommandRunner runner(session, [] { RunLoop::main().stop(); });
+    if (options.script || options.tour) {
+        addScript(runner, options);
+    } else {
+        // Without a script: show where the app gets to first.
+        runner.add("idle");
+        runner.add("tree");
+        if (options.screenshotsFolderGiven) {
+            runner.add("screenshot first-screen.png");
+        }
+    }
+    if (isatty(STDIN_FILENO) != 0 && !options.quitWhenDone) {
+        runner.readStandardInput(true);
+    }
+    runner.start();
+    QVMain(argc, argv);
+
+    UIApplication::sharedApplication().terminate();
+    // The app's objects go while what they observe is still there, and kept-alive connections
+    // close before the server stops.
+    UIApplication::resetSharedApplication();
+    SharedInstanceRegistry::resetAll();
     HTTPClient::resetShared();
-    return status;
+    server->push().setReceiver({});
+    server->stop();
+    return runner.failureCount() == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+}
+
+}  // namespace
+
+}  // namespace lumora::sim
+
+int main(int argc, char** argv) {
+    using namespace lumora::sim;
+    auto parsed = HostOptions::parse(argc, argv);
+    if (const auto* problem = std::get_if<std::string>(&parsed)) {
+        std::fprintf(stderr, "lumora: %s\n%s", problem->c_str(), HostOptions::usage());
+        return EXIT_FAILURE;
+    }
+    try {
+        return run(std::get<HostOptions>(parsed), argc, argv);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "lumora: %s\n", error.what());
+        return EXIT_FAILURE;
+    }
 }

@@ -9,6 +9,7 @@
 #include "app/Controllers/Prelogin/QVPreloginContainerViewControllerNib.h"
 #include "app/Controllers/Prelogin/QVPreloginMethodChoiceNib.h"
 #include "app/Controllers/Prelogin/QVPreloginOnboardingViewControllerNib.h"
+#include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 #include "app/Views/Prelogin/QVPreloginAlertViewNib.h"
 #include "app/Views/Prelogin/QVPreloginFieldNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
@@ -35,6 +36,7 @@ void QVRegisterNibs() {
             {"QVPreloginLandingViewController", QVPreloginLandingViewControllerNib},
             {"QVLoginMethodViewController", QVLoginMethodViewControllerNib},
             {"QVExistingAccountViewController", QVExistingAccountViewControllerNib},
+            {"QVLaunchViewController", QVLaunchViewControllerNib},
             {"QVLoadingAnimationView", QVLoadingAnimationViewNib},
             {"QVLoadingView", QVLoadingViewNib},
         };

@@ -1,10 +1,15 @@
 #include "app/Controllers/Base/QVBaseViewController.h"
 
+#include "app/SupportingFiles/QVAppDelegate.h"
 #include "platform/foundation/UIDevice.h"
 
 void QVBaseViewController::viewDidLoad() {
     UIViewController::viewDidLoad();
     edgesForExtendedLayout = UIRectEdgeNone;
+}
+
+std::shared_ptr<QVAppDelegate> QVBaseViewController::appDelegate() const {
+    return QVAppDelegate::sharedDelegate();
 }
 
 UIInterfaceOrientationMask QVBaseViewController::supportedInterfaceOrientations() const {

@@ -4,6 +4,8 @@
 
 #include "platform/ui/UIViewController.h"
 
+class QVAppDelegate;
+
 // The base of the app's screens: nothing lays out under bars, the status bar is light, and the
 // orientations follow the idiom (portrait on phones, landscape on pads).
 class QVBaseViewController : public UIViewController {
@@ -16,6 +18,9 @@ class QVBaseViewController : public UIViewController {
     UIStatusBarStyle preferredStatusBarStyle() const override {
         return UIStatusBarStyle::LightContent;
     }
+
+    // The shared application's delegate (null when the app was not launched with one).
+    std::shared_ptr<QVAppDelegate> appDelegate() const;
 
     // Hooks for a screen that animates its own arrival and removal; the base runs the
     // completion (if any) at once.

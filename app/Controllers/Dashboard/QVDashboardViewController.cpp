@@ -24,8 +24,13 @@ bool QVDashboardViewController::canHandleDeepLink(
 
 void QVDashboardViewController::handleDeepLink(const std::shared_ptr<QVDeepLink>& deepLink) {
     LOG_INFO("Home screen opens {}", deepLink->description());
-    _showStatus("Link: " + QVDeepLink::nameForLinkType(deepLink->linkType) + " " +
-                deepLink->userInfo.dump());
+    std::string status = "Link: " + QVDeepLink::nameForLinkType(deepLink->linkType);
+    if (deepLink->userInfo.is_object()) {
+        for (const auto& [key, value] : deepLink->userInfo.items()) {
+            status += " " + (value.is_string() ? value.get<std::string>() : value.dump());
+        }
+    }
+    _showStatus(status);
 }
 
 void QVDashboardViewController::presentBrowseScreenWithActiveSlug(const std::string& slug) {

@@ -1,0 +1,375 @@
+#include "app/Controllers/Splash/QVLaunchViewController.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/Controllers/Base/QVNavigationViewController.h"
+#include "app/Controllers/Dashboard/QVDashboardViewController.h"
+#include "app/Controllers/Prelogin/QVPreloginBackgroundViewController.h"
+#include "app/Controllers/Prelogin/QVPreloginContainerViewController.h"
+#include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
+#include "app/Controllers/Prelogin/QVPreloginOnboardingViewController.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
+#include "app/Helpers/QVStyleHelper.h"
+#include "app/SupportingFiles/QVAppDelegate.h"
+#include "app/Views/QVLoadingAnimationView.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/UIApplicationNotifications.h"
+#include "platform/foundation/UIDevice.h"
+#include "platform/foundation/UIScreen.h"
+#include "platform/foundation/Weakly.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIScheduler.h"
+#include "platform/ui/UITapGestureRecognizer.h"
+#include "shared/DataManagers/QVContentDataManager.h"
+#include "shared/Models/QVAppParams.h"
+#include "shared/SessionManagers/QVSessionState.h"
+
+namespace {
+
+// The identity service's code for a session it no longer accepts.
+constexpr long kUnauthorisedErrorCode = 403005;
+constexpr double kCircleInDelay = 0.15;
+constexpr double kFramesDuration = 0.75;
+constexpr double kLogoMoveDuration = 0.8;
+// The header logo's top edge below the top of the screen.
+constexpr CGFloat kHeaderLogoTop = 29;
+
+bool isLoggedIn() {
+    return QVSessionState::sharedState()->isLoggedIn();
+}
+
+}  // namespace
+
+QVLaunchViewController::QVLaunchViewController(bool loadAppParams)
+    : QVBaseViewController("QVLaunchViewController"), loadAppParams(loadAppParams) {}
+
+void QVLaunchViewController::viewDidLoad() {
+    QVBaseViewController::viewDidLoad();
+    const auto self = sharedAs<QVLaunchViewController>();
+    activeObservation_ = NSNotificationCenter::defaultCenter().observe(
+        UIApplicationDidBecomeActiveNotification, nullptr,
+        weakly(self, [](QVLaunchViewController& screen, const NSNotification&) {
+            screen.applicationDidBecomeActive();
+        }));
+    tryAgainView->addGestureRecognizer(
+        std::make_shared<UITapGestureRecognizer>(self, &QVLaunchViewController::_retryDataLoad));
+
+    if (QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+        blueLogoWidthConstraint->setConstant(152);
+        blueLogoHeightConstraint->setConstant(30);
+        blueLogoImageView->superview()->layoutIfNeeded();
+    }
+    blueLogoImageView->setAlpha(0);
+    blueLogoImageViewLeadingConstraint->setConstant(QVStyleHelper::dashboardTitlesIndent());
+
+    tryAgainView->setHidden(true);
+    tryAgainLabel->setAttributedText(
+        QVStyleHelper::applyTextStyle(15, NSLocalizedString("QVMessaging.ContentError")));
+
+    logoAnimationImageView->animationImages = _imagesWithPrefix("splash", 3, 25);
+    logoAnimationImageView->animationDuration = kFramesDuration;
+    logoAnimationImageView->animationRepeatCount = 1;
+
+    dataPromise();
+}
+
+void QVLaunchViewController::viewDidAppear(bool animated) {
+    QVBaseViewController::viewDidAppear(animated);
+    startAnimation();
+    canRestartAnimation = true;
+}
+
+void QVLaunchViewController::applicationDidBecomeActive() {
+    if (canRestartAnimation) {
+        startAnimation();
+    }
+}
+
+void QVLaunchViewController::_afterDelay(double delay, const char* label,
+                                         void (QVLaunchViewController::*step)()) {
+    pendingSteps_.push_back(
+        UIScheduler::after(delay, label,
+                           weakly(sharedAs<QVLaunchViewController>(),
+                                  [step, run = animationRun_](QVLaunchViewController& screen) {
+                                      if (screen.animationRun_ == run) {
+                                          (screen.*step)();
+                                      }
+                                  })));
+}
+
+void QVLaunchViewController::startAnimation() {
+    // A restart abandons every step of the run before it.
+    ++animationRun_;
+    for (const auto& step : pendingSteps_) {
+        step->cancel();
+    }
+    pendingSteps_.clear();
+    logoAnimationImageView->stopAnimating();
+
+    circleViewTopConstraint->setConstant(UIScreen::mainScreen()->bounds().size.height);
+    circleView->layer()->cornerRadius = circleViewWidthConstraint->constant() * 0.5;
+    logoImageView->setHidden(true);
+    loadingPulseView->stopAnimation();
+    logoAnimationImageView->setAlpha(0);
+    logoAnimationImageView->setHidden(false);
+    viewDisplayed = false;
+    animateCircleIn();
+}
+
+void QVLaunchViewController::animateCircleIn() {
+    view()->layoutIfNeeded();
+    _afterDelay(kCircleInDelay, "launch screen frames",
+                &QVLaunchViewController::playAnimationVideo);
+}
+
+void QVLaunchViewController::playAnimationVideo() {
+    logoAnimationImageView->setAlpha(1);
+    logoAnimationImageView->startAnimating();
+    _afterDelay(kFramesDuration, "launch screen still logo",
+                &QVLaunchViewController::_replaceVideoWithLogo);
+}
+
+void QVLaunchViewController::_replaceVideoWithLogo() {
+    logoAnimationImageView->setHidden(true);
+    logoImageView->setHidden(false);
+    view()->layoutIfNeeded();
+    initialAnimationComplete = true;
+    _startPulse();
+    if (dataLoadingComplete || !loadAppParams) {
+        if (isLoggedIn()) {
+            animateCircleOut();
+        } else {
+            displayInitialView();
+        }
+    } else if (dataLoadingFailed || profileLoadingFailed) {
+        // A profile that failed while the frames played needs the retry too, or the pulse
+        // would run for ever.
+        _showTryAgainView();
+    }
+}
+
+void QVLaunchViewController::animateCircleOut() {
+    viewDisplayed = false;
+    loadingPulseView->setHidden(true);
+    const CGRect marker = blueLogoImageView->frame();
+    logoImageViewHeightConstraint->setConstant(marker.size.height);
+    logoImageViewWidthConstraint->setConstant(marker.size.width);
+    const CGSize screen = UIScreen::mainScreen()->bounds().size;
+    logoImageViewHorizontalCentreConstraint->setConstant(
+        -(screen.width * 0.5 - QVStyleHelper::dashboardTitlesIndent() - marker.size.width * 0.5));
+    logoImageViewVerticalCentreConstraint->setConstant(
+        -(screen.height * 0.5 - kHeaderLogoTop - marker.size.height * 0.5));
+    const auto self = sharedAs<QVLaunchViewController>();
+    UIView::animate(
+        kLogoMoveDuration, 0, UIViewAnimationOptions{}, [self] { self->view()->layoutIfNeeded(); },
+        weakly(self, [run = animationRun_](QVLaunchViewController& screen, bool) {
+            if (screen.animationRun_ != run) {
+                return;
+            }
+            screen.animationComplete = true;
+            if (screen.dataLoadingComplete || !screen.loadAppParams) {
+                screen.displayInitialView();
+            }
+        }));
+}
+
+Promise<std::shared_ptr<QVAppParams>> QVLaunchViewController::dataPromise() {
+    const auto self = sharedAs<QVLaunchViewController>();
+    return QVContentDataManager::getAppParametersByRefreshingData(true)
+        .then([weakSelf = std::weak_ptr(self)](const std::shared_ptr<QVAppParams>& appParams) {
+            const auto screen = weakSelf.lock();
+            const auto delegate = screen ? screen->appDelegate() : nullptr;
+            if (!screen || !delegate) {
+                return appParams;
+            }
+            delegate->displayForcedUpdateIfRequiredWithAppParams(appParams);
+            if (!delegate->hasLaunched) {
+                delegate->hasLaunched = true;
+                if (isLoggedIn()) {
+                    screen->profileDataPromise();
+                } else {
+                    screen->dataLoadingComplete = true;
+                }
+                if (screen->dataLoadingComplete) {
+                    screen->_routeAfterDataLoad();
+                }
+            }
+            return appParams;
+        })
+        .catchError(weakly(self, [](QVLaunchViewController& screen, const NSError&) {
+            screen.dataLoadingFailed = true;
+            if (screen.initialAnimationComplete) {
+                screen._showTryAgainView();
+            }
+        }));
+}
+
+Promise<std::shared_ptr<QVUserProfile>> QVLaunchViewController::profileDataPromise() {
+    userIsUnauthorised = false;
+    const auto self = sharedAs<QVLaunchViewController>();
+    return QVSessionState::sharedState()
+        ->retrieveUserProfile()
+        .then([weakSelf = std::weak_ptr(self)](const std::shared_ptr<QVUserProfile>& profile) {
+            if (const auto screen = weakSelf.lock()) {
+                screen->profileLoadingFailed = false;
+                screen->dataLoadingComplete = true;
+                screen->_routeAfterDataLoad();
+            }
+            return profile;
+        })
+        .catchError(weakly(self, [](QVLaunchViewController& screen, const NSError& error) {
+            if (error.code == kUnauthorisedErrorCode) {
+                // The session is already cleared; its logout puts a new launch screen in place.
+                screen.profileLoadingFailed = false;
+                screen.dataLoadingComplete = true;
+                screen.userIsUnauthorised = true;
+                return;
+            }
+            screen.profileLoadingFailed = true;
+            screen.dataLoadingComplete = false;
+            if (screen.initialAnimationComplete) {
+                screen._showTryAgainView();
+            }
+        }));
+}
+
+void QVLaunchViewController::_routeAfterDataLoad() {
+    if (isLoggedIn() && initialAnimationComplete) {
+        animateCircleOut();
+    } else {
+        displayInitialView();
+    }
+}
+
+void QVLaunchViewController::completeAnimationAfterRegistration() {
+    tryAgainView->setHidden(true);
+    _startPulse();
+    profileDataPromise();
+}
+
+void QVLaunchViewController::displayInitialView() {
+    loadingPulseView->stopAnimation();
+    const std::lock_guard lock(displayLock_);
+    if (viewDisplayed) {
+        return;
+    }
+    if (isLoggedIn() && animationComplete) {
+        navigateToDashboard();
+    } else if (userIsUnauthorised) {
+        userIsUnauthorised = false;
+        navigateToPrelogin();
+    } else if (!isLoggedIn() && initialAnimationComplete) {
+        navigateToPrelogin();
+    }
+}
+
+void QVLaunchViewController::navigateToDashboard() {
+    if (!isLoggedIn()) {
+        return;
+    }
+    viewDisplayed = true;
+    auto navigation = std::make_shared<QVNavigationViewController>(
+        std::make_shared<QVDashboardViewController>(true));
+    navigation->modalPresentationStyle = UIModalPresentationStyle::OverCurrentContext;
+    presentViewController(
+        navigation, false,
+        weakly(sharedAs<QVLaunchViewController>(), [](QVLaunchViewController& screen) {
+            screen._launchComplete();
+            if (auto deepLink = std::move(screen.pendingDeepLinkRequest)) {
+                screen.pendingDeepLinkRequest = nullptr;
+                screen._honourDeepLink(deepLink);
+            }
+        }));
+}
+
+void QVLaunchViewController::navigateToPrelogin() {
+    viewDisplayed = true;
+    const auto self = sharedAs<QVLaunchViewController>();
+    auto card = std::make_shared<QVPreloginContainerViewController>(
+        std::make_shared<QVPreloginOnboardingViewController>(), true);
+    auto navigation = std::make_shared<QVPreloginNavigationController>(card, self);
+    std::shared_ptr<UIViewController> presented = navigation;
+    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad) {
+        presented = std::make_shared<QVPreloginBackgroundViewController>(navigation);
+    }
+    presented->modalPresentationStyle = UIModalPresentationStyle::OverCurrentContext;
+    presentViewController(presented, false, weakly(self, [](QVLaunchViewController& screen) {
+                              screen._launchComplete();
+                          }));
+}
+
+void QVLaunchViewController::_launchComplete() {
+    loadingPulseView->stopAnimation();
+    activeObservation_ = {};
+}
+
+void QVLaunchViewController::_retryDataLoad() {
+    if (dataLoadingFailed) {
+        dataPromise();
+        dataLoadingFailed = false;
+    } else if (profileLoadingFailed) {
+        profileDataPromise();
+        profileLoadingFailed = false;
+    }
+    tryAgainView->setHidden(true);
+    _startPulse();
+}
+
+void QVLaunchViewController::_showTryAgainView() {
+    loadingPulseView->stopAnimation();
+    loadingPulseView->setHidden(true);
+    tryAgainView->setHidden(false);
+}
+
+void QVLaunchViewController::_startPulse() {
+    loadingPulseView->setHidden(false);
+    loadingPulseView->startAnimationWithColor(QVStyleHelper::pinkRedColor());
+}
+
+bool QVLaunchViewController::canHandleDeepLink(const std::shared_ptr<QVDeepLink>& deepLink) const {
+    return deepLink && deepLink->isValid();
+}
+
+void QVLaunchViewController::handleDeepLink(const std::shared_ptr<QVDeepLink>& deepLink) {
+    if (!deepLink || deepLink->linkType == QVDeepLinkTypeUnknown) {
+        return;
+    }
+    if (isLoggedIn()) {
+        pendingDeepLinkRequest = nullptr;
+        _honourDeepLink(deepLink);
+    } else {
+        // Kept through the sign-in, opened once the home screen is up.
+        pendingDeepLinkRequest = deepLink;
+    }
+}
+
+void QVLaunchViewController::_honourDeepLink(const std::shared_ptr<QVDeepLink>& deepLink) {
+    const auto delegate = appDelegate();
+    if (delegate && delegate->isPresentingForcedAppUpdate()) {
+        return;
+    }
+    if (const auto navigation =
+            std::dynamic_pointer_cast<QVNavigationViewController>(presentedViewController())) {
+        const auto dashboard =
+            std::dynamic_pointer_cast<QVDashboardViewController>(navigation->topViewController());
+        if (dashboard && dashboard->canHandleDeepLink(deepLink)) {
+            dashboard->handleDeepLink(deepLink);
+        }
+        return;
+    }
+    pendingDeepLinkRequest = deepLink;
+}
+
+std::vector<std::shared_ptr<UIImage>> QVLaunchViewController::_imagesWithPrefix(
+    const std::string& prefix, long firstFrame, long lastFrame) {
+    std::vector<std::shared_ptr<UIImage>> images;
+    for (long frame = std::max(firstFrame, 0L); frame <= lastFrame; ++frame) {
+        char number[24];
+        std::snprintf(number, sizeof number, "_%02ld", frame);
+        if (auto image = UIImage::imageNamed(prefix + number)) {
+            images.push_back(std::move(image));
+        }
+    }
+    return images;
+}

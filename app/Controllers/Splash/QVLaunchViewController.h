@@ -1,0 +1,103 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/Controllers/Base/QVBaseViewController.h"
+#include "app/Helpers/QVDeepLinkHandling.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/promise/Promise.h"
+#include "platform/ui/NSLayoutConstraint.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+
+class QVAppParams;
+class QVLoadingAnimationView;
+class QVUserProfile;
+class UIImage;
+
+// The window's root for the life of the process: plays the splash while the app parameters (and
+// a signed-in user's profile) load, lets the app delegate check the build, then presents the
+// home screen or the sign-in flow over itself, once. Deep links wait here until the home screen
+// is up. Its view comes from the nib "QVLaunchViewController".
+class QVLaunchViewController : public QVBaseViewController, public QVDeepLinkHandling {
+  public:
+    // `loadAppParams`: NO for the screen made at logout, which routes without waiting for data.
+    explicit QVLaunchViewController(bool loadAppParams);
+
+    // Outlets.
+    std::shared_ptr<UIView> circleView;
+    std::shared_ptr<NSLayoutConstraint> circleViewTopConstraint;
+    std::shared_ptr<NSLayoutConstraint> circleViewWidthConstraint;
+    std::shared_ptr<NSLayoutConstraint> circleViewHeightConstraint;
+    std::shared_ptr<UIImageView> logoAnimationImageView;
+    std::shared_ptr<UIImageView> logoImageView;
+    std::shared_ptr<NSLayoutConstraint> logoImageViewHorizontalCentreConstraint;
+    std::shared_ptr<NSLayoutConstraint> logoImageViewVerticalCentreConstraint;
+    std::shared_ptr<NSLayoutConstraint> logoImageViewWidthConstraint;
+    std::shared_ptr<NSLayoutConstraint> logoImageViewHeightConstraint;
+    std::shared_ptr<UIImageView> blueLogoImageView;
+    std::shared_ptr<NSLayoutConstraint> blueLogoImageViewLeadingConstraint;
+    std::shared_ptr<NSLayoutConstraint> blueLogoWidthConstraint;
+    std::shared_ptr<NSLayoutConstraint> blueLogoHeightConstraint;
+    std::shared_ptr<QVLoadingAnimationView> loadingPulseView;
+    std::shared_ptr<UIView> tryAgainView;
+    std::shared_ptr<UILabel> tryAgainLabel;
+
+    bool loadAppParams;
+    bool initialAnimationComplete = false;
+    bool animationComplete = false;
+    bool dataLoadingComplete = false;
+    bool dataLoadingFailed = false;
+    bool profileLoadingFailed = false;
+    bool userIsUnauthorised = false;
+    bool canRestartAnimation = false;
+    bool viewDisplayed = false;
+    std::shared_ptr<QVDeepLink> pendingDeepLinkRequest;
+
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+
+    Promise<std::shared_ptr<QVAppParams>> dataPromise();
+    Promise<std::shared_ptr<QVUserProfile>> profileDataPromise();
+    // After a sign-in, once the sign-in flow is gone: the profile, then the home screen.
+    void completeAnimationAfterRegistration();
+
+    bool canHandleDeepLink(const std::shared_ptr<QVDeepLink>& deepLink) const override;
+    void handleDeepLink(const std::shared_ptr<QVDeepLink>& deepLink) override;
+
+    void navigateToDashboard();
+    void navigateToPrelogin();
+    void displayInitialView();
+    void startAnimation();
+    void animateCircleIn();
+    void playAnimationVideo();
+    void _replaceVideoWithLogo();
+    void animateCircleOut();
+    void _launchComplete();
+    void _retryDataLoad();
+    void _showTryAgainView();
+    void _honourDeepLink(const std::shared_ptr<QVDeepLink>& deepLink);
+    void applicationDidBecomeActive();
+
+    // The images "<prefix>_NN" for NN from `firstFrame` (at least 0) to `lastFrame`, leaving out
+    // names without an image.
+    static std::vector<std::shared_ptr<UIImage>> _imagesWithPrefix(const std::string& prefix,
+                                                                   long firstFrame, long lastFrame);
+
+  private:
+    // Routes once the data is in: a signed-in user after the logo move, anybody else at once.
+    void _routeAfterDataLoad();
+    void _startPulse();
+    // Runs `step` after `delay` unless the splash restarts first.
+    void _afterDelay(double delay, const char* label, void (QVLaunchViewController::*step)());
+
+    std::mutex displayLock_;
+    NSNotificationCenter::Observation activeObservation_;
+    // Each start of the splash is a new run: steps of an earlier run never fire.
+    unsigned animationRun_ = 0;
+    std::vector<std::shared_ptr<ScheduledTask>> pendingSteps_;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/foundation/Cancellation.h"
+#include "sim/HostSession.h"
+
+namespace lumora::sim {
+
+// Runs the host's commands one after the other on the main run loop, each once the one before
+// has finished: first the lines given, then, when asked, the lines typed on standard input. A
+// failing or unknown command prints one error line and the run goes on. `quit`, or the end of
+// the lines, ends the run: `finished` is called once.
+class CommandRunner {
+  public:
+    CommandRunner(HostSession& session, std::function<void()> finished);
+
+    void add(std::string line);
+    // Goes on with standard input after the lines given, until it ends; `prompt` for a terminal.
+    void readStandardInput(bool prompt);
+    // Starts on a later turn of the run loop.
+    void start();
+
+    int failureCount() const { return failures_; }
+
+  private:
+    void _runNext();
+    void _run(const std::string& line);
+    void _fail(const std::string& line, const std::string& message);
+    void _readInput();
+    void _finish();
+
+    HostSession& session_;
+    std::function<void()> finished_;
+    std::deque<std::string> lines_;
+    Cancellation inputWatch_;
+    std::string inputBuffer_;
+    bool reading_ = false;
+    bool prompt_ = false;
+    bool waitingForInput_ = false;
+    bool done_ = false;
+    int failures_ = 0;
+};
+
+}  // namespace lumora::sim

@@ -1,0 +1,255 @@
+#include "sim/HostCommands.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UIScreen.h"
+#include "platform/net/HTTPClient.h"
+#include "platform/net/NetworkReachabilityManager.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/render/ScreenSnapshot.h"
+#include "platform/ui/testing/Finger.h"
+#include "platform/ui/testing/Keyboard.h"
+#include "platform/ui/testing/ViewFinder.h"
+#include "platform/ui/testing/WindowStackDescription.h"
+
+namespace lumora::sim {
+
+namespace {
+
+// `idle` waits for a quiet app: no request under way and no timer due this soon.
+constexpr double kIdleHorizon = 2;
+constexpr double kIdlePollInterval = 0.05;
+constexpr double kIdleLimit = 30;
+
+std::optional<double> number(const std::string& text) {
+    std::istringstream in(text);
+    double value = 0;
+    if (!(in >> value) || !(in >> std::ws).eof()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> found;
+    for (std::string word; in >> word;) {
+        found.push_back(word);
+    }
+    return found;
+}
+
+bool isQuiet() {
+    if (HTTPClient::shared().activeTaskCount() > 0) {
+        return false;
+    }
+    const auto next = RunLoop::main().nextFireDate();
+    return !next || *next > Clock::current().now() + kIdleHorizon;
+}
+
+void waitUntilIdle(double deadline, CommandDone done) {
+    if (isQuiet()) {
+        done(std::nullopt);
+        return;
+    }
+    if (Clock::current().now() > deadline) {
+        done(fmt::format("the app was still busy after {} s", kIdleLimit));
+        return;
+    }
+    RunLoop::main().performAfterDelay(
+        kIdlePollInterval, [deadline, done = std::move(done)] { waitUntilIdle(deadline, done); },
+        "host idle check");
+}
+
+// "#id" finds by accessibility identifier, anything else by the text shown.
+std::shared_ptr<UIView> findView(const std::string& target) {
+    const ViewFinder finder;
+    if (target.size() > 1 && target.front() == '#') {
+        return finder.viewWithAccessibilityIdentifier(target.substr(1));
+    }
+    return finder.viewWithText(target);
+}
+
+void rotate() {
+    DeviceProfile device = DeviceProfile::current();
+    std::swap(device.screenSize.width, device.screenSize.height);
+    DeviceProfile::install(device);
+    const CGRect bounds = UIScreen::mainScreen()->bounds();
+    for (const auto& window : UIApplication::sharedApplication().windows()) {
+        window->setFrame(bounds);
+        window->layoutIfNeeded();
+    }
+}
+
+void sendPush(HostSession& session, const std::string& argument, CommandDone done) {
+    const auto payload = nlohmann::json::parse(argument, nullptr, false);
+    if (!payload.is_object()) {
+        done("push needs a JSON object");
+        return;
+    }
+    const auto url =
+        NSURL::URLWithString(fmt::format("https://127.0.0.1:{}{}", session.devServer.port(),
+                                         lumora::devserver::PushGateway::kSendPath));
+    HTTPRequest request(*url, "POST");
+    request.headers.setValue("application/json", "Content-Type");
+    request.HTTPBody = payload.dump();
+    HTTPClient::shared()
+        .send(request)
+        .then([done](const HTTPResponse& response) {
+            if (response.statusCode == 202) {
+                done(std::nullopt);
+            } else {
+                done(fmt::format("the push service answered {}: {}", response.statusCode,
+                                 response.body));
+            }
+        })
+        .catchError([done](const NSError& error) {
+            done("the push service did not answer: " + error.localizedDescription());
+        });
+}
+
+void doneNow(const CommandDone& done, bool succeeded, const std::string& error) {
+    done(succeeded ? std::nullopt : std::optional<std::string>(error));
+}
+
+}  // namespace
+
+const std::vector<HostCommand>& hostCommands() {
+    static const std::vector<HostCommand> commands = {
+        {"wait", "wait SECONDS",
+         [](HostSession&, const std::string& argument, CommandDone done) {
+             const auto seconds = number(argument);
+             if (!seconds || *seconds < 0) {
+                 done("wait needs a number of seconds");
+                 return;
+             }
+             RunLoop::main().performAfterDelay(
+                 *seconds, [done] { done(std::nullopt); }, "host wait");
+         }},
+        {"idle", "idle",
+         [](HostSession&, const std::string&, CommandDone done) {
+             waitUntilIdle(Clock::current().now() + kIdleLimit, std::move(done));
+         }},
+        {"tree", "tree",
+         [](HostSession&, const std::string&, CommandDone done) {
+             std::fputs(WindowStackDescription::describeWindows().c_str(), stdout);
+             done(std::nullopt);
+         }},
+        {"tap", "tap TEXT | #ID",
+         [](HostSession&, const std::string& argument, CommandDone done) {
+             const auto view = findView(argument);
+             if (!view) {
+                 done("nothing on screen to tap for \"" + argument + "\"");
+                 return;
+             }
+             const auto outcome = Finger::tapView(*view);
+             doneNow(done, outcome == TapOutcome::Delivered,
+                     fmt::format("the tap on \"{}\" was refused: {}", argument,
+                                 TapOutcomeName(outcome)));
+         }},
+        {"type", "type TEXT",
+         [](HostSession&, const std::string& argument, CommandDone done) {
+             doneNow(done, Keyboard::type(argument), "no text field is taking typing");
+         }},
+        {"key", "key return | key delete",
+         [](HostSession&, const std::string& argument, CommandDone done) {
+             if (argument == "return") {
+                 doneNow(done, Keyboard::pressReturn(), "no text field is taking typing");
+             } else if (argument == "delete") {
+                 doneNow(done, Keyboard::pressDelete(), "no text field is taking typing");
+             } else {
+                 done("key takes return or delete");
+             }
+         }},
+        {"drag", "drag #ID DX DY",
+         [](HostSession&, const std::string& argument, CommandDone done) {
+             const auto parts = words(argument);
+             const auto dx = parts.size() == 3 ? number(parts[1]) : std::nullopt;
+             const auto dy = parts.size() == 3 ? number(parts[2]) : std::nullopt;
+             if (!dx || !dy || parts[0].size() < 2 || parts[0].front() != '#') {
+                 done("drag needs #ID DX DY");
+                 return;
+             }
+             const auto scrollView = std::dynamic_pointer_cast<UIScrollView>(findView(parts[0]));
+             if (!scrollView) {
+                 done("no scroll view " + parts[0] + " on screen");
+                 return;
+             }
+             const auto outcome = Finger::drag(*scrollView, {*dx, *dy});
+             if (outcome != TapOutcome::Delivered) {
+                 done(fmt::format("the drag on {} was refused: {}", parts[0],
+                                  TapOutcomeName(outcome)));
+                 return;
+             }
+             // The drag's moves and its deceleration play out before the next command.
+             RunLoop::main().performAfterDelay(
+                 UIScrollView::kDecelerationDuration + 0.2, [done] { done(std::nullopt); },
+                 "host drag");
+         }},
+        {"openurl", "openurl URL",
+         [](HostSession&, const std::string& argument, CommandDone done) {
+             const auto url = NSURL::URLWithString(argument);
+             auto& application = UIApplication::sharedApplication();
+             if (!url || !application.delegate()) {
+                 done("openurl needs a URL");
+                 return;
+             }
+             const bool taken = application.delegate()->continueUserActivity(
+                 application, {NSUserActivityTypeBrowsingWeb, *url});
+             std::printf("openurl: %s\n",
+                         taken ? "the app takes the link" : "the app refuses the link");
+             done(std::nullopt);
+         }},
+        {"push", "push JSON", sendPush},
+        {"background", "background",
+         [](HostSession&, const std::string&, CommandDone done) {
+             UIApplication::sharedApplication().enterBackground();
+             done(std::nullopt);
+         }},
+        {"foreground", "foreground",
+         [](HostSession&, const std::string&, CommandDone done) {
+             UIApplication::sharedApplication().enterForeground();
+             done(std::nullopt);
+         }},
+        {"rotate", "rotate",
+         [](HostSession&, const std::string&, CommandDone done) {
+             rotate();
+             done(std::nullopt);
+         }},
+        {"network", "network on | network off",
+         [](HostSession&, const std::string& argument, CommandDone done) {
+             if (argument != "on" && argument != "off") {
+                 done("network takes on or off");
+                 return;
+             }
+             NetworkReachabilityManager::sharedManager().setReachable(argument == "on");
+             done(std::nullopt);
+         }},
+        {"screenshot", "screenshot FILE",
+         [](HostSession& session, const std::string& argument, CommandDone done) {
+             if (argument.empty()) {
+                 done("screenshot needs a file name");
+                 return;
+             }
+             const auto path = session.screenshotPath(argument);
+             std::error_code ignored;
+             std::filesystem::create_directories(path.parent_path(), ignored);
+             if (!ScreenSnapshot::writePNGOfScreen(path)) {
+                 done("could not write " + path.string());
+                 return;
+             }
+             std::printf("screenshot: %s\n", std::filesystem::absolute(path).c_str());
+             done(std::nullopt);
+         }},
+    };
+    return commands;
+}
+
+}  // namespace lumora::sim

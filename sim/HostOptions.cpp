@@ -1,0 +1,84 @@
+#include "sim/HostOptions.h"
+
+#include <map>
+
+namespace lumora::sim {
+
+std::optional<DeviceProfile> deviceNamed(const std::string& name) {
+    struct Screen {
+        bool pad;
+        CGSize size;
+    };
+    static const std::map<std::string, Screen> screens = {
+        {"phone-small", {false, {320, 568}}}, {"phone", {false, {375, 667}}},
+        {"phone-large", {false, {414, 736}}}, {"pad", {true, {768, 1024}}},
+        {"pad-large", {true, {1024, 1366}}},
+    };
+    const auto found = screens.find(name);
+    if (found == screens.end()) {
+        return std::nullopt;
+    }
+    DeviceProfile profile = found->second.pad ? DeviceProfile::pad() : DeviceProfile::phone();
+    profile.screenSize = found->second.size;
+    return profile;
+}
+
+const char* HostOptions::usage() {
+    return "usage: lumora [--device phone-small|phone|phone-large|pad|pad-large] [--landscape]\n"
+           "              [--data DIR] [--script FILE | --tour] [--signed-in EMAIL]\n"
+           "              [--screenshots DIR] [--quit-when-done]\n";
+}
+
+std::variant<HostOptions, std::string> HostOptions::parse(int argc, char** argv) {
+    HostOptions options;
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        const auto value = [&]() -> std::optional<std::string> {
+            if (index + 1 >= argc) {
+                return std::nullopt;
+            }
+            return std::string(argv[++index]);
+        };
+        if (argument == "--landscape") {
+            options.landscape = true;
+        } else if (argument == "--tour") {
+            options.tour = true;
+        } else if (argument == "--quit-when-done") {
+            options.quitWhenDone = true;
+        } else if (argument == "--device" || argument == "--data" || argument == "--script" ||
+                   argument == "--signed-in" || argument == "--screenshots") {
+            const auto given = value();
+            if (!given || given->empty()) {
+                return argument + " needs a value";
+            }
+            if (argument == "--device") {
+                const auto device = deviceNamed(*given);
+                if (!device) {
+                    return "unknown device " + *given;
+                }
+                options.deviceName = *given;
+                options.device = *device;
+            } else if (argument == "--data") {
+                options.dataFolder = *given;
+            } else if (argument == "--script") {
+                options.script = *given;
+            } else if (argument == "--signed-in") {
+                options.signedInEmail = *given;
+            } else {
+                options.screenshotsFolder = *given;
+                options.screenshotsFolderGiven = true;
+            }
+        } else {
+            return "unknown option " + argument;
+        }
+    }
+    if (options.script && options.tour) {
+        return "--script and --tour can't be used together";
+    }
+    if (options.landscape) {
+        std::swap(options.device.screenSize.width, options.device.screenSize.height);
+    }
+    return options;
+}
+
+}  // namespace lumora::sim

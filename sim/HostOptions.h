@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/foundation/DeviceProfile.h"
+
+namespace lumora::sim {
+
+// What the command line asks of the host.
+struct HostOptions {
+    std::string deviceName = "phone";
+    DeviceProfile device = DeviceProfile::phone();
+    bool landscape = false;
+    // Empty: a fresh data folder for this run, removed at exit (a new installation).
+    std::filesystem::path dataFolder;
+    std::optional<std::filesystem::path> script;
+    bool tour = false;
+    std::optional<std::string> signedInEmail;
+    // Where screenshots with a relative name go (the current folder by default).
+    std::filesystem::path screenshotsFolder = ".";
+    bool screenshotsFolderGiven = false;
+    bool quitWhenDone = false;
+
+    // The options, or the reason they can't be used.
+    static std::variant<HostOptions, std::string> parse(int argc, char** argv);
+    static const char* usage();
+};
+
+// The simulated devices by name, or nothing for an unknown name.
+std::optional<DeviceProfile> deviceNamed(const std::string& name);
+
+}  // namespace lumora::sim

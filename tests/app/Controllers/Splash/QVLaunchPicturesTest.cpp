@@ -1,0 +1,108 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "app/Views/QVLoadingAnimationView.h"
+#include "platform/foundation/UIScreen.h"
+#include "platform/ui/render/CairoBitmap.h"
+#include "platform/ui/render/ScreenSnapshot.h"
+#include "platform/ui/render/UIRenderer.h"
+#include "tests/app/Helpers/DeviceProfileScope.h"
+#include "tests/app/SupportingFiles/AppLaunchTest.h"
+#include "tests/platform/ui/render/PixelTesting.h"
+
+namespace {
+
+using namespace lumora::test;
+
+struct Device {
+    const char* name;
+    DeviceProfile profile;
+};
+
+DeviceProfile largePad() {
+    DeviceProfile pad = DeviceProfile::pad();
+    pad.screenSize = {1024, 1366};
+    return pad;
+}
+
+// What the launch shows on a small phone, a large phone and a pad: the still logo with the pulse,
+// the try-again message, and the screen it routes to. LUMORA_PICTURES_DIR keeps the pictures.
+class QVLaunchPicturesTest : public AppLaunchTest, public testing::WithParamInterface<Device> {
+  protected:
+    void SetUp() override {
+        AppLaunchTest::SetUp();
+        UIRenderer::install();
+    }
+
+    CGBitmap picture(const std::string& what) const {
+        CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen(1);
+        if (const char* folder = std::getenv("LUMORA_PICTURES_DIR")) {
+            CairoBitmap::writePNG(
+                bitmap, std::filesystem::path(folder) /
+                            (std::string("launch-") + GetParam().name + "-" + what + ".png"));
+        }
+        return bitmap;
+    }
+
+    // Whether any pixel of the view's frame (in the screen) is far from black.
+    static bool drawsSomething(const CGBitmap& bitmap, const UIView& view) {
+        const CGRect frame = view.convertRectToView(view.bounds(), nullptr);
+        for (int y = int(frame.origin.y); y < int(CGRectGetMaxY(frame)); ++y) {
+            for (int x = int(frame.origin.x); x < int(CGRectGetMaxX(frame)); ++x) {
+                if (!pixelNear(bitmap, x, y, {0, 0, 0, 255}, 40)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+TEST_P(QVLaunchPicturesTest, TheStillLogoTheRetryAndTheSignInFlowAreDrawn) {
+    DeviceProfileScope device(GetParam().profile);
+    server->overrideResponse("app-params/iphone", {500, "{}"});
+    server->overrideResponse("app-params/ipad", {500, "{}"});
+    launch();
+    const auto screen = launchScreen();
+    advance(kFramesEnd);
+    runUntil([&] { return screen->dataLoadingFailed; });
+    advance(0);
+
+    const CGSize size = UIScreen::mainScreen()->bounds().size;
+    const CGBitmap retry = picture("retry");
+    EXPECT_TRUE(drawsSomething(retry, *screen->logoImageView));
+    EXPECT_TRUE(drawsSomething(retry, *screen->tryAgainLabel));
+    // The logo sits in the middle, the message under it, both on the screen.
+    const CGRect logo =
+        screen->logoImageView->convertRectToView(screen->logoImageView->bounds(), nullptr);
+    const CGRect message =
+        screen->tryAgainView->convertRectToView(screen->tryAgainView->bounds(), nullptr);
+    EXPECT_NEAR(CGRectGetMidX(logo), size.width / 2, 1);
+    EXPECT_GT(message.origin.y, CGRectGetMaxY(logo));
+    EXPECT_LE(CGRectGetMaxX(message), size.width);
+    EXPECT_TRUE(pixelNear(retry, 2, 2, {0, 0, 0, 255}, 4));
+
+    server->clearOverrides();
+    screen->_retryDataLoad();
+    advance(0);
+    picture("pulse");
+    EXPECT_FALSE(screen->loadingPulseView->isHidden());
+    runUntil([&] { return screen->presentedViewController() != nullptr; });
+    advance(0);
+    const CGBitmap signIn = picture("sign-in");
+    EXPECT_TRUE(drawsSomething(signIn, *screen->presentedViewController()->view()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, QVLaunchPicturesTest,
+                         testing::Values(Device{"small-phone", smallPhone()},
+                                         Device{"large-phone", phoneOfWidth(414, 896)},
+                                         Device{"pad", largePad()}),
+                         [](const testing::TestParamInfo<Device>& info) {
+                             std::string name = info.param.name;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+}  // namespace

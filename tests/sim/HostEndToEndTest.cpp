@@ -1,0 +1,92 @@
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gmock/gmock.h>
+
+#include "tests/platform/foundation/TemporaryFolder.h"
+
+namespace {
+
+using lumora::test::TemporaryFolder;
+using testing::HasSubstr;
+using testing::Not;
+
+struct HostRun {
+    int exitStatus = -1;
+    std::string output;
+};
+
+// Runs the lumora program with `arguments` and a script of `lines`, standard input closed.
+HostRun runHost(const std::filesystem::path& folder, const std::string& arguments,
+                const std::string& lines) {
+    const auto script = folder / "script.txt";
+    std::ofstream(script) << lines;
+    const std::string command = std::string(LUMORA_HOST_PATH) + " --script " + script.string() +
+                                " --screenshots " + (folder / "shots").string() + " " + arguments +
+                                " < /dev/null 2>&1";
+    HostRun run;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return run;
+    }
+    std::array<char, 4096> buffer;
+    for (std::size_t count; (count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        run.output.append(buffer.data(), count);
+    }
+    const int status = pclose(pipe);
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(HostEndToEndTest, AScriptDrivesTheAppToTheSignInFlow) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--device phone-small",
+                             "# a new installation\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot first.png\n"
+                             "quit\n"
+                             "tree\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("UIImageView #logoImageView"));
+    EXPECT_THAT(run.output, HasSubstr("UIImageView #blueLogoImageView (13, 29, 152, 30)"));
+    EXPECT_THAT(run.output, HasSubstr("#onboardingTitle"));
+    EXPECT_THAT(run.output, HasSubstr("\"Welcome\""));
+    EXPECT_THAT(run.output, Not(HasSubstr("#dashboardTitle")));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "first.png"));
+    EXPECT_THAT(run.output, HasSubstr("screenshot: "));
+}
+
+TEST(HostEndToEndTest, ASignedInUserReachesHomeWhereAPushOpensItsShow) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
+                             "idle\n"
+                             "tap #nowhere\n"
+                             "background\n"
+                             "push {\"link\": {\"type\": \"show\", \"showId\": \"night-ward\"}}\n"
+                             "idle\n"
+                             "tree\n"
+                             "wait lots\n"
+                             "frobnicate\n");
+    // Three commands failed, each with one line, and the run went on.
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("lumora: error: tap #nowhere: nothing on screen"));
+    EXPECT_THAT(run.output, HasSubstr("lumora: error: wait lots:"));
+    EXPECT_THAT(run.output, HasSubstr("lumora: error: frobnicate: unknown command"));
+    EXPECT_THAT(run.output, HasSubstr("#dashboardTitle"));
+    EXPECT_THAT(run.output, HasSubstr("night-ward"));
+}
+
+TEST(HostEndToEndTest, AnUnknownSampleUserStopsTheHost) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--signed-in nobody@lumora.test", "quit\n");
+    EXPECT_NE(run.exitStatus, 0);
+    EXPECT_THAT(run.output, HasSubstr("not one of the devserver's sample users"));
+}
+
+}  // namespace

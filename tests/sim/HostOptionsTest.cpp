@@ -1,0 +1,72 @@
+#include "sim/HostOptions.h"
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace lumora::sim {
+namespace {
+
+std::variant<HostOptions, std::string> parse(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "lumora");
+    std::vector<char*> argv;
+    for (auto& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    return HostOptions::parse(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(HostOptionsTest, DevicesAreNamedBySize) {
+    struct Case {
+        const char* name;
+        UIUserInterfaceIdiom idiom;
+        CGSize size;
+    };
+    for (const auto& device : {Case{"phone-small", UIUserInterfaceIdiom::Phone, {320, 568}},
+                               Case{"phone", UIUserInterfaceIdiom::Phone, {375, 667}},
+                               Case{"phone-large", UIUserInterfaceIdiom::Phone, {414, 736}},
+                               Case{"pad", UIUserInterfaceIdiom::Pad, {768, 1024}},
+                               Case{"pad-large", UIUserInterfaceIdiom::Pad, {1024, 1366}}}) {
+        const auto parsed = parse({"--device", device.name});
+        ASSERT_TRUE(std::holds_alternative<HostOptions>(parsed)) << device.name;
+        const auto& options = std::get<HostOptions>(parsed);
+        EXPECT_EQ(options.device.idiom, device.idiom) << device.name;
+        EXPECT_EQ(options.device.screenSize, device.size) << device.name;
+    }
+}
+
+TEST(HostOptionsTest, ThePhoneInPortraitIsTheDefaultAndLandscapeTurnsIt) {
+    const auto defaults = std::get<HostOptions>(parse({}));
+    EXPECT_EQ(defaults.device.screenSize, (CGSize{375, 667}));
+    EXPECT_FALSE(defaults.script);
+    EXPECT_FALSE(defaults.quitWhenDone);
+
+    const auto turned = std::get<HostOptions>(parse({"--device", "pad", "--landscape"}));
+    EXPECT_EQ(turned.device.screenSize, (CGSize{1024, 768}));
+}
+
+TEST(HostOptionsTest, ReadsEveryOption) {
+    const auto options = std::get<HostOptions>(
+        parse({"--data", "/tmp/d", "--script", "s.txt", "--signed-in", "viewer@lumora.test",
+               "--screenshots", "shots", "--quit-when-done"}));
+    EXPECT_EQ(options.dataFolder, "/tmp/d");
+    EXPECT_EQ(options.script, "s.txt");
+    EXPECT_EQ(options.signedInEmail, "viewer@lumora.test");
+    EXPECT_EQ(options.screenshotsFolder, "shots");
+    EXPECT_TRUE(options.quitWhenDone);
+}
+
+TEST(HostOptionsTest, RefusesWhatItCantUse) {
+    for (const auto& arguments : std::vector<std::vector<std::string>>{{"--device", "watch"},
+                                                                       {"--device"},
+                                                                       {"--script", "a", "--tour"},
+                                                                       {"--speed", "2"},
+                                                                       {"--data", ""}}) {
+        EXPECT_TRUE(std::holds_alternative<std::string>(parse(arguments))) << arguments[0];
+    }
+}
+
+}  // namespace
+}  // namespace lumora::sim
