@@ -6,6 +6,8 @@
 
 namespace lumora::devserver {
 
+using nlohmann::json;
+
 void SampleUsers::add(IdentityApi& identity, const std::filesystem::path& fixturesDirectory) {
     const auto path = fixturesDirectory / "users.json";
     std::ifstream file(path);
@@ -21,7 +23,16 @@ void SampleUsers::add(IdentityApi& identity, const std::filesystem::path& fixtur
             throw DevServerError("a sample user in " + path.string() +
                                  " needs a password and a profile with an e-mail");
         }
-        identity.addRegisteredAccount(password->get<std::string>(), *profile);
+        const auto userId = identity.addRegisteredAccount(password->get<std::string>(), *profile);
+        const auto social = user.find("social");
+        if (social != user.end()) {
+            if (!social->is_object() || !social->value("provider", json()).is_string() ||
+                !social->value("providerUID", json()).is_string()) {
+                throw DevServerError("a sample user's social identity in " + path.string() +
+                                     " needs a provider and a providerUID");
+            }
+            identity.linkSocialIdentity(userId, (*social)["provider"], (*social)["providerUID"]);
+        }
     }
 }
 

@@ -1,14 +1,13 @@
 #include "app/Controllers/Prelogin/QVPreloginContainerViewController.h"
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 
 #include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
 #include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
+#include "app/Views/Prelogin/QVBoldSplit.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/TextPieces.h"
 #include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/foundation/Weakly.h"
@@ -31,12 +30,6 @@ void scaleConstant(const std::weak_ptr<NSLayoutConstraint>& constraint, CGFloat 
     if (const auto strong = constraint.lock()) {
         strong->setConstant(strong->constant() * factor);
     }
-}
-
-std::string upperCased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
 }
 
 }  // namespace
@@ -136,7 +129,7 @@ void QVPreloginContainerViewController::_setUpActionButton() {
     QVStyleHelper::applyRegistrationOneButtonStyleToButton(*button);
     button->addTarget(contentViewController_, &QVBasePreloginViewController::baseButtonAction,
                       UIControlEventTouchUpInside);
-    button->setTitle(upperCased(*contentViewController_->baseButtonText()), UIControlStateNormal);
+    button->setTitle(QVUpperCased(*contentViewController_->baseButtonText()), UIControlStateNormal);
     button->setEnabled(contentViewController_->enableButton());
 }
 
@@ -168,13 +161,7 @@ void QVPreloginContainerViewController::_setUpFooterLink() {
 }
 
 NSAttributedString QVPreloginContainerViewController::_boldenPartOfString(const std::string& text) {
-    const auto pieces = TextPieces::split(text, '*');
-    NSMutableAttributedString result(
-        QVStyleHelper::applyTextStyle(27, std::string(pieces.front())));
-    if (pieces.size() > 1) {
-        result.appendAttributedString(QVStyleHelper::applyTextStyle(28, std::string(pieces[1])));
-    }
-    return result;
+    return QVBoldSplit(text, 27, 28);
 }
 
 void QVPreloginContainerViewController::displayViewWithAnimation() {

@@ -8,22 +8,6 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIScrollView.h"
 
-namespace {
-
-std::shared_ptr<NSLayoutConstraint> pin(UIView& container, const std::shared_ptr<UIView>& view,
-                                        NSLayoutAttribute attribute,
-                                        const std::shared_ptr<UIView>& other,
-                                        NSLayoutAttribute otherAttribute, CGFloat constant,
-                                        UILayoutPriority priority = UILayoutPriorityRequired) {
-    auto constraint = NSLayoutConstraint::constraintWithItem(
-        view, attribute, NSLayoutRelation::Equal, other, otherAttribute, 1, constant);
-    constraint->setPriority(priority);
-    container.addConstraint(constraint);
-    return constraint;
-}
-
-}  // namespace
-
 std::vector<std::shared_ptr<NSObject>> QVPreloginContainerViewControllerNib(UINibLoading& loading) {
     const bool pad = UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
     auto view = QVNibContentView(loading.make<UIView>(UIScreen::mainScreen()->bounds()));
@@ -37,25 +21,26 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginContainerViewControllerNib(UINi
     panel->accessibilityIdentifier = "roundedCornerView";
     // The link first: the panel's bottom hangs from the link's top.
     QVNibLayout(*view, {{"link", link}, {"shadow", shadow}, {"panel", panel}}, {}, {});
-    const auto linkHeight =
-        pin(*view, link, NSLayoutAttribute::Height, nullptr, NSLayoutAttribute::NotAnAttribute, 44);
-    const auto linkBottom =
-        pin(*view, view, NSLayoutAttribute::Bottom, link, NSLayoutAttribute::Bottom, 12);
+    const auto linkHeight = QVNibConstraint(*view, link, NSLayoutAttribute::Height, nullptr,
+                                            NSLayoutAttribute::NotAnAttribute, 44);
+    const auto linkBottom = QVNibConstraint(*view, view, NSLayoutAttribute::Bottom, link,
+                                            NSLayoutAttribute::Bottom, 12);
     // Below the required height and bottom, so it places the panel's bottom, not the link.
-    const auto linkTop =
-        pin(*view, link, NSLayoutAttribute::Top, panel, NSLayoutAttribute::Bottom, 8, 999);
+    const auto linkTop = QVNibConstraint(*view, link, NSLayoutAttribute::Top, panel,
+                                         NSLayoutAttribute::Bottom, 8, 999);
     const CGFloat margin = 12;
-    const auto left =
-        pin(*view, panel, NSLayoutAttribute::Left, view, NSLayoutAttribute::Left, margin);
-    const auto right =
-        pin(*view, view, NSLayoutAttribute::Right, panel, NSLayoutAttribute::Right, margin);
-    pin(*view, panel, NSLayoutAttribute::Top, view, NSLayoutAttribute::Top, pad ? 0 : 28);
-    pin(*view, link, NSLayoutAttribute::Left, view, NSLayoutAttribute::Left, 0);
-    pin(*view, link, NSLayoutAttribute::Right, view, NSLayoutAttribute::Right, 0);
+    const auto left = QVNibConstraint(*view, panel, NSLayoutAttribute::Left, view,
+                                      NSLayoutAttribute::Left, margin);
+    const auto right = QVNibConstraint(*view, view, NSLayoutAttribute::Right, panel,
+                                       NSLayoutAttribute::Right, margin);
+    QVNibConstraint(*view, panel, NSLayoutAttribute::Top, view, NSLayoutAttribute::Top,
+                    pad ? 0 : 28);
+    QVNibConstraint(*view, link, NSLayoutAttribute::Left, view, NSLayoutAttribute::Left, 0);
+    QVNibConstraint(*view, link, NSLayoutAttribute::Right, view, NSLayoutAttribute::Right, 0);
     // Below the panel's own constraints: the shadow follows the panel, never the other way.
     for (const auto attribute : {NSLayoutAttribute::Left, NSLayoutAttribute::Right,
                                  NSLayoutAttribute::Top, NSLayoutAttribute::Bottom}) {
-        pin(*view, shadow, attribute, panel, attribute, 0, 998);
+        QVNibConstraint(*view, shadow, attribute, panel, attribute, 0, 998);
     }
 
     auto header = loading.make<UIView>();
@@ -72,8 +57,10 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginContainerViewControllerNib(UINi
                 {"H:|[header]|", "V:|[header(52)]", "H:|-(20)-[divider]-(20)-|",
                  "V:|-(52)-[divider(1)]", "H:|[footer]|", "V:[footer(80)]|"});
     QVNibLayout(*panel, {{"content", content}}, {}, {"H:|[content]|", "V:|-(53)-[content]"});
-    pin(*panel, panel, NSLayoutAttribute::Bottom, content, NSLayoutAttribute::Bottom, 0, 250);
-    pin(*panel, footer, NSLayoutAttribute::Top, content, NSLayoutAttribute::Bottom, 0, 999);
+    QVNibConstraint(*panel, panel, NSLayoutAttribute::Bottom, content, NSLayoutAttribute::Bottom, 0,
+                    250);
+    QVNibConstraint(*panel, footer, NSLayoutAttribute::Top, content, NSLayoutAttribute::Bottom, 0,
+                    999);
 
     auto back = loading.make<UIButton>();
     back->accessibilityIdentifier = "backButton";

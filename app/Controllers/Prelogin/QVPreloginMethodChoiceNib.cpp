@@ -17,14 +17,6 @@ std::shared_ptr<UILabel> makeLabel(UINibLoading& loading, const char* identifier
     return label;
 }
 
-std::shared_ptr<NSLayoutConstraint> constraint(const std::shared_ptr<UIView>& view,
-                                               NSLayoutAttribute attribute,
-                                               const std::shared_ptr<UIView>& other,
-                                               NSLayoutAttribute otherAttribute, CGFloat constant) {
-    return NSLayoutConstraint::constraintWithItem(view, attribute, NSLayoutRelation::Equal, other,
-                                                  otherAttribute, 1, constant);
-}
-
 }  // namespace
 
 std::vector<std::shared_ptr<NSObject>> QVPreloginMethodChoiceNib(
@@ -50,17 +42,16 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginMethodChoiceNib(
                 {},
                 {"H:|[banner]|", "V:|[banner]", "H:|[block]|", "H:|-(20)-[row]-(20)-|",
                  "H:|-(20)-[divider]-(20)-|", "V:[divider(1)]"});
-    auto bannerHeight = constraint(banner, NSLayoutAttribute::Height, nullptr,
-                                   NSLayoutAttribute::NotAnAttribute, 0);
+    auto bannerHeight = QVNibConstraint(*view, banner, NSLayoutAttribute::Height, nullptr,
+                                        NSLayoutAttribute::NotAnAttribute, 0);
     // Below the banner's own required top, so it moves the block and not the banner.
-    auto blockTop = constraint(block, NSLayoutAttribute::Top, banner, NSLayoutAttribute::Bottom, 0);
-    blockTop->setPriority(999);
-    auto rowTop = constraint(row, NSLayoutAttribute::Top, view, NSLayoutAttribute::Top, 278);
-    auto rowHeight =
-        constraint(row, NSLayoutAttribute::Height, nullptr, NSLayoutAttribute::NotAnAttribute, 64);
-    auto dividerBottom =
-        constraint(divider, NSLayoutAttribute::Bottom, row, NSLayoutAttribute::Top, 0);
-    view->addConstraints({bannerHeight, blockTop, rowTop, rowHeight, dividerBottom});
+    QVNibConstraint(*view, block, NSLayoutAttribute::Top, banner, NSLayoutAttribute::Bottom, 0,
+                    999);
+    auto rowTop =
+        QVNibConstraint(*view, row, NSLayoutAttribute::Top, view, NSLayoutAttribute::Top, 278);
+    auto rowHeight = QVNibConstraint(*view, row, NSLayoutAttribute::Height, nullptr,
+                                     NSLayoutAttribute::NotAnAttribute, 64);
+    QVNibConstraint(*view, divider, NSLayoutAttribute::Bottom, row, NSLayoutAttribute::Top, 0);
 
     auto facebookButton = loading.make<UIButton>();
     facebookButton->accessibilityIdentifier = names.facebookButton;

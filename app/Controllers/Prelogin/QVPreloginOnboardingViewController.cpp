@@ -1,16 +1,15 @@
 #include "app/Controllers/Prelogin/QVPreloginOnboardingViewController.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <map>
 
 #include "app/Controllers/Prelogin/QVPreloginContainerViewController.h"
 #include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
 #include "app/Helpers/QVStyleHelper.h"
+#include "app/Views/Prelogin/QVBoldSplit.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSTimer.h"
-#include "platform/foundation/TextPieces.h"
 #include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/foundation/Weakly.h"
@@ -26,13 +25,6 @@
 namespace {
 
 constexpr long kPageCount = 2;
-
-std::string upperCased(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return result;
-}
 
 std::vector<std::shared_ptr<NSLayoutConstraint>> formats(
     const char* format, const std::map<std::string, std::shared_ptr<UIView>>& views) {
@@ -62,15 +54,10 @@ void QVPreloginOnboardingViewController::viewDidLoad() {
     }
     const auto self = sharedAs<QVPreloginOnboardingViewController>();
     if (const auto button = registerButton.lock()) {
-        const std::string text = NSLocalizedString("QVPrelogin.Onboarding.GetStarted");
-        const auto pieces = TextPieces::split(text, '*');
-        NSMutableAttributedString title(
-            QVStyleHelper::applyTextStyle(24, std::string(pieces.front())));
-        if (pieces.size() > 1) {
-            title.appendAttributedString(QVStyleHelper::applyTextStyle(30, upperCased(pieces[1])));
-        }
         QVStyleHelper::applyRegistrationTwoButtonStyleToButton(*button);
-        button->setAttributedTitle(title, UIControlStateNormal);
+        button->setAttributedTitle(
+            QVBoldSplit(NSLocalizedString("QVPrelogin.Onboarding.GetStarted"), 24, 30, true),
+            UIControlStateNormal);
         button->addTarget(self, &QVPreloginOnboardingViewController::getStartedButtonAction,
                           UIControlEventTouchUpInside);
     }
@@ -78,7 +65,7 @@ void QVPreloginOnboardingViewController::viewDidLoad() {
         QVStyleHelper::applyRegistrationTwoButtonStyleToButton(*button);
         button->setAttributedTitle(
             QVStyleHelper::applyTextStyle(
-                30, upperCased(NSLocalizedString("QVPrelogin.Onboarding.LogIn"))),
+                30, QVUpperCased(NSLocalizedString("QVPrelogin.Onboarding.LogIn"))),
             UIControlStateNormal);
         button->addTarget(self, &QVPreloginOnboardingViewController::logInButtonAction,
                           UIControlEventTouchUpInside);

@@ -33,13 +33,6 @@ Page makePage(UINibLoading& loading, const std::string& name) {
     return page;
 }
 
-std::shared_ptr<NSLayoutConstraint> fixedHeight(const std::shared_ptr<UIView>& view,
-                                                CGFloat height) {
-    return NSLayoutConstraint::constraintWithItem(view, NSLayoutAttribute::Height,
-                                                  NSLayoutRelation::Equal, nullptr,
-                                                  NSLayoutAttribute::NotAnAttribute, 1, height);
-}
-
 }  // namespace
 
 std::vector<std::shared_ptr<NSObject>> QVPreloginOnboardingViewControllerNib(
@@ -65,6 +58,10 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginOnboardingViewControllerNib(
         view->addSubview(part);
     }
     // The step lays these out from the constants (the carousel's is set once it appears).
+    const auto fixedHeight = [](const std::shared_ptr<UIView>& part, CGFloat height) {
+        return QVNibConstraint(*part, part, NSLayoutAttribute::Height, nullptr,
+                               NSLayoutAttribute::NotAnAttribute, height);
+    };
     const auto carouselHeight = fixedHeight(carousel, 0);
     const std::vector<std::shared_ptr<NSLayoutConstraint>> buttonHeights = {
         fixedHeight(registerButton, 64), fixedHeight(loginButton, 64)};
@@ -85,8 +82,5 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginOnboardingViewControllerNib(
         owner->buttonBottomDividerView = bottomDivider;
         owner->buttonHeightConstraints = buttonHeights;
     }
-    carousel->addConstraint(carouselHeight);
-    registerButton->addConstraint(buttonHeights[0]);
-    loginButton->addConstraint(buttonHeights[1]);
     return {view};
 }

@@ -18,13 +18,10 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginFieldNib(UINibLoading& loading)
     QVNibLayout(*content, {{"textField", textField}, {"icon", icon}, {"divider", divider}}, {},
                 {"H:|-(0)-[textField]-(40)-|", "V:[textField(44)]", "H:[icon(24)]-(4)-|",
                  "V:[icon(24)]", "H:|[divider]|", "V:[divider(1)]|"});
-    auto top = NSLayoutConstraint::constraintWithItem(textField, NSLayoutAttribute::Top,
-                                                      NSLayoutRelation::Equal, content,
-                                                      NSLayoutAttribute::Top, 1, 12);
-    content->addConstraint(top);
-    content->addConstraint(NSLayoutConstraint::constraintWithItem(
-        icon, NSLayoutAttribute::CenterY, NSLayoutRelation::Equal, content,
-        NSLayoutAttribute::Bottom, 1, -20));
+    auto top = QVNibConstraint(*content, textField, NSLayoutAttribute::Top, content,
+                               NSLayoutAttribute::Top, 12);
+    QVNibConstraint(*content, icon, NSLayoutAttribute::CenterY, content, NSLayoutAttribute::Bottom,
+                    -20);
     if (const auto owner = loading.owner<QVPreloginField>()) {
         owner->textField_ = textField;
         owner->fieldImageView = icon;
