@@ -181,7 +181,7 @@ void decideSocialSignIn(HostSession&, const std::string& argument, CommandDone d
         network.decide(SocialProviderOutcome::cancelled());
     } else if (parts.size() == 2 && parts[0] == "fail" && number(parts[1])) {
         network.decide(SocialProviderOutcome::failed(static_cast<long>(*number(parts[1]))));
-    } else if (parts.size() == 1) {
+    } else if (parts.size() == 1 && parts[0] != "fail") {
         network.decide(SocialProviderOutcome::granted(sampleSocialIdentity(parts[0])));
     } else {
         done("social needs ACCOUNT, cancel or fail CODE");
