@@ -1,6 +1,7 @@
 #include "sim/HostCommands.h"
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -8,6 +9,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UIScreen.h"
+#include "platform/identity/IdentityService.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/ui/UIApplication.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/testing/Keyboard.h"
 #include "platform/ui/testing/ViewFinder.h"
 #include "platform/ui/testing/WindowStackDescription.h"
+#include "services/devserver/Fixtures.h"
 
 namespace lumora::sim {
 
@@ -115,6 +118,78 @@ void sendPush(HostSession& session, const std::string& argument, CommandDone don
         });
 }
 
+// The social network's side of a social sign-in, played by the host: `social` says how the next
+// one ends, and ends one already waiting at once.
+struct HostSocialNetwork {
+    std::optional<SocialProviderOutcome> next;
+    std::function<void(SocialProviderOutcome)> waiting;
+
+    static HostSocialNetwork& shared() {
+        static HostSocialNetwork network;
+        static const bool installed = [] {
+            IdentityService::setSocialProviderStep(
+                [](const std::string&, const nlohmann::json&,
+                   const std::shared_ptr<UIViewController>&,
+                   std::function<void(SocialProviderOutcome)> finish) {
+                    auto& self = HostSocialNetwork::shared();
+                    self.waiting = std::move(finish);
+                    self.finishIfDecided();
+                });
+            return true;
+        }();
+        (void)installed;
+        return network;
+    }
+
+    void decide(SocialProviderOutcome outcome) {
+        next = std::move(outcome);
+        finishIfDecided();
+    }
+
+    void finishIfDecided() {
+        if (!next || !waiting) {
+            return;
+        }
+        RunLoop::main().post([finish = std::move(waiting), outcome = *next] { finish(outcome); });
+        waiting = nullptr;
+        next.reset();
+    }
+};
+
+// The social identity `account` names: a sample user of the devserver (signed in to that account
+// when the user has a social identity linked, else one to link), or a new identity with that
+// e-mail address (an account to complete).
+nlohmann::json sampleSocialIdentity(const std::string& account) {
+    std::ifstream file(lumora::devserver::Fixtures::defaultDirectory() / "users.json");
+    const auto users = nlohmann::json::parse(file, nullptr, false);
+    for (const auto& user : users.is_array() ? users : nlohmann::json::array()) {
+        const auto profile = user.value("profile", nlohmann::json::object());
+        if (profile.value("email", std::string()) != account) {
+            continue;
+        }
+        auto identity = profile;
+        identity["providerUID"] = user.value("/social/providerUID"_json_pointer, "fb-" + account);
+        return identity;
+    }
+    return {{"providerUID", "fb-" + account}, {"email", account}};
+}
+
+void decideSocialSignIn(HostSession&, const std::string& argument, CommandDone done) {
+    const auto parts = words(argument);
+    auto& network = HostSocialNetwork::shared();
+    if (parts.size() == 1 && parts[0] == "cancel") {
+        network.decide(SocialProviderOutcome::cancelled());
+    } else if (parts.size() == 2 && parts[0] == "fail" && number(parts[1])) {
+        network.decide(SocialProviderOutcome::failed(static_cast<long>(*number(parts[1]))));
+    } else if (parts.size() == 1 && parts[0] != "fail") {
+        network.decide(SocialProviderOutcome::granted(sampleSocialIdentity(parts[0])));
+    } else {
+        done("social needs ACCOUNT, cancel or fail CODE");
+        return;
+    }
+    done(std::nullopt);
+}
+
 void doneNow(const CommandDone& done, bool succeeded, const std::string& error) {
     done(succeeded ? std::nullopt : std::optional<std::string>(error));
 }
@@ -208,6 +283,7 @@ const std::vector<HostCommand>& hostCommands() {
              done(std::nullopt);
          }},
         {"push", "push JSON", sendPush},
+        {"social", "social ACCOUNT | social cancel | social fail CODE", decideSocialSignIn},
         {"background", "background",
          [](HostSession&, const std::string&, CommandDone done) {
              UIApplication::sharedApplication().enterBackground();

@@ -41,3 +41,16 @@ void QVNibCentre(UIView& container, const std::shared_ptr<UIView>& view,
     container.addConstraint(NSLayoutConstraint::constraintWithItem(
         view, attribute, NSLayoutRelation::Equal, self, attribute, 1, offset));
 }
+
+std::shared_ptr<NSLayoutConstraint> QVNibConstraint(UIView& container,
+                                                    const std::shared_ptr<UIView>& view,
+                                                    NSLayoutAttribute attribute,
+                                                    const std::shared_ptr<UIView>& other,
+                                                    NSLayoutAttribute otherAttribute,
+                                                    CGFloat constant, UILayoutPriority priority) {
+    auto constraint = NSLayoutConstraint::constraintWithItem(
+        view, attribute, NSLayoutRelation::Equal, other, otherAttribute, 1, constant);
+    constraint->setPriority(priority);
+    container.addConstraint(constraint);
+    return constraint;
+}

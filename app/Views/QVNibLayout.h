@@ -26,3 +26,10 @@ std::shared_ptr<NSLayoutConstraint> QVNibConstraint(
 // `view`'s centre on `container`'s along `attribute` (CenterX or CenterY), shifted by `offset`.
 void QVNibCentre(UIView& container, const std::shared_ptr<UIView>& view,
                  NSLayoutAttribute attribute, CGFloat offset = 0);
+
+// `view`.`attribute` = `other`.`otherAttribute` + `constant` (no `other`: a fixed size) at
+// `priority`, added to `container`; answered so the nib can hand it to an outlet.
+std::shared_ptr<NSLayoutConstraint> QVNibConstraint(
+    UIView& container, const std::shared_ptr<UIView>& view, NSLayoutAttribute attribute,
+    const std::shared_ptr<UIView>& other, NSLayoutAttribute otherAttribute, CGFloat constant,
+    UILayoutPriority priority = UILayoutPriorityRequired);

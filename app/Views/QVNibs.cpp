@@ -5,9 +5,13 @@
 
 #include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
 #include "app/Controllers/Base/QVAlertViewControllerNib.h"
-#include "app/Controllers/Dashboard/QVNotificationAlertViewControllerNib.h"
 #include "app/Controllers/Dashboard/QVDashboardViewControllerNib.h"
+#include "app/Controllers/Dashboard/QVNotificationAlertViewControllerNib.h"
 #include "app/Controllers/Live/QVLivestreamViewControllerNib.h"
+#include "app/Controllers/Prelogin/QVPreloginBackgroundViewControllerNib.h"
+#include "app/Controllers/Prelogin/QVPreloginContainerViewControllerNib.h"
+#include "app/Controllers/Prelogin/QVPreloginMethodChoiceNib.h"
+#include "app/Controllers/Prelogin/QVPreloginOnboardingViewControllerNib.h"
 #include "app/Controllers/Search/QVSearchViewControllerNib.h"
 #include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 #include "app/Views/Dashboard/QVDashboardHeroCollectionViewCellNib.h"
@@ -15,6 +19,8 @@
 #include "app/Views/Dashboard/QVHistoryCollectionViewCellNib.h"
 #include "app/Views/Dashboard/QVLiveCollectionViewCellNib.h"
 #include "app/Views/Dashboard/QVLiveViewNib.h"
+#include "app/Views/Prelogin/QVPreloginAlertViewNib.h"
+#include "app/Views/Prelogin/QVPreloginFieldNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
 #include "app/Views/QVDismissableAlertViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
@@ -24,10 +30,10 @@
 #include "app/Views/QVLoadingBarViewNib.h"
 #include "app/Views/QVLoadingViewNib.h"
 #include "app/Views/QVRefreshingViewNib.h"
+#include "app/Views/QVSearchNibs.h"
 #include "app/Views/Sections/QVSectionHeaderViewNib.h"
 #include "app/Views/Sections/QVSectionShowCollectionViewCellNib.h"
 #include "app/Views/Sections/QVSectionTileHorizontalCollectionViewCellNib.h"
-#include "app/Views/QVSearchNibs.h"
 #include "platform/ui/UINib.h"
 
 void QVRegisterNibs() {
@@ -60,6 +66,14 @@ void QVRegisterNibs() {
             {"QVLivestreamTableViewCell", QVLivestreamTableViewCellNib},
             {"QVLivestreamViewController", QVLivestreamViewControllerNib},
             {"QVHeaderView", QVHeaderViewNib},
+            {"QVPreloginAlertView", QVPreloginAlertViewNib},
+            {"QVPreloginField", QVPreloginFieldNib},
+            {"QVPreloginContainerViewController", QVPreloginContainerViewControllerNib},
+            {"QVPreloginBackgroundViewController", QVPreloginBackgroundViewControllerNib},
+            {"QVPreloginOnboardingViewController", QVPreloginOnboardingViewControllerNib},
+            {"QVPreloginLandingViewController", QVPreloginLandingViewControllerNib},
+            {"QVLoginMethodViewController", QVLoginMethodViewControllerNib},
+            {"QVExistingAccountViewController", QVExistingAccountViewControllerNib},
             {"QVLaunchViewController", QVLaunchViewControllerNib},
             {"QVLoadingAnimationView", QVLoadingAnimationViewNib},
             {"QVLoadingBarView", QVLoadingBarViewNib},

@@ -32,3 +32,11 @@ std::shared_ptr<CAAnimation> CAAnimationGroup::copy() const {
     }
     return group;
 }
+
+std::shared_ptr<CATransition> CATransition::animation() {
+    return std::make_shared<CATransition>();
+}
+
+std::shared_ptr<CAAnimation> CATransition::copy() const {
+    return std::make_shared<CATransition>(*this);
+}

@@ -62,3 +62,15 @@ class CAAnimationGroup : public CAAnimation {
 
     std::vector<std::shared_ptr<CAAnimation>> animations;
 };
+
+inline constexpr const char* kCATransition = "transition";
+inline constexpr const char* kCATransitionFade = "fade";
+
+// A transition of the layer's whole content from its old look to its new one (a cross-fade).
+class CATransition : public CAAnimation {
+  public:
+    static std::shared_ptr<CATransition> animation();
+    std::shared_ptr<CAAnimation> copy() const override;
+
+    std::string type = kCATransitionFade;
+};

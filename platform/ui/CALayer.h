@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,12 @@ class CALayer : public NSObject {
     CGFloat borderWidth = 0;
     CGColorRef borderColor = UIColor::blackColor();
     bool masksToBounds = false;
+    // The shadow under the layer's content (kept for the platform's users; not drawn).
+    std::optional<CGPath> shadowPath;
+    CGColorRef shadowColor = UIColor::blackColor();
+    CGSize shadowOffset = {0, -3};
+    CGFloat shadowRadius = 3;
+    float shadowOpacity = 0;
     std::shared_ptr<UIImage> contents;
     CALayerContentsGravity contentsGravity = CALayerContentsGravity::Resize;
     std::string name;

@@ -395,7 +395,13 @@ void UIView::layoutIfNeeded() {
 void UIView::_layoutBelow() {
     if (needsLayout_) {
         needsLayout_ = false;
+        if (viewController_) {
+            viewController_->viewWillLayoutSubviews();
+        }
         layoutSubviews();
+        if (viewController_) {
+            viewController_->viewDidLayoutSubviews();
+        }
     }
     for (const auto& subview : std::vector(subviews_)) {
         subview->_layoutBelow();

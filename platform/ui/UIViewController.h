@@ -73,6 +73,9 @@ class UIViewController : public UIResponder {
     virtual void viewDidAppear(bool /*animated*/) {}
     virtual void viewWillDisappear(bool /*animated*/) {}
     virtual void viewDidDisappear(bool /*animated*/) {}
+    // Around each layout of the controller's view.
+    virtual void viewWillLayoutSubviews() {}
+    virtual void viewDidLayoutSubviews() {}
     UIViewControllerAppearance appearance() const { return appearance_; }
 
     virtual std::string title() const { return title_; }
@@ -94,7 +97,7 @@ class UIViewController : public UIResponder {
     // for its end.
     virtual void dismissViewControllerAnimated(bool animated,
                                                std::function<void()> completion = nullptr);
-    std::shared_ptr<UIViewController> presentingViewController() const;
+    virtual std::shared_ptr<UIViewController> presentingViewController() const;
     std::shared_ptr<UIViewController> presentedViewController() const;
 
     // Containment. addChildViewController sends willMoveToParentViewController(parent);

@@ -427,6 +427,12 @@ std::string IdentityAccounts::addRegisteredAccount(const std::string& password,
     return account.uid;
 }
 
+void IdentityAccounts::linkSocialIdentity(const std::string& userId, const std::string& provider,
+                                          const std::string& providerUID) {
+    const std::lock_guard lock(mutex_);
+    uidsBySocialKey_[provider + ":" + providerUID] = userId;
+}
+
 json IdentityAccounts::_register(const Parameters& parameters, const Session&,
                                  const PasswordWork& hashed) {
     const auto email = text(parameters, "email");

@@ -33,6 +33,9 @@ class IdentityAccounts {
     // Adds a registered site account with `password` and `profile` (which names its "email"),
     // as a finished registration leaves it. Answers its user id.
     std::string addRegisteredAccount(const std::string& password, const nlohmann::json& profile);
+    // Lets the social identity `providerUID` of `provider` sign in to the account `userId`.
+    void linkSocialIdentity(const std::string& userId, const std::string& provider,
+                            const std::string& providerUID);
 
     // Ends every session of the account, as the service does when it revokes access.
     void revokeSessions(const std::string& userId);

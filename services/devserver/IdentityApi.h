@@ -36,6 +36,10 @@ class IdentityApi {
     std::string addRegisteredAccount(const std::string& password, const nlohmann::json& profile) {
         return accounts_.addRegisteredAccount(password, profile);
     }
+    void linkSocialIdentity(const std::string& userId, const std::string& provider,
+                            const std::string& providerUID) {
+        accounts_.linkSocialIdentity(userId, provider, providerUID);
+    }
     // Revokes every session of the account (tests of an unauthorised session).
     void revokeSessions(const std::string& userId) { accounts_.revokeSessions(userId); }
 

@@ -6,6 +6,8 @@
 
 namespace lumora::devserver {
 
+using nlohmann::json;
+
 namespace {
 
 std::vector<SampleWatchPosition> watchPositions(const nlohmann::json& history,
@@ -47,6 +49,15 @@ std::map<std::string, std::vector<SampleWatchPosition>> SampleUsers::add(
         const std::string userId =
             identity.addRegisteredAccount(password->get<std::string>(), *profile);
         histories[userId] = watchPositions(user.value("history", nlohmann::json::array()), path);
+        const auto social = user.find("social");
+        if (social != user.end()) {
+            if (!social->is_object() || !social->value("provider", json()).is_string() ||
+                !social->value("providerUID", json()).is_string()) {
+                throw DevServerError("a sample user's social identity in " + path.string() +
+                                     " needs a provider and a providerUID");
+            }
+            identity.linkSocialIdentity(userId, (*social)["provider"], (*social)["providerUID"]);
+        }
     }
     return histories;
 }

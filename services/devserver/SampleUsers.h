@@ -17,9 +17,10 @@ struct SampleWatchPosition {
 
 // The fixtures' sample users ("users.json": [{"password": ..., "profile": {"email": ...,
 // "firstName": ..., "lastName": ..., "birthYear": ...}, "history": [{"videoId": ...,
-// "position": ...}, ...]}, ...]), for people and scripts to sign in with; "history" (optional,
-// newest first) is what each has started watching. Answers the histories by account id. Throws
-// DevServerError when the file can't be read or holds anything else.
+// "position": ...}, ...], "social": {"provider": ..., "providerUID": ...}}, ...]), for people and
+// scripts to sign in with; "history" (optional, newest first) is what each has started watching,
+// and "social" (optional) a social identity that signs in to that account. Answers the histories
+// by account id. Throws DevServerError when the file can't be read or holds anything else.
 namespace SampleUsers {
 std::map<std::string, std::vector<SampleWatchPosition>> add(
     IdentityApi& identity, const std::filesystem::path& fixturesDirectory);

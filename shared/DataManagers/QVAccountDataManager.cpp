@@ -8,6 +8,8 @@
 #include "platform/identity/IdentityRequest.h"
 #include "platform/identity/IdentityService.h"
 #include "platform/identity/SocialLoginManager.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIWindow.h"
 #include "shared/Categories/NSError+QVErrorMessaging.h"
 #include "shared/Categories/NSString+QVValidation.h"
 #include "shared/SessionManagers/QVSessionState.h"
@@ -158,9 +160,10 @@ Promise<json> QVAccountDataManager::loginWithFacebook() {
                              {"facebookLoginBehavior", beforeNine ? 3 : 0},
                              {"sessionExpiration", -2}};
     auto [promise, resolver] = Promise<json>::pending();
-    // The app has no window to present over yet: the provider step presents on its own.
+    // The provider's pages are presented over the key window's root screen as it is now.
+    const auto keyWindow = UIApplication::sharedApplication().keyWindow();
     IdentityService::loginToProvider(
-        kFacebookProvider, parameters, nullptr,
+        kFacebookProvider, parameters, keyWindow ? keyWindow->rootViewController() : nullptr,
         [resolver = resolver](const json& user, const std::optional<NSError>& error) {
             if (!error) {
                 resolver.fulfill(user);

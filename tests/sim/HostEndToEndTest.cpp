@@ -55,11 +55,33 @@ TEST(HostEndToEndTest, AScriptDrivesTheAppToTheSignInFlow) {
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("UIImageView #logoImageView"));
     EXPECT_THAT(run.output, HasSubstr("UIImageView #blueLogoImageView (13, 29, 152, 30)"));
-    EXPECT_THAT(run.output, HasSubstr("#onboardingTitle"));
-    EXPECT_THAT(run.output, HasSubstr("\"Welcome\""));
+    EXPECT_THAT(run.output, HasSubstr("UIScrollView #pageView"));
+    EXPECT_THAT(run.output, HasSubstr("\"New here? GET STARTED\""));
     EXPECT_THAT(run.output, Not(HasSubstr("#dashboardCollection")));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "first.png"));
     EXPECT_THAT(run.output, HasSubstr("screenshot: "));
+}
+
+TEST(HostEndToEndTest, AFreshInstallSignsInWithASampleSocialAccountAndReachesHome) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "",
+                             "idle\n"
+                             "tap #loginButton\n"
+                             "idle\n"
+                             "social cancel\n"
+                             "tap #logInWithFacebookButton\n"
+                             "idle\n"
+                             "tree\n"
+                             "social viewer@lumora.test\n"
+                             "tap #logInWithFacebookButton\n"
+                             "idle\n"
+                             "tree\n"
+                             "social fail\n");
+    // Only the last command fails.
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("#logInWithFacebookButton"));
+    EXPECT_THAT(run.output, HasSubstr("#dashboardCollection"));
+    EXPECT_THAT(run.output, HasSubstr("lumora: error: social fail: social needs"));
 }
 
 TEST(HostEndToEndTest, ASignedInUserReachesHomeWhereAPushOpensItsShow) {

@@ -1,6 +1,16 @@
 #include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
 
-#include "app/Controllers/Base/QVBaseViewController.h"
+#include "app/Controllers/Prelogin/QVExistingAccountViewController.h"
+#include "app/Controllers/Prelogin/QVForgotPasswordViewController.h"
+#include "app/Controllers/Prelogin/QVLoginCompleteAccountViewController.h"
+#include "app/Controllers/Prelogin/QVLoginLinkAccountsViewController.h"
+#include "app/Controllers/Prelogin/QVLoginMethodViewController.h"
+#include "app/Controllers/Prelogin/QVLoginViewController.h"
+#include "app/Controllers/Prelogin/QVPreloginContainerViewController.h"
+#include "app/Controllers/Prelogin/QVPreloginLandingViewController.h"
+#include "app/Controllers/Prelogin/QVPreloginOnboardingViewController.h"
+#include "app/Controllers/Prelogin/QVRegistrationViewController.h"
+#include "platform/foundation/UIDevice.h"
 
 QVPreloginNavigationController::QVPreloginNavigationController(
     const std::shared_ptr<UIViewController>& rootViewController,
@@ -8,6 +18,75 @@ QVPreloginNavigationController::QVPreloginNavigationController(
     : UINavigationController(rootViewController),
       preloginPresentingViewController_(presentingViewController) {}
 
+std::shared_ptr<UIViewController> QVPreloginNavigationController::presentingViewController() const {
+    if (const auto presenter = preloginPresentingViewController_.lock()) {
+        return presenter;
+    }
+    return UINavigationController::presentingViewController();
+}
+
 UIInterfaceOrientationMask QVPreloginNavigationController::supportedInterfaceOrientations() const {
-    return QVBaseViewController::orientationsForDevice();
+    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone) {
+        return UIInterfaceOrientationMaskPortrait | UIInterfaceOrientationMaskPortraitUpsideDown;
+    }
+    return UIInterfaceOrientationMaskLandscape;
+}
+
+void QVPreloginNavigationController::navigateToLandingFlow() {
+    pushToContainerViewController(std::make_shared<QVPreloginLandingViewController>());
+}
+
+void QVPreloginNavigationController::navigateToEmailRegistrationFlow() {
+    pushToContainerViewController(std::make_shared<QVRegistrationViewController>());
+}
+
+void QVPreloginNavigationController::navigateToLoginFlowReplacingStack(bool replacingStack) {
+    pushToContainerViewController(std::make_shared<QVLoginMethodViewController>(), replacingStack,
+                                  replacingStack);
+}
+
+void QVPreloginNavigationController::navigateToEmailLoginWithAnimation(bool animated) {
+    pushToContainerViewController(std::make_shared<QVLoginViewController>(!animated));
+}
+
+void QVPreloginNavigationController::navigateToForgotPasswordFlow() {
+    pushToContainerViewController(std::make_shared<QVForgotPasswordViewController>());
+}
+
+void QVPreloginNavigationController::navigateToLinkAccountsFlowWithExistingLoginID(
+    const std::string& existingLoginID, const std::string& registrationToken) {
+    pushToContainerViewController(
+        std::make_shared<QVLoginLinkAccountsViewController>(existingLoginID, registrationToken));
+}
+
+void QVPreloginNavigationController::navigateToExistingAccountFromEmailReg() {
+    pushToContainerViewController(std::make_shared<QVExistingAccountViewController>());
+}
+
+void QVPreloginNavigationController::navigateToCompleteAccountFlowWithRegistrationToken(
+    const std::string& registrationToken,
+    const std::shared_ptr<QVUserProfile>& incompleteUserProfile) {
+    pushToContainerViewController(std::make_shared<QVLoginCompleteAccountViewController>(
+        registrationToken, incompleteUserProfile));
+}
+
+void QVPreloginNavigationController::pushToContainerViewController(
+    const std::shared_ptr<QVBasePreloginViewController>& step) {
+    pushToContainerViewController(step, false, false);
+}
+
+void QVPreloginNavigationController::pushToContainerViewController(
+    const std::shared_ptr<QVBasePreloginViewController>& step, bool replacingStack,
+    bool prependingOnboarding) {
+    auto card = std::make_shared<QVPreloginContainerViewController>(step);
+    if (!replacingStack) {
+        pushViewController(card, false);
+    } else if (prependingOnboarding) {
+        setViewControllers({std::make_shared<QVPreloginContainerViewController>(
+                                std::make_shared<QVPreloginOnboardingViewController>()),
+                            card},
+                           false);
+    } else {
+        setViewControllers({card}, false);
+    }
 }

@@ -6,6 +6,9 @@
 #include "platform/identity/IdentityError.h"
 #include "platform/net/NSURLError.h"
 #include "platform/net/NetworkReachabilityManager.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWindow.h"
 #include "shared/Helpers/QVKeychainHelper.h"
 #include "tests/shared/SessionManagers/AccountServiceTest.h"
 
@@ -414,6 +417,25 @@ TEST_F(QVAccountDataManagerTest, TheFacebookStepGetsItsParameters) {
                         {"sessionExpiration", -2}}))
             << version;
     }
+}
+
+TEST_F(QVAccountDataManagerTest, TheFacebookStepIsPresentedOverTheKeyWindowsRootScreen) {
+    awaitError(QVAccountDataManager::loginWithFacebook());
+    auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 568));
+    auto first = std::make_shared<UIViewController>();
+    window->setRootViewController(first);
+    window->makeKeyAndVisible();
+    awaitError(QVAccountDataManager::loginWithFacebook());
+    // The root as it is when the sign-in starts.
+    window->setRootViewController(std::make_shared<UIViewController>());
+    awaitError(QVAccountDataManager::loginWithFacebook());
+
+    ASSERT_EQ(facebookPresenters.size(), 3U);
+    EXPECT_EQ(facebookPresenters[0], nullptr);
+    EXPECT_EQ(facebookPresenters[1], first);
+    EXPECT_EQ(facebookPresenters[2], window->rootViewController());
+    window->setHidden(true);
+    UIApplication::resetSharedApplication();
 }
 
 TEST_F(QVAccountDataManagerTest, AbandoningFacebookLogsItOut) {

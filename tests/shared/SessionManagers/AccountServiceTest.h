@@ -39,9 +39,10 @@ class AccountServiceTest : public testing::Test {
         IdentityService::setSessionDelegate(QVSessionState::sharedState());
         IdentityService::setSocialProviderStep(
             [this](const std::string& provider, const nlohmann::json& parameters,
-                   const std::shared_ptr<UIViewController>&,
+                   const std::shared_ptr<UIViewController>& presentingController,
                    std::function<void(SocialProviderOutcome)> finish) {
                 facebookSteps.push_back({provider, parameters});
+                facebookPresenters.push_back(presentingController);
                 finish(facebookOutcome);
             });
         logoutObservation = NSNotificationCenter::defaultCenter().observe(
@@ -101,6 +102,8 @@ class AccountServiceTest : public testing::Test {
     std::optional<IdentityTestServer> identity;
     SocialProviderOutcome facebookOutcome = SocialProviderOutcome::cancelled();
     std::vector<std::pair<std::string, nlohmann::json>> facebookSteps;
+    // The screen each Facebook step was presented over.
+    std::vector<std::shared_ptr<UIViewController>> facebookPresenters;
     NSNotificationCenter::Observation logoutObservation;
     int logoutNotifications = 0;
     std::function<void()> onLogoutNotification;
