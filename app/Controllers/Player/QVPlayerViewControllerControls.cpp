@@ -13,10 +13,10 @@ constexpr QVTextStyle kTimeTextStyle = 14;
 constexpr QVTextStyle kErrorTextStyle = 15;
 
 std::string formatAdCount(const std::string& format, std::size_t position, std::size_t count) {
-    // The localised format holds two "%lu" in order: the position, then the count.
+    // The localised format holds two "%ld" in order: the position, then the count.
     std::string text = format;
     for (const auto number : {position, count}) {
-        const auto at = text.find("%lu");
+        const auto at = text.find("%ld");
         if (at == std::string::npos) {
             break;
         }

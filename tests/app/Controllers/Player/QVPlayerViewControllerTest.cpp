@@ -112,8 +112,7 @@ TEST_F(QVPlayerViewControllerTest, TheSecondAdvertOfAMidRollCountsTwoOfThree) {
     EXPECT_EQ(player->adPodIdentifier(
                   player->playbackController()->currentSession()->breaks()[1].sequence),
               "midroll1");
-    EXPECT_NE(player->adCountLabel->text().value_or("").find("2"), std::string::npos);
-    EXPECT_NE(player->adCountLabel->text().value_or("").find("3"), std::string::npos);
+    EXPECT_EQ(player->adCountLabel->text(), "Ad 2 of 3");
     EXPECT_FALSE(player->adCountLabel->isHidden());
     EXPECT_TRUE(player->progressSlider->isHidden());
     // Reports go on during a mid-roll; seeks are refused.
