@@ -54,6 +54,15 @@ std::shared_ptr<UIButton> makeButton(const std::string& identifier, const std::s
     return button;
 }
 
+// The skip buttons name their 30 seconds: the bundle has no picture for them.
+std::shared_ptr<UIButton> makeSkipButton(const std::string& identifier, const std::string& title) {
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->accessibilityIdentifier = identifier;
+    button->setTitle(title, UIControlStateNormal);
+    button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    return button;
+}
+
 bool isFinite(double value) {
     return std::isfinite(value);
 }
@@ -153,14 +162,14 @@ void QVPlayerViewController::_layoutControls() {
     const CGFloat side = 44;
     const CGFloat middle = (barHeight - side) / 2;
     const CGFloat width = bounds.size.width;
-    exitFullscreenButton = makeButton("exitFullscreenButton", "btn_close");
+    exitFullscreenButton = makeButton("exitFullscreenButton", "ic_close");
     exitFullscreenButton->setFrame({8, middle, side, side});
-    rewindButton = makeButton("rewindButton", "btn_rewind");
+    rewindButton = makeSkipButton("rewindButton", "-30");
     rewindButton->setFrame({8 + side, middle, side, side});
     playPauseButton = makeButton("playPauseButton", "btn_play");
     playPauseButton->setImage(UIImage::imageNamed("btn_pause"), UIControlStateSelected);
     playPauseButton->setFrame({8 + 2 * side, middle, side, side});
-    fastForwardButton = makeButton("fastForwardButton", "btn_fastforward");
+    fastForwardButton = makeSkipButton("fastForwardButton", "+30");
     fastForwardButton->setFrame({8 + 3 * side, middle, side, side});
     const CGFloat timesLeft = 16 + 4 * side;
     elapsedTimeLabel = makeLabel("elapsedTimeLabel");
