@@ -1,16 +1,74 @@
 #include "app/Controllers/Player/QVVideoPlayerViewController.h"
 
-#include "shared/Models/QVVideoObject.h"
+#include "app/Controllers/Player/QVPlayerViewController.h"
+#include "platform/foundation/Weakly.h"
+#include "shared/DataManagers/QVContentDataManager.h"
 
 QVVideoPlayerViewController::QVVideoPlayerViewController(std::shared_ptr<QVVideoObject> video,
-                                                         std::function<void()> playerClosedBlock)
-    : QVPlaceholderViewController("Player", video && video->name ? *video->name : ""),
-      video_(std::move(video)),
-      playerClosedBlock_(std::move(playerClosedBlock)) {}
+                                                         ClosedBlock closedBlock)
+    : request_(std::make_shared<QVVideoRequest>()), playerClosedBlock_(std::move(closedBlock)) {
+    request_->video = std::move(video);
+}
 
-void QVVideoPlayerViewController::close() {
-    QVPlaceholderViewController::close();
+UIInterfaceOrientationMask QVVideoPlayerViewController::supportedInterfaceOrientations() const {
+    return UIInterfaceOrientationMaskLandscape;
+}
+
+bool QVVideoPlayerViewController::prefersStatusBarHidden() const {
+    return playerController_ && playerController_->prefersStatusBarHidden();
+}
+
+double QVVideoPlayerViewController::resumePositionForVideo(const QVVideoObject& video) {
+    if (!video.videoId) {
+        return -1;
+    }
+    const auto record = QVContentDataManager::currentProgressForVideoWithId(*video.videoId);
+    return record && record->currentPosition ? *record->currentPosition : -1;
+}
+
+void QVVideoPlayerViewController::viewDidLoad() {
+    QVBaseViewController::viewDidLoad();
+    view()->setBackgroundColor(UIColor::blackColor());
+    const std::weak_ptr<QVVideoPlayerViewController> weak = sharedAs<QVVideoPlayerViewController>();
+    observations_.push_back(NSNotificationCenter::defaultCenter().observe(
+        kQVPlayerRequestedNewVideoNotification, nullptr,
+        weakly(weak, [](QVVideoPlayerViewController& self, const NSNotification& notification) {
+            self._requestedNewVideo(notification);
+        })));
+    _setUpForRequest();
+}
+
+void QVVideoPlayerViewController::_setUpForRequest() {
+    const double resumeTime = resumePositionForVideo(*request_->video);
+    // The old player goes (its release tears it down without a report) before the new one.
+    if (const auto old = std::exchange(playerController_, nullptr)) {
+        old->willMoveToParentViewController(nullptr);
+        old->view()->removeFromSuperview();
+        old->removeFromParentViewController();
+    }
+    playerController_ = std::make_shared<QVPlayerViewController>(request_, resumeTime);
+    addChildViewController(playerController_);
+    const auto& playerView = playerController_->view();
+    playerView->setFrame(view()->bounds());
+    playerView->autoresizingMask =
+        UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
+    view()->addSubview(playerView);
+    playerController_->didMoveToParentViewController(this);
+}
+
+void QVVideoPlayerViewController::_requestedNewVideo(const NSNotification& notification) {
+    playerDidExit();
+    const auto next = std::static_pointer_cast<QVVideoRequest>(notification.object);
+    if (!next || !next->video) {
+        return;
+    }
+    next->lastShowId = request_->video->showId.value_or("");
+    request_ = next;
+    _setUpForRequest();
+}
+
+void QVVideoPlayerViewController::playerDidExit() {
     if (playerClosedBlock_) {
-        playerClosedBlock_();
+        playerClosedBlock_(request_->video);
     }
 }

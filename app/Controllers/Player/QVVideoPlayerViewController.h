@@ -2,23 +2,46 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
-#include "app/Controllers/Base/QVPlaceholderViewController.h"
+#include "app/Controllers/Base/QVBaseViewController.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "shared/Models/QVVideoRequest.h"
 
-class QVVideoObject;
+class QVPlayerViewController;
 
-// Plays a video full screen; `playerClosedBlock` runs when it closes. For now a placeholder.
-class QVVideoPlayerViewController : public QVPlaceholderViewController {
+inline constexpr const char* kQVPlayerRequestedNewVideoNotification =
+    "kQVPlayerRequestedNewVideoNotification";
+
+// The screen a browsing screen presents for one video: it embeds the player at the viewer's
+// stored position, swaps it for the video up next asks for, and calls the closed block when a
+// player closes.
+class QVVideoPlayerViewController : public QVBaseViewController {
   public:
-    QVVideoPlayerViewController(std::shared_ptr<QVVideoObject> video,
-                                std::function<void()> playerClosedBlock);
+    using ClosedBlock = std::function<void(const std::shared_ptr<QVVideoObject>&)>;
 
-    // Closes, then tells whoever opened the player.
-    void close() override;
+    QVVideoPlayerViewController(std::shared_ptr<QVVideoObject> video, ClosedBlock closedBlock);
 
-    const std::shared_ptr<QVVideoObject>& video() const { return video_; }
+    void viewDidLoad() override;
+    UIInterfaceOrientationMask supportedInterfaceOrientations() const override;
+    bool prefersStatusBarHidden() const override;
+
+    void playerDidExit();
+
+    const std::shared_ptr<QVVideoRequest>& request() const { return request_; }
+    const std::shared_ptr<QVPlayerViewController>& playerController() const {
+        return playerController_;
+    }
+
+    // Where the viewer stopped: the cached watch record's position, or -1 without one.
+    static double resumePositionForVideo(const QVVideoObject& video);
 
   private:
-    std::shared_ptr<QVVideoObject> video_;
-    std::function<void()> playerClosedBlock_;
+    std::shared_ptr<QVVideoRequest> request_;
+    ClosedBlock playerClosedBlock_;
+    std::shared_ptr<QVPlayerViewController> playerController_;
+    std::vector<NSNotificationCenter::Observation> observations_;
+
+    void _setUpForRequest();
+    void _requestedNewVideo(const NSNotification& notification);
 };

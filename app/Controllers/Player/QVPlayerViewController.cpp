@@ -1,0 +1,834 @@
+#include "app/Controllers/Player/QVPlayerViewController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/Controllers/Player/QVVideoPlayerViewController.h"
+#include "app/Helpers/QVDisplayHelper.h"
+#include "app/Helpers/QVStyleHelper.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UIApplicationNotifications.h"
+#include "platform/foundation/UIDevice.h"
+#include "platform/foundation/Weakly.h"
+#include "platform/media/ASIdentifierManager.h"
+#include "platform/media/AVPlayerItem.h"
+#include "platform/net/NetworkReachabilityManager.h"
+#include "platform/playerlibrary/PLPlaybackManager.h"
+#include "platform/playerlibrary/PLPlaybackSession.h"
+#include "platform/ui/UIActivityIndicatorView.h"
+#include "platform/ui/UITapGestureRecognizer.h"
+#include "shared/Categories/NSURL+QVPathPlaceholders.h"
+#include "shared/DataManagers/QVContentDataManager.h"
+#include "shared/Helpers/QVAppParamsHelper.h"
+
+namespace {
+
+constexpr QVTextStyle kTimeTextStyle = 14;
+
+// Keeps the system player's layer on the video view's bounds at every layout.
+class QVPlayerVideoView : public UIView {
+  public:
+    using UIView::UIView;
+    std::weak_ptr<CALayer> playerLayer;
+
+    void layoutSubviews() override {
+        UIView::layoutSubviews();
+        if (const auto layer = playerLayer.lock()) {
+            layer->setFrame(bounds());
+        }
+    }
+};
+
+std::shared_ptr<UILabel> makeLabel(const std::string& identifier) {
+    auto label = std::make_shared<UILabel>();
+    label->accessibilityIdentifier = identifier;
+    return label;
+}
+
+std::shared_ptr<UIButton> makeButton(const std::string& identifier, const std::string& image) {
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->accessibilityIdentifier = identifier;
+    button->setImage(UIImage::imageNamed(image), UIControlStateNormal);
+    return button;
+}
+
+// The skip buttons name their 30 seconds: the bundle has no picture for them.
+std::shared_ptr<UIButton> makeSkipButton(const std::string& identifier, const std::string& title) {
+    auto button = UIButton::buttonWithType(UIButtonType::Custom);
+    button->accessibilityIdentifier = identifier;
+    button->setTitle(title, UIControlStateNormal);
+    button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
+    return button;
+}
+
+bool isFinite(double value) {
+    return std::isfinite(value);
+}
+
+}  // namespace
+
+QVPlayerViewController::QVPlayerViewController(std::shared_ptr<QVVideoRequest> request,
+                                               double resumeTime)
+    : request_(std::move(request)),
+      resumeTime_(resumeTime),
+      shouldSendMediaBeginEvent_(resumeTime == 0 || resumeTime == -1) {}
+
+QVPlayerViewController::~QVPlayerViewController() {
+    observations_.clear();
+    _cancelControlFadeOut();
+    playerSessionDidTerminate();
+    _endBackgroundTask();
+    _restoreIdleTimer();
+}
+
+QVPlayerPlaybackState QVPlayerViewController::playbackState() const {
+    switch (video()->playbackType()) {
+        case QVVideoPlaybackTypeOnce:
+            return QVPlayerPlaybackStateOnce;
+        case QVVideoPlaybackTypeVideoCloud:
+            return QVPlayerPlaybackStateVideoCloud;
+        default:
+            return QVPlayerPlaybackStateNone;
+    }
+}
+
+bool QVPlayerViewController::_isOnceVideo() const {
+    return video()->playbackType() == QVVideoPlaybackTypeOnce;
+}
+
+UIInterfaceOrientationMask QVPlayerViewController::supportedInterfaceOrientations() const {
+    return UIInterfaceOrientationMaskLandscape;
+}
+
+bool QVPlayerViewController::prefersStatusBarHidden() const {
+    return hidesStatusBar_ && currentState_ == QVPlayerContentStateContent;
+}
+
+void QVPlayerViewController::viewDidLoad() {
+    QVBaseViewController::viewDidLoad();
+    _layoutControls();
+    auto& application = UIApplication::sharedApplication();
+    application.idleTimerDisabled = true;
+    _registerObservers();
+    initialisePlayer();
+}
+
+void QVPlayerViewController::_layoutControls() {
+    const auto root = view();
+    root->setBackgroundColor(UIColor::blackColor());
+    root->setClipsToBounds(true);
+    const auto bounds = root->bounds();
+    const auto flexible = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
+
+    videoPlaybackView = std::make_shared<QVPlayerVideoView>(bounds);
+    videoPlaybackView->accessibilityIdentifier = "videoPlaybackView";
+    videoPlaybackView->autoresizingMask = flexible;
+    videoPlaybackView->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(
+        sharedAs<QVPlayerViewController>(), &QVPlayerViewController::playerTappedAction));
+    root->addSubview(videoPlaybackView);
+
+    adControlsOverlayView = std::make_shared<UIView>(bounds);
+    adControlsOverlayView->accessibilityIdentifier = "adControlsOverlayView";
+    adControlsOverlayView->autoresizingMask = flexible;
+    root->addSubview(adControlsOverlayView);
+
+    bufferingView =
+        std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyle::WhiteLarge);
+    bufferingView->accessibilityIdentifier = "bufferingView";
+    bufferingView->setCenter({bounds.size.width / 2, bounds.size.height / 2});
+    bufferingView->autoresizingMask =
+        UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin |
+        UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin;
+    bufferingView->setHidden(true);
+    root->addSubview(bufferingView);
+
+    const bool pad = UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::Pad;
+    const CGFloat barHeight = pad ? 63 : 56;
+    bottomContainerBar = std::make_shared<UIView>(
+        CGRect{0, bounds.size.height - barHeight, bounds.size.width, barHeight});
+    bottomContainerBar->accessibilityIdentifier = "bottomContainerBar";
+    bottomContainerBar->autoresizingMask =
+        UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin;
+    bottomContainerBar->setBackgroundColor(QVStyleHelper::overlayBlackColor());
+    root->addSubview(bottomContainerBar);
+
+    videoControlsView = std::make_shared<UIView>(bottomContainerBar->bounds());
+    videoControlsView->accessibilityIdentifier = "videoControlsView";
+    videoControlsView->autoresizingMask = flexible;
+    bottomContainerBar->addSubview(videoControlsView);
+
+    const CGFloat side = 44;
+    const CGFloat middle = (barHeight - side) / 2;
+    const CGFloat width = bounds.size.width;
+    exitFullscreenButton = makeButton("exitFullscreenButton", "ic_close");
+    exitFullscreenButton->setFrame({8, middle, side, side});
+    rewindButton = makeSkipButton("rewindButton", "-30");
+    rewindButton->setFrame({8 + side, middle, side, side});
+    playPauseButton = makeButton("playPauseButton", "btn_play");
+    playPauseButton->setImage(UIImage::imageNamed("btn_pause"), UIControlStateSelected);
+    playPauseButton->setFrame({8 + 2 * side, middle, side, side});
+    fastForwardButton = makeSkipButton("fastForwardButton", "+30");
+    fastForwardButton->setFrame({8 + 3 * side, middle, side, side});
+    const CGFloat timesLeft = 16 + 4 * side;
+    elapsedTimeLabel = makeLabel("elapsedTimeLabel");
+    elapsedTimeLabel->setFrame({timesLeft, middle, 64, side});
+    durationLabel = makeLabel("durationLabel");
+    durationLabel->setFrame({width - 72, middle, 64, side});
+    durationLabel->autoresizingMask = UIViewAutoresizingFlexibleLeftMargin;
+    progressSlider =
+        std::make_shared<UISlider>(CGRect{timesLeft + 72, middle, width - timesLeft - 152, side});
+    progressSlider->accessibilityIdentifier = "progressSlider";
+    progressSlider->autoresizingMask = UIViewAutoresizingFlexibleWidth;
+    progressSlider->continuous = true;
+    progressSlider->setThumbImage(UIImage::imageNamed("ic_circle_scrubber"), UIControlStateNormal);
+    adCountLabel = makeLabel("adCountLabel");
+    adCountLabel->setFrame({timesLeft, middle, width - timesLeft - 8, side});
+    adCountLabel->autoresizingMask = UIViewAutoresizingFlexibleWidth;
+    for (const auto& control : std::vector<std::shared_ptr<UIView>>{
+             exitFullscreenButton, rewindButton, playPauseButton, fastForwardButton,
+             elapsedTimeLabel, progressSlider, durationLabel, adCountLabel}) {
+        videoControlsView->addSubview(control);
+    }
+
+    const auto self = sharedAs<QVPlayerViewController>();
+    playPauseButton->addTarget(self, &QVPlayerViewController::playPauseAction,
+                               UIControlEventTouchUpInside);
+    rewindButton->addTarget(self, &QVPlayerViewController::rewindAction,
+                            UIControlEventTouchUpInside);
+    fastForwardButton->addTarget(self, &QVPlayerViewController::fastForwardAction,
+                                 UIControlEventTouchUpInside);
+    exitFullscreenButton->addTarget(self, &QVPlayerViewController::exitFullscreenAction,
+                                    UIControlEventTouchUpInside);
+    progressSlider->addTarget(self, &QVPlayerViewController::sliderDraggedAction,
+                              UIControlEventValueChanged);
+
+    errorView = std::make_shared<UIView>(bounds);
+    errorView->accessibilityIdentifier = "errorView";
+    errorView->autoresizingMask = flexible;
+    errorView->setBackgroundColor(QVStyleHelper::overlayAlertBlackColor());
+    errorMessageLabel = makeLabel("errorMessageLabel");
+    errorMessageLabel->setFrame({24, bounds.size.height / 2 - 40, bounds.size.width - 48, 80});
+    errorMessageLabel->autoresizingMask = UIViewAutoresizingFlexibleWidth |
+                                          UIViewAutoresizingFlexibleTopMargin |
+                                          UIViewAutoresizingFlexibleBottomMargin;
+    errorMessageLabel->numberOfLines = 0;
+    errorMessageLabel->setTextAlignment(NSTextAlignment::Center);
+    errorMessageLabel->userInteractionEnabled = true;
+    errorMessageLabel->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(
+        self, &QVPlayerViewController::errorMessageAction));
+    errorView->addSubview(errorMessageLabel);
+    root->insertSubviewBelow(errorView, bottomContainerBar.get());
+
+    _setControlsVisible(false);
+    setCurrentState(QVPlayerContentStateAd);
+    _clearAdCount();
+    setErrorState(QVPlayerErrorStateNone);
+    _setElapsedTime(0);
+}
+
+void QVPlayerViewController::_registerObservers() {
+    auto& centre = NSNotificationCenter::defaultCenter();
+    const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
+    observations_.push_back(
+        centre.observe(UIApplicationDidEnterBackgroundNotification, nullptr,
+                       weakly(weak, [](QVPlayerViewController& self, const NSNotification&) {
+                           self._applicationDidEnterBackground();
+                       })));
+    // Every change retries, also during normal playback: a short drop must not end the play.
+    observations_.push_back(
+        centre.observe(NetworkReachabilityDidChangeNotification, nullptr,
+                       weakly(weak, [](QVPlayerViewController& self, const NSNotification&) {
+                           if (NetworkReachabilityManager::sharedManager().isReachable()) {
+                               self._retryVideoPlayback();
+                           } else {
+                               self._failedToPlayToEndOfTime();
+                           }
+                       })));
+}
+
+void QVPlayerViewController::initialisePlayer() {
+    for (const auto& view : std::vector<std::shared_ptr<UIView>>{
+             progressSlider, durationLabel, elapsedTimeLabel, rewindButton, fastForwardButton}) {
+        view->setAlpha(0);
+    }
+    if (!NetworkReachabilityManager::sharedManager().isReachable()) {
+        _failedToPlayToEndOfTime();
+        return;
+    }
+    const auto appParams = QVAppParamsHelper::sharedInstance()->appParams();
+    if (appParams && appParams->isGeoblocked && video()->isGeoblocked) {
+        videoControlsView->setHidden(true);
+        adCountLabel->setHidden(true);
+        fadeInControls();
+        setErrorState(QVPlayerErrorStateGeoblocked);
+        return;
+    }
+    _playVideo();
+}
+
+void QVPlayerViewController::_playVideo() {
+    const auto mode = playbackState();
+    setCurrentState(QVPlayerContentStateContent);
+    if (mode == QVPlayerPlaybackStateOnce) {
+        _buildOnceStream();
+        return;
+    }
+    bufferingDidBegin();
+    if (mode == QVPlayerPlaybackStateVideoCloud) {
+        _buildVideoCloudStream();
+    } else {
+        _failedToPlayToEndOfTime();
+        _durationKnown(0);
+    }
+}
+
+void QVPlayerViewController::_buildOnceStream() {
+    auto& manager = PLPlaybackManager::sharedManager();
+    adDisplayContainer_ = std::make_shared<PLAdDisplayContainer>(
+        adControlsOverlayView, std::vector<std::shared_ptr<UIView>>{});
+    playbackController_ =
+        manager.createPlaybackController(manager.createAdInsertionSessionProvider());
+    playbackController_->delegate = sharedAs<QVPlayerViewController>();
+    playbackController_->addSessionConsumer(adDisplayContainer_);
+    playbackController_->allowsExternalPlayback = true;
+    const auto& controllerView = playbackController_->view();
+    controllerView->setFrame(videoPlaybackView->bounds());
+    controllerView->autoresizingMask =
+        UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
+    videoPlaybackView->addSubview(controllerView);
+    bufferingDidBegin();
+
+    const auto& rendition = video()->videoRenditions;
+    const auto url =
+        rendition && rendition->once && rendition->once->url
+            ? qv_urlWithDeviceId(*rendition->once->url,
+                                 ASIdentifierManager::sharedManager().advertisingIdentifier())
+            : std::nullopt;
+    if (!url) {
+        _failedToPlayToEndOfTime();
+        return;
+    }
+    playbackController_->setVideos({PLVideo::videoWithURL(*url)});
+    playbackController_->play();
+}
+
+void QVPlayerViewController::_buildVideoCloudStream() {
+    if (currentPlayer_ && periodicTimeObserver_) {
+        currentPlayer_->removeTimeObserver(periodicTimeObserver_);
+    }
+    periodicTimeObserver_.reset();
+    const auto& rendition = video()->videoRenditions;
+    if (!rendition || !rendition->videoCloud || !rendition->videoCloud->hlsUrl) {
+        _failedToPlayToEndOfTime();
+        return;
+    }
+    currentPlayerItem_ = AVPlayerItem::playerItemWithURL(*rendition->videoCloud->hlsUrl);
+    currentPlayer_ = AVPlayer::playerWithPlayerItem(currentPlayerItem_);
+    const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
+    periodicTimeObserver_ = currentPlayer_->addPeriodicTimeObserverForInterval(
+        CMTime::make(1000, 1000), weakly(weak, [](QVPlayerViewController& self, CMTime time) {
+            if (time.isNumeric()) {
+                self._progress(static_cast<double>(time.value / time.timescale));
+            }
+        }));
+    playerLayer_ = AVPlayerLayer::playerLayerWithPlayer(currentPlayer_);
+    playerLayer_->setFrame(videoPlaybackView->bounds());
+    videoPlaybackView->layer()->addSublayer(playerLayer_);
+    static_cast<QVPlayerVideoView&>(*videoPlaybackView).playerLayer = playerLayer_;
+    _durationKnown(video()->duration.value_or(NAN));
+    currentPlayer_->play();
+}
+
+// MARK: stream events
+
+void QVPlayerViewController::playbackControllerDidReceiveLifecycleEvent(
+    PLPlaybackController&, const Session&, const PLLifecycleEvent& event) {
+    const auto& type = event.eventType;
+    if (type == kPLLifecycleEventReady) {
+        _ready();
+    } else if (type == kPLLifecycleEventEnd) {
+        videoDidEnd();
+    } else if (type == kPLLifecycleEventFail) {
+        _playerDidFail();
+    } else if (type == kPLLifecycleEventResumeFail) {
+        isAttemptingResume_ = false;
+        _failedToPlayToEndOfTime();
+    } else if (type == kPLLifecycleEventResumeComplete) {
+        isAttemptingResume_ = false;
+        _establishPlayerSessionWithSession(event.session);
+        _seekComplete();
+        fadeOutControls();
+    }
+}
+
+void QVPlayerViewController::playbackControllerDidChangeDuration(PLPlaybackController&,
+                                                                 const Session& session,
+                                                                 double duration) {
+    if (!isFinite(duration)) {
+        return;
+    }
+    currentSession_ = session;
+    _durationKnown(duration);
+}
+
+void QVPlayerViewController::playbackControllerDidProgressTo(PLPlaybackController&, const Session&,
+                                                             double seconds) {
+    _progress(seconds);
+}
+
+void QVPlayerViewController::_progress(double seconds) {
+    if (!isFinite(seconds)) {
+        return;
+    }
+    videoElapsedTime_ = seconds;
+    if (!isSliderEngaged_) {
+        _updateElapsedTimeLabel();
+    }
+}
+
+void QVPlayerViewController::_durationKnown(double duration) {
+    if (!isFinite(duration)) {
+        return;
+    }
+    videoDuration_ = duration;
+    durationLabel->setAttributedText(
+        QVStyleHelper::applyTextStyle(kTimeTextStyle, _timeText(duration)));
+    progressSlider->setMaximumValue(duration);
+    for (const auto& view : std::vector<std::shared_ptr<UIView>>{
+             progressSlider, durationLabel, elapsedTimeLabel, rewindButton, fastForwardButton}) {
+        view->setAlpha(1);
+    }
+    _establishPlayerSessionWithSession(currentSession_);
+}
+
+void QVPlayerViewController::_ready() {
+    NSNotificationCenter::defaultCenter().postNotificationName(kQVPlayerBecameReadyNotification);
+    _attemptVideoResume();
+    if (!_videoHasPreroll()) {
+        shouldSendMediaBeginEvent_ = false;
+    }
+}
+
+void QVPlayerViewController::_establishPlayerSessionWithSession(
+    const std::shared_ptr<PLPlaybackSession>& session) {
+    if (session) {
+        _removeVideoObservers();
+        currentSession_ = session;
+        currentPlayer_ = session->player();
+        currentPlayerItem_ = currentPlayer_ ? currentPlayer_->currentItem() : nullptr;
+    }
+    if (currentPlayer_) {
+        currentPlayer_->allowsExternalPlayback = true;
+        currentPlayer_->usesExternalPlaybackWhileExternalScreenIsActive = true;
+    }
+    _addVideoObservers();
+}
+
+void QVPlayerViewController::_addVideoObservers() {
+    _removeVideoObservers();
+    if (!currentPlayer_ || !currentPlayerItem_) {
+        return;
+    }
+    const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
+    StreamObservers observers;
+    const unsigned options = NSKeyValueObservingOptionNew | NSKeyValueObservingOptionInitial;
+    observers.keyValue.push_back(currentPlayerItem_->addObserver(
+        "playbackBufferEmpty", options,
+        weakly(weak, [](QVPlayerViewController& self, const NSKeyValueChange& change) {
+            if (change.boolValue()) {
+                self.bufferingDidBegin();
+            }
+        })));
+    observers.keyValue.push_back(currentPlayerItem_->addObserver(
+        "playbackLikelyToKeepUp", options,
+        weakly(weak, [](QVPlayerViewController& self, const NSKeyValueChange& change) {
+            if (change.boolValue()) {
+                self.bufferingDidEnd();
+            }
+        })));
+    observers.keyValue.push_back(currentPlayer_->addObserver(
+        "rate", options, weakly(weak, [](QVPlayerViewController& self, const NSKeyValueChange&) {
+            self._updatePlayPauseState();
+        })));
+    auto& centre = NSNotificationCenter::defaultCenter();
+    observers.notifications.push_back(
+        centre.observe(AVPlayerItemFailedToPlayToEndTimeNotification, currentPlayerItem_,
+                       weakly(weak, [](QVPlayerViewController& self, const NSNotification&) {
+                           self._failedToPlayToEndOfTime();
+                       })));
+    if (!_isOnceVideo()) {
+        observers.keyValue.push_back(currentPlayerItem_->addObserver(
+            "status", options,
+            weakly(weak, [](QVPlayerViewController& self, const NSKeyValueChange& change) {
+                const auto status = static_cast<AVPlayerItemStatus>(change.longValue());
+                if (status == AVPlayerItemStatus::Failed) {
+                    self._playerDidFail();
+                } else if (status == AVPlayerItemStatus::ReadyToPlay) {
+                    self._ready();
+                }
+            })));
+        observers.notifications.push_back(
+            centre.observe(AVPlayerItemDidPlayToEndTimeNotification, currentPlayerItem_,
+                           weakly(weak, [](QVPlayerViewController& self, const NSNotification&) {
+                               self.videoDidEnd();
+                           })));
+    }
+    streamObservers_ = std::move(observers);
+}
+
+void QVPlayerViewController::_removeVideoObservers() {
+    // Each registration is bound to the object it observes, so this never reaches another.
+    streamObservers_.reset();
+}
+
+// MARK: ad pods
+
+// Ready may come before the duration that establishes the session.
+std::shared_ptr<PLPlaybackSession> QVPlayerViewController::_session() const {
+    if (currentSession_) {
+        return currentSession_;
+    }
+    return playbackController_ ? playbackController_->currentSession() : nullptr;
+}
+
+bool QVPlayerViewController::_videoHasPreroll() const {
+    const auto session = _session();
+    if (!_isOnceVideo() || !session || !session->video()) {
+        return false;
+    }
+    return !session->video()->cuePoints.cuePointsAtTime(CMTime::make(0, 1)).empty();
+}
+
+std::optional<std::string> QVPlayerViewController::adPodIdentifier(
+    const std::shared_ptr<PLAdSequence>& sequence) const {
+    if (!sequence || (sequence->beginTime.isNumeric() && sequence->beginTime.value == 0)) {
+        return "preroll";
+    }
+    const auto session = _session();
+    if (!session || !session->video()) {
+        return std::nullopt;
+    }
+    const auto index = session->video()->cuePoints.indexOfFirstCuePointAtTime(sequence->beginTime);
+    if (!index) {
+        return std::nullopt;
+    }
+    return "midroll" + std::to_string(*index + (_videoHasPreroll() ? 0 : 1));
+}
+
+void QVPlayerViewController::playbackControllerDidEnterAdSequence(
+    PLPlaybackController&, const Session&, const std::shared_ptr<PLAdSequence>& sequence) {
+    setCurrentState(QVPlayerContentStateAd);
+    currentAdSequence_ = sequence;
+    _clearAdCount();
+    if (adPodIdentifier(sequence) == std::optional<std::string>("preroll")) {
+        suppressPlaystateUpdates_ = true;
+    }
+}
+
+void QVPlayerViewController::playbackControllerDidEnterAd(PLPlaybackController&, const Session&,
+                                                          const std::shared_ptr<PLAd>& ad) {
+    if (currentAdSequence_) {
+        if (const auto index = currentAdSequence_->indexOfAd(ad.get())) {
+            _setAdCount(*index + 1);
+        }
+    }
+    ++adsDelivered_;
+}
+
+void QVPlayerViewController::playbackControllerDidExitAdSequence(
+    PLPlaybackController&, const Session&, const std::shared_ptr<PLAdSequence>&) {
+    setCurrentState(QVPlayerContentStateContent);
+    // Reports may go out again before the resume seeks, so the pending position is reported.
+    suppressPlaystateUpdates_ = false;
+    _attemptVideoResume();
+    if (_videoHasPreroll()) {
+        shouldSendMediaBeginEvent_ = false;
+    }
+    currentAdSequence_.reset();
+    _clearAdCount();
+    adsDelivered_ = 0;
+}
+
+// MARK: transport
+
+bool QVPlayerViewController::_isPlaying() const {
+    return currentPlayer_ && currentPlayer_->rate() != 0;
+}
+
+void QVPlayerViewController::play() {
+    if (playbackState() == QVPlayerPlaybackStateOnce && playbackController_) {
+        playbackController_->play();
+    } else if (currentPlayer_) {
+        currentPlayer_->play();
+    }
+}
+
+void QVPlayerViewController::pause() {
+    if (playbackState() == QVPlayerPlaybackStateOnce && playbackController_) {
+        playbackController_->pause();
+    } else if (currentPlayer_) {
+        currentPlayer_->pause();
+    }
+}
+
+void QVPlayerViewController::playPause() {
+    if (_isPlaying()) {
+        pause();
+    } else {
+        play();
+    }
+}
+
+bool QVPlayerViewController::canSeek() const {
+    if (playbackState() == QVPlayerPlaybackStateOnce) {
+        return playbackController_ && playbackController_->pluginCanSeekNow();
+    }
+    return currentPlayer_ && currentPlayer_->status() == AVPlayerStatus::ReadyToPlay;
+}
+
+void QVPlayerViewController::scrubToTime(double seconds, bool updatingPlaystate) {
+    const double target = std::trunc(seconds);
+    progressSlider->setEnabled(false);
+    _setSeekInProgress(true);
+    // The report carries what the viewer chose, before it is cut to whole seconds.
+    seekTime_ = seconds;
+    if (updatingPlaystate) {
+        _recordPlaystateWithCompletionHandler(nullptr);
+    }
+    seekTime_ = target;
+    const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
+    const auto completion =
+        weakly(weak, [](QVPlayerViewController& self, bool) { self._seekComplete(); });
+    if (playbackState() == QVPlayerPlaybackStateOnce && playbackController_) {
+        playbackController_->pluginSeekToTime(target, completion);
+    } else if (currentPlayer_) {
+        currentPlayer_->seekToTime(CMTime::makeWithSeconds(target), completion);
+    } else {
+        _seekComplete();
+    }
+}
+
+void QVPlayerViewController::_seekComplete() {
+    progressSlider->setEnabled(currentState_ == QVPlayerContentStateContent &&
+                               errorState_ == QVPlayerErrorStateNone);
+    _setSeekInProgress(false);
+    _updatePlayPauseState();
+    play();
+}
+
+void QVPlayerViewController::scrubToRelativeTime(double offset) {
+    scrubToTime(std::clamp(videoElapsedTime_ + offset, 0.0, std::max(videoDuration_, 0.0)), false);
+}
+
+void QVPlayerViewController::_attemptVideoResume() {
+    const double position = resumeTime_ != -1 ? resumeTime_ : externalPlaybackStoppedPosition_;
+    if (position != -1 && canSeek()) {
+        resumeTime_ = -1;
+        externalPlaybackStoppedPosition_ = -1;
+        resumeAtTime(position);
+    }
+}
+
+void QVPlayerViewController::resumeAtTime(double seconds) {
+    pause();
+    if (playbackState() == QVPlayerPlaybackStateOnce && playbackController_) {
+        playbackController_->resumeVideoAtTime(std::trunc(seconds), true);
+    } else {
+        scrubToTime(seconds, false);
+    }
+}
+
+void QVPlayerViewController::videoDidEnd() {
+    exitFullscreenAction();
+}
+
+void QVPlayerViewController::bufferingDidBegin() {
+    bufferingView->setHidden(false);
+    static_cast<UIActivityIndicatorView&>(*bufferingView).startAnimating();
+}
+
+void QVPlayerViewController::bufferingDidEnd() {
+    bufferingView->setHidden(true);
+    static_cast<UIActivityIndicatorView&>(*bufferingView).stopAnimating();
+}
+
+// MARK: watch position
+
+double QVPlayerViewController::_userWatchPosition() const {
+    const double position =
+        resumeTime_ != -1 ? resumeTime_ : (seekInProgress_ ? seekTime_ : videoElapsedTime_);
+    return videoDuration_ > 0 ? std::min(position, videoDuration_) : position;
+}
+
+void QVPlayerViewController::_recordPlaystateWithCompletionHandler(
+    std::function<void()> completion) {
+    const auto finish = [completion] {
+        if (completion) {
+            completion();
+        }
+    };
+    if (suppressPlaystateUpdates_) {
+        finish();
+        return;
+    }
+    const auto item = currentPlayer_ ? currentPlayer_->currentItem() : nullptr;
+    const auto time = item ? item->currentTime() : CMTime{};
+    if (!time.isNumeric() || time.seconds() < 1.0) {
+        finish();
+        return;
+    }
+    // A failed report is dropped, not repeated: the next one carries a newer position anyway.
+    QVContentDataManager::submitUserHistoryForVideo(video(), _userWatchPosition())
+        .then([](const std::shared_ptr<QVUserHistoryRecords>&) {
+            NSNotificationCenter::defaultCenter().postNotificationName(kQVUserHistoryDidUpdate);
+        })
+        .finally(finish);
+}
+
+// MARK: failures
+
+void QVPlayerViewController::_playerDidFail() {
+    _retryVideoPlayback();
+}
+
+void QVPlayerViewController::_retryVideoPlayback() {
+    if (!NetworkReachabilityManager::sharedManager().isReachable()) {
+        _failedToPlayToEndOfTime();
+        return;
+    }
+    const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
+    UIView::animate(
+        kFadeDuration, [this] { errorView->setAlpha(0); },
+        weakly(weak, [](QVPlayerViewController& self, bool) {
+            if (self.isAttemptingResume_) {
+                return;
+            }
+            const double position = std::trunc(self._userWatchPosition());
+            self.bufferingDidBegin();
+            if (self._isOnceVideo()) {
+                if (!self.playbackController_) {
+                    self.resumeTime_ = position;
+                    self.initialisePlayer();
+                    return;
+                }
+                self.isAttemptingResume_ = true;
+                self.resumeAtTime(position);
+            } else {
+                self.resumeTime_ = position;
+                if (self.currentPlayer_) {
+                    self.currentPlayer_->replaceCurrentItemWithPlayerItem(nullptr);
+                }
+                self._tearDownPlayerRecordingPlaystate(false);
+                self.initialisePlayer();
+                self.fadeOutControls();
+            }
+        }));
+}
+
+void QVPlayerViewController::_failedToPlayToEndOfTime() {
+    playerSessionDidStop();
+    setErrorState(QVPlayerErrorStatePlayback);
+    fadeInControls();
+    _cancelControlFadeOut();
+}
+
+void QVPlayerViewController::errorMessageAction() {
+    if (errorState_ == QVPlayerErrorStatePlayback) {
+        _retryVideoPlayback();
+    }
+}
+
+// MARK: teardown and exit
+
+void QVPlayerViewController::playerSessionDidStop() {
+    pause();
+    _removeVideoObservers();
+}
+
+void QVPlayerViewController::playerSessionDidTerminate() {
+    if (currentPlayer_) {
+        currentPlayer_->pause();
+    }
+    if (bufferingView) {
+        bufferingDidEnd();
+    }
+    if (playbackController_) {
+        playbackController_->removeSessionConsumer(adDisplayContainer_);
+        playbackController_->delegate.reset();
+        playbackController_->view()->removeFromSuperview();
+    }
+    adDisplayContainer_.reset();
+    playbackController_.reset();
+    currentAdSequence_.reset();
+    if (currentSession_) {
+        currentSession_->terminate();
+    }
+    _removeVideoObservers();
+    if (currentPlayer_ && periodicTimeObserver_) {
+        currentPlayer_->removeTimeObserver(periodicTimeObserver_);
+    }
+    periodicTimeObserver_.reset();
+    if (currentPlayer_) {
+        currentPlayer_->replaceCurrentItemWithPlayerItem(nullptr);
+    }
+    currentSession_.reset();
+    currentPlayer_.reset();
+    currentPlayerItem_.reset();
+    if (playerLayer_) {
+        playerLayer_->removeFromSuperlayer();
+    }
+    playerLayer_.reset();
+    seekInProgress_ = false;
+    isAttemptingResume_ = false;
+    // A pod cut short must not silence the reports of a later playback.
+    suppressPlaystateUpdates_ = false;
+}
+
+void QVPlayerViewController::_tearDownPlayerRecordingPlaystate(bool record) {
+    if (record) {
+        _recordPlaystateWithCompletionHandler(nullptr);
+    }
+    playerSessionDidTerminate();
+}
+
+void QVPlayerViewController::exitFullscreenAction() {
+    _cancelControlFadeOut();
+    _restoreIdleTimer();
+    _tearDownPlayerRecordingPlaystate(true);
+    if (const auto parent = parentViewController()) {
+        if (const auto host = std::dynamic_pointer_cast<QVVideoPlayerViewController>(parent)) {
+            host->playerDidExit();
+        }
+    }
+    dismissViewControllerAnimated(true, nullptr);
+}
+
+void QVPlayerViewController::_restoreIdleTimer() {
+    if (!restoredIdleTimer_ && isViewLoaded()) {
+        restoredIdleTimer_ = true;
+        UIApplication::sharedApplication().idleTimerDisabled = false;
+    }
+}
+
+void QVPlayerViewController::_applicationDidEnterBackground() {
+    const bool airPlayActive = currentPlayer_ && currentPlayer_->externalPlaybackActive();
+    if (!airPlayActive) {
+        pause();
+    }
+    _endBackgroundTask();
+    auto& application = UIApplication::sharedApplication();
+    const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
+    backgroundTask_ = application.beginBackgroundTaskWithExpirationHandler(
+        weakly(weak, [](QVPlayerViewController& self) { self._endBackgroundTask(); }));
+    _recordPlaystateWithCompletionHandler(
+        weakly(weak, [](QVPlayerViewController& self) { self._endBackgroundTask(); }));
+}
+
+// Whichever of the report's completion and the expiry comes first ends the task, once.
+void QVPlayerViewController::_endBackgroundTask() {
+    if (const auto task = std::exchange(backgroundTask_, std::nullopt)) {
+        UIApplication::sharedApplication().endBackgroundTask(*task);
+    }
+}

@@ -1,0 +1,208 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/Controllers/Base/QVBaseViewController.h"
+#include "platform/foundation/Cancellation.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/media/AVPlayer.h"
+#include "platform/media/AVPlayerLayer.h"
+#include "platform/media/NSKeyValueObserving.h"
+#include "platform/playerlibrary/PLAdDisplayContainer.h"
+#include "platform/playerlibrary/PLPlaybackController.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIEvent.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UISlider.h"
+#include "shared/Models/QVVideoRequest.h"
+
+inline constexpr const char* kQVPlayerBecameReadyNotification = "kQVPlayerBecameReadyNotification";
+inline constexpr const char* kQVUserHistoryDidUpdate = "kQVUserHistoryDidUpdate";
+
+enum QVPlayerPlaybackState : unsigned {
+    QVPlayerPlaybackStateNone = 0,
+    QVPlayerPlaybackStateOnce = 1,
+    QVPlayerPlaybackStateVideoCloud = 2,
+    QVPlayerPlaybackStateCasting = 3,
+};
+
+enum QVPlayerContentState : unsigned {
+    QVPlayerContentStateAd = 0,
+    QVPlayerContentStateContent = 1,
+};
+
+enum QVPlayerErrorState : unsigned {
+    QVPlayerErrorStateNone = 0,
+    QVPlayerErrorStateGeoblocked = 1,
+    QVPlayerErrorStatePlayback = 2,
+    QVPlayerErrorStateCannotCast = 3,
+};
+
+// The full-screen player of one video: a stream with server-side adverts through the player
+// library, or a plain HLS stream on the system player. It follows ad pods, resumes where the
+// viewer stopped, retries after failures and network changes, and reports the watch position.
+class QVPlayerViewController : public QVBaseViewController, public PLPlaybackControllerDelegate {
+  public:
+    static constexpr double kSkipInterval = 30;
+    static constexpr double kControlsFadeDelay = 3;
+    static constexpr double kFadeDuration = 0.3;
+
+    // `resumeTime` -1 for none.
+    QVPlayerViewController(std::shared_ptr<QVVideoRequest> request, double resumeTime);
+    ~QVPlayerViewController() override;
+
+    void viewDidLoad() override;
+    UIInterfaceOrientationMask supportedInterfaceOrientations() const override;
+    bool prefersStatusBarHidden() const override;
+
+    const std::shared_ptr<QVVideoRequest>& request() const { return request_; }
+    std::shared_ptr<QVVideoObject> video() const { return request_->video; }
+
+    QVPlayerPlaybackState playbackState() const;
+    QVPlayerContentState currentState() const { return currentState_; }
+    QVPlayerErrorState errorState() const { return errorState_; }
+    double resumeTime() const { return resumeTime_; }
+    double videoDuration() const { return videoDuration_; }
+    double videoElapsedTime() const { return videoElapsedTime_; }
+    bool seekInProgress() const { return seekInProgress_; }
+    bool isAttemptingResume() const { return isAttemptingResume_; }
+    bool suppressPlaystateUpdates() const { return suppressPlaystateUpdates_; }
+    bool shouldSendMediaBeginEvent() const { return shouldSendMediaBeginEvent_; }
+    const std::shared_ptr<AVPlayer>& currentPlayer() const { return currentPlayer_; }
+    const std::shared_ptr<PLPlaybackController>& playbackController() const {
+        return playbackController_;
+    }
+
+    void initialisePlayer();
+    void play();
+    void pause();
+    void playPause();
+    bool canSeek() const;
+    void scrubToTime(double seconds, bool updatingPlaystate);
+    void scrubToRelativeTime(double offset);
+    void resumeAtTime(double seconds);
+    void videoDidEnd();
+    void bufferingDidBegin();
+    void bufferingDidEnd();
+    void playerSessionDidStop();
+    void playerSessionDidTerminate();
+
+    // Controls.
+    void setCurrentState(QVPlayerContentState state);
+    void setErrorState(QVPlayerErrorState state);
+    void fadeInControls();
+    void fadeOutControls();
+
+    // Targets.
+    void playPauseAction();
+    void rewindAction();
+    void fastForwardAction();
+    void exitFullscreenAction();
+    void sliderDraggedAction(UISlider* sender, const UIEvent* event);
+    void errorMessageAction();
+    void playerTappedAction();
+
+    // Views (accessibility identifiers carry the same names).
+    std::shared_ptr<UIView> videoPlaybackView, videoControlsView, bottomContainerBar,
+        adControlsOverlayView, bufferingView, errorView;
+    std::shared_ptr<UIButton> rewindButton, playPauseButton, fastForwardButton,
+        exitFullscreenButton;
+    std::shared_ptr<UILabel> elapsedTimeLabel, durationLabel, adCountLabel, errorMessageLabel;
+    std::shared_ptr<UISlider> progressSlider;
+
+    // PLPlaybackControllerDelegate
+    void playbackControllerDidReceiveLifecycleEvent(PLPlaybackController&, const Session&,
+                                                    const PLLifecycleEvent& event) override;
+    void playbackControllerDidChangeDuration(PLPlaybackController&, const Session& session,
+                                             double duration) override;
+    void playbackControllerDidProgressTo(PLPlaybackController&, const Session&,
+                                         double seconds) override;
+    void playbackControllerDidEnterAdSequence(
+        PLPlaybackController&, const Session& session,
+        const std::shared_ptr<PLAdSequence>& sequence) override;
+    void playbackControllerDidEnterAd(PLPlaybackController&, const Session&,
+                                      const std::shared_ptr<PLAd>& ad) override;
+    void playbackControllerDidExitAdSequence(PLPlaybackController&, const Session&,
+                                             const std::shared_ptr<PLAdSequence>&) override;
+
+    // The identifier of an ad pod: "preroll", "midroll<n>" or none (a break at no cue point).
+    std::optional<std::string> adPodIdentifier(const std::shared_ptr<PLAdSequence>& sequence) const;
+
+  private:
+    std::shared_ptr<QVVideoRequest> request_;
+    double resumeTime_;
+    double externalPlaybackStoppedPosition_ = -1;
+    double videoDuration_ = 0;
+    double videoElapsedTime_ = 0;
+    bool seekInProgress_ = false;
+    double seekTime_ = 0;
+    bool isAttemptingResume_ = false;
+    bool suppressPlaystateUpdates_ = false;
+    bool shouldSendMediaBeginEvent_;
+    bool isSliderEngaged_ = false;
+    bool hidesStatusBar_ = false;
+    long adsDelivered_ = 0;
+    QVPlayerContentState currentState_ = QVPlayerContentStateContent;
+    QVPlayerErrorState errorState_ = QVPlayerErrorStateNone;
+
+    std::shared_ptr<PLAdSequence> currentAdSequence_;
+    std::shared_ptr<PLPlaybackController> playbackController_;
+    std::shared_ptr<PLAdDisplayContainer> adDisplayContainer_;
+    std::shared_ptr<PLPlaybackSession> currentSession_;
+    std::shared_ptr<AVPlayer> currentPlayer_;
+    std::shared_ptr<AVPlayerItem> currentPlayerItem_;
+    std::shared_ptr<AVPlayerLayer> playerLayer_;
+    std::shared_ptr<AVPlayerTimeObserver> periodicTimeObserver_;
+
+    // Stream observers, held with the objects they observe so each is removed from its own.
+    struct StreamObservers {
+        std::vector<NSKeyValueObservation> keyValue;
+        std::vector<NSNotificationCenter::Observation> notifications;
+    };
+    std::optional<StreamObservers> streamObservers_;
+    std::vector<NSNotificationCenter::Observation> observations_;
+    std::shared_ptr<ScheduledTask> controlsFadeOut_;
+    std::optional<UIBackgroundTaskIdentifier> backgroundTask_;
+    bool restoredIdleTimer_ = false;
+
+    void _layoutControls();
+    void _registerObservers();
+    void _playVideo();
+    void _buildOnceStream();
+    void _buildVideoCloudStream();
+    void _durationKnown(double duration);
+    void _progress(double seconds);
+    void _ready();
+    void _establishPlayerSessionWithSession(const std::shared_ptr<PLPlaybackSession>& session);
+    void _addVideoObservers();
+    void _removeVideoObservers();
+    void _seekComplete();
+    void _attemptVideoResume();
+    std::shared_ptr<PLPlaybackSession> _session() const;
+    bool _videoHasPreroll() const;
+    double _userWatchPosition() const;
+    void _recordPlaystateWithCompletionHandler(std::function<void()> completion);
+    void _playerDidFail();
+    void _retryVideoPlayback();
+    void _failedToPlayToEndOfTime();
+    void _tearDownPlayerRecordingPlaystate(bool record);
+    void _applicationDidEnterBackground();
+    void _endBackgroundTask();
+    void _restoreIdleTimer();
+    void _setControlsVisible(bool visible);
+    void _scheduleControlFadeOut();
+    void _cancelControlFadeOut();
+    void _setElapsedTime(double seconds);
+    void _updateElapsedTimeLabel();
+    void _setAdCount(std::size_t position);
+    void _clearAdCount();
+    void _updatePlayPauseState();
+    void _setSeekInProgress(bool inProgress);
+    bool _isPlaying() const;
+    bool _isOnceVideo() const;
+    std::string _timeText(double seconds) const;
+};

@@ -1,0 +1,188 @@
+#include <cmath>
+
+#include "app/Controllers/Player/QVPlayerViewController.h"
+#include "app/Helpers/QVDisplayHelper.h"
+#include "app/Helpers/QVStyleHelper.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Weakly.h"
+
+namespace {
+
+constexpr QVTextStyle kTimeTextStyle = 14;
+constexpr QVTextStyle kErrorTextStyle = 15;
+
+std::string formatAdCount(const std::string& format, std::size_t position, std::size_t count) {
+    // The localised format holds two "%ld" in order: the position, then the count.
+    std::string text = format;
+    for (const auto number : {position, count}) {
+        const auto at = text.find("%ld");
+        if (at == std::string::npos) {
+            break;
+        }
+        text.replace(at, 3, std::to_string(number));
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string QVPlayerViewController::_timeText(double seconds) const {
+    return QVDisplayHelper::sharedInstance().secondsToTimeString(
+        static_cast<int32_t>(std::trunc(std::max(seconds, 0.0))));
+}
+
+void QVPlayerViewController::setCurrentState(QVPlayerContentState state) {
+    currentState_ = state;
+    const bool ad = state == QVPlayerContentStateAd;
+    progressSlider->setEnabled(!ad && errorState_ == QVPlayerErrorStateNone);
+    for (const auto& view : std::vector<std::shared_ptr<UIView>>{
+             rewindButton, fastForwardButton, progressSlider, elapsedTimeLabel, durationLabel}) {
+        view->setHidden(ad);
+    }
+    adCountLabel->setHidden(!ad);
+    _updatePlayPauseState();
+}
+
+void QVPlayerViewController::setErrorState(QVPlayerErrorState state) {
+    errorState_ = state;
+    if (state == QVPlayerErrorStateNone) {
+        errorView->setHidden(true);
+        return;
+    }
+    const char* key = state == QVPlayerErrorStateGeoblocked ? "QVPlayer.Exception.Geoblocked"
+                      : state == QVPlayerErrorStatePlayback ? "QVPlayer.Exception.Playback"
+                                                            : "QVPlayer.Exception.CannotCast";
+    errorMessageLabel->setAttributedText(
+        QVStyleHelper::applyTextStyle(kErrorTextStyle, NSLocalizedString(key)));
+    errorView->setAlpha(1);
+    errorView->setHidden(false);
+    progressSlider->setEnabled(false);
+    if (state == QVPlayerErrorStatePlayback) {
+        hidesStatusBar_ = false;
+    }
+}
+
+void QVPlayerViewController::_setControlsVisible(bool visible) {
+    hidesStatusBar_ = !visible;
+    UIView::animate(kFadeDuration, [this, visible] {
+        videoControlsView->setAlpha(visible ? 1 : 0);
+        bottomContainerBar->setAlpha(visible ? 1 : 0);
+    });
+}
+
+void QVPlayerViewController::fadeInControls() {
+    _setControlsVisible(true);
+}
+
+void QVPlayerViewController::fadeOutControls() {
+    if (currentPlayer_ && currentPlayer_->externalPlaybackActive()) {
+        return;
+    }
+    _setControlsVisible(false);
+}
+
+void QVPlayerViewController::_scheduleControlFadeOut() {
+    _cancelControlFadeOut();
+    const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
+    controlsFadeOut_ = RunLoop::main().performAfterDelay(
+        kControlsFadeDelay,
+        weakly(weak, [](QVPlayerViewController& self) { self.fadeOutControls(); }),
+        "QVPlayer.controlsFadeOut");
+}
+
+void QVPlayerViewController::_cancelControlFadeOut() {
+    if (controlsFadeOut_) {
+        controlsFadeOut_->cancel();
+        controlsFadeOut_.reset();
+    }
+}
+
+void QVPlayerViewController::playerTappedAction() {
+    if (bottomContainerBar->alpha() != 1) {
+        fadeInControls();
+        _scheduleControlFadeOut();
+    } else {
+        _cancelControlFadeOut();
+        fadeOutControls();
+    }
+}
+
+void QVPlayerViewController::_setElapsedTime(double seconds) {
+    elapsedTimeLabel->setAttributedText(
+        QVStyleHelper::applyTextStyle(kTimeTextStyle, _timeText(seconds)));
+}
+
+void QVPlayerViewController::_updateElapsedTimeLabel() {
+    _setElapsedTime(std::min(videoElapsedTime_, videoDuration_));
+    progressSlider->setValue(videoElapsedTime_);
+}
+
+void QVPlayerViewController::_setAdCount(std::size_t position) {
+    const std::size_t count = currentAdSequence_ ? currentAdSequence_->ads.size() : 0;
+    adCountLabel->setAttributedText(QVStyleHelper::applyTextStyle(
+        kTimeTextStyle, formatAdCount(NSLocalizedString("QVPlayer.AdCount"), position, count)));
+}
+
+void QVPlayerViewController::_clearAdCount() {
+    adCountLabel->setAttributedText(std::nullopt);
+}
+
+void QVPlayerViewController::_updatePlayPauseState() {
+    const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
+    RunLoop::main().post(weakly(weak, [](QVPlayerViewController& self) {
+        const bool playing = self._isPlaying();
+        if (self.playPauseButton->isSelected() != playing) {
+            self.playPauseButton->setSelected(playing);
+        }
+    }));
+}
+
+void QVPlayerViewController::_setSeekInProgress(bool inProgress) {
+    seekInProgress_ = inProgress;
+    rewindButton->setEnabled(!inProgress);
+    fastForwardButton->setEnabled(!inProgress);
+}
+
+void QVPlayerViewController::playPauseAction() {
+    playPause();
+}
+
+void QVPlayerViewController::rewindAction() {
+    scrubToRelativeTime(-kSkipInterval);
+}
+
+void QVPlayerViewController::fastForwardAction() {
+    scrubToRelativeTime(kSkipInterval);
+}
+
+void QVPlayerViewController::sliderDraggedAction(UISlider* sender, const UIEvent* event) {
+    if (!sender || !event || event->allTouches().empty()) {
+        return;
+    }
+    switch (event->allTouches().front().phase) {
+        case UITouchPhase::Began:
+            isSliderEngaged_ = true;
+            _cancelControlFadeOut();
+            _setElapsedTime(sender->value());
+            break;
+        case UITouchPhase::Moved:
+            _setElapsedTime(sender->value());
+            break;
+        case UITouchPhase::Ended:
+            isSliderEngaged_ = false;
+            _scheduleControlFadeOut();
+            // The plugin refuses seeks during an advert; the release then changes nothing.
+            if (canSeek()) {
+                scrubToTime(sender->value(), true);
+            }
+            break;
+        case UITouchPhase::Cancelled:
+            isSliderEngaged_ = false;
+            _scheduleControlFadeOut();
+            _updateElapsedTimeLabel();
+            break;
+        case UITouchPhase::Stationary:
+            break;
+    }
+}
