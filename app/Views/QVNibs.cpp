@@ -6,11 +6,22 @@
 #include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
 #include "app/Controllers/Base/QVAlertViewControllerNib.h"
 #include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
+#include "app/Views/Dashboard/QVDashboardHeroCollectionViewCellNib.h"
+#include "app/Views/Dashboard/QVFinishWatchingCollectionViewCellNib.h"
+#include "app/Views/Dashboard/QVHistoryCollectionViewCellNib.h"
+#include "app/Views/Dashboard/QVLiveCollectionViewCellNib.h"
+#include "app/Views/Dashboard/QVLiveViewNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
 #include "app/Views/QVDismissableAlertViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
+#include "app/Views/QVHeaderViewNib.h"
 #include "app/Views/QVLoadingAnimationViewNib.h"
+#include "app/Views/QVLoadingBarViewNib.h"
 #include "app/Views/QVLoadingViewNib.h"
+#include "app/Views/QVRefreshingViewNib.h"
+#include "app/Views/Sections/QVSectionHeaderViewNib.h"
+#include "app/Views/Sections/QVSectionShowCollectionViewCellNib.h"
+#include "app/Views/Sections/QVSectionTileHorizontalCollectionViewCellNib.h"
 #include "platform/ui/UINib.h"
 
 void QVRegisterNibs() {
@@ -22,9 +33,21 @@ void QVRegisterNibs() {
             {"QVContentStatusView", QVContentStatusViewNib},
             {"QVDismissableAlertView", QVDismissableAlertViewNib},
             {"QVHeaderDividerView", QVHeaderDividerViewNib},
+            {"QVDashboardHeroCollectionViewCell", QVDashboardHeroCollectionViewCellNib},
+            {"QVFinishWatchingCollectionViewCell", QVFinishWatchingCollectionViewCellNib},
+            {"QVHistoryCollectionViewCell", QVHistoryCollectionViewCellNib},
+            {"QVLiveCollectionViewCell", QVLiveCollectionViewCellNib},
+            {"QVLiveView", QVLiveViewNib},
+            {"QVSectionHeaderView", QVSectionHeaderViewNib},
+            {"QVSectionShowCollectionViewCell", QVSectionShowCollectionViewCellNib},
+            {"QVSectionTileHorizontalCollectionViewCell",
+             QVSectionTileHorizontalCollectionViewCellNib},
+            {"QVHeaderView", QVHeaderViewNib},
             {"QVLaunchViewController", QVLaunchViewControllerNib},
             {"QVLoadingAnimationView", QVLoadingAnimationViewNib},
+            {"QVLoadingBarView", QVLoadingBarViewNib},
             {"QVLoadingView", QVLoadingViewNib},
+            {"QVRefreshingView", QVRefreshingViewNib},
         };
         for (const auto& [name, builder] : nibs) {
             UINib::registerNib(name, builder);

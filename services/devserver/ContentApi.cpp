@@ -3,6 +3,7 @@
 #include <date/date.h>
 #include <fmt/format.h>
 
+#include "services/devserver/DevServerError.h"
 #include "services/devserver/JsonBody.h"
 #include "services/devserver/JsonResponse.h"
 
@@ -217,6 +218,20 @@ void ContentApi::_deleteHistory(const httplib::Request& request, httplib::Respon
             response, 404,
             fmt::format("no watch record of video \"{}\" with \"{}\"", videoId, brightcoveId));
     }
+}
+
+void ContentApi::addWatchRecord(const std::string& user, const std::string& videoId,
+                                double position) {
+    const auto* video = catalogue_.video(videoId);
+    if (!video) {
+        throw DevServerError("no video \"" + videoId + "\" in the catalogue to watch");
+    }
+    WatchRecord record{.videoId = videoId,
+                       .brightcoveId = video->value("externalMediaId", ""),
+                       .currentPosition = position,
+                       .isComplete = isComplete(*video, position),
+                       .lastWatched = now_()};
+    (void)history_.save(user, std::move(record));
 }
 
 nlohmann::json ContentApi::_watching(const std::vector<WatchRecord>& records) const {

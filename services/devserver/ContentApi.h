@@ -25,6 +25,10 @@ class ContentApi {
 
     std::vector<Route> routes();
 
+    // Gives `user` a watch record of the catalogue's `videoId`, as the newest. Throws
+    // DevServerError for a video the catalogue does not have.
+    void addWatchRecord(const std::string& user, const std::string& videoId, double position);
+
   private:
     Catalogue catalogue_;
     LiveGuide guide_;

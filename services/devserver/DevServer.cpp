@@ -65,8 +65,9 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
     auto catalogue = Catalogue::load(directory, host);
     auto guide = LiveGuide::load(directory, host);
     server->identityApi_ = std::make_unique<IdentityApi>(IdentityApiSettings{.now = options.now});
+    std::map<std::string, std::vector<SampleWatchPosition>> sampleHistories;
     if (options.sampleUsers) {
-        SampleUsers::add(*server->identityApi_, directory);
+        sampleHistories = SampleUsers::add(*server->identityApi_, directory);
     }
     if (!options.userForToken) {
         // An identity session names its account, so watch history follows the signed-in user;
@@ -80,6 +81,12 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
     server->ads_->indexCreatives(artwork);
     server->images_ = std::make_unique<ImageRoutes>(std::move(artwork));
     server->api_ = std::make_unique<ContentApi>(std::move(catalogue), std::move(guide), options);
+    for (const auto& [userId, positions] : sampleHistories) {
+        // Oldest first, so the first one listed ends up the newest.
+        for (auto position = positions.rbegin(); position != positions.rend(); ++position) {
+            server->api_->addWatchRecord(userId, position->videoId, position->position);
+        }
+    }
     server->_serve(server->api_->routes());
     server->_serve(server->images_->routes());
     server->_serve(server->identityApi_->routes());

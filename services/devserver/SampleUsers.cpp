@@ -6,13 +6,36 @@
 
 namespace lumora::devserver {
 
-void SampleUsers::add(IdentityApi& identity, const std::filesystem::path& fixturesDirectory) {
+namespace {
+
+std::vector<SampleWatchPosition> watchPositions(const nlohmann::json& history,
+                                                const std::filesystem::path& path) {
+    std::vector<SampleWatchPosition> positions;
+    if (!history.is_array()) {
+        throw DevServerError("a sample user's history in " + path.string() + " is not an array");
+    }
+    for (const auto& entry : history) {
+        if (!entry.is_object() || !entry.value("videoId", nlohmann::json()).is_string() ||
+            !entry.value("position", nlohmann::json()).is_number()) {
+            throw DevServerError("each watched video in " + path.string() +
+                                 " needs a \"videoId\" and a \"position\" in seconds");
+        }
+        positions.push_back({entry["videoId"].get<std::string>(), entry["position"].get<double>()});
+    }
+    return positions;
+}
+
+}  // namespace
+
+std::map<std::string, std::vector<SampleWatchPosition>> SampleUsers::add(
+    IdentityApi& identity, const std::filesystem::path& fixturesDirectory) {
     const auto path = fixturesDirectory / "users.json";
     std::ifstream file(path);
     const auto users = nlohmann::json::parse(file, nullptr, false);
     if (!users.is_array()) {
         throw DevServerError("the sample users in " + path.string() + " are not a JSON array");
     }
+    std::map<std::string, std::vector<SampleWatchPosition>> histories;
     for (const auto& user : users) {
         const auto password = user.find("password");
         const auto profile = user.find("profile");
@@ -21,8 +44,11 @@ void SampleUsers::add(IdentityApi& identity, const std::filesystem::path& fixtur
             throw DevServerError("a sample user in " + path.string() +
                                  " needs a password and a profile with an e-mail");
         }
-        identity.addRegisteredAccount(password->get<std::string>(), *profile);
+        const std::string userId =
+            identity.addRegisteredAccount(password->get<std::string>(), *profile);
+        histories[userId] = watchPositions(user.value("history", nlohmann::json::array()), path);
     }
+    return histories;
 }
 
 }  // namespace lumora::devserver

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/DataSources/QVRefreshableDelegate.h"
+#include "app/DataSources/QVSectionsDataSource.h"
+
+class QVDashboard;
+class QVFinishWatchingDataSource;
+class QVLiveBroadcast;
+class QVUserHistory;
+
+// The home dashboard's collection: before the service's sections, a live-now row (phones, while
+// a promoted broadcast is on air), the hero and the finish-watching strip, each only when there
+// is something to show. It reports taps to analytics and turns scrolling into pull-to-refresh
+// signals for its screen.
+class QVDashboardDataSource : public QVSectionsDataSource {
+  public:
+    static constexpr CGFloat kLiveRowHeight = 72;
+    // How far the list must be pulled down, while dragged, for a refresh.
+    static constexpr CGFloat kRefreshPullDistance = 50;
+
+    void setupWithDashboardData(std::shared_ptr<QVDashboard> dashboard,
+                                std::shared_ptr<QVUserHistory> userHistory);
+    void replaceUserHistory(std::shared_ptr<QVUserHistory> userHistory);
+    void registerWithCollectionView(UICollectionView& collectionView) override;
+
+    std::shared_ptr<UICollectionViewCell> cellForItemAtIndexPath(
+        UICollectionView& collectionView, const NSIndexPath& indexPath) override;
+    long numberOfItemsInSection(UICollectionView& collectionView, long section) override;
+    long numberOfSectionsInCollectionView(UICollectionView& collectionView) override;
+    std::optional<CGSize> sizeForItemAtIndexPath(UICollectionView& collectionView,
+                                                 UICollectionViewLayout& layout,
+                                                 const NSIndexPath& indexPath) override;
+    std::optional<UIEdgeInsets> insetForSectionAtIndex(UICollectionView& collectionView,
+                                                       UICollectionViewLayout& layout,
+                                                       long section) override;
+    std::optional<CGSize> referenceSizeForHeaderInSection(UICollectionView& collectionView,
+                                                          UICollectionViewLayout& layout,
+                                                          long section) override;
+    void didSelectItemAtIndexPath(UICollectionView& collectionView,
+                                  const NSIndexPath& indexPath) override;
+    void willDisplayCell(UICollectionView& collectionView, UICollectionViewCell& cell,
+                         const NSIndexPath& indexPath) override;
+
+    std::shared_ptr<QVSection> sectionForIndex(long index) override;
+    std::shared_ptr<QVShow> showForIndexPath(const NSIndexPath& indexPath) override;
+    bool displaysTitleInSection(long section) override;
+    std::optional<std::string> titleForSection(long section) override;
+    QVSectionHeaderStyle styleForSection(long section) override;
+    void didSelectShowFromBeltAsSection(const std::shared_ptr<QVShow>& show,
+                                        const std::shared_ptr<QVSection>& section) override;
+
+    void scrollViewDidScroll(UIScrollView& scrollView) override;
+    void scrollViewWillBeginDragging(UIScrollView& scrollView) override;
+    void scrollViewWillEndDragging(UIScrollView& scrollView, CGPoint velocity,
+                                   CGPoint& targetContentOffset) override;
+    void scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) override;
+    void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
+
+    // The sections before the service's: live now, hero and finish watching, as they apply.
+    long baseSectionCount() const;
+    // Where each of those sections is; none when it is not shown.
+    std::optional<long> liveNowSection() const;
+    std::optional<long> heroSection() const;
+    std::optional<long> finishWatchingSection() const;
+
+    const std::shared_ptr<QVDashboard>& data() const { return data_; }
+    const std::shared_ptr<QVUserHistory>& userHistory() const { return userHistory_; }
+    const std::shared_ptr<QVFinishWatchingDataSource>& finishWatchingDataSource() const {
+        return finishWatchingDataSource_;
+    }
+    bool isDragging() const { return isDragging_; }
+
+    std::shared_ptr<QVLiveBroadcast> liveBroadcast;
+    CGFloat topInset = 0;
+    std::weak_ptr<QVRefreshableDelegate> refreshableDelegate;
+
+  private:
+    bool _showsLiveNow() const;
+    bool _showsHero() const;
+    bool _showsFinishWatching() const;
+    // Action 11 for `show` picked in the dashboard's `section`.
+    void _sendAnalyticsEventForShow(const std::shared_ptr<QVShow>& show,
+                                    const std::shared_ptr<QVSection>& section) const;
+
+    std::shared_ptr<QVDashboard> data_;
+    std::shared_ptr<QVUserHistory> userHistory_;
+    std::shared_ptr<QVFinishWatchingDataSource> finishWatchingDataSource_;
+    bool isDragging_ = false;
+};

@@ -1,0 +1,21 @@
+#include "app/Views/Dashboard/QVFinishWatchingCollectionViewCell.h"
+
+#include "app/DataSources/QVFinishWatchingDataSource.h"
+#include "app/Helpers/QVStyleHelper.h"
+#include "platform/foundation/UIDevice.h"
+#include "platform/ui/NSLayoutConstraint.h"
+#include "platform/ui/UICollectionView.h"
+
+void QVFinishWatchingCollectionViewCell::awakeFromNib() {
+    QVBaseCollectionViewCell::awakeFromNib();
+    contentView()->setBackgroundColor(QVStyleHelper::dashboardBackgroundColor());
+    collectionView.lock()->setBackgroundColor(QVStyleHelper::dashboardBackgroundColor());
+    dividerView.lock()->setBackgroundColor(QVStyleHelper::blackColor());
+    const bool phone = UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone;
+    verticalSpacingConstraint.lock()->setConstant(phone ? 0 : 23);
+}
+
+void QVFinishWatchingCollectionViewCell::setupWithDataSource(
+    const std::shared_ptr<QVFinishWatchingDataSource>& dataSource) {
+    dataSource->registerWithCollectionView(*collectionView.lock());
+}

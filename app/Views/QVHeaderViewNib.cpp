@@ -1,0 +1,81 @@
+#include "app/Views/QVHeaderViewNib.h"
+
+#include "app/Views/QVHeaderView.h"
+#include "app/Views/QVNibLayout.h"
+#include "platform/ui/UIImageView.h"
+
+namespace {
+
+std::shared_ptr<NSLayoutConstraint> pin(const std::shared_ptr<UIView>& a, NSLayoutAttribute first,
+                                        const std::shared_ptr<UIView>& b, NSLayoutAttribute second,
+                                        CGFloat constant) {
+    return NSLayoutConstraint::constraintWithItem(a, first, NSLayoutRelation::Equal, b, second, 1,
+                                                  constant);
+}
+
+std::shared_ptr<NSLayoutConstraint> size(const std::shared_ptr<UIView>& view,
+                                         NSLayoutAttribute attribute, CGFloat constant) {
+    return NSLayoutConstraint::constraintWithItem(view, attribute, NSLayoutRelation::Equal, nullptr,
+                                                  NSLayoutAttribute::NotAnAttribute, 1, constant);
+}
+
+std::shared_ptr<UIButton> menuButton(UINibLoading& loading, const char* identifier,
+                                     const char* image) {
+    auto button = loading.make<UIButton>();
+    button->accessibilityIdentifier = identifier;
+    button->setImage(UIImage::imageNamed(image), UIControlStateNormal);
+    return button;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<NSObject>> QVHeaderViewNib(UINibLoading& loading) {
+    using enum NSLayoutAttribute;
+    auto content = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 64)));
+    content->setBackgroundColor(UIColor::clearColor());
+    auto outer = loading.make<UIView>();
+    outer->accessibilityIdentifier = "outerView";
+    auto divider = loading.make<UIView>();
+    divider->accessibilityIdentifier = "dividerView";
+    auto logo = loading.make<UIImageView>();
+    logo->accessibilityIdentifier = "logoImageView";
+    logo->setImage(UIImage::imageNamed("img_logo"));
+    auto livestream = menuButton(loading, "livestreamButton", "ic_livestream");
+    auto search = menuButton(loading, "searchButton", "ic_search");
+    auto settings = menuButton(loading, "settingsButton", "ic_settings");
+    // The buttons sit side by side in a strip held at the trailing edge.
+    auto menu = loading.make<UIView>();
+    QVNibLayout(*menu, {{"livestream", livestream}, {"search", search}, {"settings", settings}}, {},
+                {"H:|[livestream(44)]", "H:|-(48)-[search(44)]", "H:[settings(44)]|"});
+    // The dark band first, under the rest.
+    QVNibLayout(*content, {{"outer", outer}}, {}, {"H:|[outer]|", "V:|[outer]|"});
+    QVNibLayout(*content, {{"divider", divider}, {"logo", logo}, {"menu", menu}}, {},
+                {"H:|[divider]|", "V:[divider(1)]|", "H:[menu(140)]", "V:|[menu]|"});
+    const auto leading = pin(logo, Leading, content, Leading, 16);
+    const auto trailing = pin(content, Trailing, menu, Trailing, 9);
+    const auto logoWidth = size(logo, Width, 182);
+    const auto logoHeight = size(logo, Height, 36);
+    content->addConstraints({leading, trailing, logoWidth, logoHeight});
+    QVNibCentre(*content, logo, CenterY);
+    // The icons sit centred in buttons that span the strip less these spacings.
+    std::vector<std::shared_ptr<NSLayoutConstraint>> spacings;
+    for (const auto& button : {livestream, search, settings}) {
+        spacings.push_back(pin(button, Top, menu, Top, 10));
+        spacings.push_back(pin(menu, Bottom, button, Bottom, 10));
+    }
+    menu->addConstraints(spacings);
+
+    if (const auto owner = loading.owner<QVHeaderView>()) {
+        owner->outerView = outer;
+        owner->dividerView = divider;
+        owner->settingsButton = settings;
+        owner->searchButton = search;
+        owner->livestreamButton = livestream;
+        owner->headerLeadingConstraint = leading;
+        owner->headerTrailingConstraint = trailing;
+        owner->logoWidthConstraint = logoWidth;
+        owner->logoHeightConstraint = logoHeight;
+        owner->verticalSpacingMenuIconConstraints = spacings;
+    }
+    return {content};
+}
