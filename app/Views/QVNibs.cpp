@@ -5,6 +5,7 @@
 
 #include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
 #include "app/Controllers/Base/QVAlertViewControllerNib.h"
+#include "app/Controllers/Show/QVShowNibs.h"
 #include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 #include "app/Views/Dashboard/QVDashboardHeroCollectionViewCellNib.h"
 #include "app/Views/Dashboard/QVFinishWatchingCollectionViewCellNib.h"
@@ -20,6 +21,11 @@
 #include "app/Views/QVLoadingViewNib.h"
 #include "app/Views/QVRefreshingViewNib.h"
 #include "app/Views/Sections/QVSectionHeaderViewNib.h"
+#include "app/Views/Show/QVEpisodeViewNib.h"
+#include "app/Views/Show/QVShowCellsNib.h"
+#include "app/Views/Show/QVShowEpisodeCollectionViewCellNib.h"
+#include "app/Views/Show/QVShowExtraCollectionViewCellNib.h"
+#include "app/Views/Show/QVShowHeroCollectionViewCellNib.h"
 #include "app/Views/Sections/QVSectionShowCollectionViewCellNib.h"
 #include "app/Views/Sections/QVSectionTileHorizontalCollectionViewCellNib.h"
 #include "platform/ui/UINib.h"
@@ -48,6 +54,18 @@ void QVRegisterNibs() {
             {"QVLoadingBarView", QVLoadingBarViewNib},
             {"QVLoadingView", QVLoadingViewNib},
             {"QVRefreshingView", QVRefreshingViewNib},
+            {"QVAdCell", QVAdCellNib},
+            {"QVEpisodeMoreInfoViewController", QVEpisodeMoreInfoViewControllerNib},
+            {"QVShowSynopsisViewController", QVShowSynopsisViewControllerNib},
+            {"QVShowViewController", QVShowViewControllerNib},
+            {"QVEpisodeView", QVEpisodeViewNib},
+            {"QVEpisodeView~ipad", QVEpisodeViewPadNib},
+            {"QVShowEpisodeCollectionViewCell", QVShowEpisodeCollectionViewCellNib},
+            {"QVShowEpisodesCollectionViewCell", QVShowEpisodesCollectionViewCellNib},
+            {"QVShowExtraCollectionViewCell", QVShowExtraCollectionViewCellNib},
+            {"QVShowExtrasCollectionViewCell", QVShowExtrasCollectionViewCellNib},
+            {"QVShowHeroCollectionViewCell", QVShowHeroCollectionViewCellNib},
+            {"QVShowMoreEpisodesCollectionViewCell", QVShowMoreEpisodesCollectionViewCellNib},
         };
         for (const auto& [name, builder] : nibs) {
             UINib::registerNib(name, builder);
