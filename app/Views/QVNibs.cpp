@@ -6,6 +6,7 @@
 #include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
 #include "app/Controllers/Base/QVAlertViewControllerNib.h"
 #include "app/Controllers/Show/QVShowNibs.h"
+#include "app/Controllers/Dashboard/QVDashboardViewControllerNib.h"
 #include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 #include "app/Views/Dashboard/QVDashboardHeroCollectionViewCellNib.h"
 #include "app/Views/Dashboard/QVFinishWatchingCollectionViewCellNib.h"
@@ -38,6 +39,7 @@ void QVRegisterNibs() {
             {"QVAlertViewController", QVAlertViewControllerNib},
             {"QVContentStatusView", QVContentStatusViewNib},
             {"QVDismissableAlertView", QVDismissableAlertViewNib},
+            {"QVDashboardViewController", QVDashboardViewControllerNib},
             {"QVHeaderDividerView", QVHeaderDividerViewNib},
             {"QVDashboardHeroCollectionViewCell", QVDashboardHeroCollectionViewCellNib},
             {"QVFinishWatchingCollectionViewCell", QVFinishWatchingCollectionViewCellNib},

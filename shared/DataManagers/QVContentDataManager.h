@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "platform/foundation/NSCache.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/promise/Promise.h"
 #include "shared/DataManagers/QVCacheEntry.h"
 #include "shared/Models/QVAllShows.h"
@@ -23,6 +24,10 @@
 #include "shared/Models/QVUserHistoryRecords.h"
 #include "shared/Models/QVVideoObject.h"
 #include "shared/Models/QVVideoRecommendations.h"
+
+// Posted (object none) once the service has accepted a new watch position; screens showing the
+// watch history fetch it again.
+inline constexpr NSNotificationName kQVUserHistoryDidUpdate = "kQVUserHistoryDidUpdate";
 
 // The dashboard, the user's watch records and the "watching" list, as the dashboard loads them.
 using QVDashboardAndHistory =

@@ -57,7 +57,7 @@ TEST(HostEndToEndTest, AScriptDrivesTheAppToTheSignInFlow) {
     EXPECT_THAT(run.output, HasSubstr("UIImageView #blueLogoImageView (13, 29, 152, 30)"));
     EXPECT_THAT(run.output, HasSubstr("#onboardingTitle"));
     EXPECT_THAT(run.output, HasSubstr("\"Welcome\""));
-    EXPECT_THAT(run.output, Not(HasSubstr("#dashboardTitle")));
+    EXPECT_THAT(run.output, Not(HasSubstr("#dashboardCollection")));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "first.png"));
     EXPECT_THAT(run.output, HasSubstr("screenshot: "));
 }
@@ -78,8 +78,30 @@ TEST(HostEndToEndTest, ASignedInUserReachesHomeWhereAPushOpensItsShow) {
     EXPECT_THAT(run.output, HasSubstr("lumora: error: tap #nowhere: nothing on screen"));
     EXPECT_THAT(run.output, HasSubstr("lumora: error: wait lots:"));
     EXPECT_THAT(run.output, HasSubstr("lumora: error: frobnicate: unknown command"));
-    EXPECT_THAT(run.output, HasSubstr("#dashboardTitle"));
+    EXPECT_THAT(run.output, HasSubstr("#dashboardCollection"));
     EXPECT_THAT(run.output, HasSubstr("night-ward"));
+}
+
+TEST(HostEndToEndTest, ASignedInViewerFindsTheirHomeScreen) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test --device phone-large",
+                             "idle\n"
+                             "tree\n"
+                             "screenshot home.png\n"
+                             "drag #dashboardCollection 0 -500\n"
+                             "idle\n"
+                             "tree\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    // The header bar, the hero, the viewer's videos to finish and the service's sections.
+    EXPECT_THAT(run.output, HasSubstr("#headerView"));
+    EXPECT_THAT(run.output, HasSubstr("#heroCell"));
+    EXPECT_THAT(run.output, HasSubstr("\"Harbour Lights\""));
+    EXPECT_THAT(run.output, HasSubstr("\"FINISH WATCHING\""));
+    EXPECT_THAT(run.output, HasSubstr("#historyCell"));
+    EXPECT_THAT(run.output, HasSubstr("\"Low Tide\""));
+    EXPECT_THAT(run.output, HasSubstr("\"NEW THIS WEEK\""));
+    EXPECT_THAT(run.output, HasSubstr("#showTile"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "home.png"));
 }
 
 TEST(HostEndToEndTest, AnUnknownSampleUserStopsTheHost) {

@@ -1,21 +1,427 @@
 #include "app/Controllers/Dashboard/QVDashboardViewController.h"
 
-#include "app/Controllers/Base/QVPlaceholderTitle.h"
+#include "app/Controllers/Base/QVActionSheetViewController.h"
+#include "app/Controllers/Base/QVModalNavigationViewController.h"
+#include "app/Controllers/Base/QVNavigationViewController.h"
+#include "app/Controllers/Base/QVNotificationAlertViewController.h"
+#include "app/Controllers/Base/QVSettingsNavigationController.h"
+#include "app/Controllers/Live/QVLivestreamViewController.h"
+#include "app/Controllers/Player/QVLiveStreamPlayerViewController.h"
+#include "app/Controllers/Player/QVVideoPlayerViewController.h"
+#include "app/Controllers/Search/QVSearchViewController.h"
+#include "app/Controllers/Settings/QVSettingsViewController.h"
+#include "app/Controllers/Show/QVShowViewController.h"
+#include "app/DataSources/QVDashboardDataSource.h"
+#include "app/DataSources/QVFinishWatchingDataSource.h"
 #include "app/Helpers/QVStyleHelper.h"
-#include "platform/foundation/Log.h"
+#include "app/Helpers/QVWindowHelper.h"
+#include "app/SupportingFiles/QVAppDelegate.h"
+#include "app/Views/Dashboard/QVLiveView.h"
+#include "app/Views/QVHeaderView.h"
+#include "app/Views/QVLoadingView.h"
+#include "app/Views/QVRefreshingView.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UIApplicationNotifications.h"
+#include "platform/foundation/UIDevice.h"
+#include "platform/foundation/Weakly.h"
+#include "platform/ui/NSLayoutConstraint.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UITapGestureRecognizer.h"
+#include "shared/Controllers/Live/QVLiveBroadcastController.h"
+#include "shared/DataManagers/QVContentDataManager.h"
+#include "shared/Helpers/QVAnalyticsHelper.h"
+#include "shared/Helpers/QVUserDefaultsHelper.h"
+#include "shared/Models/QVLiveBroadcast.h"
+#include "shared/Models/QVShow.h"
+#include "shared/Models/QVVideoCloudRendition.h"
+#include "shared/SessionManagers/QVSessionState.h"
 
 namespace {
-constexpr const char* kTitle = "Home";
+
+bool isPad() {
+    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
 }
 
+std::shared_ptr<QVLiveBroadcastController> applicationLiveBroadcastController() {
+    const auto delegate = QVAppDelegate::sharedDelegate();
+    return delegate ? delegate->liveBroadcastController() : nullptr;
+}
+
+}  // namespace
+
 QVDashboardViewController::QVDashboardViewController(bool animateOnDisplay)
-    : animateOnDisplay_(animateOnDisplay) {}
+    : liveBroadcastControllerSource(applicationLiveBroadcastController),
+      animateOnDisplay_(animateOnDisplay) {}
 
 void QVDashboardViewController::viewDidLoad() {
     QVBaseViewController::viewDidLoad();
-    view()->setBackgroundColor(QVStyleHelper::dashboardBackgroundColor());
-    titleLabel_ = QVAddPlaceholderTitle(*view(), kTitle, "dashboardTitle");
+    forceDataRefresh = true;
+    const auto header = headerView.lock();
+    header->setBackgroundColor(QVStyleHelper::headerBackgroundColor());
+    header->setHeaderDelegate(sharedAs<QVDashboardViewController>());
+
+    iPadLiveViewTrailingConstraint.lock()->setConstant(_bannerParkedConstant());
+    if (isPad()) {
+        auto tap = std::make_shared<UITapGestureRecognizer>(
+            sharedAs<QVDashboardViewController>(), &QVDashboardViewController::_openLiveBanner);
+        iPadLiveView.lock()->addGestureRecognizer(tap);
+    }
+
+    dashboardDataSource = std::make_shared<QVDashboardDataSource>();
+    dashboardDataSource->topInset = header->frame().size.height;
+    dashboardDataSource->setSelectionDelegate(sharedAs<QVDashboardViewController>());
+    dashboardDataSource->refreshableDelegate = sharedAs<QVDashboardViewController>();
+
+    topSpacing = header->frame().origin.y + header->frame().size.height;
+    isInitialLoad = true;
+    QVSessionState::sharedState()->updatePushNotificationDetails();
+
+    const std::weak_ptr<QVDashboardViewController> weakSelf = sharedAs<QVDashboardViewController>();
+    loadingView = QVLoadingView::initWithSuperview(*view(), topSpacing, false, true, [weakSelf] {
+        const auto self = weakSelf.lock();
+        return self ? self->dataPromise() : Promise<void>::fulfilled();
+    });
+
+    if (animateOnDisplay_) {
+        displayViewWithAnimation();
+    }
+
+    auto& center = NSNotificationCenter::defaultCenter();
+    historyEmptiedObservation_ =
+        center.observe(kQVUserHistoryDidBecomeEmpty, nullptr,
+                       weakly(weakSelf, [](QVDashboardViewController& self, const NSNotification&) {
+                           self._userHistoryBecameEmpty();
+                       }));
+    broadcastObservation_ =
+        center.observe(QVLiveBroadcastDidChangeNotification, nullptr,
+                       weakly(weakSelf, [](QVDashboardViewController& self, const NSNotification&) {
+                           self._broadcastDidChange();
+                       }));
 }
+
+void QVDashboardViewController::displayViewWithAnimation() {
+    headerView.lock()->fadeInButtons();
+    const auto collection = collectionView.lock();
+    const auto blocking = blockingView.lock();
+    const auto bar = refreshingView.lock();
+    collection->setAlpha(0);
+    loadingView->setAlpha(0);
+    blocking->setAlpha(0);
+    bar->setAlpha(0);
+    view()->setBackgroundColor(QVStyleHelper::blackColor());
+    const auto overlay = loadingView;
+    UIView::animate(
+        kFadeInDuration,
+        [collection, overlay] {
+            collection->setAlpha(1);
+            overlay->setAlpha(1);
+        },
+        [blocking, bar](bool) {
+            blocking->setAlpha(1);
+            bar->setAlpha(1);
+            bar->setBackgroundColor(QVStyleHelper::charcoalBlackColor());
+        });
+}
+
+void QVDashboardViewController::viewWillAppear(bool animated) {
+    QVBaseViewController::viewWillAppear(animated);
+    const std::weak_ptr<QVDashboardViewController> weakSelf = sharedAs<QVDashboardViewController>();
+    auto& center = NSNotificationCenter::defaultCenter();
+    becameActiveObservation_ =
+        center.observe(UIApplicationDidBecomeActiveNotification, nullptr,
+                       weakly(weakSelf, [](QVDashboardViewController& self, const NSNotification&) {
+                           self.applicationDidBecomeActive();
+                       }));
+    historyUpdatedObservation_ =
+        center.observe(kQVUserHistoryDidUpdate, nullptr,
+                       weakly(weakSelf, [](QVDashboardViewController& self, const NSNotification&) {
+                           self._refreshUserHistory();
+                       }));
+}
+
+void QVDashboardViewController::viewWillDisappear(bool animated) {
+    QVBaseViewController::viewWillDisappear(animated);
+    becameActiveObservation_.cancel();
+    historyUpdatedObservation_.cancel();
+}
+
+void QVDashboardViewController::viewDidAppear(bool animated) {
+    QVBaseViewController::viewDidAppear(animated);
+    dashboardDataSource->registerWithCollectionView(*collectionView.lock());
+    if (isInitialLoad) {
+        _loadDataWithAnimation(true);
+        isInitialLoad = false;
+    } else {
+        forceDataRefresh = false;
+        _loadDataWithAnimation(false);
+    }
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPageDashboard, nullptr);
+}
+
+void QVDashboardViewController::applicationDidBecomeActive() {
+    forceDataRefresh = false;
+    _loadDataWithAnimation(false);
+}
+
+void QVDashboardViewController::_loadDataWithAnimation(bool animated) {
+    loadingView->startLoadingWithLoadAnimation(animated, animated);
+}
+
+Promise<void> QVDashboardViewController::dataPromise() {
+    const std::weak_ptr<QVDashboardViewController> weakSelf = sharedAs<QVDashboardViewController>();
+    return QVContentDataManager::getDashboardAndHistoryByRefreshingData(forceDataRefresh)
+        .then([weakSelf](const QVDashboardAndHistory& loaded) {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            const auto collection = self->collectionView.lock();
+            self->dashboardDataSource->setupWithDashboardData(std::get<0>(loaded),
+                                                              std::get<2>(loaded));
+            collection->reloadData();
+            self->collectionLoaded_ = true;
+            UIView::animate(kAlphaDuration, [collection] { collection->setAlpha(1); });
+            self->setRefreshing(false);
+            if (const auto live = self->liveBroadcastControllerSource()) {
+                live->reload();
+            }
+            self->_presentNotificationPromptIfNeeded();
+        })
+        .catchError([weakSelf](const NSError&) {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            const auto collection = self->collectionView.lock();
+            UIView::animate(kAlphaDuration, [collection] { collection->setAlpha(0); });
+            // A failed pull to refresh ends too: the bar collapses and the content comes back,
+            // with the overlay's error over it.
+            self->setRefreshing(false);
+            QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessageDashboard);
+        });
+}
+
+void QVDashboardViewController::_presentNotificationPromptIfNeeded() {
+    if (QVUserDefaultsHelper::hasBeenAskedToEnableNotifications()) {
+        return;
+    }
+    // One prompt at a time: a later load while it is up leaves it be.
+    if (std::dynamic_pointer_cast<QVNotificationAlertViewController>(presentedViewController())) {
+        return;
+    }
+    presentViewController(std::make_shared<QVNotificationAlertViewController>(), false);
+}
+
+// Live now
+
+void QVDashboardViewController::_broadcastDidChange() {
+    const auto controller = liveBroadcastControllerSource();
+    const auto previous = dashboardDataSource->liveBroadcast;
+    dashboardDataSource->liveBroadcast =
+        controller ? controller->activePromotedBroadcast() : nullptr;
+    if (isPad()) {
+        _updateLiveBanner(previous);
+    } else {
+        _updateLiveRow(previous);
+    }
+}
+
+CGFloat QVDashboardViewController::_bannerParkedConstant() const {
+    return -(iPadLiveView.lock()->frame().size.width + kBannerInset);
+}
+
+void QVDashboardViewController::_updateLiveBanner(
+    const std::shared_ptr<QVLiveBroadcast>& previous) {
+    const auto broadcast = dashboardDataSource->liveBroadcast;
+    const auto banner = iPadLiveView.lock();
+    const auto trailing = iPadLiveViewTrailingConstraint.lock();
+    if (!broadcast && isLiveNowDisplayed) {
+        trailing->setConstant(_bannerParkedConstant());
+        isLiveNowDisplayed = false;
+    } else if (broadcast && !isLiveNowDisplayed) {
+        banner->setupWithTitle(broadcast->title, broadcast->displayName);
+        trailing->setConstant(kBannerInset);
+        isLiveNowDisplayed = true;
+    } else {
+        // Another promoted broadcast while the banner is up: it shows the new one.
+        if (broadcast && broadcast != previous) {
+            banner->setupWithTitle(broadcast->title, broadcast->displayName);
+        }
+        return;
+    }
+    const auto root = view();
+    UIView::animate(
+        kBannerSlideDuration, 0, UIViewAnimationOptionNone, [root] { root->layoutIfNeeded(); },
+        nullptr);
+}
+
+void QVDashboardViewController::_updateLiveRow(const std::shared_ptr<QVLiveBroadcast>& previous) {
+    const auto broadcast = dashboardDataSource->liveBroadcast;
+    const auto collection = collectionView.lock();
+    const bool shown = broadcast != nullptr;
+    if (!collectionLoaded_) {
+        // Nothing has been shown yet to insert into or delete from.
+        isLiveNowDisplayed = shown;
+        collection->reloadData();
+        return;
+    }
+    if (!shown && isLiveNowDisplayed) {
+        collection->deleteSections({0});
+        isLiveNowDisplayed = false;
+    } else if (shown && !isLiveNowDisplayed) {
+        collection->insertSections({0});
+        isLiveNowDisplayed = true;
+    } else if (shown && broadcast != previous) {
+        // Another promoted broadcast: the row shows (and opens) the new one.
+        collection->reloadSections({0});
+    }
+}
+
+void QVDashboardViewController::_openLiveBanner() {
+    didSelectLiveBroadcast(dashboardDataSource->liveBroadcast);
+}
+
+// Watch history
+
+void QVDashboardViewController::_refreshUserHistory() {
+    const std::weak_ptr<QVDashboardViewController> weakSelf = sharedAs<QVDashboardViewController>();
+    QVContentDataManager::getUserWatchingHistoryByRefreshingData(true).then(
+        weakly(weakSelf,
+               [](QVDashboardViewController& self, const std::shared_ptr<QVUserHistory>& history) {
+                   self.dashboardDataSource->replaceUserHistory(history);
+                   self.collectionView.lock()->reloadData();
+               }));
+}
+
+void QVDashboardViewController::_userHistoryBecameEmpty() {
+    RunLoop::main().post(
+        weakly(sharedAs<QVDashboardViewController>(), [](QVDashboardViewController& self) {
+            self.dashboardDataSource->replaceUserHistory(nullptr);
+            self.collectionView.lock()->reloadData();
+        }));
+}
+
+// Header bar and presentations
+
+bool QVDashboardViewController::headerViewDidSelectSearch(QVHeaderView& /*header*/) {
+    presentBrowseScreenWithActiveSlug(std::nullopt);
+    return true;
+}
+
+bool QVDashboardViewController::headerViewDidSelectSettings(QVHeaderView& /*header*/) {
+    auto settings = std::make_shared<QVSettingsViewController>();
+    _presentInSheetOrStack(
+        settings, isPad() ? nullptr : std::make_shared<QVSettingsNavigationController>(settings));
+    return true;
+}
+
+bool QVDashboardViewController::headerViewDidSelectLivestream(QVHeaderView& /*header*/) {
+    auto live = std::make_shared<QVLivestreamViewController>();
+    _presentInSheetOrStack(live,
+                           isPad() ? nullptr : std::make_shared<QVNavigationViewController>(live));
+    return true;
+}
+
+void QVDashboardViewController::presentBrowseScreenWithActiveSlug(
+    const std::optional<std::string>& slug) {
+    auto search = std::make_shared<QVSearchViewController>(slug);
+    _presentInSheetOrStack(
+        search, isPad() ? nullptr : std::make_shared<QVNavigationViewController>(search));
+}
+
+void QVDashboardViewController::_presentInSheetOrStack(
+    const std::shared_ptr<QVBaseViewController>& screen,
+    const std::shared_ptr<UIViewController>& phoneStack) {
+    if (isPad()) {
+        auto sheet = std::make_shared<QVActionSheetViewController>(screen);
+        QVWindowHelper::sharedInstance()->addActionSheetViewController(sheet, true);
+        currentActionSheet = sheet;
+        return;
+    }
+    presentViewController(phoneStack, true);
+}
+
+void QVDashboardViewController::didSelectShow(const std::shared_ptr<QVShow>& show, CGRect frame) {
+    _presentShowPage(
+        std::make_shared<QVShowViewController>(show->showId.value_or(""), show->name, frame));
+}
+
+void QVDashboardViewController::_presentShowPage(
+    const std::shared_ptr<UIViewController>& showPage) {
+    auto stack = std::make_shared<QVModalNavigationViewController>(showPage);
+    stack->modalPresentationStyle = UIModalPresentationStyle::OverCurrentContext;
+    presentViewController(stack, false);
+}
+
+void QVDashboardViewController::didSelectVideo(const std::shared_ptr<QVVideoObject>& video) {
+    presentViewController(std::make_shared<QVVideoPlayerViewController>(video, nullptr), true);
+}
+
+void QVDashboardViewController::didSelectMoreInformationForVideo(
+    const std::shared_ptr<QVVideoObject>& /*video*/, bool /*isExtra*/) {}
+
+void QVDashboardViewController::didSelectLiveBroadcast(
+    const std::shared_ptr<QVLiveBroadcast>& broadcast) {
+    if (!broadcast || !broadcast->liveStreamRendition || !broadcast->liveStreamRendition->hlsUrl) {
+        return;
+    }
+    presentViewController(std::make_shared<QVLiveStreamPlayerViewController>(broadcast), true);
+}
+
+// Pull to refresh
+
+void QVDashboardViewController::didScrollWithContentOffset(CGPoint contentOffset) {
+    if (contentOffset.y <= 0) {
+        refreshingView.lock()->stretchBarByOffset(contentOffset);
+    }
+    previousContentOffsetY = contentOffset.y;
+    _placeBlockingView(contentOffset.y);
+    view()->layoutIfNeeded();
+}
+
+void QVDashboardViewController::_placeBlockingView(CGFloat contentOffsetY) {
+    // It follows the content's top edge, which the refreshing bar pushes down while it refreshes.
+    blockingViewTopConstraint.lock()->setConstant(headerView.lock()->frame().size.height -
+                                                  contentOffsetY +
+                                                  collectionTopConstraint.lock()->constant());
+}
+
+void QVDashboardViewController::refreshBecamePossible() {
+    refreshingView.lock()->setRefreshState(QVRefreshStatePossible);
+}
+
+void QVDashboardViewController::willEndDragging() {
+    const auto bar = refreshingView.lock();
+    bar->refreshIfRequired();
+    bar->animateBarIsRefreshing(true);
+}
+
+void QVDashboardViewController::didEndDeceleration() {
+    const auto bar = refreshingView.lock();
+    if (bar->refreshState() != QVRefreshStateTriggered) {
+        return;
+    }
+    bar->setRefreshState(QVRefreshStateRefreshing);
+    forceDataRefresh = true;
+    _loadDataWithAnimation(false);
+    collectionTopConstraint.lock()->setConstant(bar->animateBarIsRefreshing(true));
+    _placeBlockingView(previousContentOffsetY);
+    view()->layoutIfNeeded();
+}
+
+void QVDashboardViewController::setRefreshing(bool refreshing) {
+    const auto bar = refreshingView.lock();
+    if (refreshing) {
+        bar->setRefreshState(QVRefreshStatePossible);
+        bar->refreshIfRequired();
+        return;
+    }
+    bar->refreshComplete();
+    collectionTopConstraint.lock()->setConstant(bar->animateBarIsRefreshing(false));
+    _placeBlockingView(previousContentOffsetY);
+}
+
+// Deep links
 
 bool QVDashboardViewController::canHandleDeepLink(
     const std::shared_ptr<QVDeepLink>& deepLink) const {
@@ -23,23 +429,48 @@ bool QVDashboardViewController::canHandleDeepLink(
 }
 
 void QVDashboardViewController::handleDeepLink(const std::shared_ptr<QVDeepLink>& deepLink) {
-    LOG_INFO("Home screen opens {}", deepLink->description());
-    std::string status = "Link: " + QVDeepLink::nameForLinkType(deepLink->linkType);
-    if (deepLink->userInfo.is_object()) {
-        for (const auto& [key, value] : deepLink->userInfo.items()) {
-            status += " " + (value.is_string() ? value.get<std::string>() : value.dump());
-        }
+    if (!deepLink) {
+        return;
     }
-    _showStatus(status);
+    const std::weak_ptr<QVDashboardViewController> weakSelf = sharedAs<QVDashboardViewController>();
+    switch (deepLink->linkType) {
+        case QVDeepLinkTypeShow:
+        case QVDeepLinkTypeVideo: {
+            const auto& info = deepLink->userInfo;
+            const std::string showId = info.value(kQVDeepLinkUserInfoShowIdKey, "");
+            std::optional<std::string> videoId;
+            if (deepLink->linkType == QVDeepLinkTypeVideo) {
+                videoId = info.value(kQVDeepLinkUserInfoVideoIdKey, "");
+            }
+            _dismissCurrentViewControllers(
+                weakly(weakSelf, [showId, videoId](QVDashboardViewController& self) {
+                    self._presentShowPage(
+                        std::make_shared<QVShowViewController>(showId, std::nullopt, videoId));
+                }));
+            break;
+        }
+        case QVDeepLinkTypeSearch:
+            _dismissCurrentViewControllers(weakly(weakSelf, [](QVDashboardViewController& self) {
+                self.headerViewDidSelectSearch(*self.headerView.lock());
+            }));
+            break;
+        default:
+            break;
+    }
 }
 
-void QVDashboardViewController::presentBrowseScreenWithActiveSlug(const std::string& slug) {
-    LOG_INFO("Home screen opens browsing at {}", slug);
-    _showStatus("Browse: " + slug);
-}
-
-void QVDashboardViewController::_showStatus(const std::string& status) {
-    view();
-    titleLabel_->setAttributedText(
-        QVStyleHelper::applyTextStyle(16, std::string(kTitle) + "\n" + status));
+void QVDashboardViewController::_dismissCurrentViewControllers(std::function<void()> then) {
+    // Everything the dashboard shows goes, the pad's sheet and a presented screen alike, so the
+    // link's screen can always be presented.
+    if (const auto sheet = currentActionSheet.lock()) {
+        sheet->dismiss();
+    }
+    const auto presented = presentedViewController();
+    if (!presented) {
+        then();
+        return;
+    }
+    // The presenter takes a new screen once its dismissal has quite finished: the turn after.
+    presented->presentingViewController()->dismissViewControllerAnimated(
+        false, [then = std::move(then)] { RunLoop::main().post(then); });
 }

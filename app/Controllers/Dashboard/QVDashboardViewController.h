@@ -1,31 +1,127 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Controllers/Base/QVBaseViewController.h"
+#include "app/DataSources/QVRefreshableDelegate.h"
+#include "app/DataSources/QVSectionsSelectionDelegate.h"
 #include "app/Helpers/QVDeepLinkHandling.h"
+#include "app/Views/QVHeaderDelegate.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/promise/Promise.h"
 
-class UILabel;
+class NSLayoutConstraint;
+class QVActionSheetViewController;
+class QVDashboardDataSource;
+class QVHeaderView;
+class QVLiveBroadcastController;
+class QVLiveView;
+class QVLoadingView;
+class QVRefreshingView;
+class UICollectionView;
 
-// The home screen. For now a titled screen that shows the last deep link or browse request it was
-// given, so routing can be followed on screen.
-class QVDashboardViewController : public QVBaseViewController, public QVDeepLinkHandling {
+// The home screen of a signed-in viewer: the header bar, the dashboard's collection (live row,
+// hero, finish-watching strip and the service's sections) behind the loading overlay, pull to
+// refresh, the pad's live banner, and the way to every other browsing screen and to deep links.
+class QVDashboardViewController : public QVBaseViewController,
+                                  public QVHeaderDelegate,
+                                  public QVSectionsSelectionDelegate,
+                                  public QVRefreshableDelegate,
+                                  public QVDeepLinkHandling {
   public:
+    static constexpr double kFadeInDuration = 0.6;
+    static constexpr double kAlphaDuration = 0.3;
+    static constexpr double kBannerSlideDuration = 0.3;
+    // The banner's distance from the trailing edge when shown.
+    static constexpr CGFloat kBannerInset = 24;
+
+    // With `animateOnDisplay` the first display fades in.
     explicit QVDashboardViewController(bool animateOnDisplay);
 
     bool animateOnDisplay() const { return animateOnDisplay_; }
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    bool headerViewDidSelectSearch(QVHeaderView& header) override;
+    bool headerViewDidSelectSettings(QVHeaderView& header) override;
+    bool headerViewDidSelectLivestream(QVHeaderView& header) override;
+    // Browsing at a genre or channel `slug`, or at none.
+    void presentBrowseScreenWithActiveSlug(const std::optional<std::string>& slug);
+
+    void didSelectShow(const std::shared_ptr<QVShow>& show, CGRect frame) override;
+    bool respondsToDidSelectShow() const override { return true; }
+    void didSelectVideo(const std::shared_ptr<QVVideoObject>& video) override;
+    bool respondsToDidSelectVideo() const override { return true; }
+    void didSelectMoreInformationForVideo(const std::shared_ptr<QVVideoObject>& video,
+                                          bool isExtra) override;
+    bool respondsToDidSelectMoreInformationForVideo() const override { return true; }
+    void didSelectLiveBroadcast(const std::shared_ptr<QVLiveBroadcast>& broadcast) override;
+    bool respondsToDidSelectLiveBroadcast() const override { return true; }
+
+    void didScrollWithContentOffset(CGPoint contentOffset) override;
+    void refreshBecamePossible() override;
+    void willEndDragging() override;
+    void didEndDeceleration() override;
+    void setRefreshing(bool refreshing);
 
     bool canHandleDeepLink(const std::shared_ptr<QVDeepLink>& deepLink) const override;
     void handleDeepLink(const std::shared_ptr<QVDeepLink>& deepLink) override;
-    // Opens browsing at the genre `slug`.
-    void presentBrowseScreenWithActiveSlug(const std::string& slug);
+
+    // The dashboard and the watch history, then the collection shows them.
+    Promise<void> dataPromise();
+    void applicationDidBecomeActive();
+    void displayViewWithAnimation();
+
+    std::weak_ptr<QVHeaderView> headerView;
+    std::weak_ptr<QVLiveView> iPadLiveView;
+    std::weak_ptr<NSLayoutConstraint> iPadLiveViewTrailingConstraint;
+    std::weak_ptr<QVRefreshingView> refreshingView;
+    std::weak_ptr<UICollectionView> collectionView;
+    std::weak_ptr<NSLayoutConstraint> collectionTopConstraint;
+    std::weak_ptr<UIView> blockingView;
+    std::weak_ptr<NSLayoutConstraint> blockingViewTopConstraint;
+
+    // Where the promoted broadcast on air comes from: the application's live controller.
+    std::function<std::shared_ptr<QVLiveBroadcastController>()> liveBroadcastControllerSource;
+
+    std::shared_ptr<QVDashboardDataSource> dashboardDataSource;
+    std::shared_ptr<QVLoadingView> loadingView;
+    std::weak_ptr<QVActionSheetViewController> currentActionSheet;
+    CGFloat topSpacing = 0;
+    CGFloat previousContentOffsetY = 0;
+    bool isInitialLoad = true;
+    bool forceDataRefresh = false;
+    bool isLiveNowDisplayed = false;
 
   private:
-    void _showStatus(const std::string& status);
+    void _loadDataWithAnimation(bool animated);
+    void _broadcastDidChange();
+    void _updateLiveBanner(const std::shared_ptr<QVLiveBroadcast>& previous);
+    void _updateLiveRow(const std::shared_ptr<QVLiveBroadcast>& previous);
+    void _refreshUserHistory();
+    void _userHistoryBecameEmpty();
+    void _presentNotificationPromptIfNeeded();
+    // Takes down what the dashboard shows over itself, then runs `then`.
+    void _dismissCurrentViewControllers(std::function<void()> then);
+    // On a pad in a sheet (kept as the current one), on a phone at the root of a presented stack.
+    void _presentInSheetOrStack(const std::shared_ptr<QVBaseViewController>& screen,
+                                const std::shared_ptr<UIViewController>& phoneStack);
+    void _presentShowPage(const std::shared_ptr<UIViewController>& showPage);
+    void _placeBlockingView(CGFloat contentOffsetY);
+    CGFloat _bannerParkedConstant() const;
+    void _openLiveBanner();
 
     bool animateOnDisplay_;
-    std::shared_ptr<UILabel> titleLabel_;
+    // The collection has shown loaded data: its sections may be inserted and deleted.
+    bool collectionLoaded_ = false;
+    NSNotificationCenter::Observation historyEmptiedObservation_;
+    NSNotificationCenter::Observation broadcastObservation_;
+    NSNotificationCenter::Observation becameActiveObservation_;
+    NSNotificationCenter::Observation historyUpdatedObservation_;
 };

@@ -42,14 +42,25 @@ std::string joined(const std::vector<std::string>& values) {
 }  // namespace
 
 QVShowViewController::QVShowViewController(std::string showIdentifier,
-                                           std::optional<std::string> title,
-                                           std::optional<std::string> initialVideoId,
-                                           CGRect startingFrameForCellOverlay)
+                                           std::optional<std::string> title)
     : QVBaseViewController("QVShowViewController"),
-      showId(std::move(showIdentifier)),
-      showTitle(std::move(title)),
-      videoId(std::move(initialVideoId)),
-      cellOverlayStartingFrame(startingFrameForCellOverlay) {}
+      showId_(std::move(showIdentifier)),
+      showTitle_(std::move(title)) {}
+
+QVShowViewController::QVShowViewController(std::string showIdentifier,
+                                           std::optional<std::string> title,
+                                           CGRect startingFrameForCellOverlay)
+    : QVShowViewController(std::move(showIdentifier), std::move(title)) {
+    cellOverlayStartingFrame = startingFrameForCellOverlay;
+}
+
+QVShowViewController::QVShowViewController(std::string showIdentifier,
+                                           std::optional<std::string> title,
+                                           std::optional<std::string> initialVideoId)
+    : QVShowViewController(std::move(showIdentifier), std::move(title)) {
+    videoId = initialVideoId;
+    initialVideoId_ = std::move(initialVideoId);
+}
 
 QVShowViewController::~QVShowViewController() {
     if (currentActionSheet) {
@@ -90,8 +101,8 @@ void QVShowViewController::viewDidLoad() {
     cellOverlayView.lock()->setBackgroundColor(QVStyleHelper::charcoalBlackColor());
 
     auto placeholder = std::make_shared<QVShow>();
-    placeholder->showId = showId;
-    placeholder->name = showTitle;
+    placeholder->showId = showId_;
+    placeholder->name = showTitle_;
     showDataSource->setupWithShow(placeholder);
     root->bringSubviewToFront(header.get());
 
@@ -235,7 +246,7 @@ void QVShowViewController::loadDataWithLoadingAnimation(bool animate) {
 
 Promise<void> QVShowViewController::dataPromiseByRefreshingData() {
     const std::weak_ptr<QVShowViewController> weak = sharedAs<QVShowViewController>();
-    return allOf(QVContentDataManager::getShowByIdentifier(showId, forceDataRefresh),
+    return allOf(QVContentDataManager::getShowByIdentifier(showId_, forceDataRefresh),
                  QVContentDataManager::getUserHistoryByRefreshingData(true))
         .then([weak](const auto& results) {
             if (const auto strong = weak.lock()) {

@@ -43,9 +43,13 @@ class QVShowViewController : public QVBaseViewController,
     static constexpr CGFloat kZoomLift = 32;
     static constexpr CGFloat kMaximumHeaderAlpha = 0.95;
 
+    QVShowViewController(std::string showId, std::optional<std::string> title);
+    // From a tile: the zoom-in starts from its frame (window coordinates).
     QVShowViewController(std::string showId, std::optional<std::string> title,
-                         std::optional<std::string> initialVideoId = std::nullopt,
-                         CGRect startingFrameForCellOverlay = CGRectZero);
+                         CGRect startingFrameForCellOverlay);
+    // From a link: the video (if any) plays once the page has loaded.
+    QVShowViewController(std::string showId, std::optional<std::string> title,
+                         std::optional<std::string> initialVideoId);
     ~QVShowViewController() override;
 
     void viewDidLoad() override;
@@ -87,8 +91,11 @@ class QVShowViewController : public QVBaseViewController,
 
     void didFailToReceiveAdWithError(AdBannerView& bannerView, const NSError& error) override;
 
-    std::string showId;
-    std::optional<std::string> showTitle;
+    const std::string& showId() const { return showId_; }
+    const std::optional<std::string>& showTitle() const { return showTitle_; }
+    const std::optional<std::string>& initialVideoId() const { return initialVideoId_; }
+
+    // The video still to play once the page is loaded and on screen.
     std::optional<std::string> videoId;
     CGRect cellOverlayStartingFrame = CGRectZero;
     std::shared_ptr<QVSingleShow> showPage;
@@ -137,6 +144,9 @@ class QVShowViewController : public QVBaseViewController,
     void _zoomToHero();
     void _crossFadeToPage();
 
+    std::string showId_;
+    std::optional<std::string> showTitle_;
+    std::optional<std::string> initialVideoId_;
     NSNotificationCenter::Observation becameActive_;
     NSNotificationCenter::Observation historyUpdated_;
     bool zoomingIn_ = false;

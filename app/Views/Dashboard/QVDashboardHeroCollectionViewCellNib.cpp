@@ -25,6 +25,10 @@ std::vector<std::shared_ptr<NSObject>> QVDashboardHeroCollectionViewCellNib(UINi
     name->accessibilityIdentifier = "heroCell.title";
     auto divider = loading.make<UIView>();
     auto& content = *cell->contentView();
+    // Back to front.
+    for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{image, band, divider}) {
+        content.addSubview(view);
+    }
     QVNibLayout(content, {{"image", image}, {"band", band}, {"divider", divider}},
                 {{"divider", kDividerHeight}},
                 {"H:|[image]|", "V:|[image]|", "H:|[divider]|", "V:[divider(divider)]|",

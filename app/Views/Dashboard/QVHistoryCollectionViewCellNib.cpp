@@ -32,6 +32,11 @@ std::vector<std::shared_ptr<NSObject>> QVHistoryCollectionViewCellNib(UINibLoadi
     remove->accessibilityIdentifier = "historyCell.delete";
     remove->setImage(UIImage::imageNamed("ic_close"), UIControlStateNormal);
     auto& content = *cell->contentView();
+    // Back to front.
+    for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
+             image, overlay, progressBackground, play, remove}) {
+        content.addSubview(view);
+    }
     QVNibLayout(content,
                 {{"image", image},
                  {"overlay", overlay},
@@ -39,13 +44,13 @@ std::vector<std::shared_ptr<NSObject>> QVHistoryCollectionViewCellNib(UINibLoadi
                  {"play", play},
                  {"delete", remove}},
                 {},
-                {"H:|[image]|", "V:|[image]|", "H:|[overlay]|", "V:[overlay(46)]-(4)-|",
+                {"H:|[image]|", "V:|[image]|", "H:|[overlay]|", "V:|[overlay(46)]",
                  "H:|[progress]|", "V:[progress(4)]|", "H:[play(44)]", "V:[play(44)]",
                  "H:[delete(36)]-(2)-|", "V:|-(2)-[delete(36)]"});
     QVNibCentre(content, play, NSLayoutAttribute::CenterX);
     QVNibCentre(content, play, NSLayoutAttribute::CenterY, -16);
     QVNibLayout(*overlay, {{"title", title}, {"episode", episode}}, {},
-                {"H:|-(10)-[title]-(10)-|", "H:|-(10)-[episode]-(10)-|",
+                {"H:|-(10)-[title]-(44)-|", "H:|-(10)-[episode]-(44)-|",
                  "V:|-(5)-[title(18)]-(2)-[episode(18)]"});
     QVNibLayout(*progressBackground, {{"bar", progressForeground}}, {}, {"V:|[bar]|"});
     const auto leading = NSLayoutConstraint::constraintWithItem(

@@ -2,6 +2,7 @@
 
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Helpers/QVTextFormatting.h"
+#include "app/SupportingFiles/QVAppDelegate.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITapGestureRecognizer.h"
@@ -40,5 +41,7 @@ void QVSectionHeaderView::setupWithTitle(const std::optional<std::string>& title
 }
 
 void QVSectionHeaderView::callToActionTapped() {
-    // Reaches the application delegate once it exists (see its merge).
+    if (const auto delegate = QVAppDelegate::sharedDelegate()) {
+        delegate->handleCallToAction(callToAction);
+    }
 }

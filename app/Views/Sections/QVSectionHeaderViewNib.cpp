@@ -16,7 +16,7 @@ std::vector<std::shared_ptr<NSObject>> QVSectionHeaderViewNib(UINibLoading& load
     cta->setTextAlignment(NSTextAlignment::Right);
     QVNibLayout(
         *header, {{"title", title}, {"container", container}}, {},
-        {"V:[title(22)]-(12)-|", "H:[title]-(153)-|", "H:[container(130)]", "V:[container(46)]|"});
+        {"V:[title(22)]-(12)-|", "H:[title]-(108)-|", "H:[container(92)]", "V:[container(46)]|"});
     QVNibLayout(*container, {{"cta", cta}}, {}, {"H:|[cta]|", "V:[cta(20)]"});
     QVNibCentre(*container, cta, NSLayoutAttribute::CenterY, 2);
     const auto self = header->sharedAs<UIView>();

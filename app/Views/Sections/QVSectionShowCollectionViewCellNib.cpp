@@ -17,6 +17,10 @@ std::vector<std::shared_ptr<NSObject>> QVSectionShowCollectionViewCellNib(UINibL
     title->accessibilityIdentifier = "showTile.title";
     title->setTextAlignment(NSTextAlignment::Center);
     auto& content = *cell->contentView();
+    // Back to front.
+    for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{image, band}) {
+        content.addSubview(view);
+    }
     QVNibLayout(content, {{"image", image}, {"band", band}}, {},
                 {"H:|[image]|", "V:|[image]|", "H:|[band]|", "V:[band(34)]|"});
     QVNibLayout(*band, {{"title", title}}, {}, {"H:|-(6)-[title]-(6)-|", "V:|-(8)-[title(18)]"});

@@ -7,6 +7,8 @@
 #include "app/Controllers/Dashboard/QVDashboardViewController.h"
 #include "app/Controllers/Player/QVPlayerCastController.h"
 #include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
+#include "app/Controllers/Search/QVSearchViewController.h"
+#include "app/Controllers/Show/QVShowViewController.h"
 #include "app/Helpers/QVWindowHelper.h"
 #include "app/Views/QVLoadingAnimationView.h"
 #include "platform/analytics/EventPipeline.h"
@@ -52,6 +54,17 @@ class QVAppDelegateTest : public AppLaunchTest {
         advance(kFramesEnd + kLogoMove);
         advance(0);
         ASSERT_TRUE(delegate->dashboardViewController());
+    }
+
+    // The show page the home screen presents, if any.
+    std::shared_ptr<QVShowViewController> shownShowPage() const {
+        const auto dashboard = delegate->dashboardViewController();
+        const auto stack = dashboard ? std::dynamic_pointer_cast<UINavigationController>(
+                                           dashboard->presentedViewController())
+                                     : nullptr;
+        return stack ? std::dynamic_pointer_cast<QVShowViewController>(
+                           stack->viewControllers().front())
+                     : nullptr;
     }
 };
 
@@ -173,25 +186,22 @@ TEST_F(QVAppDelegateTest, APushOpensItsShowOnlyWhenThePersonOpenedIt) {
 
     // Active: tracked, nothing opens.
     application.receiveRemoteNotification(showPush({{"type", "show"}, {"showId", "night-ward"}}));
+    advance(0);
     EXPECT_EQ(productEvents("pushNotification").size(), 1u);
-    EXPECT_EQ(
-        ViewFinder().viewWithAccessibilityIdentifier("dashboardTitle")->accessibilityIdentifier,
-        "dashboardTitle");
-    const auto titleBefore =
-        visibleTextOf(*ViewFinder().viewWithAccessibilityIdentifier("dashboardTitle"));
+    EXPECT_FALSE(shownShowPage());
 
     // Opened from the background: the app is inactive when told, and the show opens.
     application.enterBackground();
     application.receiveRemoteNotification(
         showPush({{"type", "video"}, {"showId", "night-ward"}, {"videoId", "nw-s01e02"}}));
     advance(0);
+    advance(0);
     EXPECT_EQ(application.applicationState(), UIApplicationState::Active);
     EXPECT_EQ(productEvents("pushNotification").size(), 2u);
-    const auto title =
-        visibleTextOf(*ViewFinder().viewWithAccessibilityIdentifier("dashboardTitle"));
-    ASSERT_TRUE(title);
-    EXPECT_NE(title, titleBefore);
-    EXPECT_THAT(*title, testing::HasSubstr("nw-s01e02"));
+    const auto page = shownShowPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->showId(), "night-ward");
+    EXPECT_EQ(page->initialVideoId(), "nw-s01e02");
     EXPECT_EQ(delegate->dashboardViewController(), dashboard);
 }
 
@@ -239,10 +249,11 @@ TEST_F(QVAppDelegateTest, AColdStartPushWaitsForTheHomeScreen) {
     advance(0);
     ASSERT_TRUE(delegate->dashboardViewController());
     EXPECT_FALSE(launchScreen()->pendingDeepLinkRequest);
-    const auto title =
-        visibleTextOf(*ViewFinder().viewWithAccessibilityIdentifier("dashboardTitle"));
-    ASSERT_TRUE(title);
-    EXPECT_THAT(*title, testing::HasSubstr("night-ward"));
+    advance(0);
+    advance(0);
+    const auto page = shownShowPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->showId(), "night-ward");
 }
 
 TEST_F(QVAppDelegateTest, WebLinksOfTheSiteAreTakenOthersRefused) {
@@ -336,16 +347,14 @@ TEST_F(QVAppDelegateTest, ADeepLinkWhileAForcedUpdateIsUpIsLost) {
     advance(0);
     ASSERT_TRUE(delegate->isPresentingForcedAppUpdate());
     ASSERT_TRUE(delegate->dashboardViewController());
-    const auto before = visibleTextOf(*ViewFinder(delegate->dashboardViewController()->view())
-                                           .viewWithAccessibilityIdentifier("dashboardTitle"));
 
     delegate->_handleDeepLinkFromDictionary(
         {{"link", {{"type", "show"}, {"showId", "night-ward"}}}});
+    advance(0);
+    advance(0);
 
     EXPECT_FALSE(launchScreen()->pendingDeepLinkRequest);
-    EXPECT_EQ(visibleTextOf(*ViewFinder(delegate->dashboardViewController()->view())
-                                 .viewWithAccessibilityIdentifier("dashboardTitle")),
-              before);
+    EXPECT_FALSE(shownShowPage());
 }
 
 TEST_F(QVAppDelegateTest, RoutingToTheHomeScreenNeedsASignedInUser) {
@@ -395,18 +404,23 @@ TEST_F(QVAppDelegateTest, ABrowseCallToActionOpensBrowsingOnTheHomeScreen) {
     advance(0);
     ASSERT_TRUE(delegate->dashboardViewController());
 
-    const auto title = [this] {
-        return visibleTextOf(*ViewFinder(delegate->dashboardViewController()->view())
-                                  .viewWithAccessibilityIdentifier("dashboardTitle"));
+    // The browse screen the home screen presents, and its slug.
+    const auto browsed = [this]() -> std::optional<std::string> {
+        const auto stack = std::dynamic_pointer_cast<UINavigationController>(
+            delegate->dashboardViewController()->presentedViewController());
+        const auto search = stack ? std::dynamic_pointer_cast<QVSearchViewController>(
+                                        stack->viewControllers().front())
+                                  : nullptr;
+        return search ? search->slug() : std::nullopt;
     };
-    EXPECT_THAT(*title(), testing::Not(testing::HasSubstr("drama")));
+    EXPECT_EQ(browsed(), std::nullopt);
     auto other = std::make_shared<QVCallToAction>();
     other->parameters = {{"genreSlug", "comedy"}};
     delegate->handleCallToAction(other);
-    EXPECT_THAT(*title(), testing::Not(testing::HasSubstr("comedy")));
+    EXPECT_EQ(browsed(), std::nullopt);
 
     delegate->handleCallToAction(action);
-    EXPECT_THAT(*title(), testing::HasSubstr("Browse: drama"));
+    EXPECT_EQ(browsed(), "drama");
 }
 
 TEST_F(QVAppDelegateTest, TheStoreIsSavedOnEnteringTheBackgroundAndAtTermination) {

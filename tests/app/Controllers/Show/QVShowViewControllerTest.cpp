@@ -25,8 +25,8 @@ class QVShowViewControllerTest : public UITest {
     }
 
     std::shared_ptr<QVShowViewController> open(CGRect startingFrame) {
-        auto page = std::make_shared<QVShowViewController>("night-ward", "Night Ward",
-                                                           std::nullopt, startingFrame);
+        auto page = std::make_shared<QVShowViewController>(
+            "night-ward", std::optional<std::string>("Night Ward"), startingFrame);
         window_ = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
         window_->setRootViewController(page);
         window_->makeKeyAndVisible();

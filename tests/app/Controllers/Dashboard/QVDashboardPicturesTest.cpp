@@ -1,0 +1,166 @@
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Controllers/Base/QVNavigationViewController.h"
+#include "app/Controllers/Dashboard/QVDashboardViewController.h"
+#include "app/DataSources/QVDashboardDataSource.h"
+#include "app/DataSources/QVFinishWatchingDataSource.h"
+#include "app/Helpers/QVStyleHelper.h"
+#include "app/Views/Dashboard/QVDashboardHeroCollectionViewCell.h"
+#include "app/Views/Dashboard/QVHistoryCollectionViewCell.h"
+#include "app/Views/QVNibs.h"
+#include "app/Views/QVPlaceHolderImageView.h"
+#include "platform/foundation/UIScreen.h"
+#include "platform/net/images/ImageCache.h"
+#include "platform/ui/TextLayoutEngine.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/render/CairoBitmap.h"
+#include "platform/ui/render/ScreenSnapshot.h"
+#include "platform/ui/render/UIRenderer.h"
+#include "shared/DataManagers/QVContentDataManager.h"
+#include "shared/Helpers/QVUserDefaultsHelper.h"
+#include "shared/Models/QVVideoObject.h"
+#include "tests/app/Helpers/PicturesTest.h"
+#include "tests/platform/ui/render/PixelTesting.h"
+#include "tests/shared/SessionManagers/ContentServiceTest.h"
+#include "tests/support/PromiseTesting.h"
+
+namespace {
+
+using namespace lumora::test;
+
+std::shared_ptr<QVVideoObject> watched(const std::string& id, const std::string& platformId) {
+    auto video = std::make_shared<QVVideoObject>();
+    video->videoId = id;
+    video->externalMediaId = platformId;
+    return video;
+}
+
+// The home screen drawn as a viewer finds it: the devserver's dashboard with its art, and a
+// strip of videos to finish, on each picture device (real clock, real network).
+class QVDashboardPicturesTest : public ContentServiceTest,
+                                public testing::WithParamInterface<PictureDevice> {
+  protected:
+    QVDashboardPicturesTest() : device_(GetParam().profile) {}
+
+    void SetUp() override {
+        ContentServiceTest::SetUp();
+        UIRenderer::install();
+        QVRegisterNibs();
+        ImageCache::shared().removeAllImages();
+        signIn("ada");
+        QVUserDefaultsHelper::setHasBeenAskedToEnableNotifications(true);
+        await(
+            QVContentDataManager::submitUserHistoryForVideo(watched("nw-s01e01", "6100009"), 300));
+        await(
+            QVContentDataManager::submitUserHistoryForVideo(watched("fm-s01e03", "6100028"), 900));
+        await(
+            QVContentDataManager::submitUserHistoryForVideo(watched("hl-s01e02", "6100002"), 1600));
+    }
+    void TearDown() override {
+        window_->setHidden(true);
+        TextLayoutEngine::install(nullptr);
+        ImageCache::shared().removeAllImages();
+        ContentServiceTest::TearDown();
+    }
+
+    // The screen, loaded, with every image in sight arrived.
+    void showHome() {
+        screen_ = std::make_shared<QVDashboardViewController>(false);
+        screen_->liveBroadcastControllerSource = [] { return nullptr; };
+        window_ = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+        window_->setRootViewController(std::make_shared<QVNavigationViewController>(screen_));
+        window_->makeKeyAndVisible();
+        ASSERT_TRUE(RunLoop::main().runUntil(
+            [this] { return screen_->dashboardDataSource->data() != nullptr; }, 20));
+        waitForImages();
+    }
+
+    // Until every image asked for has arrived (or failed) and the views show them.
+    void waitForImages() {
+        ASSERT_TRUE(RunLoop::main().runUntil(
+            [this] {
+                window_->layoutIfNeeded();
+                return HTTPClient::shared().activeTaskCount() == 0;
+            },
+            20));
+        RunLoop::main().drain();
+        window_->layoutIfNeeded();
+    }
+
+    CGBitmap picture(const std::string& what) {
+        CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen(2);
+        const char* folder = std::getenv("LUMORA_PICTURES_DIR");
+        CairoBitmap::writePNG(
+            bitmap,
+            std::filesystem::path(folder ? folder : std::filesystem::temp_directory_path()) /
+                (what + "-" + GetParam().name + ".png"));
+        return bitmap;
+    }
+
+    // The share of `view`'s pixels (at scale 2) unlike the loading charcoal: art has arrived.
+    static double shareOfArt(const CGBitmap& bitmap, const UIView& view) {
+        const UIColor::RGBA charcoal = QVStyleHelper::loadingImageCharcoalColor()->rgba();
+        const Pixel placeholder = {int(charcoal.red * 255), int(charcoal.green * 255),
+                                   int(charcoal.blue * 255), 255};
+        const CGRect frame = view.convertRectToView(view.bounds(), nullptr);
+        const CGSize screen = UIScreen::mainScreen()->bounds().size;
+        long unlike = 0;
+        long all = 0;
+        const int top = int(std::max<CGFloat>(frame.origin.y, 0) * 2);
+        const int bottom = int(std::min(CGRectGetMaxY(frame), screen.height) * 2);
+        const int left = int(std::max<CGFloat>(frame.origin.x, 0) * 2);
+        const int right = int(std::min(CGRectGetMaxX(frame), screen.width) * 2);
+        for (int y = top; y < bottom; y += 3) {
+            for (int x = left; x < right; x += 3) {
+                ++all;
+                unlike += pixelNear(bitmap, x, y, placeholder, 6) ? 0 : 1;
+            }
+        }
+        return all == 0 ? 0 : double(unlike) / double(all);
+    }
+
+    DeviceProfileScope device_;
+    std::shared_ptr<QVDashboardViewController> screen_;
+    std::shared_ptr<UIWindow> window_;
+};
+
+TEST_P(QVDashboardPicturesTest, TheHomeScreenShowsTheHeroTheStripAndTheSections) {
+    showHome();
+    const auto collection = screen_->collectionView.lock();
+    const auto source = screen_->dashboardDataSource;
+    ASSERT_EQ(source->heroSection(), 0);
+    ASSERT_EQ(source->finishWatchingSection(), 1);
+    const CGBitmap top = picture("home");
+
+    const auto hero = std::static_pointer_cast<QVDashboardHeroCollectionViewCell>(
+        collection->cellForItemAtIndexPath({0, 0}));
+    ASSERT_TRUE(hero);
+    EXPECT_GT(shareOfArt(top, *hero->imageView.lock()), 0.5);
+    // The header bar sits over the hero, which starts right under it.
+    EXPECT_DOUBLE_EQ(hero->convertRectToView(hero->bounds(), nullptr).origin.y, 64);
+
+    // Scrolled to the strip and the first of the service's sections.
+    collection->scrollToItemAtIndexPath({1, 0}, UICollectionViewScrollPositionTop, false);
+    collection->setContentOffset({0, collection->contentOffset().y - 110});
+    waitForImages();
+    const CGBitmap strip = picture("home-scrolled");
+    const auto videos = source->finishWatchingDataSource()->collectionView();
+    ASSERT_TRUE(videos);
+    const auto first = std::static_pointer_cast<QVHistoryCollectionViewCell>(
+        videos->cellForItemAtIndexPath({0, 0}));
+    ASSERT_TRUE(first);
+    EXPECT_GT(shareOfArt(strip, *first->featuredImage.lock()), 0.5);
+    // Part-watched: some of the progress bar is pink.
+    const auto bar = first->progressForegroundView.lock();
+    EXPECT_GT(bar->frame().size.width, 0);
+    EXPECT_LT(bar->frame().size.width, first->frame().size.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, QVDashboardPicturesTest, pictureDevices(), pictureDeviceName);
+
+}  // namespace
