@@ -57,8 +57,8 @@ void QVShowDataSource::setupWithShowPage(std::shared_ptr<QVSingleShow> page) {
     isShowingAllEpisodes = episodesToDisplay >= static_cast<unsigned long>(_episodeCount());
     extrasDataSource = std::make_shared<QVExtrasDataSource>();
     extrasDataSource->selectionDelegate = selectionDelegate();
-    extrasDataSource->setupForShow(show, show ? show->extras
-                                              : std::vector<std::shared_ptr<QVVideoObject>>{});
+    extrasDataSource->setupForShow(
+        show, show ? show->extras : std::vector<std::shared_ptr<QVVideoObject>>{});
     episodesDataSource = std::make_shared<QVShowEpisodesDataSource>();
     episodesDataSource->selectionDelegate = selectionDelegate();
     episodesDataSource->setupWithShow(showPage);
@@ -264,7 +264,8 @@ std::shared_ptr<UICollectionViewCell> QVShowDataSource::cellForItemAtIndexPath(
     auto cell = dequeue<QVShowEpisodeCollectionViewCell>(collectionView, indexPath);
     const auto& episode =
         show->episodes.at(static_cast<std::size_t>(episodeIndexOfRow(indexPath.item)));
-    episode->history = QVContentDataManager::currentProgressForVideoWithId(episode->videoId.value_or(""));
+    episode->history =
+        QVContentDataManager::currentProgressForVideoWithId(episode->videoId.value_or(""));
     cell->setupWithShowName(show->name.value_or(""), episode,
                             QVMoreInformationCallback(selectionDelegate(), false),
                             hidesDividerOfRow(indexPath.item));
@@ -337,8 +338,9 @@ void QVShowDataSource::didSelectItemAtIndexPath(UICollectionView& collectionView
             case EpisodeRow::Ad:
                 return;
             case EpisodeRow::Episode:
-                QVSelectVideo(selectionDelegate(), show->episodes.at(static_cast<std::size_t>(
-                                                       episodeIndexOfRow(indexPath.item))));
+                QVSelectVideo(
+                    selectionDelegate(),
+                    show->episodes.at(static_cast<std::size_t>(episodeIndexOfRow(indexPath.item))));
                 return;
         }
     }
@@ -418,8 +420,7 @@ void QVShowDataSource::scrollViewWillBeginDragging(UIScrollView& /*scrollView*/)
     isDragging = true;
 }
 
-void QVShowDataSource::scrollViewWillEndDragging(UIScrollView& /*scrollView*/,
-                                                 CGPoint /*velocity*/,
+void QVShowDataSource::scrollViewWillEndDragging(UIScrollView& /*scrollView*/, CGPoint /*velocity*/,
                                                  CGPoint& targetContentOffset) {
     if (!isDragging || targetContentOffset.y != 0) {
         return;
@@ -429,8 +430,7 @@ void QVShowDataSource::scrollViewWillEndDragging(UIScrollView& /*scrollView*/,
     }
 }
 
-void QVShowDataSource::scrollViewDidEndDragging(UIScrollView& /*scrollView*/,
-                                                bool /*decelerate*/) {
+void QVShowDataSource::scrollViewDidEndDragging(UIScrollView& /*scrollView*/, bool /*decelerate*/) {
     isDragging = false;
 }
 
@@ -440,8 +440,7 @@ void QVShowDataSource::scrollViewDidEndDecelerating(UIScrollView& /*scrollView*/
     }
 }
 
-void QVShowDataSource::didFailToReceiveAdWithError(AdBannerView& bannerView,
-                                                   const NSError& error) {
+void QVShowDataSource::didFailToReceiveAdWithError(AdBannerView& bannerView, const NSError& error) {
     if (isUpdatingEpisodes_) {
         // Reloading in the middle of the paging update would mix two updates: the row goes
         // when it ends.

@@ -5,8 +5,8 @@
 
 #include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
 #include "app/Controllers/Base/QVAlertViewControllerNib.h"
-#include "app/Controllers/Show/QVShowNibs.h"
 #include "app/Controllers/Dashboard/QVDashboardViewControllerNib.h"
+#include "app/Controllers/Show/QVShowNibs.h"
 #include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 #include "app/Views/Dashboard/QVDashboardHeroCollectionViewCellNib.h"
 #include "app/Views/Dashboard/QVFinishWatchingCollectionViewCellNib.h"
@@ -22,13 +22,13 @@
 #include "app/Views/QVLoadingViewNib.h"
 #include "app/Views/QVRefreshingViewNib.h"
 #include "app/Views/Sections/QVSectionHeaderViewNib.h"
+#include "app/Views/Sections/QVSectionShowCollectionViewCellNib.h"
+#include "app/Views/Sections/QVSectionTileHorizontalCollectionViewCellNib.h"
 #include "app/Views/Show/QVEpisodeViewNib.h"
 #include "app/Views/Show/QVShowCellsNib.h"
 #include "app/Views/Show/QVShowEpisodeCollectionViewCellNib.h"
 #include "app/Views/Show/QVShowExtraCollectionViewCellNib.h"
 #include "app/Views/Show/QVShowHeroCollectionViewCellNib.h"
-#include "app/Views/Sections/QVSectionShowCollectionViewCellNib.h"
-#include "app/Views/Sections/QVSectionTileHorizontalCollectionViewCellNib.h"
 #include "platform/ui/UINib.h"
 
 void QVRegisterNibs() {

@@ -40,8 +40,8 @@ CGFloat QVSheetTextCeiling(CGFloat room) {
 }
 
 void QVDismissSheetOf(const UIViewController& content) {
-    if (const auto sheet =
-            std::dynamic_pointer_cast<QVActionSheetViewController>(content.parentViewController())) {
+    if (const auto sheet = std::dynamic_pointer_cast<QVActionSheetViewController>(
+            content.parentViewController())) {
         sheet->dismiss();
     }
 }

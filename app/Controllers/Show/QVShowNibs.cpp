@@ -118,8 +118,7 @@ std::vector<std::shared_ptr<NSObject>> QVShowViewControllerNib(UINibLoading& loa
                 {"H:|[header]|", "V:[header(height)]"});
     const auto headerTop = relate(header, NSLayoutAttribute::Top, root, 0);
     root->addConstraint(headerTop);
-    QVNibLayout(*header,
-                {{"title", title}, {"divider", divider}, {"back", back}, {"more", more}},
+    QVNibLayout(*header, {{"title", title}, {"divider", divider}, {"back", back}, {"more", more}},
                 {{"side", kButtonSide}},
                 {"H:|-(8)-[back(side)]", "V:[back(side)]-(6)-|", "H:|-(60)-[title]-(60)-|",
                  "V:[title(side)]-(6)-|", "H:|[divider]|", "V:[divider(1)]|", "H:[more(side)]",
@@ -128,9 +127,9 @@ std::vector<std::shared_ptr<NSObject>> QVShowViewControllerNib(UINibLoading& loa
                 {"H:[close(side)]", "V:[close(side)]-(6)-|"});
     const auto closeTrailing = relate(header, NSLayoutAttribute::Trailing, close, 13);
     header->addConstraints(
-        {closeTrailing, NSLayoutConstraint::constraintWithItem(
-                            close, NSLayoutAttribute::Leading, NSLayoutRelation::Equal, more,
-                            NSLayoutAttribute::Trailing, 1, 4)});
+        {closeTrailing, NSLayoutConstraint::constraintWithItem(close, NSLayoutAttribute::Leading,
+                                                               NSLayoutRelation::Equal, more,
+                                                               NSLayoutAttribute::Trailing, 1, 4)});
     if (const auto owner = loading.owner<QVShowViewController>()) {
         owner->collectionView = list;
         owner->refreshingView = refreshing;
@@ -176,19 +175,26 @@ std::vector<std::shared_ptr<NSObject>> QVEpisodeMoreInfoViewControllerNib(UINibL
     auto text = makeSheetText(loading);
     auto play = sheetButton(loading, "playNowButton");
     auto cancel = sheetButton(loading, "cancelButton");
-    QVNibLayout(*root,
-                {{"tile", tile}, {"show", showTitle}, {"title", title}, {"air", airDate},
-                 {"duration", duration}, {"remaining", remaining}, {"top", topDivider},
-                 {"scroll", text.scroll}, {"divider", divider}, {"play", play},
-                 {"cancel", cancel}},
-                {{"button", kSheetButtonHeight}},
-                {"H:|-(16)-[tile(160)]-(12)-[show]-(16)-|", "H:[tile]-(12)-[title]-(16)-|",
-                 "H:|-(16)-[air]-(8)-[duration(==air)]-(8)-[remaining(==air)]-(16)-|",
-                 "V:|-(16)-[tile(90)]-(12)-[air(36)]-(8)-[top(1)]-(10)-[scroll]-(10)-[divider(1)]"
-                 "[play(button)][cancel(button)]|",
-                 "V:|-(18)-[show(18)]-(4)-[title(44)]", "V:[duration(36)]", "V:[remaining(36)]",
-                 "H:|[top]|", "H:|-(16)-[scroll]-(16)-|", "H:|[divider]|", "H:|[play]|",
-                 "H:|[cancel]|"});
+    QVNibLayout(
+        *root,
+        {{"tile", tile},
+         {"show", showTitle},
+         {"title", title},
+         {"air", airDate},
+         {"duration", duration},
+         {"remaining", remaining},
+         {"top", topDivider},
+         {"scroll", text.scroll},
+         {"divider", divider},
+         {"play", play},
+         {"cancel", cancel}},
+        {{"button", kSheetButtonHeight}},
+        {"H:|-(16)-[tile(160)]-(12)-[show]-(16)-|", "H:[tile]-(12)-[title]-(16)-|",
+         "H:|-(16)-[air]-(8)-[duration(==air)]-(8)-[remaining(==air)]-(16)-|",
+         "V:|-(16)-[tile(90)]-(12)-[air(36)]-(8)-[top(1)]-(10)-[scroll]-(10)-[divider(1)]"
+         "[play(button)][cancel(button)]|",
+         "V:|-(18)-[show(18)]-(4)-[title(44)]", "V:[duration(36)]", "V:[remaining(36)]",
+         "H:|[top]|", "H:|-(16)-[scroll]-(16)-|", "H:|[divider]|", "H:|[play]|", "H:|[cancel]|"});
     root->addConstraints({relate(duration, NSLayoutAttribute::Top, airDate, 0),
                           relate(remaining, NSLayoutAttribute::Top, airDate, 0)});
     QVNibLayout(*root, {{"fade", text.fade}}, {}, {"H:|[fade]|", "V:[fade(40)]"});
@@ -229,13 +235,17 @@ std::vector<std::shared_ptr<NSObject>> QVShowSynopsisViewControllerNib(UINibLoad
     auto text = makeSheetText(loading);
     auto watch = sheetButton(loading, "watchNowButton");
     auto cancel = sheetButton(loading, "cancelButton");
-    QVNibLayout(*root,
-                {{"name", name}, {"scroll", text.scroll}, {"divider", divider}, {"watch", watch},
-                 {"cancel", cancel}},
-                {{"button", kSheetButtonHeight}},
-                {"H:|-(16)-[name]-(16)-|", "H:|-(16)-[scroll]-(16)-|", "H:|[divider]|",
-                 "H:|[watch]|", "H:|[cancel]|",
-                 "V:|-(16)-[name(30)]-(12)-[scroll]-(16)-[divider(1)][watch(button)][cancel(button)]|"});
+    QVNibLayout(
+        *root,
+        {{"name", name},
+         {"scroll", text.scroll},
+         {"divider", divider},
+         {"watch", watch},
+         {"cancel", cancel}},
+        {{"button", kSheetButtonHeight}},
+        {"H:|-(16)-[name]-(16)-|", "H:|-(16)-[scroll]-(16)-|", "H:|[divider]|", "H:|[watch]|",
+         "H:|[cancel]|",
+         "V:|-(16)-[name(30)]-(12)-[scroll]-(16)-[divider(1)][watch(button)][cancel(button)]|"});
     QVNibLayout(*root, {{"fade", text.fade}}, {}, {"H:|[fade]|", "V:[fade(40)]"});
     root->addConstraint(relate(text.fade, NSLayoutAttribute::Bottom, text.scroll, 0));
     if (const auto owner = loading.owner<QVShowSynopsisViewController>()) {

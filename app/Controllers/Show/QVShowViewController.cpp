@@ -481,14 +481,17 @@ void QVShowViewController::didSelectShow(const std::shared_ptr<QVShow>& show, CG
 
 void QVShowViewController::didSelectVideo(const std::shared_ptr<QVVideoObject>& video) {
     const auto self = sharedAs<QVShowViewController>();
-    presentViewController(std::make_shared<QVVideoPlayerViewController>(video, [self, video] {
-                              video->history = QVContentDataManager::currentProgressForVideoWithId(
-                                  video->videoId.value_or(""));
-                              if (!isPhone() && self->showPage) {
-                                  self->showDataSource->setupWithShowPage(self->showPage);
-                                  self->collectionView.lock()->reloadData();
-                              }
-                          }),
+    presentViewController(std::make_shared<QVVideoPlayerViewController>(
+                              video,
+                              [self, video] {
+                                  video->history =
+                                      QVContentDataManager::currentProgressForVideoWithId(
+                                          video->videoId.value_or(""));
+                                  if (!isPhone() && self->showPage) {
+                                      self->showDataSource->setupWithShowPage(self->showPage);
+                                      self->collectionView.lock()->reloadData();
+                                  }
+                              }),
                           true);
 }
 

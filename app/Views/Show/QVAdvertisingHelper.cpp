@@ -18,8 +18,7 @@ std::string targetingValue(const nlohmann::json& value) {
 }  // namespace
 
 std::shared_ptr<AdBannerView> QVAdvertisingHelper::bannerViewForAdParams(
-    const QVAdParams& adParams, const std::weak_ptr<AdBannerViewDelegate>& delegate,
-    AdSize size) {
+    const QVAdParams& adParams, const std::weak_ptr<AdBannerViewDelegate>& delegate, AdSize size) {
     nlohmann::json merged = nlohmann::json::object();
     const auto& appParams = QVAppParamsHelper::sharedInstance()->appParams();
     if (appParams && appParams->configuration &&

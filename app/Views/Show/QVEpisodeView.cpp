@@ -90,7 +90,8 @@ void QVEpisodeView::updateDisplayedStateWithImageSize(CGSize size) {
         episodeOverlayView.lock()->setHidden(true);
         watchedEpisodeProgressContainerView.lock()->setHidden(false);
         QVStyleHelper::applyImageToPlayStateButton(*button, QVVideoPlayedStateInProgress);
-        const CGFloat bar = isPad() ? size.width : std::max<CGFloat>(size.width - kPhoneProgressInset, 0);
+        const CGFloat bar =
+            isPad() ? size.width : std::max<CGFloat>(size.width - kPhoneProgressInset, 0);
         watchedProgressInnerViewTrailingConstraint.lock()->setConstant(
             QVProgressTrailingInset(bar, video->percentageOfVideoPlayed()));
     } else {

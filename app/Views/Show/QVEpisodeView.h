@@ -28,7 +28,8 @@ class QVEpisodeView : public QVBaseView {
     std::string nibName() const override;
     void didEmbedView(UIView& view) override;
 
-    void setupWithVideo(std::shared_ptr<QVVideoObject> video, const std::optional<std::string>& showTitle,
+    void setupWithVideo(std::shared_ptr<QVVideoObject> video,
+                        const std::optional<std::string>& showTitle,
                         QVEpisodeViewDisplayStyle style);
     // CGSizeZero: the image view's own size.
     void updateDisplayedStateWithImageSize(CGSize size);

@@ -30,13 +30,17 @@ std::shared_ptr<UIView> buildEpisodeView(UINibLoading& loading, bool pad) {
     auto inner = loading.make<UIView>();
     auto band = loading.make<UIView>();
     auto title = loading.make<UILabel>();
-    QVNibLayout(*content,
-                {{"background", background}, {"image", image}, {"overlay", overlay},
-                 {"band", band}, {"button", button}, {"progress", progress}},
-                {{"side", kButtonSide}, {"bar", kBarHeight}},
-                {"H:|[background]|", "V:|[background]|", "H:|[image]|", "V:|[image]|",
-                 "H:|[overlay]|", "V:|[overlay]|", "H:|[band]|", "V:[band(24)]|",
-                 "H:[button(side)]", "V:[button(side)]"});
+    QVNibLayout(
+        *content,
+        {{"background", background},
+         {"image", image},
+         {"overlay", overlay},
+         {"band", band},
+         {"button", button},
+         {"progress", progress}},
+        {{"side", kButtonSide}, {"bar", kBarHeight}},
+        {"H:|[background]|", "V:|[background]|", "H:|[image]|", "V:|[image]|", "H:|[overlay]|",
+         "V:|[overlay]|", "H:|[band]|", "V:[band(24)]|", "H:[button(side)]", "V:[button(side)]"});
     if (pad) {
         QVNibCentre(*content, button, NSLayoutAttribute::CenterX);
         QVNibCentre(*content, button, NSLayoutAttribute::CenterY);
@@ -50,9 +54,9 @@ std::shared_ptr<UIView> buildEpisodeView(UINibLoading& loading, bool pad) {
     }
     QVNibLayout(*progress, {{"outer", outer}}, {}, {"H:|[outer]|", "V:|[outer]|"});
     QVNibLayout(*outer, {{"inner", inner}}, {}, {"H:|[inner]", "V:|[inner]|"});
-    const auto trailing = NSLayoutConstraint::constraintWithItem(
-        outer, NSLayoutAttribute::Trailing, NSLayoutRelation::Equal, inner,
-        NSLayoutAttribute::Trailing, 1, 0);
+    const auto trailing = NSLayoutConstraint::constraintWithItem(outer, NSLayoutAttribute::Trailing,
+                                                                 NSLayoutRelation::Equal, inner,
+                                                                 NSLayoutAttribute::Trailing, 1, 0);
     outer->addConstraint(trailing);
     QVNibLayout(*band, {{"title", title}}, {}, {"H:|-(8)-[title]-(8)-|", "V:|-(3)-[title]-(3)-|"});
     if (const auto owner = loading.owner<QVEpisodeView>()) {

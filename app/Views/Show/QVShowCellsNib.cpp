@@ -26,10 +26,9 @@ std::shared_ptr<NSLayoutConstraint> attribute(const std::shared_ptr<UIView>& vie
                                               NSLayoutAttribute attribute,
                                               const std::shared_ptr<UIView>& other,
                                               CGFloat constant) {
-    return NSLayoutConstraint::constraintWithItem(view, attribute, NSLayoutRelation::Equal, other,
-                                                  other ? attribute
-                                                        : NSLayoutAttribute::NotAnAttribute,
-                                                  1, constant);
+    return NSLayoutConstraint::constraintWithItem(
+        view, attribute, NSLayoutRelation::Equal, other,
+        other ? attribute : NSLayoutAttribute::NotAnAttribute, 1, constant);
 }
 
 }  // namespace

@@ -13,9 +13,9 @@ namespace {
 
 std::shared_ptr<NSLayoutConstraint> sizeConstraint(const std::shared_ptr<UIView>& view,
                                                    NSLayoutAttribute attribute, CGFloat constant) {
-    auto constraint = NSLayoutConstraint::constraintWithItem(
-        view, attribute, NSLayoutRelation::Equal, nullptr, NSLayoutAttribute::NotAnAttribute, 1,
-        constant);
+    auto constraint =
+        NSLayoutConstraint::constraintWithItem(view, attribute, NSLayoutRelation::Equal, nullptr,
+                                               NSLayoutAttribute::NotAnAttribute, 1, constant);
     view->addConstraint(constraint);
     return constraint;
 }
@@ -43,21 +43,24 @@ std::vector<std::shared_ptr<NSObject>> QVShowEpisodeCollectionViewCellNib(UINibL
     if (pad) {
         const CGFloat width = QVBaseDataSource::cellWidthFittingNumberOfCells(3.1, 0, 6) - 6;
         imageSize = CGSizeMake(width, width * 9 / 16);
-        QVNibLayout(content, {{"tile", tile}, {"texts", texts}, {"divider", divider},
-                              {"right", rightDivider}},
-                    {}, {"H:|-(3)-[tile]", "V:|-(6)-[tile]-(8)-[texts]|", "H:|-(3)-[texts]-(3)-|",
-                         "H:[right(3)]|", "V:|[right]|", "H:|[divider]|", "V:[divider(1)]|"});
+        QVNibLayout(
+            content,
+            {{"tile", tile}, {"texts", texts}, {"divider", divider}, {"right", rightDivider}}, {},
+            {"H:|-(3)-[tile]", "V:|-(6)-[tile]-(8)-[texts]|", "H:|-(3)-[texts]-(3)-|",
+             "H:[right(3)]|", "V:|[right]|", "H:|[divider]|", "V:[divider(1)]|"});
     } else {
-        QVNibLayout(content, {{"tile", tile}, {"texts", texts}, {"divider", divider},
-                              {"right", rightDivider}},
-                    {{"indent", indent}},
-                    {"H:|-(indent)-[tile]-(12)-[texts]-(indent)-|", "V:|[texts]|",
-                     "H:[right(1)]|", "V:|[right]|", "H:|[divider]|", "V:[divider(1)]|"});
+        QVNibLayout(
+            content,
+            {{"tile", tile}, {"texts", texts}, {"divider", divider}, {"right", rightDivider}},
+            {{"indent", indent}},
+            {"H:|-(indent)-[tile]-(12)-[texts]-(indent)-|", "V:|[texts]|", "H:[right(1)]|",
+             "V:|[right]|", "H:|[divider]|", "V:[divider(1)]|"});
         QVNibCentre(content, tile, NSLayoutAttribute::CenterY);
     }
     QVNibLayout(*texts, {{"show", show}, {"title", title}, {"date", date}}, {},
                 {"H:|[show]|", "H:|[title]|", "H:|[date]|",
-                 pad ? "V:|[show(16)]-(2)-[title]-(2)-[date(16)]" : "V:[show(16)]-(4)-[title]-(4)-[date(16)]"});
+                 pad ? "V:|[show(16)]-(2)-[title]-(2)-[date(16)]"
+                     : "V:[show(16)]-(4)-[title]-(4)-[date(16)]"});
     if (!pad) {
         QVNibCentre(*texts, title, NSLayoutAttribute::CenterY);
     }

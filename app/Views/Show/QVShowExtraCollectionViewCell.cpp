@@ -38,10 +38,11 @@ void QVShowExtraCollectionViewCell::setupWithVideo(std::shared_ptr<QVVideoObject
     callback = std::move(moreInformationCallback);
     video = std::move(extra);
     showTitleLabel.lock()->setAttributedText(QVStyleHelper::applyTextStyle(8, showTitle));
-    titleLabel.lock()->setAttributedText(QVStyleHelper::applyTextStyle(7, video->name.value_or("")));
-    timeLabel.lock()->setAttributedText(QVStyleHelper::applyTextStyle(
-        13, QVDisplayHelper::sharedInstance().secondsToTimeString(
-                static_cast<int32_t>(video->duration.value_or(0)))));
+    titleLabel.lock()->setAttributedText(
+        QVStyleHelper::applyTextStyle(7, video->name.value_or("")));
+    timeLabel.lock()->setAttributedText(
+        QVStyleHelper::applyTextStyle(13, QVDisplayHelper::sharedInstance().secondsToTimeString(
+                                              static_cast<int32_t>(video->duration.value_or(0)))));
     const auto image = extraImageView.lock();
     std::optional<NSURL> url;
     if (video->images && video->images->videoTile) {
@@ -55,8 +56,8 @@ void QVShowExtraCollectionViewCell::setupWithVideo(std::shared_ptr<QVVideoObject
     overlay->setHidden(state != QVVideoPlayedStateComplete);
     progress->setHidden(state != QVVideoPlayedStateInProgress);
     if (state == QVVideoPlayedStateInProgress) {
-        watchedProgressTrailingConstraint.lock()->setConstant(
-            QVProgressTrailingInset(progress->frame().size.width, video->percentageOfVideoPlayed()));
+        watchedProgressTrailingConstraint.lock()->setConstant(QVProgressTrailingInset(
+            progress->frame().size.width, video->percentageOfVideoPlayed()));
     }
     QVStyleHelper::applyImageToPlayStateButton(*playButton.lock(), state);
 }

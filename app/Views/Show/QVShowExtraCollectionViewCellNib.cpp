@@ -31,10 +31,10 @@ std::vector<std::shared_ptr<NSObject>> QVShowExtraCollectionViewCellNib(UINibLoa
     QVNibLayout(content, {{"image", image}, {"texts", texts}, {"divider", divider}}, {},
                 {"H:|[image]|", "V:|[image]-(4)-[texts(56)]-(4)-[divider(1)]|", "H:|[texts]|",
                  "H:|[divider]|"});
-    QVNibLayout(*image, {{"overlay", overlay}, {"play", play}, {"band", band},
-                         {"progress", progress}},
-                {}, {"H:|[overlay]|", "V:|[overlay]|", "H:[play(44)]", "V:[play(44)]",
-                     "H:|[band]|", "V:[band(24)][progress(4)]|", "H:|[progress]|"});
+    QVNibLayout(*image,
+                {{"overlay", overlay}, {"play", play}, {"band", band}, {"progress", progress}}, {},
+                {"H:|[overlay]|", "V:|[overlay]|", "H:[play(44)]", "V:[play(44)]", "H:|[band]|",
+                 "V:[band(24)][progress(4)]|", "H:|[progress]|"});
     QVNibCentre(*image, play, NSLayoutAttribute::CenterX);
     QVNibCentre(*image, play, NSLayoutAttribute::CenterY);
     QVNibLayout(*band, {{"show", show}}, {}, {"H:|-(8)-[show]-(8)-|", "V:|-(3)-[show]-(3)-|"});
@@ -43,9 +43,9 @@ std::vector<std::shared_ptr<NSObject>> QVShowExtraCollectionViewCellNib(UINibLoa
         progress, NSLayoutAttribute::Trailing, NSLayoutRelation::Equal, inner,
         NSLayoutAttribute::Trailing, 1, 0);
     progress->addConstraint(trailing);
-    QVNibLayout(*texts, {{"title", title}, {"time", time}}, {},
-                {"H:|-(8)-[title]-(8)-|", "H:|-(8)-[time]-(8)-|",
-                 "V:|-(6)-[title(22)]-(4)-[time(16)]"});
+    QVNibLayout(
+        *texts, {{"title", title}, {"time", time}}, {},
+        {"H:|-(8)-[title]-(8)-|", "H:|-(8)-[time]-(8)-|", "V:|-(6)-[title(22)]-(4)-[time(16)]"});
     cell->extraImageView = image;
     cell->playButton = play;
     cell->titleContainerView = band;

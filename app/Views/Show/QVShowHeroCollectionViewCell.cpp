@@ -71,7 +71,8 @@ void QVShowHeroCollectionViewCell::didFinishLayingOutCell() {
     const auto height = scrollViewHeightConstraint.lock();
     const auto bottom = scrollViewBottomConstraint.lock();
     if (show && hasSynopsis(*show)) {
-        const CGFloat content = QVFitTextInScrollView(*scrollView.lock(), *showSynopsisLabel.lock());
+        const CGFloat content =
+            QVFitTextInScrollView(*scrollView.lock(), *showSynopsisLabel.lock());
         // A short cell leaves no room rather than a negative one.
         const CGFloat room = std::max<CGFloat>(frame().size.height - kRoomBesideSynopsis, 0);
         height->setConstant(std::min(content, room));

@@ -20,8 +20,8 @@ constexpr CGFloat kPlayStripHeight = 60;
 std::shared_ptr<NSLayoutConstraint> pin(const std::shared_ptr<UIView>& first,
                                         NSLayoutAttribute attribute,
                                         const std::shared_ptr<UIView>& second, CGFloat constant) {
-    return NSLayoutConstraint::constraintWithItem(first, attribute, NSLayoutRelation::Equal,
-                                                  second, attribute, 1, constant);
+    return NSLayoutConstraint::constraintWithItem(first, attribute, NSLayoutRelation::Equal, second,
+                                                  attribute, 1, constant);
 }
 
 }  // namespace
@@ -53,17 +53,19 @@ std::vector<std::shared_ptr<NSObject>> QVShowHeroCollectionViewCellNib(UINibLoad
     auto divider = loading.make<UIView>();
     auto& content = *cell->contentView();
     if (pad) {
-        QVNibLayout(content, {{"image", image}, {"panel", panel}, {"strip", playStrip},
-                              {"divider", divider}},
-                    {{"panelWidth", width * 0.42}},
-                    {"H:|[image]|", "V:|[image]|", "H:|[panel(panelWidth)]", "H:|[strip(panelWidth)]",
-                     "V:[panel][strip(60)][divider(2)]|", "H:|[divider]|"});
+        QVNibLayout(
+            content,
+            {{"image", image}, {"panel", panel}, {"strip", playStrip}, {"divider", divider}},
+            {{"panelWidth", width * 0.42}},
+            {"H:|[image]|", "V:|[image]|", "H:|[panel(panelWidth)]", "H:|[strip(panelWidth)]",
+             "V:[panel][strip(60)][divider(2)]|", "H:|[divider]|"});
     } else {
-        QVNibLayout(content, {{"image", image}, {"panel", panel}, {"strip", playStrip},
-                              {"divider", divider}},
-                    {{"strip", kPlayStripHeight}},
-                    {"H:|[image]|", "H:|[panel]|", "H:|[strip]|", "H:|[divider]|",
-                     "V:|[image][strip(strip)][divider(2)]|", "V:[panel][strip]"});
+        QVNibLayout(
+            content,
+            {{"image", image}, {"panel", panel}, {"strip", playStrip}, {"divider", divider}},
+            {{"strip", kPlayStripHeight}},
+            {"H:|[image]|", "H:|[panel]|", "H:|[strip]|", "H:|[divider]|",
+             "V:|[image][strip(strip)][divider(2)]|", "V:[panel][strip]"});
     }
     QVNibLayout(*playStrip, {{"play", play}}, {}, {"V:|-(8)-[play]-(8)-|"});
     QVNibLayout(*panel, {{"name", name}, {"scroll", scroll}, {"shader", shader}}, {},

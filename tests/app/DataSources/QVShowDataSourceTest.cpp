@@ -199,13 +199,11 @@ TEST_P(QVShowEpisodeRowsTest, RowsAndDividers) {
     EXPECT_EQ(dividers, c.hiddenDividers);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, QVShowEpisodeRowsTest,
-                         testing::Values(RowsCase{1, true, "EA", "10"},
-                                         RowsCase{4, true, "EAEEE", "10000"},
-                                         RowsCase{5, true, "EAEEEM", "100011"},
-                                         RowsCase{5, false, "EEEEM", "00011"},
-                                         RowsCase{20, true, "EAEEEM", "100011"},
-                                         RowsCase{3, false, "EEE", "000"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QVShowEpisodeRowsTest,
+    testing::Values(RowsCase{1, true, "EA", "10"}, RowsCase{4, true, "EAEEE", "10000"},
+                    RowsCase{5, true, "EAEEEM", "100011"}, RowsCase{5, false, "EEEEM", "00011"},
+                    RowsCase{20, true, "EAEEEM", "100011"}, RowsCase{3, false, "EEE", "000"}));
 
 TEST_F(QVShowDataSourceTest, PagingInsertsUpToTenEpisodesThatSlideIn) {
     show(makeShowPage(20, 0, 0));
@@ -265,7 +263,8 @@ TEST_F(QVShowDataSourceTest, AFailedAdLeavesThePageForGood) {
 
 TEST_F(QVShowDataSourceTest, ASupersededBannersLateFailureKeepsTheNewSlot) {
     show(makeShowPage(4, 0, 0, ""));
-    const auto cell = std::dynamic_pointer_cast<QVAdCell>(collection_->cellForItemAtIndexPath({1, 1}));
+    const auto cell =
+        std::dynamic_pointer_cast<QVAdCell>(collection_->cellForItemAtIndexPath({1, 1}));
     ASSERT_NE(cell, nullptr);
     ASSERT_TRUE(cell->adRequestMade);
     const auto old = cell->bannerView;
@@ -290,8 +289,7 @@ TEST_F(QVShowDataSourceTest, PadStripPlacesItsAdAfterTheSecondEpisode) {
         strip.setupWithShow(makeShowPage(c.episodes, 0, 0));
         std::vector<std::string> items;
         for (long item = 0; item < strip.numberOfItemsInSection(*collection_, 0); ++item) {
-            items.push_back(item == strip.adItem() ? "ad"
-                                                   : *strip.episodeForItem(item)->videoId);
+            items.push_back(item == strip.adItem() ? "ad" : *strip.episodeForItem(item)->videoId);
         }
         EXPECT_EQ(items, c.items) << c.episodes << " episodes";
     }
@@ -303,8 +301,8 @@ TEST_F(QVShowDataSourceTest, ScrollingDrivesTheHeaderAndTheRefresh) {
         CGFloat y;
         const char* header;
     };
-    for (const Step& step : {Step{300, "down"}, Step{200, "up"}, Step{100, "top"},
-                             Step{-60, "top"}}) {
+    for (const Step& step :
+         {Step{300, "down"}, Step{200, "up"}, Step{100, "top"}, Step{-60, "top"}}) {
         // The delegate hears the offset's change.
         collection_->setContentOffset(CGPointMake(0, step.y));
         ASSERT_FALSE(screen_->header.empty());

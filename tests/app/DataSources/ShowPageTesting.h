@@ -25,8 +25,8 @@ inline std::shared_ptr<QVVideoObject> makeEpisode(const std::string& id) {
 
 // A show page of `episodes` episodes ("e0", "e1", ...), `extras` extras ("x0", ...) and
 // `sections` further sections, whose ads go to `slot` (none when empty).
-inline std::shared_ptr<QVSingleShow> makeShowPage(int episodes, int extras, int sections,
-                                                  const std::string& slot = "/6022/vela.lumora/iphone") {
+inline std::shared_ptr<QVSingleShow> makeShowPage(
+    int episodes, int extras, int sections, const std::string& slot = "/6022/vela.lumora/iphone") {
     auto page = std::make_shared<QVSingleShow>();
     page->show = makeShow("night-ward");
     page->show->synopsis = "A hospital after dark.";

@@ -105,8 +105,8 @@ TEST_F(QVShowViewControllerTest, HeaderFadesInWithTheOffset) {
         CGFloat alpha;
         CGFloat headerTop;
     };
-    for (const Step& step : {Step{75, 0.5, 0}, Step{145, 0.95, 0}, Step{0, 0, 0},
-                             Step{-20, 0, 20}}) {
+    for (const Step& step :
+         {Step{75, 0.5, 0}, Step{145, 0.95, 0}, Step{0, 0, 0}, Step{-20, 0, 20}}) {
         list->setContentOffset(CGPointMake(0, step.y));
         page->didScrollToTop();
         EXPECT_NEAR(title->alpha(), step.alpha, 0.001) << step.y;
