@@ -13,6 +13,7 @@
 #include "app/Controllers/Prelogin/QVPreloginMethodChoiceNib.h"
 #include "app/Controllers/Prelogin/QVPreloginOnboardingViewControllerNib.h"
 #include "app/Controllers/Search/QVSearchViewControllerNib.h"
+#include "app/Controllers/Show/QVShowNibs.h"
 #include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 #include "app/Views/Dashboard/QVDashboardHeroCollectionViewCellNib.h"
 #include "app/Views/Dashboard/QVFinishWatchingCollectionViewCellNib.h"
@@ -34,6 +35,11 @@
 #include "app/Views/Sections/QVSectionHeaderViewNib.h"
 #include "app/Views/Sections/QVSectionShowCollectionViewCellNib.h"
 #include "app/Views/Sections/QVSectionTileHorizontalCollectionViewCellNib.h"
+#include "app/Views/Show/QVEpisodeViewNib.h"
+#include "app/Views/Show/QVShowCellsNib.h"
+#include "app/Views/Show/QVShowEpisodeCollectionViewCellNib.h"
+#include "app/Views/Show/QVShowExtraCollectionViewCellNib.h"
+#include "app/Views/Show/QVShowHeroCollectionViewCellNib.h"
 #include "platform/ui/UINib.h"
 
 void QVRegisterNibs() {
@@ -80,6 +86,18 @@ void QVRegisterNibs() {
             {"QVLoadingView", QVLoadingViewNib},
             {"QVNotificationAlertViewController", QVNotificationAlertViewControllerNib},
             {"QVRefreshingView", QVRefreshingViewNib},
+            {"QVAdCell", QVAdCellNib},
+            {"QVEpisodeMoreInfoViewController", QVEpisodeMoreInfoViewControllerNib},
+            {"QVShowSynopsisViewController", QVShowSynopsisViewControllerNib},
+            {"QVShowViewController", QVShowViewControllerNib},
+            {"QVEpisodeView", QVEpisodeViewNib},
+            {"QVEpisodeView~ipad", QVEpisodeViewPadNib},
+            {"QVShowEpisodeCollectionViewCell", QVShowEpisodeCollectionViewCellNib},
+            {"QVShowEpisodesCollectionViewCell", QVShowEpisodesCollectionViewCellNib},
+            {"QVShowExtraCollectionViewCell", QVShowExtraCollectionViewCellNib},
+            {"QVShowExtrasCollectionViewCell", QVShowExtrasCollectionViewCellNib},
+            {"QVShowHeroCollectionViewCell", QVShowHeroCollectionViewCellNib},
+            {"QVShowMoreEpisodesCollectionViewCell", QVShowMoreEpisodesCollectionViewCellNib},
         };
         for (const auto& [name, builder] : nibs) {
             UINib::registerNib(name, builder);
