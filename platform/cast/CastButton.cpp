@@ -5,6 +5,7 @@
 
 #include "platform/cast/CastContext.h"
 #include "platform/cast/CastSessionManager.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/CGContext.h"
 #include "platform/ui/CGPath.h"
 #include "platform/ui/UIColor.h"
@@ -21,6 +22,10 @@ std::shared_ptr<CastButton> CastButton::make(const CGRect& frame) {
 }
 
 void CastButton::_tapped() {
+    if (!CastContext::isSharedInstanceSet()) {
+        LOG_WARNING("cast: the button is tapped before the cast context is set up");
+        return;
+    }
     CastContext::sharedInstance().presentDeviceChooser();
 }
 

@@ -115,6 +115,9 @@ void CastReceiver::loadMedia(const CastMediaInformation& information, bool autop
     _endPlayback(CastReceiverPhase::Loading, CastMediaPlayerIdleReason::None);
     loadedMedia_ = information;
     autoplay_ = autoplay;
+    contentTime_ = 0;
+    duration_ = 0;
+    pods_.clear();
     const auto startTime = startTimeOf(information.customData);
     if (information.contentID.empty() || !startTime) {
         _failLoad("the media has no content id or no valid \"startTime\" in its custom data");
@@ -154,7 +157,6 @@ void CastReceiver::_loaded(const std::string& body, double startTime) {
     const auto& answer = std::get<PLAdServiceResponse>(read);
     duration_ = answer.contentDuration;
     contentTime_ = std::min(startTime, duration_);
-    pods_.clear();
     for (const auto& adBreak : answer.breaks) {
         Pod pod{adBreak.timeOffset, {}, adBreak.timeOffset < contentTime_};
         for (const auto& ad : adBreak.ads) {
@@ -355,6 +357,9 @@ void CastReceiver::_replyToStatusRequest() {
         reply["clickthroughUrl"] = pods_[pod_].ads[ad_].clickThroughURL;
     } else if (phase_ == CastReceiverPhase::Ended) {
         reply["eventSubType"] = "complete";
+    } else if (phase_ != CastReceiverPhase::Content) {
+        // Nothing plays: no position to report, which the sender takes as no update.
+        reply["eventSubType"] = "idle";
     } else {
         reply["eventSubType"] = "progress";
         reply["currentTime"] = contentTime_;

@@ -74,6 +74,11 @@ TEST_F(CastReceiverTest, FromTheStartThePrerollPlaysFirst) {
 
 TEST_F(CastReceiverTest, SeeksAndStatusRequestsAreAnsweredFromWhereTheReceiverIs) {
     connect();
+    send({{"eventType", "status-request"}});
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0],
+              json({{"eventType", "status-request"}, {"eventSubType", "idle"}}))
+        << "nothing loaded: no position";
     load("hl-s01e01", 600);
     recorder->messages.clear();
     send({{"eventType", "seek"}, {"position", 125.5}});
