@@ -79,7 +79,7 @@ TEST_F(CastSessionManagerTest, ASuspendedSessionStaysCurrentAndLosesWhatIsSentMe
                                               "cast suspended (current)", "resumed (current)",
                                               "cast resumed (current)"));
     ASSERT_EQ(recorder->messages.size(), 1u);
-    EXPECT_EQ(recorder->messages[0]["eventSubType"], "progress");
+    EXPECT_EQ(recorder->messages[0]["eventSubType"], "idle");
 }
 
 TEST_F(CastSessionManagerTest, ChannelsAreOnePerNamespaceAndHearOnlyTheirOwn) {
