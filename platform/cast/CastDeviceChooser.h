@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cast/CastDevice.h"
+
+class CastDiscoveryManager;
+class CastSessionManager;
+
+// The system's device chooser, as the cast button opens it: the devices discovery knows, and
+// the three answers a person gives. Any answer closes it; a closed chooser ignores later ones.
+class CastDeviceChooser {
+  public:
+    CastDeviceChooser(std::shared_ptr<CastDiscoveryManager> discovery,
+                      std::shared_ptr<CastSessionManager> sessions)
+        : discovery_(std::move(discovery)), sessions_(std::move(sessions)) {}
+
+    std::vector<CastDevice> devices() const;
+    // The device in session now, when there is one (the chooser then offers to stop casting).
+    std::optional<CastDevice> connectedDevice() const;
+    bool isOpen() const { return open_; }
+
+    // Starts a session with the device of that name; false when it is unknown.
+    bool chooseDeviceNamed(const std::string& friendlyName);
+    // Stops casting: the session ends and the receiver application stops.
+    void stopCasting();
+    void cancel();
+
+  private:
+    std::shared_ptr<CastDiscoveryManager> discovery_;
+    std::shared_ptr<CastSessionManager> sessions_;
+    bool open_ = true;
+
+    bool _close();
+};

@@ -1,0 +1,158 @@
+#include "platform/cast/CastSessionManager.h"
+
+#include <gmock/gmock.h>
+
+#include "platform/cast/CastButton.h"
+#include "platform/cast/CastDeviceChooser.h"
+#include "platform/cast/CastError.h"
+#include "tests/platform/cast/CastScenario.h"
+
+using testing::ElementsAre;
+
+namespace lumora::test {
+namespace {
+
+class CastSessionManagerTest : public CastScenario {};
+
+TEST_F(CastSessionManagerTest, TheCurrentSessionIsSetBeforeStartedAndClearedBeforeEnded) {
+    for (const bool castFirst : {false, true}) {
+        SCOPED_TRACE(castFirst);
+        recorder->events.clear();
+        sessions().castCallbacksFirst = castFirst;
+        EXPECT_TRUE(sessions().startSessionWithDevice(receiver->device()));
+        EXPECT_FALSE(sessions().hasConnectedCastSession()) << "a start answers on a later turn";
+        pump();
+        ASSERT_TRUE(sessions().hasConnectedCastSession());
+        EXPECT_EQ(sessions().currentCastSession()->device().friendlyName, "Living Room TV");
+        EXPECT_TRUE(sessions().endSessionAndStopCasting(false));
+        pump();
+        EXPECT_FALSE(sessions().hasConnectedCastSession());
+        if (castFirst) {
+            EXPECT_THAT(recorder->events, ElementsAre("cast started (current)", "started (current)",
+                                                      "cast ended (none)", "ended (none)"));
+        } else {
+            EXPECT_THAT(recorder->events, ElementsAre("started (current)", "cast started (current)",
+                                                      "ended (none)", "cast ended (none)"));
+        }
+    }
+    EXPECT_THAT(sessions().endRequests(), ElementsAre(false, false));
+    EXPECT_FALSE(sessions().endSessionAndStopCasting(false)) << "no session to end";
+}
+
+TEST_F(CastSessionManagerTest, AStartThatFailsLeavesNoCurrentSession) {
+    // Refused by the receiver, by a receiver of another application, and a device gone.
+    receiver->refuseNextSession(CastErrorMake(CastErrorCodeNetworkError, "no route"));
+    sessions().startSessionWithDevice(receiver->device());
+    pump();
+    const auto other = CastReceiver::make({{"tv-2", "Bedroom TV"}, "ANOTHER", url("x"), 1});
+    discovery().addReceiver(other);
+    sessions().startSessionWithDevice(other->device());
+    pump();
+    sessions().startSessionWithDevice({"tv-9", "Gone TV"});
+    pump();
+    EXPECT_THAT(recorder->events,
+                ElementsAre("failed (none)", "cast failed (none)", "failed (none)",
+                            "cast failed (none)", "failed (none)", "cast failed (none)"));
+    EXPECT_FALSE(sessions().hasConnectedCastSession());
+    ASSERT_TRUE(recorder->lastError);
+    EXPECT_EQ(recorder->lastError->code, CastErrorCodeDeviceUnavailable);
+}
+
+TEST_F(CastSessionManagerTest, ASuspendedSessionStaysCurrentAndLosesWhatIsSentMeanwhile) {
+    const auto session = connect();
+    ASSERT_TRUE(session);
+    receiver->dropConnection();
+    pump();
+    EXPECT_TRUE(sessions().hasConnectedCastSession());
+    EXPECT_EQ(session->connectionState(), CastConnectionState::Suspended);
+    const auto error = channel->sendTextMessage(R"({"eventType":"status-request"})");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, CastErrorCodeChannelNotConnected);
+    receiver->sendRaw(R"({"eventType":"content-end"})");
+    pump();
+    EXPECT_TRUE(recorder->messages.empty());
+
+    receiver->reconnect();
+    pump();
+    send({{"eventType", "status-request"}});
+    EXPECT_THAT(recorder->events, ElementsAre("started (current)", "cast started (current)",
+                                              "cast suspended (current)", "resumed (current)",
+                                              "cast resumed (current)"));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0]["eventSubType"], "idle");
+}
+
+TEST_F(CastSessionManagerTest, ChannelsAreOnePerNamespaceAndHearOnlyTheirOwn) {
+    const auto session = connect();
+    ASSERT_TRUE(session);
+    EXPECT_FALSE(session->addChannel(channel));
+    EXPECT_FALSE(
+        session->addChannel(std::make_shared<CastGenericChannel>(CastReceiver::kMessageNamespace)));
+    EXPECT_EQ(session->channels().size(), 1u);
+    receiver->sendRaw(R"({"eventType":"player-ready"})", "urn:x-cast:other");
+    receiver->sendRaw(R"({"eventType":"player-ready"})");
+    pump();
+    EXPECT_THAT(recorder->eventTypes(), ElementsAre("player-ready"));
+
+    EXPECT_TRUE(session->removeChannel(channel));
+    EXPECT_FALSE(channel->isConnected());
+    EXPECT_TRUE(channel->sendTextMessage("{}"));
+    EXPECT_TRUE(session->channels().empty());
+}
+
+TEST_F(CastSessionManagerTest, DevicesComeAndGoAndARenameReachesTheSession) {
+    pump();
+    EXPECT_EQ(recorder->deviceListChanges, 1);
+    EXPECT_EQ(discovery().deviceCount(), 1u);
+    const auto second = makeReceiver("tv-2", "Bedroom TV");
+    EXPECT_TRUE(discovery().addReceiver(second));
+    EXPECT_FALSE(discovery().addReceiver(makeReceiver("tv-2", "Copy"))) << "one receiver per id";
+    pump();
+    EXPECT_EQ(recorder->deviceListChanges, 2);
+    EXPECT_EQ(discovery().deviceCount(), 2u);
+
+    connect();
+    discovery().renameDevice("tv-1", "Lounge TV");
+    pump();
+    EXPECT_EQ(sessions().currentCastSession()->device().friendlyName, "Lounge TV");
+
+    discovery().removeDevice("tv-1");
+    pump();
+    EXPECT_EQ(discovery().deviceCount(), 1u);
+    EXPECT_FALSE(sessions().hasConnectedCastSession());
+    EXPECT_THAT(recorder->events,
+                ElementsAre("started (current)", "cast started (current)",
+                            "device Lounge TV (current)", "ended (none)", "cast ended (none)"));
+    ASSERT_TRUE(recorder->lastError);
+    EXPECT_EQ(recorder->lastError->code, CastErrorCodeDeviceUnavailable);
+}
+
+TEST_F(CastSessionManagerTest, TheCastButtonOpensTheDeviceChooser) {
+    const auto button = CastButton::make({{0, 0}, {44, 44}});
+    EXPECT_FALSE(button->isSelected());
+    button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    const auto chooser = CastContext::sharedInstance().presentedDeviceChooser();
+    ASSERT_TRUE(chooser);
+    ASSERT_EQ(chooser->devices().size(), 1u);
+    EXPECT_FALSE(chooser->chooseDeviceNamed("Nowhere TV"));
+    EXPECT_TRUE(chooser->isOpen());
+    EXPECT_TRUE(chooser->chooseDeviceNamed("Living Room TV"));
+    EXPECT_FALSE(CastContext::sharedInstance().presentedDeviceChooser());
+    pump();
+    EXPECT_TRUE(button->isSelected());
+
+    std::shared_ptr<CastDeviceChooser> presented;
+    CastContext::sharedInstance().setDeviceChooserPresenter(
+        [&](std::shared_ptr<CastDeviceChooser> chooser) { presented = std::move(chooser); });
+    button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(presented);
+    EXPECT_EQ(presented->connectedDevice()->friendlyName, "Living Room TV");
+    presented->stopCasting();
+    presented->stopCasting();
+    pump();
+    EXPECT_FALSE(button->isSelected());
+    EXPECT_THAT(sessions().endRequests(), ElementsAre(true)) << "a closed chooser does nothing";
+}
+
+}  // namespace
+}  // namespace lumora::test
