@@ -5,10 +5,14 @@
 
 #include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
 #include "app/Controllers/Base/QVAlertViewControllerNib.h"
+#include "app/Controllers/Prelogin/QVAccountStepsNib.h"
+#include "app/Controllers/Prelogin/QVLoginViewControllerNib.h"
+#include "app/Controllers/Prelogin/QVPasswordStepsNib.h"
 #include "app/Controllers/Prelogin/QVPreloginBackgroundViewControllerNib.h"
 #include "app/Controllers/Prelogin/QVPreloginContainerViewControllerNib.h"
 #include "app/Controllers/Prelogin/QVPreloginMethodChoiceNib.h"
 #include "app/Controllers/Prelogin/QVPreloginOnboardingViewControllerNib.h"
+#include "app/Controllers/Prelogin/QVRegistrationViewControllerNib.h"
 #include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 #include "app/Views/Prelogin/QVPreloginAlertViewNib.h"
 #include "app/Views/Prelogin/QVPreloginFieldNib.h"
@@ -35,6 +39,13 @@ void QVRegisterNibs() {
             {"QVPreloginOnboardingViewController", QVPreloginOnboardingViewControllerNib},
             {"QVPreloginLandingViewController", QVPreloginLandingViewControllerNib},
             {"QVLoginMethodViewController", QVLoginMethodViewControllerNib},
+            {"QVLoginViewController", QVLoginViewControllerNib},
+            {"QVForgotPasswordViewController", QVForgotPasswordViewControllerNib},
+            {"QVPasswordResetViewController", QVPasswordResetViewControllerNib},
+            {"QVLoginLinkAccountsViewController", QVLoginLinkAccountsViewControllerNib},
+            {"QVAccountCreatedViewController", QVAccountCreatedViewControllerNib},
+            {"QVRegistrationViewController", QVRegistrationViewControllerNib},
+            {"QVLoginCompleteAccountViewController", QVLoginCompleteAccountViewControllerNib},
             {"QVExistingAccountViewController", QVExistingAccountViewControllerNib},
             {"QVLaunchViewController", QVLaunchViewControllerNib},
             {"QVLoadingAnimationView", QVLoadingAnimationViewNib},
