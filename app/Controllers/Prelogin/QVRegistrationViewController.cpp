@@ -435,8 +435,10 @@ void QVRegistrationViewController::collapseFields(const std::vector<long>& tags)
             constraint->setConstant(0);
         }
     };
+    // A collapsed row cannot keep the focus: the keyboard would type into a row not shown.
     const auto disable = [](const std::shared_ptr<UITextField>& field) {
         if (field) {
+            field->resignFirstResponder();
             field->setEnabled(false);
         }
     };
