@@ -16,16 +16,9 @@ void QVPreloginErrorBanner::show(UIView& stepView, const std::string& text,
     if (scrollView) {
         scrollView->setContentOffset({0, -scrollView->contentInset.top}, true);
     }
-    const auto step = stepView.sharedAs<UIView>();
-    const auto constraint = heightConstraint;
-    UIView::animate(kDuration, [banner, step, constraint] {
-        banner->removeConstraint(constraint);
-        step->layoutIfNeeded();
-        constraint->setConstant(
-            banner->systemLayoutSizeFittingSize({banner->bounds().size.width, 0}).height);
-        banner->addConstraint(constraint);
-        step->layoutIfNeeded();
-    });
+    stepView.layoutIfNeeded();
+    _animateHeight(stepView,
+                   banner->systemLayoutSizeFittingSize({banner->bounds().size.width, 0}).height);
 }
 
 void QVPreloginErrorBanner::hide(UIView& stepView) {
@@ -33,8 +26,12 @@ void QVPreloginErrorBanner::hide(UIView& stepView) {
         return;
     }
     isDisplayed_ = false;
+    _animateHeight(stepView, 0);
+}
+
+void QVPreloginErrorBanner::_animateHeight(UIView& stepView, CGFloat height) {
     if (heightConstraint) {
-        heightConstraint->setConstant(0);
+        heightConstraint->setConstant(height);
     }
     const auto step = stepView.sharedAs<UIView>();
     step->setNeedsLayout();

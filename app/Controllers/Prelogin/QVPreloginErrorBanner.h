@@ -3,13 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/foundation/CGGeometry.h"
+
 class NSLayoutConstraint;
 class QVPreloginAlertView;
 class UIScrollView;
 class UIView;
 
-// A sign-in step's error banner, opened and closed through its height constraint (held here
-// strongly, as it is taken off the banner while it opens).
+// A sign-in step's error banner, opened and closed through its height constraint.
 class QVPreloginErrorBanner {
   public:
     // Gives the banner its text and opens it to the height its content needs, over 0.3 s; a
@@ -27,5 +28,7 @@ class QVPreloginErrorBanner {
     static constexpr double kDuration = 0.3;
 
   private:
+    void _animateHeight(UIView& stepView, CGFloat height);
+
     bool isDisplayed_ = false;
 };
