@@ -100,6 +100,7 @@ TEST(HostEndToEndTest, ANewViewerRegistersByEmailSignsOutAndLogsInAgain) {
                              "tap #passwordFieldView\n"
                              "type lumora-nora-3\n"
                              "tap #birthYearFieldView\n"
+                             "drag #contentView 0 -400\n"
                              "tap #termsAndConditionsTouchRegion\n"
                              "tap #actionButton\n"
                              "idle\n"
