@@ -86,9 +86,11 @@ TEST_F(QVRegistrationTest, TypingRules) {
     Keyboard::type("b");
     EXPECT_EQ(first->text().size(), 64u);
     const auto postcode = form->postcodeTextField.lock();
-    typeInto(postcode, "12a");
+    typeInto(postcode, "12");
+    Keyboard::type("a");
     EXPECT_EQ(postcode->text(), "12");
-    Keyboard::type("345");
+    Keyboard::type("34");
+    Keyboard::type("5");
     EXPECT_EQ(postcode->text(), "1234");
     EXPECT_EQ(form->userProfile->postcode, "1234");
     // A paste that holds a letter is refused as a whole.
