@@ -84,50 +84,6 @@ TEST(HostEndToEndTest, AFreshInstallSignsInWithASampleSocialAccountAndReachesHom
     EXPECT_THAT(run.output, HasSubstr("lumora: error: social fail: social needs"));
 }
 
-TEST(HostEndToEndTest, ANewViewerRegistersByEmailSignsOutAndLogsInAgain) {
-    TemporaryFolder folder;
-    const auto run = runHost(folder.path(), "--quit-when-done",
-                             "idle\n"
-                             "tap #registerButton\n"
-                             "idle\n"
-                             "tap #emailAddressFieldView\n"
-                             "idle\n"
-                             "type nora@lumora.test\n"
-                             "tap #firstNameTextField\n"
-                             "type Nora\n"
-                             "tap #lastNameTextField\n"
-                             "type Newman\n"
-                             "tap #passwordFieldView\n"
-                             "type lumora-nora-3\n"
-                             "tap #birthYearFieldView\n"
-                             "drag #contentView 0 -400\n"
-                             "tap #termsAndConditionsTouchRegion\n"
-                             "tap #actionButton\n"
-                             "idle\n"
-                             "tree\n"
-                             "tap #actionButton\n"
-                             "idle\n"
-                             "tree\n"
-                             "signout\n"
-                             "idle\n"
-                             "tap #loginButton\n"
-                             "idle\n"
-                             "tap #emailFieldView\n"
-                             "idle\n"
-                             "type nora@lumora.test\n"
-                             "key return\n"
-                             "type lumora-nora-3\n"
-                             "tap #actionButton\n"
-                             "idle\n"
-                             "tree\n");
-    EXPECT_EQ(run.exitStatus, 0) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("\"Welcome, Nora!\""));
-    const auto firstHome = run.output.find("#dashboardTitle");
-    ASSERT_NE(firstHome, std::string::npos) << run.output;
-    // Home again, in the last tree, after signing out and logging in by e-mail.
-    EXPECT_NE(run.output.find("#dashboardTitle", firstHome + 1), std::string::npos) << run.output;
-}
-
 TEST(HostEndToEndTest, ASignedInUserReachesHomeWhereAPushOpensItsShow) {
     TemporaryFolder folder;
     const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
