@@ -21,6 +21,7 @@
 #include "platform/ui/testing/ViewFinder.h"
 #include "platform/ui/testing/WindowStackDescription.h"
 #include "services/devserver/Fixtures.h"
+#include "shared/DataManagers/QVAccountDataManager.h"
 
 namespace lumora::sim {
 
@@ -190,6 +191,16 @@ void decideSocialSignIn(HostSession&, const std::string& argument, CommandDone d
     done(std::nullopt);
 }
 
+// The account manager's log-out, as the settings screen does it; the app goes back to the
+// sign-in flow when the session ends.
+void signOut(HostSession&, const std::string&, CommandDone done) {
+    QVAccountDataManager::logOut()
+        .then([done](const std::shared_ptr<IdentityResponse>&) { done(std::nullopt); })
+        .catchError([done](const NSError& error) {
+            done("the log-out failed: " + error.localizedDescription());
+        });
+}
+
 void doneNow(const CommandDone& done, bool succeeded, const std::string& error) {
     done(succeeded ? std::nullopt : std::optional<std::string>(error));
 }
@@ -284,6 +295,7 @@ const std::vector<HostCommand>& hostCommands() {
          }},
         {"push", "push JSON", sendPush},
         {"social", "social ACCOUNT | social cancel | social fail CODE", decideSocialSignIn},
+        {"signout", "signout", signOut},
         {"background", "background",
          [](HostSession&, const std::string&, CommandDone done) {
              UIApplication::sharedApplication().enterBackground();

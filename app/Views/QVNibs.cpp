@@ -8,10 +8,14 @@
 #include "app/Controllers/Dashboard/QVDashboardViewControllerNib.h"
 #include "app/Controllers/Dashboard/QVNotificationAlertViewControllerNib.h"
 #include "app/Controllers/Live/QVLivestreamViewControllerNib.h"
+#include "app/Controllers/Prelogin/QVAccountStepsNib.h"
+#include "app/Controllers/Prelogin/QVLoginViewControllerNib.h"
+#include "app/Controllers/Prelogin/QVPasswordStepsNib.h"
 #include "app/Controllers/Prelogin/QVPreloginBackgroundViewControllerNib.h"
 #include "app/Controllers/Prelogin/QVPreloginContainerViewControllerNib.h"
 #include "app/Controllers/Prelogin/QVPreloginMethodChoiceNib.h"
 #include "app/Controllers/Prelogin/QVPreloginOnboardingViewControllerNib.h"
+#include "app/Controllers/Prelogin/QVRegistrationViewControllerNib.h"
 #include "app/Controllers/Search/QVSearchViewControllerNib.h"
 #include "app/Controllers/Show/QVShowNibs.h"
 #include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
@@ -79,6 +83,13 @@ void QVRegisterNibs() {
             {"QVPreloginOnboardingViewController", QVPreloginOnboardingViewControllerNib},
             {"QVPreloginLandingViewController", QVPreloginLandingViewControllerNib},
             {"QVLoginMethodViewController", QVLoginMethodViewControllerNib},
+            {"QVLoginViewController", QVLoginViewControllerNib},
+            {"QVForgotPasswordViewController", QVForgotPasswordViewControllerNib},
+            {"QVPasswordResetViewController", QVPasswordResetViewControllerNib},
+            {"QVLoginLinkAccountsViewController", QVLoginLinkAccountsViewControllerNib},
+            {"QVAccountCreatedViewController", QVAccountCreatedViewControllerNib},
+            {"QVRegistrationViewController", QVRegistrationViewControllerNib},
+            {"QVLoginCompleteAccountViewController", QVLoginCompleteAccountViewControllerNib},
             {"QVExistingAccountViewController", QVExistingAccountViewControllerNib},
             {"QVLaunchViewController", QVLaunchViewControllerNib},
             {"QVLoadingAnimationView", QVLoadingAnimationViewNib},

@@ -18,6 +18,7 @@ namespace {
 
 constexpr auto kRegistrationTokenLifetime = std::chrono::hours(1);
 constexpr std::size_t kMinimumPasswordLength = 6;
+constexpr std::size_t kResetTokenBytes = 16;
 constexpr int kMinimumAge = 13;
 constexpr const char* kProfileUpdateScreenSet = "qv-ProfileUpdate";
 
@@ -628,10 +629,27 @@ json IdentityAccounts::_resetPassword(const Parameters& parameters, const Sessio
     if (!loginId) {
         return missing("loginID");
     }
-    if (!_accountWithLoginId(*loginId)) {
+    const auto* account = _accountWithLoginId(*loginId);
+    if (!account) {
         return IdentityAnswer::failure(403047, "No user with this login ID");
     }
+    // Found by its e-mail, so the profile holds one.
+    outbox_.push_back({{"to", field(account->profile, "email").get<std::string>()},
+                       {"subject", "Reset your password"},
+                       {"resetLink", "https://lumora.test/reset-password?token=" +
+                                         randomHexToken(kResetTokenBytes)}});
     return IdentityAnswer::success();
+}
+
+json IdentityAccounts::sentMails(const std::string& email) const {
+    std::scoped_lock lock(mutex_);
+    json mails = json::array();
+    for (const auto& mail : outbox_) {
+        if (lowercase(mail["to"].get<std::string>()) == lowercase(email)) {
+            mails.push_back(mail);
+        }
+    }
+    return mails;
 }
 
 json IdentityAccounts::_logout(const Parameters&, const Session& session, const PasswordWork&) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +40,10 @@ class IdentityAccounts {
 
     // Ends every session of the account, as the service does when it revokes access.
     void revokeSessions(const std::string& userId);
+
+    // The password-reset mails sent to `email` (compared without case), oldest first: each
+    // {"to", "subject", "resetLink"}. The link's token lives only in the mail, never in a log.
+    [[nodiscard]] nlohmann::json sentMails(const std::string& email) const;
 
   private:
     using Clock = std::chrono::system_clock;
@@ -131,6 +136,7 @@ class IdentityAccounts {
     std::map<std::string, std::string> uidsBySocialKey_;
     std::map<std::string, LiveSession> sessions_;
     std::map<std::string, RegistrationToken> registrationTokens_;
+    std::vector<nlohmann::json> outbox_;
 };
 
 }  // namespace lumora::devserver

@@ -63,6 +63,13 @@ std::vector<Route> IdentityApi::routes() {
     return {{"POST", std::string(kRoot) + "([A-Za-z0-9._]+)",
              [this](const httplib::Request& request, httplib::Response& response) {
                  _answer(request, response);
+             }},
+            // What a person would find in their inbox, for tests and scripts.
+            {"GET", kSentMailPath,
+             [this](const httplib::Request& request, httplib::Response& response) {
+                 JsonResponse::send(response,
+                                    {{"mails", accounts_.sentMails(request.get_param_value("to"))}},
+                                    JsonResponse::kNoStore);
              }}};
 }
 

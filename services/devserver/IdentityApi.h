@@ -22,6 +22,8 @@ namespace lumora::devserver {
 class IdentityApi {
   public:
     static constexpr const char* kRoot = "/identity/";
+    // GET with "to=<e-mail>": {"mails": [...]}, the password-reset mails sent to that address.
+    static constexpr const char* kSentMailPath = "/identity-mail/sent";
 
     explicit IdentityApi(IdentityApiSettings settings = {});
 
@@ -39,6 +41,9 @@ class IdentityApi {
     void linkSocialIdentity(const std::string& userId, const std::string& provider,
                             const std::string& providerUID) {
         accounts_.linkSocialIdentity(userId, provider, providerUID);
+    }
+    [[nodiscard]] nlohmann::json sentMails(const std::string& email) const {
+        return accounts_.sentMails(email);
     }
     // Revokes every session of the account (tests of an unauthorised session).
     void revokeSessions(const std::string& userId) { accounts_.revokeSessions(userId); }

@@ -1,5 +1,7 @@
 #include "shared/Categories/NSString+QVValidation.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isWhitespaceOrNewline(char32_t c) {
@@ -61,4 +63,18 @@ bool isNotNullOrEmpty(const char* text) {
 
 bool isNotNullOrEmpty(const std::optional<std::string>& text) {
     return text && isNotNullOrEmpty(std::string_view(*text));
+}
+
+std::string trimmingWhitespaceAndNewlines(std::string_view text) {
+    std::size_t begin = text.size();
+    std::size_t end = 0;
+    for (std::size_t index = 0; index < text.size();) {
+        std::size_t length = 0;
+        if (!isWhitespaceOrNewline(codePointAt(text, index, length))) {
+            begin = std::min(begin, index);
+            end = index + length;
+        }
+        index += length;
+    }
+    return begin < end ? std::string(text.substr(begin, end - begin)) : std::string();
 }

@@ -10,3 +10,6 @@ bool isNotNullOrEmpty(std::string_view text);
 bool isNotNullOrEmpty(const std::string& text);
 bool isNotNullOrEmpty(const char* text);
 bool isNotNullOrEmpty(const std::optional<std::string>& text);
+
+// The text without the white space and line breaks (as above) at both ends.
+std::string trimmingWhitespaceAndNewlines(std::string_view text);

@@ -11,18 +11,14 @@
 #include "shared/DataManagers/QVAccountDataManager.h"
 #include "shared/Helpers/QVAnalyticsHelper.h"
 
-namespace {
-
-// The user-info text under `key` of an account error; "" when absent.
-std::string userInfoString(const NSError& error, const char* key) {
+std::string QVBasePreloginViewController::accountErrorString(const NSError& error,
+                                                             const char* key) {
     const auto& info = error.userInfo;
     if (!info.is_object() || !info.contains(key) || !info[key].is_string()) {
         return "";
     }
     return info[key].get<std::string>();
 }
-
-}  // namespace
 
 QVBasePreloginViewController::~QVBasePreloginViewController() = default;
 
@@ -135,14 +131,14 @@ void QVBasePreloginViewController::_routeSocialSignInFailure(const NSError& erro
         case QVAccountErrorCodeAccountMustBeLinked:
             if (navigation) {
                 navigation->navigateToLinkAccountsFlowWithExistingLoginID(
-                    userInfoString(error, QVAccountErrorUserInfo::email),
-                    userInfoString(error, QVAccountErrorUserInfo::regToken));
+                    accountErrorString(error, QVAccountErrorUserInfo::email),
+                    accountErrorString(error, QVAccountErrorUserInfo::regToken));
             }
             return;
         case QVAccountErrorCodeIncompleteAccount:
             if (navigation) {
                 navigation->navigateToCompleteAccountFlowWithRegistrationToken(
-                    userInfoString(error, QVAccountErrorUserInfo::regToken),
+                    accountErrorString(error, QVAccountErrorUserInfo::regToken),
                     QVAccountDataManager::userProfileFromError(error));
             }
             return;

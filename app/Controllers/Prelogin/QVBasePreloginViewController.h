@@ -70,6 +70,8 @@ class QVBasePreloginViewController : public QVBaseViewController {
     void didFinishLoading();
 
     static nlohmann::json getParamsForUserValidationMethodWithIsFacebook(bool isFacebook);
+    // The user-info text under `key` of an account error; "" when absent.
+    static std::string accountErrorString(const NSError& error, const char* key);
 
     std::shared_ptr<QVPreloginNavigationController> preloginNavigationController() const;
     // The card's scroll view around the step (set by the card).

@@ -1,19 +1,156 @@
 #include "app/Controllers/Prelogin/QVForgotPasswordViewController.h"
 
-#include "app/Controllers/Prelogin/QVPreloginFormStep.h"
+#include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
+#include "app/Helpers/QVStyleHelper.h"
+#include "app/Models/Prelogin/QVUserLogin.h"
+#include "app/Views/Prelogin/QVPreloginField.h"
+#include "app/Views/Prelogin/QVPreloginInnerField.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/Weakly.h"
+#include "platform/ui/NSLayoutConstraint.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIScrollView.h"
+#include "shared/Categories/NSString+QVValidation.h"
+#include "shared/DataManagers/QVAccountDataManager.h"
+#include "shared/Helpers/QVAnalyticsHelper.h"
 
-namespace {
-constexpr QVPreloginFormStep kStep{QVPreloginFooterTypeNone, "QVPrelogin.ResetPassword.Action",
-                                   "QVPrelogin.ResetPassword.Title",
-                                   QVAnalyticsPagePreloginForgotPassword};
-}
+QVForgotPasswordViewController::~QVForgotPasswordViewController() = default;
 
 void QVForgotPasswordViewController::viewDidLoad() {
     QVBasePreloginViewController::viewDidLoad();
-    kStep.setUp(*this);
+    setBaseButtonText(NSLocalizedString("QVPrelogin.ResetPassword.Action"));
+    userLogin = std::make_shared<QVUserLogin>();
+    userLogin->shouldValidatePassword = false;
+    const std::pair<std::weak_ptr<UILabel>, std::pair<QVTextStyle, const char*>> labels[] = {
+        {forgotPasswordTitle, {20, "QVPrelogin.ResetPassword.Title"}},
+        {forgotPasswordDescription, {26, "QVPrelogin.ResetPassword.Description"}},
+        {facebookLoginLabel, {24, "QVPrelogin.ResetPassword.Facebook.Title"}}};
+    for (const auto& [weakLabel, style] : labels) {
+        if (const auto label = weakLabel.lock()) {
+            label->setAttributedText(
+                QVStyleHelper::applyTextStyle(style.first, NSLocalizedString(style.second)));
+        }
+    }
+    const auto self = sharedAs<QVForgotPasswordViewController>();
+    if (const auto button = facebookLoginButton.lock()) {
+        button->addTarget(std::static_pointer_cast<QVBasePreloginViewController>(self),
+                          &QVBasePreloginViewController::navigateToFacebookLogin,
+                          UIControlEventTouchUpInside);
+        if (const auto background = UIImage::imageNamed("btn_facebook_rectangle")) {
+            button->setBackgroundImage(
+                background->resizableImageWithCapInsets(UIEdgeInsetsMake(10, 10, 10, 10),
+                                                        UIImageResizingMode::Stretch),
+                UIControlStateNormal);
+        }
+        button->setImage(UIImage::imageNamed("ic_facebook_logo"), UIControlStateNormal);
+        button->setAttributedTitle(
+            QVStyleHelper::applyTextStyle(
+                31, NSLocalizedString("QVPrelogin.ResetPassword.Facebook.Button")),
+            UIControlStateNormal);
+    }
+    if (const auto divider = emailAddressDividerView.lock()) {
+        divider->setBackgroundColor(QVStyleHelper::dashboardDividerColor());
+    }
+    if (const auto row = emailFieldView.lock()) {
+        row->setupWithImageFor(QVPreloginFieldTypeEmail);
+        row->delegate = self;
+    }
+    if (QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+        if (const auto height = emailAddressFieldHeightConstraint.lock()) {
+            height->setConstant(55);
+        }
+    }
+    auto& centre = NSNotificationCenter::defaultCenter();
+    const auto on = [&](NSNotificationName name, void (*handler)(QVForgotPasswordViewController&)) {
+        observations_.push_back(
+            centre.observe(name, nullptr,
+                           weakly(self, [handler](QVForgotPasswordViewController& step,
+                                                  const NSNotification&) { handler(step); })));
+    };
+    on(kQVBackgroundWasTapped,
+       [](QVForgotPasswordViewController& step) { step._dismissKeyboard(); });
+    on(kQVPreloginFieldWasTapped, [](QVForgotPasswordViewController& step) { step._hideError(); });
+    on(UIKeyboardWillHideNotification,
+       [](QVForgotPasswordViewController& step) { step._checkFieldsAndIgnoreField(); });
 }
 
 void QVForgotPasswordViewController::viewDidAppear(bool animated) {
     QVBasePreloginViewController::viewDidAppear(animated);
-    kStep.sendPageView();
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPagePreloginForgotPassword, nullptr);
+}
+
+std::string QVForgotPasswordViewController::_typedEmail() const {
+    const auto row = emailFieldView.lock();
+    return row ? trimmingWhitespaceAndNewlines(row->textField()->text()) : std::string();
+}
+
+void QVForgotPasswordViewController::didChangeValueForField(UITextField&,
+                                                            const std::string& newValue) {
+    const std::string email = trimmingWhitespaceAndNewlines(newValue);
+    if (!email.empty()) {
+        userLogin->email = email;
+    }
+    enableButton(!email.empty());
+}
+
+void QVForgotPasswordViewController::_checkFieldsAndIgnoreField() {
+    enableButton(!_typedEmail().empty());
+}
+
+void QVForgotPasswordViewController::_dismissKeyboard() {
+    if (const auto row = emailFieldView.lock()) {
+        row->textField()->endEditing(true);
+    }
+    _hideError();
+}
+
+void QVForgotPasswordViewController::_showErrorWithMessage(const std::string& message) {
+    if (const auto row = emailFieldView.lock()) {
+        row->setState(QVPreloginFieldStateIncorrect);
+    }
+    errorBanner.show(*view(), message, nullptr);
+}
+
+void QVForgotPasswordViewController::_hideError() {
+    errorBanner.hide(*view());
+}
+
+bool QVForgotPasswordViewController::validateEmail() {
+    if (userLogin->isEmailFieldValid()) {
+        return true;
+    }
+    _showErrorWithMessage(NSLocalizedString("QVPrelogin.Registration.Error.Email"));
+    return false;
+}
+
+void QVForgotPasswordViewController::performPasswordReset() {
+    // What is checked is what is sent: the row's current text, trimmed.
+    const std::string email = _typedEmail();
+    userLogin->email = email;
+    if (!validateEmail()) {
+        return;
+    }
+    didBeginLoading();
+    const auto self = sharedAs<QVForgotPasswordViewController>();
+    QVAccountDataManager::sendPasswordResetToEmail(email)
+        .then(weakly(self,
+                     [email](QVForgotPasswordViewController& step,
+                             const std::shared_ptr<IdentityResponse>&) {
+                         if (const auto navigation = step.preloginNavigationController()) {
+                             navigation->navigateToPasswordResetFlowWithEmail(email);
+                         }
+                     }))
+        .catchError(weakly(self,
+                           [](QVForgotPasswordViewController& step, const NSError& error) {
+                               step._showErrorWithMessage(
+                                   NSLocalizedString(error.code == QVAccountErrorCodeNoSuchUser
+                                                         ? "QVPrelogin.ResetPassword.Error.Email"
+                                                         : "QVPrelogin.Error.General"));
+                           }))
+        .finally(
+            weakly(self, [](QVForgotPasswordViewController& step) { step.didFinishLoading(); }));
 }

@@ -1,22 +1,56 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Controllers/Prelogin/QVBasePreloginViewController.h"
+#include "app/Controllers/Prelogin/QVPreloginErrorBanner.h"
+#include "app/Views/Prelogin/QVPreloginFieldDelegate.h"
 
-// Links a social sign-in to the existing account of its e-mail address. For now its card, with
-// what the sign-in handed over.
-class QVLoginLinkAccountsViewController : public QVBasePreloginViewController {
+class NSLayoutConstraint;
+class QVPreloginField;
+class UILabel;
+
+// Links a social sign-in to the existing account of its e-mail address: the viewer types that
+// account's password.
+class QVLoginLinkAccountsViewController : public QVBasePreloginViewController,
+                                          public QVPreloginFieldDelegate {
   public:
     QVLoginLinkAccountsViewController(std::string existingLoginID, std::string registrationToken)
         : existingLoginID(std::move(existingLoginID)),
           registrationToken(std::move(registrationToken)) {}
+    ~QVLoginLinkAccountsViewController() override;
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
     bool enableButton() const override { return false; }
     using QVBasePreloginViewController::enableButton;
+    void baseButtonAction() override { linkAccounts(); }
+
+    void linkAccounts();
+    void dismissKeyboard();
+    void didChangeValueForField(UITextField& textField, const std::string& newValue) override;
 
     const std::string existingLoginID;
     const std::string registrationToken;
+    bool isErrorMessageDisplayed() const { return errorBanner.isDisplayed(); }
+
+    // Outlets, connected by the nib.
+    std::weak_ptr<QVPreloginField> passwordFieldView;
+    std::weak_ptr<NSLayoutConstraint> passwordFieldHeightConstraint;
+    std::vector<std::shared_ptr<NSLayoutConstraint>> layoutVerticalSpacingConstraints;
+    std::weak_ptr<UIView> passwordFieldTopDividerView;
+    std::weak_ptr<UILabel> linkAccountsTitleLabel;
+    std::weak_ptr<UILabel> linkAccountsDescriptionLabel;
+    std::weak_ptr<UILabel> forgotPasswordLabel;
+    std::weak_ptr<UIView> forgotPasswordTouchArea;
+    QVPreloginErrorBanner errorBanner;
+
+  private:
+    void _showErrorWithMessage(const std::string& message);
+    void _hideError();
+    void _openForgotPassword();
+
+    std::vector<NSNotificationCenter::Observation> observations_;
 };

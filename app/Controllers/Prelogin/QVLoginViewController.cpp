@@ -1,19 +1,228 @@
 #include "app/Controllers/Prelogin/QVLoginViewController.h"
 
-#include "app/Controllers/Prelogin/QVPreloginFormStep.h"
+#include <algorithm>
 
-namespace {
-constexpr QVPreloginFormStep kStep{QVPreloginFooterTypeForgotPassword, "QVPrelogin.LogIn.Action",
-                                   "QVPrelogin.Login.Title.Email",
-                                   QVAnalyticsPagePreloginLoginEmail};
-}
+#include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
+#include "app/Controllers/Splash/QVLaunchViewController.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
+#include "app/Helpers/QVStyleHelper.h"
+#include "app/Models/Prelogin/QVUserLogin.h"
+#include "app/Views/Prelogin/QVPreloginField.h"
+#include "app/Views/Prelogin/QVPreloginInnerField.h"
+#include "app/Views/Prelogin/UITextField+QVNextResponder.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/Weakly.h"
+#include "platform/ui/NSLayoutConstraint.h"
+#include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITapGestureRecognizer.h"
+#include "shared/DataManagers/QVAccountDataManager.h"
+#include "shared/Helpers/QVAnalyticsHelper.h"
+
+QVLoginViewController::QVLoginViewController(bool animateSelf) : isAnimating(animateSelf) {}
+
+QVLoginViewController::~QVLoginViewController() = default;
 
 void QVLoginViewController::viewDidLoad() {
     QVBasePreloginViewController::viewDidLoad();
-    kStep.setUp(*this);
+    setFooterType(QVPreloginFooterTypeForgotPassword);
+    setBaseButtonText(NSLocalizedString("QVPrelogin.LogIn.Action"));
+    userLogin = std::make_shared<QVUserLogin>();
+    if (isAnimating) {
+        _animateIn();
+    }
+    const auto self = sharedAs<QVLoginViewController>();
+    const auto email = emailFieldView.lock();
+    const auto password = passwordFieldView.lock();
+    if (email && password) {
+        email->setupWithImageFor(QVPreloginFieldTypeEmail);
+        email->delegate = self;
+        email->setTag(kEmailTag);
+        password->setupWithImageFor(QVPreloginFieldTypePassword);
+        password->delegate = self;
+        password->setTag(kPasswordTag);
+        setQvNextResponder(*email->textField(), password->textField());
+        email->textField()->becomeFirstResponder();
+    }
+    if (QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+        for (const auto& constraint : fieldHeightConstraints) {
+            constraint->setConstant(55);
+        }
+    }
+    view()->setNeedsLayout();
+    view()->addGestureRecognizer(
+        std::make_shared<UITapGestureRecognizer>(self, &QVLoginViewController::_dismissKeyboard));
+    if (const auto label = forgotPasswordLabel.lock()) {
+        std::string text = NSLocalizedString("QVPrelogin.LogIn.ForgotPassword");
+        text.erase(std::remove(text.begin(), text.end(), '*'), text.end());
+        label->setAttributedText(QVStyleHelper::applyTextStyle(30, text));
+        label->setTextAlignment(NSTextAlignment::Center);
+        label->setAlpha(0);
+    }
+    if (const auto tapArea = forgotPasswordTapArea.lock()) {
+        tapArea->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(
+            self, &QVLoginViewController::_openForgotPassword));
+    }
+    auto& centre = NSNotificationCenter::defaultCenter();
+    const auto on = [&](NSNotificationName name, void (*handler)(QVLoginViewController&)) {
+        observations_.push_back(
+            centre.observe(name, nullptr,
+                           weakly(self, [handler](QVLoginViewController& step,
+                                                  const NSNotification&) { handler(step); })));
+    };
+    on(kQVBackgroundWasTapped, [](QVLoginViewController& step) { step._dismissKeyboard(); });
+    on(kQVPreloginFieldWasTapped, [](QVLoginViewController& step) { step._hideError(); });
+    on(UIKeyboardWillHideNotification, [](QVLoginViewController& step) {
+        step.checkIfFieldsComplete();
+        step._displayForgotPasswordLabel(false);
+    });
+    on(UIKeyboardWillShowNotification,
+       [](QVLoginViewController& step) { step._displayForgotPasswordLabel(true); });
 }
 
 void QVLoginViewController::viewDidAppear(bool animated) {
     QVBasePreloginViewController::viewDidAppear(animated);
-    kStep.sendPageView();
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPagePreloginLoginEmail, nullptr);
+}
+
+void QVLoginViewController::_animateIn() {
+    const auto password = passwordFieldView.lock();
+    if (!password) {
+        return;
+    }
+    password->setAlpha(0);
+    const auto stepView = view();
+    UIView::animate(kFadeDuration, [password, stepView] {
+        password->setAlpha(1);
+        stepView->layoutIfNeeded();
+    });
+}
+
+void QVLoginViewController::_displayForgotPasswordLabel(bool visible) {
+    const auto label = forgotPasswordLabel.lock();
+    const CGFloat alpha = visible ? 1 : 0;
+    if (!label || label->alpha() == alpha) {
+        return;
+    }
+    UIView::animate(kFadeDuration, [label, alpha] { label->setAlpha(alpha); });
+}
+
+void QVLoginViewController::_openForgotPassword() {
+    if (const auto navigation = preloginNavigationController()) {
+        navigation->navigateToForgotPasswordFlow();
+    }
+}
+
+void QVLoginViewController::checkIfFieldsComplete() {
+    enableButton(userLogin && userLogin->isValid());
+}
+
+void QVLoginViewController::didChangeValueForField(UITextField& textField,
+                                                   const std::string& newValue) {
+    if (textField.tag == kEmailTag) {
+        userLogin->email = newValue;
+    } else if (textField.tag == kPasswordTag) {
+        userLogin->password = newValue;
+    }
+    checkIfFieldsComplete();
+}
+
+bool QVLoginViewController::activateNextFieldForField(UITextField& textField) {
+    textField.resignFirstResponder();
+    if (const auto next = qvNextResponder(textField)) {
+        next->becomeFirstResponder();
+    }
+    return true;
+}
+
+void QVLoginViewController::_dismissKeyboard() {
+    for (const auto& row : {passwordFieldView.lock(), emailFieldView.lock()}) {
+        if (row) {
+            row->textField()->endEditing(true);
+        }
+    }
+    _hideError();
+}
+
+void QVLoginViewController::_showErrorWithMessage(const std::string& message) {
+    _displayForgotPasswordLabel(true);
+    for (const auto& row : {emailFieldView.lock(), passwordFieldView.lock()}) {
+        if (row) {
+            row->setState(QVPreloginFieldStateIncorrect);
+        }
+    }
+    errorBanner.show(*view(), message, containingScrollView.lock());
+}
+
+void QVLoginViewController::_hideError() {
+    errorBanner.hide(*view());
+}
+
+bool QVLoginViewController::validateEmailAndPassword() {
+    if (!userLogin->isEmailFieldValid()) {
+        _showErrorWithMessage(NSLocalizedString("QVPrelogin.Registration.Error.Email"));
+        if (const auto row = emailFieldView.lock()) {
+            row->setState(QVPreloginFieldStateIncorrect);
+        }
+        return false;
+    }
+    if (userLogin->getPasswordValidStatus() == QVPasswordValidStatusTooShort) {
+        _showErrorWithMessage(NSLocalizedString("QVPrelogin.Registration.Error.Password.Short"));
+        if (const auto row = passwordFieldView.lock()) {
+            row->setState(QVPreloginFieldStateIncorrect);
+        }
+        return false;
+    }
+    return true;
+}
+
+void QVLoginViewController::baseButtonAction() {
+    _dismissKeyboard();
+    if (!validateEmailAndPassword()) {
+        return;
+    }
+    didBeginLoading();
+    const auto params = getParamsForUserValidationMethodWithIsFacebook(false);
+    const auto self = sharedAs<QVLoginViewController>();
+    QVAccountDataManager::loginWithEmail(userLogin->email, userLogin->password)
+        .then(
+            weakly(self,
+                   [params](QVLoginViewController& step, const std::shared_ptr<IdentityResponse>&) {
+                       QVAnalyticsHelper::sendAction(QVAnalyticsActionPreloginLoginSuccess, params);
+                       step._finishSignIn();
+                   }))
+        .catchError(weakly(
+            self,
+            [params](QVLoginViewController& step, const NSError& error) {
+                switch (error.code) {
+                    case QVAccountErrorCodeIncompleteAccount:
+                        if (const auto navigation = step.preloginNavigationController()) {
+                            navigation->navigateToCompleteAccountFlowWithRegistrationToken(
+                                accountErrorString(error, QVAccountErrorUserInfo::regToken),
+                                QVAccountDataManager::userProfileFromError(error));
+                        }
+                        return;
+                    case QVAccountErrorCodeInvalidCredentials:
+                        step._showErrorWithMessage(NSLocalizedString("QVPrelogin.Login.Error"));
+                        break;
+                    default:
+                        step._showErrorWithMessage(NSLocalizedString("QVPrelogin.Error.General"));
+                }
+                QVAnalyticsHelper::sendAction(QVAnalyticsActionPreloginLoginFailure, params);
+            }))
+        .finally(weakly(self, [](QVLoginViewController& step) { step.didFinishLoading(); }));
+}
+
+void QVLoginViewController::_finishSignIn() {
+    // The launch screen is read while the flow is still up: once dismissed, the flow no
+    // longer knows who presented it.
+    const auto navigation = preloginNavigationController();
+    const auto launchScreen = std::dynamic_pointer_cast<QVLaunchViewController>(
+        navigation ? navigation->presentingViewController() : nullptr);
+    dismissViewControllerAnimated(true, [launchScreen] {
+        if (launchScreen) {
+            launchScreen->completeAnimationAfterRegistration();
+        }
+    });
 }

@@ -1,15 +1,18 @@
 #include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
 
+#include "app/Controllers/Prelogin/QVAccountCreatedViewController.h"
 #include "app/Controllers/Prelogin/QVExistingAccountViewController.h"
 #include "app/Controllers/Prelogin/QVForgotPasswordViewController.h"
 #include "app/Controllers/Prelogin/QVLoginCompleteAccountViewController.h"
 #include "app/Controllers/Prelogin/QVLoginLinkAccountsViewController.h"
 #include "app/Controllers/Prelogin/QVLoginMethodViewController.h"
 #include "app/Controllers/Prelogin/QVLoginViewController.h"
+#include "app/Controllers/Prelogin/QVPasswordResetViewController.h"
 #include "app/Controllers/Prelogin/QVPreloginContainerViewController.h"
 #include "app/Controllers/Prelogin/QVPreloginLandingViewController.h"
 #include "app/Controllers/Prelogin/QVPreloginOnboardingViewController.h"
 #include "app/Controllers/Prelogin/QVRegistrationViewController.h"
+#include "app/Models/Prelogin/QVUserProfile.h"
 #include "platform/foundation/UIDevice.h"
 
 QVPreloginNavigationController::QVPreloginNavigationController(
@@ -53,6 +56,18 @@ void QVPreloginNavigationController::navigateToForgotPasswordFlow() {
     pushToContainerViewController(std::make_shared<QVForgotPasswordViewController>());
 }
 
+void QVPreloginNavigationController::navigateToPasswordResetFlowWithEmail(
+    const std::string& email) {
+    pushToContainerViewController(std::make_shared<QVPasswordResetViewController>(email));
+}
+
+void QVPreloginNavigationController::navigateToAccountCreatedScreenWithName(const std::string& name,
+                                                                            bool isViaFacebook,
+                                                                            bool isVerified) {
+    pushToContainerViewController(
+        std::make_shared<QVAccountCreatedViewController>(name, isViaFacebook, isVerified));
+}
+
 void QVPreloginNavigationController::navigateToLinkAccountsFlowWithExistingLoginID(
     const std::string& existingLoginID, const std::string& registrationToken) {
     pushToContainerViewController(
@@ -66,8 +81,10 @@ void QVPreloginNavigationController::navigateToExistingAccountFromEmailReg() {
 void QVPreloginNavigationController::navigateToCompleteAccountFlowWithRegistrationToken(
     const std::string& registrationToken,
     const std::shared_ptr<QVUserProfile>& incompleteUserProfile) {
+    // An answer without its profile completes an empty one rather than handing on a null.
     pushToContainerViewController(std::make_shared<QVLoginCompleteAccountViewController>(
-        registrationToken, incompleteUserProfile));
+        registrationToken,
+        incompleteUserProfile ? incompleteUserProfile : std::make_shared<QVUserProfile>()));
 }
 
 void QVPreloginNavigationController::pushToContainerViewController(

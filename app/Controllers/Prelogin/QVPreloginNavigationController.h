@@ -35,6 +35,9 @@ class QVPreloginNavigationController : public UINavigationController {
     // The step animates itself in when `animated` is NO.
     void navigateToEmailLoginWithAnimation(bool animated);
     void navigateToForgotPasswordFlow();
+    void navigateToPasswordResetFlowWithEmail(const std::string& email);
+    void navigateToAccountCreatedScreenWithName(const std::string& name, bool isViaFacebook,
+                                                bool isVerified);
     void navigateToLinkAccountsFlowWithExistingLoginID(const std::string& existingLoginID,
                                                        const std::string& registrationToken);
     void navigateToExistingAccountFromEmailReg();

@@ -1,14 +1,144 @@
 #pragma once
 
-#include "app/Controllers/Prelogin/QVBasePreloginViewController.h"
+#include <memory>
+#include <string>
+#include <vector>
 
-// The e-mail registration form. For now its card: the log-in link and a sign-up button that
-// waits for the form.
-class QVRegistrationViewController : public QVBasePreloginViewController {
+#include "app/Controllers/Prelogin/QVBasePreloginViewController.h"
+#include "app/Controllers/Prelogin/QVPreloginErrorBanner.h"
+#include "app/Models/Prelogin/QVUserProfile.h"
+#include "app/Views/Prelogin/QVPreloginField.h"
+#include "app/Views/Prelogin/QVPreloginFieldDelegate.h"
+#include "platform/ui/UITextFieldDelegate.h"
+
+class FloatLabelTextField;
+class NSLayoutConstraint;
+class UIImage;
+class UIImageView;
+class UILabel;
+
+enum QVRegistrationFieldTag : long {
+    QVRegistrationFieldTagEmail = 9000,
+    QVRegistrationFieldTagPassword = 9001,
+    QVRegistrationFieldTagFirstName = 9002,
+    QVRegistrationFieldTagLastName = 9003,
+    QVRegistrationFieldTagGender = 9004,
+    QVRegistrationFieldTagBirthYear = 9005,
+    QVRegistrationFieldTagPostcode = 9006,
+};
+
+// The e-mail registration form. New-account mode checks the e-mail is free, then registers;
+// finalising mode (embedded in the complete-account step) completes an account the service
+// reported as incomplete, with no password, on the rows the service does not know yet.
+class QVRegistrationViewController : public QVBasePreloginViewController,
+                                     public UITextFieldDelegate,
+                                     public QVPreloginFieldDelegate {
   public:
+    QVRegistrationViewController() = default;
+    // Finalising mode.
+    QVRegistrationViewController(std::shared_ptr<QVUserProfile> existingProfile,
+                                 std::string regToken);
+    ~QVRegistrationViewController() override;
+
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    bool hasOwnAnimation() const override { return true; }
     bool enableButton() const override { return false; }
     using QVBasePreloginViewController::enableButton;
-    bool hasOwnAnimation() const override { return true; }
+    void baseButtonAction() override;
+
+    bool validateInitialFields();
+    void checkIfFieldsComplete();
+    // The app parameters' fullRegistration; NO without app parameters.
+    static bool binaryGenderRequired();
+    void collapseFields(const std::vector<long>& tags);
+    void dismissKeyboard();
+
+    QVUserGender selectedGender() const { return selectedGender_; }
+    void setSelectedGender(QVUserGender gender);
+    bool acceptsTermsAndConditions() const { return userProfile->acceptTermsAndConditions; }
+    void setAcceptsTermsAndConditions(bool accepts);
+    bool receivesNewsletter() const { return userProfile->subscribeToNewsletter; }
+    void setReceivesNewsletter(bool receives);
+    bool agreeShareInformation() const { return userProfile->agreeShareInformation; }
+    void setAgreeShareInformation(bool agrees);
+
+    // QVPreloginFieldDelegate.
+    void didChangeValueForField(UITextField& textField, const std::string& newValue) override;
+    bool activateNextFieldForField(UITextField& textField) override;
+    // UITextFieldDelegate, for the plain fields.
+    void textFieldDidBeginEditing(UITextField& textField) override;
+    void textFieldDidEndEditing(UITextField& textField) override;
+    bool textFieldShouldReturn(UITextField& textField) override;
+    bool shouldChangeCharactersInRange(UITextField& textField, NSRange range,
+                                       const std::string& replacementString) override;
+
+    std::shared_ptr<QVUserProfile> userProfile;
+    const std::string regToken;
+    const bool isFinalisingAccount = false;
+    bool isErrorMessageDisplayed() const { return errorBanner.isDisplayed(); }
+    std::vector<std::shared_ptr<UITextField>> allFields;
+
+    // Outlets, connected by the nib.
+    std::weak_ptr<UIView> registrationFieldsView;
+    std::weak_ptr<QVPreloginField> emailAddressFieldView;
+    std::weak_ptr<QVPreloginField> passwordFieldView;
+    std::weak_ptr<QVPreloginField> birthYearFieldView;
+    std::weak_ptr<FloatLabelTextField> firstNameTextField;
+    std::weak_ptr<FloatLabelTextField> lastNameTextField;
+    std::weak_ptr<FloatLabelTextField> postcodeTextField;
+    std::weak_ptr<UIImageView> nameImageView;
+    std::weak_ptr<UIImageView> postcodeImageView;
+    std::weak_ptr<UIImageView> genderImageView;
+    std::vector<std::weak_ptr<UIView>> dividerViews;
+    std::weak_ptr<UILabel> femaleGenderLabel;
+    std::weak_ptr<UILabel> maleGenderLabel;
+    std::weak_ptr<UILabel> genderOptionalLabel;
+    std::weak_ptr<UIImageView> femaleGenderImageView;
+    std::weak_ptr<UIImageView> maleGenderImageView;
+    std::weak_ptr<UIView> femaleGenderTouchRegion;
+    std::weak_ptr<UIView> maleGenderTouchRegion;
+    std::weak_ptr<UIImageView> termsAndConditionsImageView;
+    std::weak_ptr<UIImageView> newsletterImageView;
+    std::weak_ptr<UIImageView> shareInformationImageView;
+    std::weak_ptr<UILabel> termsAndConditionsLabel;
+    std::weak_ptr<UILabel> newsletterLabel;
+    std::weak_ptr<UILabel> shareInformationLabel;
+    std::weak_ptr<UIView> termsAndConditionsTouchRegion;
+    std::weak_ptr<UIView> newsletterTouchRegion;
+    std::weak_ptr<UIView> shareInformationTouchRegion;
+    std::weak_ptr<UIImageView> moreTermsAndConditionsImageView;
+    std::vector<std::shared_ptr<NSLayoutConstraint>> fieldHeightConstraintCollection;
+    std::weak_ptr<NSLayoutConstraint> nameFieldViewTopConstraint;
+    std::weak_ptr<NSLayoutConstraint> emailAddressFieldHeightConstraint;
+    std::weak_ptr<NSLayoutConstraint> passwordFieldHeightConstraint;
+    std::weak_ptr<NSLayoutConstraint> nameFieldHeightConstraint;
+    std::weak_ptr<NSLayoutConstraint> genderFieldHeightConstraint;
+    std::weak_ptr<NSLayoutConstraint> birthYearFieldHeightConstraint;
+    std::weak_ptr<NSLayoutConstraint> postcodeFieldHeightConstraint;
+    QVPreloginErrorBanner errorBanner;
+
+    static constexpr std::size_t kMaximumNameLength = 64;
+    static constexpr std::size_t kPostcodeLength = 4;
+
+    void _showErrorWithMessage(const std::string& message);
+    void _hideError();
+    void _toggleGenderImage(long tag);
+
+  private:
+    void _animateIn();
+    void _fillFromProfile();
+    void _updateReturnKeyStates();
+    void _selectFemale() { _toggleGenderImage(QVUserGenderFemale); }
+    void _selectMale() { _toggleGenderImage(QVUserGenderMale); }
+    void _selectTermsAndConditions() { setAcceptsTermsAndConditions(!acceptsTermsAndConditions()); }
+    void _selectNewsletter() { setReceivesNewsletter(!receivesNewsletter()); }
+    void _agreeShareInformation() { setAgreeShareInformation(!agreeShareInformation()); }
+    void _readTermsAndConditions();
+    void _setState(QVPreloginFieldState state, const UITextField& field);
+    void _setCheckbox(const std::weak_ptr<UIImageView>& box, bool checked);
+    void _routeFailure(const NSError& error);
+
+    QVUserGender selectedGender_ = QVUserGenderUnknown;
+    std::vector<NSNotificationCenter::Observation> observations_;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Models/Prelogin/QVUserProfile.h"
 #include "app/Views/Prelogin/QVPreloginFieldDelegate.h"
 #include "app/Views/QVBaseView.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -29,7 +30,6 @@ enum QVPreloginFieldState : unsigned {
 
 // Posted (no object) whenever a row's text field is about to begin editing.
 inline constexpr NSNotificationName kQVPreloginFieldWasTapped = "kQVPreloginFieldWasTapped";
-inline constexpr long kQVMinimumBirthYear = 1900;
 
 // A sign-in form row: a floating-label text field, a state icon and a divider. Set up as an
 // e-mail, password or birth-year row; the birth year is chosen on a year picker, never typed.

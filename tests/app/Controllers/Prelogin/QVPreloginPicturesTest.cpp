@@ -4,14 +4,19 @@
 #include <filesystem>
 
 #include "app/Controllers/Prelogin/QVLoginMethodViewController.h"
+#include "app/Controllers/Prelogin/QVLoginViewController.h"
+#include "app/Controllers/Prelogin/QVRegistrationViewController.h"
 #include "app/Views/Prelogin/QVPreloginAlertView.h"
 #include "app/Views/Prelogin/QVPreloginField.h"
+#include "app/Views/Prelogin/QVPreloginInnerField.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/ui/TextLayoutEngine.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/render/CairoBitmap.h"
 #include "platform/ui/render/ScreenSnapshot.h"
 #include "platform/ui/render/UIRenderer.h"
+#include "platform/ui/testing/Keyboard.h"
 #include "tests/app/Controllers/Prelogin/PreloginFlowHarness.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
 #include "tests/platform/ui/UITestEnvironment.h"
@@ -91,6 +96,52 @@ TEST_P(QVPreloginPicturesTest, ACardWithAFieldInItsErrorState) {
     const CGRect frame = banner->convertRectToView(banner->bounds(), nullptr);
     EXPECT_TRUE(pixelNear(bitmap, static_cast<int>(frame.origin.x * 2 + 6),
                           static_cast<int>(frame.origin.y * 2 + 6), {255, 0, 79, 255}, 12));
+}
+
+TEST_P(QVPreloginPicturesTest, EmailLogInWithItsBanner) {
+    flow->presentFlow();
+    flow->navigation->navigateToEmailLoginWithAnimation(false);
+    flow->settle(0.5);
+    const auto step = flow->topStep<QVLoginViewController>();
+    ASSERT_NE(step, nullptr);
+    Keyboard::type("ada@lumora.test");
+    picture("prelogin-email-login");
+    step->_showErrorWithMessage(NSLocalizedString("QVPrelogin.Login.Error"));
+    flow->settle(0.5);
+    const CGBitmap bitmap = picture("prelogin-email-login-error");
+    // The banner opened above the rows, which stay below it.
+    const auto banner = step->errorBanner.view.lock();
+    const auto row = step->emailFieldView.lock();
+    EXPECT_GT(banner->frame().size.height, 30);
+    EXPECT_GE(row->convertRectToView(row->bounds(), nullptr).origin.y,
+              banner->convertRectToView(banner->bounds(), nullptr).origin.y +
+                  banner->frame().size.height);
+    const auto [x, y] = centre(*banner);
+    EXPECT_TRUE(pixelNear(
+        bitmap,
+        12 + static_cast<int>(banner->convertRectToView(banner->bounds(), nullptr).origin.x * 2), y,
+        {255, 0, 79, 255}, 12));
+    (void)x;
+}
+
+TEST_P(QVPreloginPicturesTest, RegistrationForm) {
+    flow->presentFlow();
+    flow->navigation->navigateToEmailRegistrationFlow();
+    flow->settle(0.5);
+    const auto form = flow->topStep<QVRegistrationViewController>();
+    ASSERT_NE(form, nullptr);
+    Keyboard::type("nora@lumora.test");
+    form->firstNameTextField.lock()->becomeFirstResponder();
+    Keyboard::type("Nora");
+    form->dismissKeyboard();
+    form->setAcceptsTermsAndConditions(true);
+    picture("prelogin-registration");
+    // Every row lies inside the form, one under another.
+    const auto email = form->emailAddressFieldView.lock();
+    const auto postcode = form->postcodeTextField.lock();
+    EXPECT_LT(email->convertRectToView(email->bounds(), nullptr).origin.y,
+              postcode->convertRectToView(postcode->bounds(), nullptr).origin.y);
+    EXPECT_GT(form->termsAndConditionsLabel.lock()->frame().size.height, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, QVPreloginPicturesTest,

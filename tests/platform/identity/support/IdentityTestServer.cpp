@@ -21,10 +21,15 @@ IdentityTestServer::IdentityTestServer(IdentityApiSettings settings)
       certificate_(SelfSignedCertificate::make()),
       server_(certificate_.certificate(), certificate_.privateKey()) {
     for (const auto& route : api_.routes()) {
-        server_.Post(route.pattern, [this, handler = route.handler](const httplib::Request& request,
-                                                                    httplib::Response& response) {
+        auto answer = [this, handler = route.handler](const httplib::Request& request,
+                                                      httplib::Response& response) {
             _answer(handler, request, response);
-        });
+        };
+        if (route.method == "GET") {
+            server_.Get(route.pattern, answer);
+        } else {
+            server_.Post(route.pattern, answer);
+        }
     }
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) {
@@ -115,6 +120,21 @@ IdentityTestServer::Answer IdentityTestServer::call(const std::string& method,
 
 nlohmann::json IdentityTestServer::completeProfile() {
     return {{"firstName", "Ada"}, {"lastName", "Byron"}, {"birthYear", 1990}, {"gender", "f"}};
+}
+
+std::string IdentityTestServer::registerIncompleteAccount(const std::string& email,
+                                                          const nlohmann::json& profile) {
+    const auto init = call("accounts.initRegistration");
+    const auto registered =
+        call("accounts.register", {{"email", email},
+                                   {"password", kPassword},
+                                   {"regToken", init.response ? (*init.response)["regToken"] : ""},
+                                   {"finalizeRegistration", true},
+                                   {"profile", profile},
+                                   {"data", acceptedTerms()},
+                                   {"regSource", "tests"}});
+    EXPECT_TRUE(registered.error && registered.error->code == 206001);
+    return registered.error ? registered.error->userInfo.value("regToken", "") : "";
 }
 
 std::string IdentityTestServer::registerAccount(const std::string& email,

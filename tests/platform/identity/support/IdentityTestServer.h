@@ -68,6 +68,10 @@ class IdentityTestServer {
     static std::string registerAccount(const std::string& email,
                                        const nlohmann::json& profile = completeProfile());
     static nlohmann::json completeProfile();
+    // An account with the e-mail and kPassword whose profile lacks what registration needs;
+    // answers the pending registration's token.
+    static std::string registerIncompleteAccount(const std::string& email,
+                                                 const nlohmann::json& profile);
     static nlohmann::json acceptedTerms() { return {{"terms", true}}; }
 
   private:

@@ -1,0 +1,110 @@
+#include "app/Controllers/Prelogin/QVAccountStepsNib.h"
+
+#include "app/Controllers/Prelogin/QVAccountCreatedViewController.h"
+#include "app/Controllers/Prelogin/QVLoginLinkAccountsViewController.h"
+#include "app/Views/Prelogin/QVPreloginAlertView.h"
+#include "app/Views/Prelogin/QVPreloginField.h"
+#include "app/Views/QVNibLayout.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+
+namespace {
+
+std::shared_ptr<UILabel> makeLabel(UINibLoading& loading, const char* identifier) {
+    auto label = loading.make<UILabel>();
+    label->accessibilityIdentifier = identifier;
+    label->numberOfLines = 0;
+    return label;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<NSObject>> QVLoginLinkAccountsViewControllerNib(UINibLoading& loading) {
+    auto view = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 320)));
+    view->setBackgroundColor(UIColor::whiteColor());
+    auto banner = QVBaseView::makeInNib<QVPreloginAlertView>(loading, CGRectMake(0, 0, 320, 0));
+    banner->accessibilityIdentifier = "errorMessageView";
+    auto title = makeLabel(loading, "linkAccountsTitleLabel");
+    auto description = makeLabel(loading, "linkAccountsDescriptionLabel");
+    auto divider = loading.make<UIView>();
+    divider->accessibilityIdentifier = "passwordFieldTopDividerView";
+    auto password = QVBaseView::makeInNib<QVPreloginField>(loading, CGRectMake(0, 0, 320, 64));
+    password->accessibilityIdentifier = "passwordFieldView";
+    auto forgot = makeLabel(loading, "forgotPasswordLabel");
+    forgot->setTextAlignment(NSTextAlignment::Center);
+    auto tapArea = loading.make<UIView>();
+    tapArea->accessibilityIdentifier = "forgotPasswordTouchArea";
+    QVNibLayout(
+        *view,
+        {{"banner", banner},
+         {"title", title},
+         {"description", description},
+         {"divider", divider},
+         {"password", password},
+         {"forgot", forgot},
+         {"tap", tapArea}},
+        {},
+        {"H:|[banner]|", "H:|-(20)-[title]-(20)-|", "H:|-(20)-[description]-(20)-|",
+         "H:|-(20)-[divider]-(20)-|", "H:|-(20)-[password]-(20)-|", "H:|-(20)-[forgot]-(20)-|",
+         "H:|-(20)-[tap]-(20)-|", "V:|[banner]", "V:[title]-(8)-[description]",
+         "V:[divider(1)][password]", "V:[forgot(20)]-(28)-|"});
+    auto bannerHeight = QVNibConstraint(*view, banner, NSLayoutAttribute::Height, nullptr,
+                                        NSLayoutAttribute::NotAnAttribute, 0);
+    auto passwordHeight = QVNibConstraint(*view, password, NSLayoutAttribute::Height, nullptr,
+                                          NSLayoutAttribute::NotAnAttribute, 64);
+    // The vertical spaces that small screens shrink.
+    std::vector<std::shared_ptr<NSLayoutConstraint>> spacing = {
+        QVNibConstraint(*view, title, NSLayoutAttribute::Top, banner, NSLayoutAttribute::Bottom,
+                        24),
+        QVNibConstraint(*view, divider, NSLayoutAttribute::Top, description,
+                        NSLayoutAttribute::Bottom, 24),
+        QVNibConstraint(*view, forgot, NSLayoutAttribute::Top, password, NSLayoutAttribute::Bottom,
+                        24)};
+    QVNibConstraint(*view, tapArea, NSLayoutAttribute::CenterY, forgot, NSLayoutAttribute::CenterY,
+                    0);
+    QVNibConstraint(*view, tapArea, NSLayoutAttribute::Height, nullptr,
+                    NSLayoutAttribute::NotAnAttribute, 44);
+    if (const auto owner = loading.owner<QVLoginLinkAccountsViewController>()) {
+        owner->errorBanner.view = banner;
+        owner->errorBanner.heightConstraint = bannerHeight;
+        owner->linkAccountsTitleLabel = title;
+        owner->linkAccountsDescriptionLabel = description;
+        owner->passwordFieldTopDividerView = divider;
+        owner->passwordFieldView = password;
+        owner->passwordFieldHeightConstraint = passwordHeight;
+        owner->layoutVerticalSpacingConstraints = spacing;
+        owner->forgotPasswordLabel = forgot;
+        owner->forgotPasswordTouchArea = tapArea;
+    }
+    return {view};
+}
+
+std::vector<std::shared_ptr<NSObject>> QVAccountCreatedViewControllerNib(UINibLoading& loading) {
+    auto view = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 280)));
+    view->setBackgroundColor(UIColor::whiteColor());
+    auto tick = loading.make<UIImageView>();
+    tick->accessibilityIdentifier = "accountCreatedImageView";
+    tick->contentMode = UIViewContentMode::Center;
+    auto name = makeLabel(loading, "nameLabel");
+    name->setTextAlignment(NSTextAlignment::Center);
+    auto description = makeLabel(loading, "emailVerificationDescriptionLabel");
+    description->setTextAlignment(NSTextAlignment::Center);
+    QVNibLayout(*view, {{"tick", tick}, {"name", name}, {"description", description}}, {},
+                {"H:|-(20)-[name]-(20)-|", "H:|-(20)-[description]-(20)-|", "V:[tick(64)]",
+                 "H:[tick(64)]"});
+    QVNibCentre(*view, tick, NSLayoutAttribute::CenterX);
+    std::vector<std::shared_ptr<NSLayoutConstraint>> spacing = {
+        QVNibConstraint(*view, tick, NSLayoutAttribute::Top, view, NSLayoutAttribute::Top, 40),
+        QVNibConstraint(*view, name, NSLayoutAttribute::Top, tick, NSLayoutAttribute::Bottom, 24),
+        QVNibConstraint(*view, description, NSLayoutAttribute::Top, name, NSLayoutAttribute::Bottom,
+                        12),
+        QVNibConstraint(*view, view, NSLayoutAttribute::Bottom, description,
+                        NSLayoutAttribute::Bottom, 40)};
+    if (const auto owner = loading.owner<QVAccountCreatedViewController>()) {
+        owner->accountCreatedImageView = tick;
+        owner->nameLabel = name;
+        owner->emailVerificationDescriptionLabel = description;
+        owner->spacingConstraints = spacing;
+    }
+    return {view};
+}

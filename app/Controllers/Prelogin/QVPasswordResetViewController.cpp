@@ -1,0 +1,34 @@
+#include "app/Controllers/Prelogin/QVPasswordResetViewController.h"
+
+#include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
+#include "app/Helpers/QVStyleHelper.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/ui/UILabel.h"
+#include "shared/Helpers/QVAnalyticsHelper.h"
+
+void QVPasswordResetViewController::viewDidLoad() {
+    QVBasePreloginViewController::viewDidLoad();
+    setBaseButtonText(NSLocalizedString("QVPrelogin.PasswordReset.Action"));
+    const std::pair<std::weak_ptr<UILabel>, std::pair<QVTextStyle, std::string>> labels[] = {
+        {noWorriesLabel, {20, NSLocalizedString("QVPrelogin.PasswordReset.Title")}},
+        {emailSentLabel, {26, NSLocalizedString("QVPrelogin.PasswordReset.Subtitle")}},
+        {emailAddressLabel, {25, emailAddress}},
+        {passwordResetDescriptionLabel,
+         {26, NSLocalizedString("QVPrelogin.PasswordReset.Description")}}};
+    for (const auto& [weakLabel, style] : labels) {
+        if (const auto label = weakLabel.lock()) {
+            label->setAttributedText(QVStyleHelper::applyTextStyle(style.first, style.second));
+        }
+    }
+}
+
+void QVPasswordResetViewController::viewDidAppear(bool animated) {
+    QVBasePreloginViewController::viewDidAppear(animated);
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPagePreloginPasswordReset, nullptr);
+}
+
+void QVPasswordResetViewController::baseButtonAction() {
+    if (const auto navigation = preloginNavigationController()) {
+        navigation->navigateToLoginFlowReplacingStack(true);
+    }
+}

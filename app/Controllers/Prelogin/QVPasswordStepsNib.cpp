@@ -1,0 +1,91 @@
+#include "app/Controllers/Prelogin/QVPasswordStepsNib.h"
+
+#include "app/Controllers/Prelogin/QVForgotPasswordViewController.h"
+#include "app/Controllers/Prelogin/QVPasswordResetViewController.h"
+#include "app/Views/Prelogin/QVPreloginAlertView.h"
+#include "app/Views/Prelogin/QVPreloginField.h"
+#include "app/Views/QVNibLayout.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+
+namespace {
+
+std::shared_ptr<UILabel> makeLabel(UINibLoading& loading, const char* identifier) {
+    auto label = loading.make<UILabel>();
+    label->accessibilityIdentifier = identifier;
+    label->numberOfLines = 0;
+    return label;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<NSObject>> QVForgotPasswordViewControllerNib(UINibLoading& loading) {
+    auto view = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 400)));
+    view->setBackgroundColor(UIColor::whiteColor());
+    auto banner = QVBaseView::makeInNib<QVPreloginAlertView>(loading, CGRectMake(0, 0, 320, 0));
+    banner->accessibilityIdentifier = "errorMessageAlertView";
+    auto title = makeLabel(loading, "forgotPasswordTitle");
+    auto description = makeLabel(loading, "forgotPasswordDescription");
+    auto divider = loading.make<UIView>();
+    divider->accessibilityIdentifier = "emailAddressDividerView";
+    auto email = QVBaseView::makeInNib<QVPreloginField>(loading, CGRectMake(0, 0, 320, 64));
+    email->accessibilityIdentifier = "emailFieldView";
+    auto caption = makeLabel(loading, "facebookLoginLabel");
+    auto button = loading.make<UIButton>();
+    button->accessibilityIdentifier = "facebookLoginButton";
+    QVNibLayout(*view,
+                {{"banner", banner},
+                 {"title", title},
+                 {"description", description},
+                 {"divider", divider},
+                 {"email", email},
+                 {"caption", caption},
+                 {"button", button}},
+                {},
+                {"H:|[banner]|", "H:|-(20)-[title]-(20)-|", "H:|-(20)-[description]-(20)-|",
+                 "H:|-(20)-[divider]-(20)-|", "H:|-(20)-[email]-(20)-|",
+                 "H:|-(20)-[caption]-(20)-|", "H:|-(20)-[button]-(20)-|",
+                 "V:|[banner]-(24)-[title]-(8)-[description]-(16)-[divider(1)][email]-(28)-"
+                 "[caption]-(8)-[button(50)]-(24)-|"});
+    auto bannerHeight = QVNibConstraint(*view, banner, NSLayoutAttribute::Height, nullptr,
+                                        NSLayoutAttribute::NotAnAttribute, 0);
+    auto emailHeight = QVNibConstraint(*view, email, NSLayoutAttribute::Height, nullptr,
+                                       NSLayoutAttribute::NotAnAttribute, 64);
+    if (const auto owner = loading.owner<QVForgotPasswordViewController>()) {
+        owner->errorBanner.view = banner;
+        owner->errorBanner.heightConstraint = bannerHeight;
+        owner->forgotPasswordTitle = title;
+        owner->forgotPasswordDescription = description;
+        owner->emailAddressDividerView = divider;
+        owner->emailFieldView = email;
+        owner->emailAddressFieldHeightConstraint = emailHeight;
+        owner->facebookLoginLabel = caption;
+        owner->facebookLoginButton = button;
+    }
+    return {view};
+}
+
+std::vector<std::shared_ptr<NSObject>> QVPasswordResetViewControllerNib(UINibLoading& loading) {
+    auto view = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 240)));
+    view->setBackgroundColor(UIColor::whiteColor());
+    auto noWorries = makeLabel(loading, "noWorriesLabel");
+    auto sent = makeLabel(loading, "emailSentLabel");
+    auto address = makeLabel(loading, "emailAddressLabel");
+    auto description = makeLabel(loading, "passwordResetDescriptionLabel");
+    QVNibLayout(*view,
+                {{"noWorries", noWorries},
+                 {"sent", sent},
+                 {"address", address},
+                 {"description", description}},
+                {},
+                {"H:|-(20)-[noWorries]-(20)-|", "H:|-(20)-[sent]-(20)-|",
+                 "H:|-(20)-[address]-(20)-|", "H:|-(20)-[description]-(20)-|",
+                 "V:|-(28)-[noWorries]-(12)-[sent]-(4)-[address]-(16)-[description]-(28)-|"});
+    if (const auto owner = loading.owner<QVPasswordResetViewController>()) {
+        owner->noWorriesLabel = noWorries;
+        owner->emailSentLabel = sent;
+        owner->emailAddressLabel = address;
+        owner->passwordResetDescriptionLabel = description;
+    }
+    return {view};
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/CGGeometry.h"
+
+class NSLayoutConstraint;
+class QVPreloginAlertView;
+class UIScrollView;
+class UIView;
+
+// A sign-in step's error banner, opened and closed through its height constraint.
+class QVPreloginErrorBanner {
+  public:
+    // Gives the banner its text and opens it to the height its content needs, over 0.3 s; a
+    // `scrollView` goes back to its top first.
+    void show(UIView& stepView, const std::string& text,
+              const std::shared_ptr<UIScrollView>& scrollView);
+    // Closes an open banner over 0.3 s; does nothing while it is closed.
+    void hide(UIView& stepView);
+
+    bool isDisplayed() const { return isDisplayed_; }
+
+    std::weak_ptr<QVPreloginAlertView> view;
+    std::shared_ptr<NSLayoutConstraint> heightConstraint;
+
+    static constexpr double kDuration = 0.3;
+
+  private:
+    void _animateHeight(UIView& stepView, CGFloat height);
+
+    bool isDisplayed_ = false;
+};
