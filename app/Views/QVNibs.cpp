@@ -5,12 +5,16 @@
 
 #include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
 #include "app/Controllers/Base/QVAlertViewControllerNib.h"
+#include "app/Controllers/Settings/QVSettingsContainerViewControllerNib.h"
+#include "app/Controllers/Settings/QVSettingsViewControllerNib.h"
 #include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
 #include "app/Views/QVDismissableAlertViewNib.h"
 #include "app/Views/QVHeaderDividerViewNib.h"
 #include "app/Views/QVLoadingAnimationViewNib.h"
 #include "app/Views/QVLoadingViewNib.h"
+#include "app/Views/Settings/QVSettingsTableViewCellNib.h"
+#include "app/Views/Settings/QVTableSectionHeaderViewNib.h"
 #include "platform/ui/UINib.h"
 
 void QVRegisterNibs() {
@@ -25,6 +29,10 @@ void QVRegisterNibs() {
             {"QVLaunchViewController", QVLaunchViewControllerNib},
             {"QVLoadingAnimationView", QVLoadingAnimationViewNib},
             {"QVLoadingView", QVLoadingViewNib},
+            {"QVSettingsContainerViewController", QVSettingsContainerViewControllerNib},
+            {"QVSettingsTableViewCell", QVSettingsTableViewCellNib},
+            {"QVSettingsViewController", QVSettingsViewControllerNib},
+            {"QVTableSectionHeaderView", QVTableSectionHeaderViewNib},
         };
         for (const auto& [name, builder] : nibs) {
             UINib::registerNib(name, builder);
