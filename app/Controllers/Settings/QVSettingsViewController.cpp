@@ -96,6 +96,8 @@ void QVSettingsViewController::_displayUserDetails() {
     }
     const auto image = userImageView.lock();
     if (image && profile && profile->photoUrl) {
+        // Round at the nib's size, which the first layout gives.
+        view()->layoutIfNeeded();
         image->layer()->cornerRadius = image->frame().size.width / 2;
         image->setClipsToBounds(true);
         image->loadImageWithURL(profile->photoUrl);

@@ -121,10 +121,12 @@ TEST_F(SettingsScreenTest, OnAPadHelpIsPresentedAndItsBackButtonDismisses) {
     showSettings();
     selectRow(0, 1);
 
-    const auto container = std::dynamic_pointer_cast<QVSettingsContainerViewController>(
-        settings->presentedViewController());
+    ASSERT_FALSE(stack);
+    const auto container = shownContainer();
     ASSERT_TRUE(container);
-    container->backAction(nullptr);
+    EXPECT_TRUE(std::dynamic_pointer_cast<QVHelpViewController>(container->contentViewController));
+
+    EXPECT_EQ(tap("backButton"), TapOutcome::Delivered);
     advance(0.5);
     EXPECT_FALSE(settings->presentedViewController());
 }

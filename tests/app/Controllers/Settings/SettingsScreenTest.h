@@ -15,8 +15,8 @@
 
 namespace lumora::test {
 
-// The settings screen in its stack, presented over a home screen as on a phone, against the
-// devserver; the viewer signed in (when the test signs in) and the profile read.
+// The settings screen opened over a home screen (in its stack on a phone, in a sheet on a pad),
+// against the devserver.
 class SettingsScreenTest : public AppLaunchTest {
   protected:
     void SetUp() override {
@@ -32,10 +32,11 @@ class SettingsScreenTest : public AppLaunchTest {
     void showSettings() {
         home = std::make_shared<QVBaseViewController>();
         QVWindowHelper::sharedInstance()->addNormalViewController(home, false);
-        settings = std::make_shared<QVSettingsViewController>();
-        stack = std::make_shared<QVSettingsNavigationController>(settings);
-        home->presentViewController(stack, true);
-        advance(0.5);
+        settings = QVSettingsViewController::presentFrom(*home);
+        // A phone's stack; a pad shows the screen in a sheet instead.
+        stack = std::dynamic_pointer_cast<QVSettingsNavigationController>(
+            home->presentedViewController());
+        advance(1);
     }
 
     void selectRow(long row, long section) {
@@ -52,9 +53,10 @@ class SettingsScreenTest : public AppLaunchTest {
         return view ? Finger::tapView(*view) : TapOutcome::NothingThere;
     }
 
+    // The page container on top: pushed on a phone, presented on a pad.
     std::shared_ptr<QVSettingsContainerViewController> shownContainer() const {
         return std::dynamic_pointer_cast<QVSettingsContainerViewController>(
-            stack->topViewController());
+            stack ? stack->topViewController() : settings->presentedViewController());
     }
 
     std::shared_ptr<QVBaseViewController> home;
