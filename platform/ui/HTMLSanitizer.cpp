@@ -107,15 +107,6 @@ void writeChildren(const xmlNode& parent, std::string& out) {
     }
 }
 
-const xmlNode* childNamed(const xmlNode* parent, std::string_view name) {
-    for (const xmlNode* child = parent ? parent->children : nullptr; child; child = child->next) {
-        if (child->type == XML_ELEMENT_NODE && nameOf(*child) == name) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::string HTMLSanitizer::cleanFragment(const std::string& html) {
@@ -133,10 +124,11 @@ std::string HTMLSanitizer::cleanFragment(const std::string& html) {
     if (!document) {
         return escape(html);
     }
-    const xmlNode* body = childNamed(xmlDocGetRootElement(document.get()), "body");
+    // Text that closes the body early lands after it, so the whole page is written (its head
+    // is dropped).
     std::string out;
-    if (body) {
-        writeChildren(*body, out);
+    if (const xmlNode* root = xmlDocGetRootElement(document.get())) {
+        writeChildren(*root, out);
     }
     return out;
 }

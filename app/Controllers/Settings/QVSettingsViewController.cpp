@@ -68,6 +68,7 @@ void QVSettingsViewController::viewDidLoad() {
         label->setAttributedText(QVStyleHelper::applyTextStyle(
             18, versionText(NSLocalizedString("QVSettings.AppVersion"),
                             QVVersionHelper::currentVersionNumber().value_or(""))));
+        label->setTextAlignment(NSTextAlignment::Center);
     }
     QVAnalyticsHelper::sendPageView(QVAnalyticsPageSettings, nullptr);
 }
@@ -93,6 +94,7 @@ void QVSettingsViewController::_displayUserDetails() {
     if (const auto label = usernameLabel.lock()) {
         label->setAttributedText(
             QVStyleHelper::applyTextStyle(2, profile ? profile->fullName() : std::string()));
+        label->setTextAlignment(NSTextAlignment::Center);
     }
     const auto image = userImageView.lock();
     if (image && profile && profile->photoUrl) {

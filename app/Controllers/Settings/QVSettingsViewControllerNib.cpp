@@ -25,17 +25,17 @@ std::vector<std::shared_ptr<NSObject>> QVSettingsViewControllerNib(UINibLoading&
     table->separatorStyle = UITableViewCellSeparatorStyle::None;
     auto version = loading.make<UILabel>();
     version->accessibilityIdentifier = "versionLabel";
-    QVNibLayout(
-        *root,
-        {{"close", close},
-         {"image", image},
-         {"name", name},
-         {"table", table},
-         {"version", version}},
-        {{"indent", QVStyleHelper::settingsTitlesIndent()}},
-        {"H:[close(44)]-(8)-|", "V:|-(24)-[close(44)]", "H:[image(84)]",
-         "H:|-(indent)-[name]-(indent)-|", "H:|[table]|", "H:|-(indent)-[version]-(indent)-|",
-         "V:|-(44)-[image(84)]-(14)-[name(30)]-(10)-[table]-(0)-[version(40)]-(16)-|"});
+    QVNibLayout(*root,
+                {{"close", close},
+                 {"image", image},
+                 {"name", name},
+                 {"table", table},
+                 {"version", version}},
+                {{"indent", QVStyleHelper::settingsTitlesIndent()}},
+                {"H:[close(44)]-(8)-|", "V:|-(24)-[close(44)]", "H:[image(84)]",
+                 "H:|-(indent)-[name]-(indent)-|", "H:|[table]|",
+                 "H:|-(indent)-[version]-(indent)-|", "V:|-(44)-[image(84)]-(14)-[name(30)]",
+                 "V:|-(182)-[table]-(56)-|", "V:[version(40)]-(16)-|"});
     QVNibCentre(*root, image, NSLayoutAttribute::CenterX);
     if (const auto owner = loading.owner<QVSettingsViewController>()) {
         owner->closeButton = close;

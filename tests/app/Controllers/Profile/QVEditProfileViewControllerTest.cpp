@@ -89,6 +89,12 @@ TEST_F(QVEditProfileViewControllerTest, ARefusedSaveShowsTheServiceErrorAndStays
 TEST_F(QVEditProfileViewControllerTest, CancellingAnnouncesAChangeAndPops) {
     ASSERT_TRUE(openEditProfile());
     waitForForm();
+    // The buttons are under the form: scrolled into sight first.
+    const auto pluginView = std::dynamic_pointer_cast<IdentityPluginView>(
+        ViewFinder().viewWithAccessibilityIdentifier("pluginView"));
+    pluginView->layoutIfNeeded();
+    pluginView->setContentOffset(
+        {0, pluginView->contentSize().height - pluginView->bounds().size.height});
 
     EXPECT_EQ(tap("cancelButton"), TapOutcome::Delivered);
     advance(0.5);

@@ -90,8 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "</ul>",
                     "<header>T</header><dl><dt title='Q'><span>Q</span></dt><dd>kept<ul>"
                     "<li>one</li></ul></dd></dl>"},
-        HostileText{"ClosingThePage", "T", "Q", "</dd></dl></main></body><script>x()</script>ok",
-                    "<header>T</header><dl><dt title='Q'><span>Q</span></dt><dd>ok</dd></dl>"}),
+        HostileText{
+            "ClosingThePage", "T", "Q", "</dd></dl></main></body><script>x()</script>ok",
+            "<header>T</header><dl><dt title='Q'><span>Q</span></dt><dd><p>ok</p></dd></dl>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrivacyContentTest, EachParagraphIsCleanedInItsOwnElement) {
