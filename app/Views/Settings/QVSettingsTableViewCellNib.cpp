@@ -16,11 +16,11 @@ std::vector<std::shared_ptr<NSObject>> QVSettingsTableViewCellNib(UINibLoading& 
     icon->contentMode = UIViewContentMode::ScaleAspectFit;
     auto divider = loading.make<UIView>();
     divider->accessibilityIdentifier = "dividerView";
-    QVNibLayout(
-        content, {{"label", label}, {"icon", icon}, {"divider", divider}},
-        {{"indent", QVStyleHelper::settingsTitlesIndent()}},
-        {"H:|-(indent)-[label]-(12)-[icon(24)]-(indent)-|", "H:|-(indent)-[divider]-(indent)-|",
-         "V:|-(16)-[label(24)]-(16)-|", "V:[icon(24)]", "V:[divider(1)]|"});
+    QVNibLayout(content, {{"label", label}, {"icon", icon}, {"divider", divider}},
+                {{"indent", QVStyleHelper::settingsTitlesIndent()}},
+                {"H:|-(indent)-[label]-(60)-|", "H:[icon(24)]-(indent)-|",
+                 "H:|-(indent)-[divider]-(indent)-|", "V:|-(16)-[label(24)]-(16)-|", "V:[icon(24)]",
+                 "V:[divider(1)]|"});
     QVNibCentre(content, icon, NSLayoutAttribute::CenterY);
     cell->settingsLabel = label;
     cell->iconImageView = icon;
