@@ -17,6 +17,8 @@
 #include "app/Controllers/Prelogin/QVPreloginOnboardingViewControllerNib.h"
 #include "app/Controllers/Prelogin/QVRegistrationViewControllerNib.h"
 #include "app/Controllers/Search/QVSearchViewControllerNib.h"
+#include "app/Controllers/Settings/QVSettingsContainerViewControllerNib.h"
+#include "app/Controllers/Settings/QVSettingsViewControllerNib.h"
 #include "app/Controllers/Show/QVShowNibs.h"
 #include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 #include "app/Views/Dashboard/QVDashboardHeroCollectionViewCellNib.h"
@@ -39,6 +41,8 @@
 #include "app/Views/Sections/QVSectionHeaderViewNib.h"
 #include "app/Views/Sections/QVSectionShowCollectionViewCellNib.h"
 #include "app/Views/Sections/QVSectionTileHorizontalCollectionViewCellNib.h"
+#include "app/Views/Settings/QVSettingsTableViewCellNib.h"
+#include "app/Views/Settings/QVTableSectionHeaderViewNib.h"
 #include "app/Views/Show/QVEpisodeViewNib.h"
 #include "app/Views/Show/QVShowCellsNib.h"
 #include "app/Views/Show/QVShowEpisodeCollectionViewCellNib.h"
@@ -109,6 +113,10 @@ void QVRegisterNibs() {
             {"QVShowExtrasCollectionViewCell", QVShowExtrasCollectionViewCellNib},
             {"QVShowHeroCollectionViewCell", QVShowHeroCollectionViewCellNib},
             {"QVShowMoreEpisodesCollectionViewCell", QVShowMoreEpisodesCollectionViewCellNib},
+            {"QVSettingsContainerViewController", QVSettingsContainerViewControllerNib},
+            {"QVSettingsTableViewCell", QVSettingsTableViewCellNib},
+            {"QVSettingsViewController", QVSettingsViewControllerNib},
+            {"QVTableSectionHeaderView", QVTableSectionHeaderViewNib},
         };
         for (const auto& [name, builder] : nibs) {
             UINib::registerNib(name, builder);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/Views/QVBaseTableViewCell.h"
+
+class UIImageView;
+class UILabel;
+class UIView;
+
+enum QVSettingsCellStyle : unsigned {
+    QVSettingsCellStyleLink = 0,
+    QVSettingsCellStyleLock = 1,
+    QVSettingsCellStyleDisclosure = 2,
+};
+
+// A settings row: its text, an icon for what the row does, and a divider under it.
+class QVSettingsTableViewCell : public QVBaseTableViewCell {
+  public:
+    using QVBaseTableViewCell::QVBaseTableViewCell;
+
+    void awakeFromNib() override;
+    void setupWithText(const std::string& text, QVSettingsCellStyle style);
+
+    std::weak_ptr<UILabel> settingsLabel;
+    std::weak_ptr<UIImageView> iconImageView;
+    std::weak_ptr<UIView> dividerView;
+    std::map<QVSettingsCellStyle, std::string> icons;
+};

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "app/Controllers/Base/QVBaseViewController.h"
+#include "app/Controllers/Settings/QVHelpViewController.h"
+#include "app/Controllers/Settings/QVSettingsContainerViewController.h"
+#include "app/Controllers/Settings/QVSettingsViewController.h"
+#include "app/Helpers/QVWindowHelper.h"
+#include "app/Models/Prelogin/QVUserProfile.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UIWebView.h"
+#include "shared/Models/QVHelp.h"
+#include "shared/Models/QVQuestion.h"
+#include "shared/Models/QVQuestionGroup.h"
+#include "shared/SessionManagers/QVSessionState.h"
+#include "tests/app/Helpers/PicturesTest.h"
+
+namespace {
+
+// The help page with the service's kind of text, without the service.
+class SampleHelpPage : public QVHelpViewController {
+  public:
+    Promise<std::string> dataPromise() override {
+        QVHelp help;
+        const auto group = [](std::string title,
+                              std::vector<std::pair<std::string, std::string>> items) {
+            auto result = std::make_shared<QVQuestionGroup>();
+            result->title = std::move(title);
+            for (auto& [question, answer] : items) {
+                auto item = std::make_shared<QVQuestion>();
+                item->question = question;
+                item->answer = answer;
+                result->questions.push_back(item);
+            }
+            return result;
+        };
+        help.content = {
+            group("Watching",
+                  {{"Why does a video stop to show adverts?",
+                    "<p>Our shows are free to watch because they carry adverts. Adverts play "
+                    "before a video starts and at the breaks marked on the progress bar.</p>"},
+                   {"Why can't I watch a video abroad?",
+                    "<p>Some programmes are licensed for viewing in this country only.</p>"}}),
+            group("Your account",
+                  {{"How do I change my name?",
+                    "<p>Open <strong>Settings</strong>, then <em>Edit profile</em>. Write to "
+                    "<a href=\"mailto:help@lumora.test\">help@lumora.test</a> for anything "
+                    "else.</p>"}})};
+        return Promise<std::string>::fulfilled(contentFromHelp(help));
+    }
+};
+
+class QVSettingsPicturesTest : public lumora::test::PicturesTest {
+  protected:
+    QVSettingsPicturesTest() {
+        auto profile = std::make_shared<QVUserProfile>();
+        profile->firstName = "Vera";
+        profile->lastName = "Viewer";
+        QVSessionState::sharedState()->currentUserProfile = profile;
+        home = std::make_shared<QVBaseViewController>();
+        window_->setRootViewController(home);
+        window_->makeKeyAndVisible();
+    }
+
+    void settle() {
+        for (int turn = 0; turn < 4; ++turn) {
+            advance(1);
+            RunLoop::main().drain();
+        }
+    }
+
+    std::shared_ptr<QVBaseViewController> home;
+};
+
+TEST_P(QVSettingsPicturesTest, TheSettingsScreen) {
+    const auto settings = QVSettingsViewController::presentFrom(*home);
+    settle();
+    const CGBitmap bitmap = picture("settings");
+
+    EXPECT_TRUE(anyIn(bitmap, *settings->usernameLabel.lock(), white));
+    EXPECT_TRUE(anyIn(bitmap, *settings->tableView.lock(), white));
+}
+
+TEST_P(QVSettingsPicturesTest, TheHelpPage) {
+    const auto container =
+        std::make_shared<QVSettingsContainerViewController>(std::make_shared<SampleHelpPage>());
+    home->presentViewController(container, false);
+    settle();
+    const CGBitmap bitmap = picture("help");
+
+    const auto page =
+        std::dynamic_pointer_cast<QVHTMLContentViewController>(container->contentViewController);
+    ASSERT_TRUE(page->webView);
+    EXPECT_NE(page->webView->HTMLString().find("How do I change my name?"), std::string::npos);
+    EXPECT_TRUE(anyIn(bitmap, *page->webView, white));
+    EXPECT_TRUE(anyIn(bitmap, *container->titleLabel.lock(), white));
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, QVSettingsPicturesTest, lumora::test::pictureDevices(),
+                         lumora::test::pictureDeviceName);
+
+}  // namespace
