@@ -18,10 +18,10 @@
 #include "platform/ui/UIEvent.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISlider.h"
+#include "shared/DataManagers/QVContentDataManager.h"
 #include "shared/Models/QVVideoRequest.h"
 
 inline constexpr const char* kQVPlayerBecameReadyNotification = "kQVPlayerBecameReadyNotification";
-inline constexpr const char* kQVUserHistoryDidUpdate = "kQVUserHistoryDidUpdate";
 
 enum QVPlayerPlaybackState : unsigned {
     QVPlayerPlaybackStateNone = 0,

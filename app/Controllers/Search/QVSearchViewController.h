@@ -31,6 +31,7 @@ class QVSearchViewController : public QVBaseViewController,
     // A slug selects the genre, or failing that the channel, of that slug once the catalogue
     // has loaded.
     explicit QVSearchViewController(std::optional<std::string> slug = std::nullopt);
+    const std::optional<std::string>& initialSlug() const { return initialSlug_; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

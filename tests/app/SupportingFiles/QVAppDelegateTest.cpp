@@ -411,7 +411,7 @@ TEST_F(QVAppDelegateTest, ABrowseCallToActionOpensBrowsingOnTheHomeScreen) {
         const auto search = stack ? std::dynamic_pointer_cast<QVSearchViewController>(
                                         stack->viewControllers().front())
                                   : nullptr;
-        return search ? search->slug() : std::nullopt;
+        return search ? search->initialSlug() : std::nullopt;
     };
     EXPECT_EQ(browsed(), std::nullopt);
     auto other = std::make_shared<QVCallToAction>();
