@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIWindow.h"
 #include "sim/HostCommands.h"
 
 namespace lumora::sim {
@@ -81,6 +83,11 @@ void CommandRunner::_run(const std::string& line) {
         _fail(line, "unknown command \"" + name + "\"");
         RunLoop::main().post([this] { _runNext(); });
         return;
+    }
+    // The device lays its windows out at the end of every turn; what changed since is laid out
+    // before a command looks at the screen or touches it.
+    for (const auto& window : UIApplication::sharedApplication().windows()) {
+        window->layoutIfNeeded();
     }
     command->run(session_, argument, [this, line](std::optional<std::string> error) {
         if (error) {

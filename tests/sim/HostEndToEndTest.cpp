@@ -104,6 +104,25 @@ TEST(HostEndToEndTest, ASignedInUserReachesHomeWhereAPushOpensItsShow) {
     EXPECT_THAT(run.output, HasSubstr("night-ward"));
 }
 
+TEST(HostEndToEndTest, ASignedInViewerSearchesFromTheHomeScreen) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
+                             "idle\n"
+                             "tap #okButton\n"
+                             "wait 1\n"
+                             "tap #searchButton\n"
+                             "wait 2\n"
+                             "idle\n"
+                             "tap #searchTextField\n"
+                             "type nig\n"
+                             "idle\n"
+                             "tree\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    // The typed text finds its show among the results the table lays out.
+    EXPECT_THAT(run.output, HasSubstr("#showTitleLabel"));
+    EXPECT_THAT(run.output, HasSubstr("\"Night Ward\""));
+}
+
 TEST(HostEndToEndTest, ASignedInViewerFindsTheirHomeScreen) {
     TemporaryFolder folder;
     const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test --device phone-large",
