@@ -54,3 +54,10 @@ std::shared_ptr<NSLayoutConstraint> QVNibConstraint(UIView& container,
     container.addConstraint(constraint);
     return constraint;
 }
+
+std::shared_ptr<UILabel> QVNibWrappingLabel(UINibLoading& loading, const char* identifier) {
+    auto label = loading.make<UILabel>();
+    label->accessibilityIdentifier = identifier;
+    label->numberOfLines = 0;
+    return label;
+}

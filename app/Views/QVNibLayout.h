@@ -5,9 +5,14 @@
 #include <string>
 
 #include "platform/ui/NSLayoutConstraint.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINib.h"
 #include "platform/ui/UIView.h"
 
 // What the app's nib builders share.
+
+// A label named by `identifier` that wraps onto as many lines as its text needs.
+std::shared_ptr<UILabel> QVNibWrappingLabel(UINibLoading& loading, const char* identifier);
 
 // A nib's top-level view: it follows the size of the view it is embedded in.
 std::shared_ptr<UIView> QVNibContentView(const std::shared_ptr<UIView>& view);

@@ -8,29 +8,18 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 
-namespace {
-
-std::shared_ptr<UILabel> makeLabel(UINibLoading& loading, const char* identifier) {
-    auto label = loading.make<UILabel>();
-    label->accessibilityIdentifier = identifier;
-    label->numberOfLines = 0;
-    return label;
-}
-
-}  // namespace
-
 std::vector<std::shared_ptr<NSObject>> QVLoginLinkAccountsViewControllerNib(UINibLoading& loading) {
     auto view = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 320)));
     view->setBackgroundColor(UIColor::whiteColor());
     auto banner = QVBaseView::makeInNib<QVPreloginAlertView>(loading, CGRectMake(0, 0, 320, 0));
     banner->accessibilityIdentifier = "errorMessageView";
-    auto title = makeLabel(loading, "linkAccountsTitleLabel");
-    auto description = makeLabel(loading, "linkAccountsDescriptionLabel");
+    auto title = QVNibWrappingLabel(loading, "linkAccountsTitleLabel");
+    auto description = QVNibWrappingLabel(loading, "linkAccountsDescriptionLabel");
     auto divider = loading.make<UIView>();
     divider->accessibilityIdentifier = "passwordFieldTopDividerView";
     auto password = QVBaseView::makeInNib<QVPreloginField>(loading, CGRectMake(0, 0, 320, 64));
     password->accessibilityIdentifier = "passwordFieldView";
-    auto forgot = makeLabel(loading, "forgotPasswordLabel");
+    auto forgot = QVNibWrappingLabel(loading, "forgotPasswordLabel");
     forgot->setTextAlignment(NSTextAlignment::Center);
     auto tapArea = loading.make<UIView>();
     tapArea->accessibilityIdentifier = "forgotPasswordTouchArea";
@@ -85,9 +74,9 @@ std::vector<std::shared_ptr<NSObject>> QVAccountCreatedViewControllerNib(UINibLo
     auto tick = loading.make<UIImageView>();
     tick->accessibilityIdentifier = "accountCreatedImageView";
     tick->contentMode = UIViewContentMode::Center;
-    auto name = makeLabel(loading, "nameLabel");
+    auto name = QVNibWrappingLabel(loading, "nameLabel");
     name->setTextAlignment(NSTextAlignment::Center);
-    auto description = makeLabel(loading, "emailVerificationDescriptionLabel");
+    auto description = QVNibWrappingLabel(loading, "emailVerificationDescriptionLabel");
     description->setTextAlignment(NSTextAlignment::Center);
     QVNibLayout(*view, {{"tick", tick}, {"name", name}, {"description", description}}, {},
                 {"H:|-(20)-[name]-(20)-|", "H:|-(20)-[description]-(20)-|", "V:[tick(64)]",

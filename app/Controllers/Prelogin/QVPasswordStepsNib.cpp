@@ -8,29 +8,18 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 
-namespace {
-
-std::shared_ptr<UILabel> makeLabel(UINibLoading& loading, const char* identifier) {
-    auto label = loading.make<UILabel>();
-    label->accessibilityIdentifier = identifier;
-    label->numberOfLines = 0;
-    return label;
-}
-
-}  // namespace
-
 std::vector<std::shared_ptr<NSObject>> QVForgotPasswordViewControllerNib(UINibLoading& loading) {
     auto view = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 400)));
     view->setBackgroundColor(UIColor::whiteColor());
     auto banner = QVBaseView::makeInNib<QVPreloginAlertView>(loading, CGRectMake(0, 0, 320, 0));
     banner->accessibilityIdentifier = "errorMessageAlertView";
-    auto title = makeLabel(loading, "forgotPasswordTitle");
-    auto description = makeLabel(loading, "forgotPasswordDescription");
+    auto title = QVNibWrappingLabel(loading, "forgotPasswordTitle");
+    auto description = QVNibWrappingLabel(loading, "forgotPasswordDescription");
     auto divider = loading.make<UIView>();
     divider->accessibilityIdentifier = "emailAddressDividerView";
     auto email = QVBaseView::makeInNib<QVPreloginField>(loading, CGRectMake(0, 0, 320, 64));
     email->accessibilityIdentifier = "emailFieldView";
-    auto caption = makeLabel(loading, "facebookLoginLabel");
+    auto caption = QVNibWrappingLabel(loading, "facebookLoginLabel");
     auto button = loading.make<UIButton>();
     button->accessibilityIdentifier = "facebookLoginButton";
     QVNibLayout(*view,
@@ -68,10 +57,10 @@ std::vector<std::shared_ptr<NSObject>> QVForgotPasswordViewControllerNib(UINibLo
 std::vector<std::shared_ptr<NSObject>> QVPasswordResetViewControllerNib(UINibLoading& loading) {
     auto view = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 240)));
     view->setBackgroundColor(UIColor::whiteColor());
-    auto noWorries = makeLabel(loading, "noWorriesLabel");
-    auto sent = makeLabel(loading, "emailSentLabel");
-    auto address = makeLabel(loading, "emailAddressLabel");
-    auto description = makeLabel(loading, "passwordResetDescriptionLabel");
+    auto noWorries = QVNibWrappingLabel(loading, "noWorriesLabel");
+    auto sent = QVNibWrappingLabel(loading, "emailSentLabel");
+    auto address = QVNibWrappingLabel(loading, "emailAddressLabel");
+    auto description = QVNibWrappingLabel(loading, "passwordResetDescriptionLabel");
     QVNibLayout(*view,
                 {{"noWorries", noWorries},
                  {"sent", sent},

@@ -8,17 +8,6 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 
-namespace {
-
-std::shared_ptr<UILabel> makeLabel(UINibLoading& loading, const char* identifier) {
-    auto label = loading.make<UILabel>();
-    label->accessibilityIdentifier = identifier;
-    label->numberOfLines = 0;
-    return label;
-}
-
-}  // namespace
-
 std::vector<std::shared_ptr<NSObject>> QVPreloginMethodChoiceNib(
     UINibLoading& loading, const QVPreloginMethodChoiceNames& names) {
     auto view = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 480)));
@@ -55,10 +44,10 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginMethodChoiceNib(
 
     auto facebookButton = loading.make<UIButton>();
     facebookButton->accessibilityIdentifier = names.facebookButton;
-    auto title = makeLabel(loading, names.title);
-    auto description = makeLabel(loading, names.description);
-    auto facebookCaption = makeLabel(loading, names.facebookCaption);
-    auto emailCaption = makeLabel(loading, names.emailCaption);
+    auto title = QVNibWrappingLabel(loading, names.title);
+    auto description = QVNibWrappingLabel(loading, names.description);
+    auto facebookCaption = QVNibWrappingLabel(loading, names.facebookCaption);
+    auto emailCaption = QVNibWrappingLabel(loading, names.emailCaption);
     block->stack(title, 36, 24);
     block->stack(description, 52, 8);
     block->stack(facebookCaption, 20, 20);
