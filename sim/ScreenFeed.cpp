@@ -100,7 +100,7 @@ Cancellation ScreenFeed::watch() {
 }
 
 std::shared_ptr<const ScreenFrame> ScreenFeed::frameAfter(std::uint64_t seen,
-                                                         std::chrono::milliseconds timeout) {
+                                                          std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     const bool arrived = changed_.wait_for(
         lock, timeout, [&] { return closed_ || (latest_ && latest_->number > seen); });

@@ -51,8 +51,8 @@ std::filesystem::path ViewerServer::defaultPageFolder() {
     return LUMORA_VIEWER_PAGE_DIR;
 }
 
-ViewerServer::ViewerServer(int port, const std::filesystem::path& pageFolder,
-                           CommandRunner& runner, ScreenFeed& feed)
+ViewerServer::ViewerServer(int port, const std::filesystem::path& pageFolder, CommandRunner& runner,
+                           ScreenFeed& feed)
     : runner_(runner), feed_(feed), server_(std::make_unique<httplib::Server>()) {
     const std::map<std::string, PageFile> files = {
         {"/", {"index.html", "text/html; charset=utf-8"}},
@@ -73,11 +73,11 @@ ViewerServer::ViewerServer(int port, const std::filesystem::path& pageFolder,
     server.set_payload_max_length(kPayloadLimit);
     server.set_read_timeout(std::chrono::seconds(5));
     server.set_keep_alive_timeout(1);
-    server.set_pre_routing_handler([this](const httplib::Request& request,
-                                          httplib::Response& response) {
-        return _isAllowed(request, response) ? httplib::Server::HandlerResponse::Unhandled
-                                             : httplib::Server::HandlerResponse::Handled;
-    });
+    server.set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+            return _isAllowed(request, response) ? httplib::Server::HandlerResponse::Unhandled
+                                                 : httplib::Server::HandlerResponse::Handled;
+        });
     server.set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
         response.set_header("Cache-Control", "no-store");
         response.set_header("X-Content-Type-Options", "nosniff");
@@ -103,8 +103,8 @@ ViewerServer::ViewerServer(int port, const std::filesystem::path& pageFolder,
         _runCommand(request, response);
     });
 
-    port_ = port == 0 ? server.bind_to_any_port(kHost)
-                      : (server.bind_to_port(kHost, port) ? port : -1);
+    port_ =
+        port == 0 ? server.bind_to_any_port(kHost) : (server.bind_to_port(kHost, port) ? port : -1);
     if (port_ <= 0) {
         throw std::runtime_error(fmt::format("cannot serve the viewer on {} port {}", kHost, port));
     }

@@ -78,6 +78,7 @@ class QuitSignals {
         sigaction(SIGTERM, &action, nullptr);
         watch_ = RunLoop::main().watchDescriptor(pipe_[0], POLLIN, [&runner](short) {
             std::printf("\nlumora: quitting\n");
+            std::fflush(stdout);
             runner.stop();
         });
     }

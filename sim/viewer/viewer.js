@@ -210,9 +210,19 @@ function makeButton(label, onClick, primary) {
   if (primary) {
     button.className = "primary";
   }
-  button.addEventListener("click", onClick);
+  if (onClick) {
+    button.addEventListener("click", onClick);
+  }
   return button;
 }
+
+// Examples offered in a command's field (the host's table says how each is written).
+const examples = {
+  openurl: ["https://www.lumora.test/shows/drama/harbour-lights", "https://www.lumora.test/search"],
+  push: ['{"link": {"type": "show", "showId": "night-ward"}}'],
+  social: ["viewer@lumora.test", "binger@lumora.test", "new.viewer@lumora.test", "fail 500"],
+  screenshot: ["viewer.png"],
+};
 
 function addCommand(command, quickRow) {
   const { buttons, fields } = controlsFor(command);
@@ -243,8 +253,18 @@ function addCommand(command, quickRow) {
   input.placeholder = fields.join(" | ");
   input.setAttribute("aria-label", command.usage);
   input.name = command.name;
-  form.append(input, makeButton("Run", () => {}, true));
-  form.lastElementChild.type = "submit";
+  if (examples[command.name]) {
+    const list = document.createElement("datalist");
+    list.id = `examples-${command.name}`;
+    for (const example of examples[command.name]) {
+      list.append(new Option(example));
+    }
+    input.setAttribute("list", list.id);
+    form.append(list);
+  }
+  const run = makeButton("Run", null, true);
+  run.type = "submit";
+  form.append(input, run);
   form.addEventListener("submit", (event) => {
     event.preventDefault();
     send(command.name, input.value.trim());

@@ -47,9 +47,9 @@ HeadlessBrowser::HeadlessBrowser(const std::filesystem::path& program,
         targetId = _send("Target.createTarget", {{"url", "about:blank"}}, std::nullopt)
                        .value("targetId", "");
     }
-    session_ = _send("Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}},
-                     std::nullopt)
-                   .value("sessionId", "");
+    session_ =
+        _send("Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}}, std::nullopt)
+            .value("sessionId", "");
     call("Page.enable");
     call("Emulation.setDeviceMetricsOverride",
          {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}});
@@ -72,8 +72,7 @@ nlohmann::json HeadlessBrowser::_send(const std::string& method, nlohmann::json 
         const auto count =
             write(process_.commandPipe(), text.data() + written, text.size() - written);
         if (count <= 0) {
-            throw std::runtime_error("the browser stopped taking commands: " +
-                                     process_.output());
+            throw std::runtime_error("the browser stopped taking commands: " + process_.output());
         }
         written += static_cast<std::size_t>(count);
     }
@@ -100,8 +99,8 @@ nlohmann::json HeadlessBrowser::_readMessage(Clock::time_point deadline) {
             buffer_.erase(0, end + 1);
             return message.is_object() ? message : nlohmann::json::object();
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
             throw std::runtime_error("the browser did not answer in time");
         }
@@ -133,9 +132,9 @@ void HeadlessBrowser::open(const std::string& url) {
 }
 
 nlohmann::json HeadlessBrowser::evaluate(const std::string& expression) {
-    const auto result = call("Runtime.evaluate", {{"expression", expression},
-                                                  {"returnByValue", true},
-                                                  {"awaitPromise", true}});
+    const auto result =
+        call("Runtime.evaluate",
+             {{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}});
     if (result.contains("exceptionDetails")) {
         throw std::runtime_error(expression + ": " + result["exceptionDetails"].dump());
     }
@@ -145,8 +144,7 @@ nlohmann::json HeadlessBrowser::evaluate(const std::string& expression) {
 bool HeadlessBrowser::waitFor(const std::string& expression, std::chrono::milliseconds timeout) {
     // The page itself polls, so the wait ends as soon as the expression holds.
     const std::string waiting =
-        "new Promise((resolve) => { const until = Date.now() + " +
-        std::to_string(timeout.count()) +
+        "new Promise((resolve) => { const until = Date.now() + " + std::to_string(timeout.count()) +
         "; const check = () => { if (" + expression +
         ") { resolve(true); } else if (Date.now() > until) { resolve(false); }"
         " else { setTimeout(check, 25); } }; check(); })";

@@ -24,7 +24,8 @@ class HeadlessBrowser {
 
     // Sends a command to the page and answers its result; throws std::runtime_error with the
     // browser's error or when no answer comes in time.
-    nlohmann::json call(const std::string& method, nlohmann::json params = nlohmann::json::object());
+    nlohmann::json call(const std::string& method,
+                        nlohmann::json params = nlohmann::json::object());
     // Loads `url` and waits for its load event.
     void open(const std::string& url);
     // The value of a JavaScript expression (promises awaited).

@@ -69,18 +69,19 @@ TEST(HostOptionsTest, TheViewerServesOnTheLoopbackAddressOnly) {
 }
 
 TEST(HostOptionsTest, RefusesWhatItCantUse) {
-    for (const auto& arguments : std::vector<std::vector<std::string>>{{"--device", "watch"},
-                                                                       {"--device"},
-                                                                       {"--script", "a", "--tour"},
-                                                                       {"--speed", "2"},
-                                                                       {"--data", ""},
-                                                                       {"--serve", "0.0.0.0:8026"},
-                                                                       {"--serve", "[::]:8026"},
-                                                                       {"--serve", "10.1.2.3:80"},
-                                                                       {"--serve", "80000"},
-                                                                       {"--serve", "-1"},
-                                                                       {"--serve", "web"},
-                                                                       {"--serve", "0", "--quit-when-done"}}) {
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{{"--device", "watch"},
+                                               {"--device"},
+                                               {"--script", "a", "--tour"},
+                                               {"--speed", "2"},
+                                               {"--data", ""},
+                                               {"--serve", "0.0.0.0:8026"},
+                                               {"--serve", "[::]:8026"},
+                                               {"--serve", "10.1.2.3:80"},
+                                               {"--serve", "80000"},
+                                               {"--serve", "-1"},
+                                               {"--serve", "web"},
+                                               {"--serve", "0", "--quit-when-done"}}) {
         EXPECT_TRUE(std::holds_alternative<std::string>(parse(arguments))) << arguments[0];
     }
 }

@@ -23,8 +23,8 @@ struct Box {
 
 // The screen rectangle of the first view with `identifier` in a `tree` listing that lies whole
 // between `top` and `bottom` (frames add up from the window down; the lists are unscrolled).
-std::optional<Box> firstVisible(const std::string& tree, const std::string& identifier,
-                                double top, double bottom) {
+std::optional<Box> firstVisible(const std::string& tree, const std::string& identifier, double top,
+                                double bottom) {
     static const std::regex frame(R"(\((-?[\d.]+), (-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\))");
     std::vector<Box> origins;
     std::istringstream lines(tree);
@@ -37,8 +37,8 @@ std::optional<Box> firstVisible(const std::string& tree, const std::string& iden
         }
         origins.resize(depth + 1);
         const Box parent = depth > 0 ? origins[depth - 1] : Box{};
-        Box box{parent.x + std::stod(found[1]), parent.y + std::stod(found[2]),
-                std::stod(found[3]), std::stod(found[4])};
+        Box box{parent.x + std::stod(found[1]), parent.y + std::stod(found[2]), std::stod(found[3]),
+                std::stod(found[4])};
         origins[depth] = box;
         if (line.find(" #" + identifier + " ") != std::string::npos && box.y >= top &&
             box.y + box.height <= bottom) {
@@ -91,10 +91,10 @@ TEST(ViewerPageTest, AClickOnATileInTheBrowserOpensItsShowAndThePageShowsIt) {
                    screen[1].get<double>() + (tile->y + tile->height / 2) * scale);
 
     // The page's tap reached the app: the show page opened, and the page's picture changed.
-    EXPECT_TRUE(browser->waitFor(
-        "document.querySelector('#log li.done') &&"
-        " document.querySelector('#log li.done').textContent.startsWith('tapat')",
-        30s));
+    EXPECT_TRUE(
+        browser->waitFor("document.querySelector('#log li.done') &&"
+                         " document.querySelector('#log li.done').textContent.startsWith('tapat')",
+                         30s));
     host.writeInput("idle\ntree\nscreenshot shown.png\n");
     ASSERT_TRUE(host.readOutputUntil("shown.png", 120s)) << host.output();
     EXPECT_THAT(after(host.output(), "home.png"), HasSubstr("#closeButton"));

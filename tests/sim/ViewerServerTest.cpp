@@ -94,55 +94,63 @@ TEST_F(ViewerServerTest, ACommandFromThePageRunsInTheHostsQueue) {
     EXPECT_THAT(failed->body, HasSubstr("wait needs a number of seconds"));
 }
 
-TEST_F(ViewerServerTest, RefusesOtherSitesOtherHostNamesAndAnythingButTheTablesCommands) {
+TEST_F(ViewerServerTest, RefusesOtherSitesAndOtherHostNames) {
     struct Case {
         const char* name;
         std::string method;
         std::string path;
         httplib::Headers headers;
-        std::string body;
-        std::string contentType;
         int status;
-        bool withOrigin = true;
+    };
+    const std::vector<Case> cases = {
+        {"another host name (DNS rebinding)", "GET", "/", {{"Host", "evil.example"}}, 403},
+        {"stream for another site", "GET", "/events", {{"Origin", "http://evil.example"}}, 403},
+        {"stream fetched cross-site", "GET", "/events", {{"Sec-Fetch-Site", "cross-site"}}, 403},
+        {"command from another site", "POST", "/command", {{"Origin", "http://a.example"}}, 403},
+        {"command from a page of another site",
+         "POST",
+         "/command",
+         {{"Sec-Fetch-Site", "cross-site"}},
+         403},
     };
     const std::string network = R"({"command": "network", "argument": "off"})";
-    const std::vector<Case> cases = {
-        {"another host name (DNS rebinding)", "GET", "/", {{"Host", "evil.example"}}, "", "", 403},
-        {"stream for another site", "GET", "/events", {{"Origin", "http://evil.example"}}, "", "",
-         403},
-        {"stream fetched cross-site", "GET", "/events", {{"Sec-Fetch-Site", "cross-site"}}, "", "",
-         403},
-        {"command without an origin", "POST", "/command", {}, network, "application/json", 403,
-         false},
-        {"command from another site", "POST", "/command", {{"Origin", "http://evil.example"}},
-         network, "application/json", 403},
-        {"command as a form", "POST", "/command", {}, "command=network", "text/plain", 415},
-        {"not JSON", "POST", "/command", {}, "network off", "application/json", 400},
-        {"not a host command", "POST", "/command", {}, R"({"command": "sh"})",
-         "application/json", 400},
-        {"quit is the host's own", "POST", "/command", {}, R"({"command": "quit"})",
-         "application/json", 400},
-        {"a second line", "POST", "/command", {},
-         R"({"command": "tap", "argument": "x\nquit"})", "application/json", 400},
-        {"argument not text", "POST", "/command", {}, R"({"command": "wait", "argument": 1})",
-         "application/json", 400},
-        {"unknown field", "POST", "/command", {}, R"({"command": "idle", "run": "x"})",
-         "application/json", 400},
-        {"screenshot outside its folder", "POST", "/command", {},
-         R"({"command": "screenshot", "argument": "../../home.png"})", "application/json", 400},
-        {"screenshot at an absolute path", "POST", "/command", {},
-         R"({"command": "screenshot", "argument": "/tmp/x.png"})", "application/json", 400},
-        {"too large", "POST", "/command", {},
-         R"({"command": "type", "argument": ")" + std::string(20000, 'a') + "\"}",
-         "application/json", 413},
-    };
     for (const auto& c : cases) {
-        const auto answer =
-            request(c.method, c.path, c.headers, c.body, c.contentType, c.withOrigin);
+        const auto answer = request(c.method, c.path, c.headers, network);
         ASSERT_TRUE(answer) << c.name;
         EXPECT_EQ(c.status, answer->status) << c.name << ": " << answer->body;
     }
+    // A browser names the origin of every POST, and a form from elsewhere can't send JSON.
+    EXPECT_EQ(403, request("POST", "/command", {}, network, "application/json", false)->status);
+    EXPECT_EQ(415, request("POST", "/command", {}, "command=network", "text/plain")->status);
     EXPECT_TRUE(NetworkReachabilityManager::sharedManager().isReachable());
+}
+
+TEST_F(ViewerServerTest, RefusesAnythingButOneOfTheTablesCommandsOnOneLine) {
+    struct Case {
+        const char* name;
+        std::string body;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", "network off", 400},
+        {"not an object", R"(["network", "off"])", 400},
+        {"not a host command", R"({"command": "sh", "argument": "-c ls"})", 400},
+        {"quit is the host's own", R"({"command": "quit"})", 400},
+        {"a second line", R"({"command": "tap", "argument": "x\nquit"})", 400},
+        {"argument not text", R"({"command": "wait", "argument": 1})", 400},
+        {"unknown field", R"({"command": "idle", "run": "x"})", 400},
+        {"screenshot outside its folder", R"({"command": "screenshot", "argument": "../a.png"})",
+         400},
+        {"screenshot at an absolute path", R"({"command": "screenshot", "argument": "/tmp/a.png"})",
+         400},
+        {"too large", R"({"command": "type", "argument": ")" + std::string(20000, 'a') + "\"}",
+         413},
+    };
+    for (const auto& c : cases) {
+        const auto answer = command(c.body);
+        ASSERT_TRUE(answer) << c.name;
+        EXPECT_EQ(c.status, answer->status) << c.name << ": " << answer->body;
+    }
 }
 
 }  // namespace
