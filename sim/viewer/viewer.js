@@ -186,12 +186,13 @@ device.addEventListener("keydown", (event) => {
 
 // ---- The host's command table ----
 
-// A usage such as "social ACCOUNT | social cancel | social fail CODE" gives a button for each
-// alternative without placeholders ("social cancel") and one field for the rest.
+// A usage such as "social ACCOUNT | social cancel | social fail CODE" (or "remote play|pause")
+// gives a button for each alternative without placeholders ("social cancel") and one field for
+// the rest.
 function controlsFor(command) {
   const buttons = [];
   const fields = [];
-  for (const alternative of command.usage.split(" | ")) {
+  for (const alternative of command.usage.split(/\s*\|\s*/)) {
     const words = alternative.trim().split(/\s+/);
     const rest = words[0] === command.name ? words.slice(1) : words;
     if (rest.every((word) => /^[a-z][a-z0-9-]*$/.test(word))) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -26,6 +27,8 @@ void closeIfOpen(int& descriptor) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments, Options options) {
+    // A program that ended early must show as a failed write, not end the test program.
+    std::signal(SIGPIPE, SIG_IGN);
     int in[2], out[2], commands[2] = {-1, -1}, answers[2] = {-1, -1};
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 ||
         (options.extraPipes &&
@@ -67,6 +70,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, Options op
 }
 
 ChildProcess::~ChildProcess() {
+    // Asked first, so the host removes its data folder; killed if it won't go.
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        finish(std::chrono::seconds(10));
+    }
     if (pid_ > 0) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
@@ -102,6 +110,11 @@ std::optional<std::string> ChildProcess::readOutputUntil(const std::string& text
 }
 
 bool ChildProcess::_readSome(std::chrono::milliseconds timeout) {
+    if (outputPipe_ < 0) {
+        // Its output ended: only the wait is left.
+        poll(nullptr, 0, static_cast<int>(timeout.count()));
+        return false;
+    }
     pollfd ready{outputPipe_, POLLIN, 0};
     if (poll(&ready, 1, static_cast<int>(timeout.count())) <= 0) {
         return true;
@@ -110,8 +123,11 @@ bool ChildProcess::_readSome(std::chrono::milliseconds timeout) {
     const auto count = read(outputPipe_, buffer, sizeof buffer);
     if (count > 0) {
         output_.append(buffer, static_cast<std::size_t>(count));
+    } else if (count == 0) {
+        closeIfOpen(outputPipe_);
+        return false;
     }
-    return count != 0;
+    return true;
 }
 
 std::optional<int> ChildProcess::finish(std::chrono::milliseconds timeout) {
@@ -122,7 +138,7 @@ std::optional<int> ChildProcess::finish(std::chrono::milliseconds timeout) {
         int status = 0;
         if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            return WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::nullopt;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         // Keeps its output flowing so it never blocks on a full pipe.
         _readSome(std::chrono::milliseconds(20));

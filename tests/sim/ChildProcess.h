@@ -37,12 +37,12 @@ class ChildProcess {
     int commandPipe() const { return commands_; }
     int answerPipe() const { return answers_; }
 
-    // Closes its input and waits up to `timeout` for it to end; its exit status, or nothing when
-    // it had to be killed.
+    // Closes its input and waits up to `timeout` for it to end: its exit status (128 + the
+    // signal when a signal ended it), or nothing when it is still running.
     std::optional<int> finish(std::chrono::milliseconds timeout);
 
   private:
-    // Waits up to `timeout` for output and reads what came; false at its end.
+    // Waits up to `timeout` for output and reads what came; false once it has ended.
     bool _readSome(std::chrono::milliseconds timeout);
 
     pid_t pid_ = -1;
