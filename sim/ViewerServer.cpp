@@ -85,7 +85,12 @@ ViewerServer::ViewerServer(int port, const std::filesystem::path& pageFolder, Co
         response.set_header("Content-Security-Policy", kPagePolicy);
     });
     for (const auto& [path, file] : files_) {
-        server.Get(path, [&file = file](const httplib::Request&, httplib::Response& response) {
+        // Routes are patterns: the dots must match only dots.
+        std::string pattern;
+        for (const char c : path) {
+            pattern += c == '.' ? std::string("\\.") : std::string(1, c);
+        }
+        server.Get(pattern, [&file = file](const httplib::Request&, httplib::Response& response) {
             response.set_content(file.body, file.contentType);
         });
     }

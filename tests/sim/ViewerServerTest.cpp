@@ -74,6 +74,7 @@ TEST_F(ViewerServerTest, ServesThePageAndTheHostsCommandTable) {
     EXPECT_EQ(200, request("GET", "/viewer.js")->status);
     EXPECT_EQ(404, request("GET", "/../sim/viewer/index.html")->status);
     EXPECT_EQ(404, request("GET", "/index.html")->status);
+    EXPECT_EQ(404, request("GET", "/viewer-js")->status);
 
     const auto table = request("GET", "/commands");
     ASSERT_TRUE(table);
