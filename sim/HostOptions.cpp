@@ -23,10 +23,31 @@ std::optional<DeviceProfile> deviceNamed(const std::string& name) {
     return profile;
 }
 
+namespace {
+
+// "PORT", or the loopback address and a port: the viewer serves no other network.
+std::variant<int, std::string> parseServePort(const std::string& given) {
+    std::string port = given;
+    if (const auto colon = given.rfind(':'); colon != std::string::npos) {
+        const std::string address = given.substr(0, colon);
+        if (address != "127.0.0.1" && address != "localhost") {
+            return "the viewer serves on 127.0.0.1 only, not " + address;
+        }
+        port = given.substr(colon + 1);
+    }
+    if (port.empty() || port.size() > 5 ||
+        port.find_first_not_of("0123456789") != std::string::npos || std::stoi(port) > 65535) {
+        return "--serve needs a port number (0 for any free port)";
+    }
+    return std::stoi(port);
+}
+
+}  // namespace
+
 const char* HostOptions::usage() {
     return "usage: lumora [--device phone-small|phone|phone-large|pad|pad-large] [--landscape]\n"
            "              [--data DIR] [--script FILE | --tour] [--signed-in EMAIL]\n"
-           "              [--screenshots DIR] [--quit-when-done]\n";
+           "              [--screenshots DIR] [--quit-when-done] [--serve PORT]\n";
 }
 
 std::variant<HostOptions, std::string> HostOptions::parse(int argc, char** argv) {
@@ -46,7 +67,8 @@ std::variant<HostOptions, std::string> HostOptions::parse(int argc, char** argv)
         } else if (argument == "--quit-when-done") {
             options.quitWhenDone = true;
         } else if (argument == "--device" || argument == "--data" || argument == "--script" ||
-                   argument == "--signed-in" || argument == "--screenshots") {
+                   argument == "--signed-in" || argument == "--screenshots" ||
+                   argument == "--serve") {
             const auto given = value();
             if (!given || given->empty()) {
                 return argument + " needs a value";
@@ -62,6 +84,12 @@ std::variant<HostOptions, std::string> HostOptions::parse(int argc, char** argv)
                 options.dataFolder = *given;
             } else if (argument == "--script") {
                 options.script = *given;
+            } else if (argument == "--serve") {
+                auto port = parseServePort(*given);
+                if (const auto* problem = std::get_if<std::string>(&port)) {
+                    return *problem;
+                }
+                options.servePort = std::get<int>(port);
             } else if (argument == "--signed-in") {
                 options.signedInEmail = *given;
             } else {
@@ -74,6 +102,9 @@ std::variant<HostOptions, std::string> HostOptions::parse(int argc, char** argv)
     }
     if (options.script && options.tour) {
         return "--script and --tour can't be used together";
+    }
+    if (options.servePort && options.quitWhenDone) {
+        return "--serve and --quit-when-done can't be used together";
     }
     if (options.landscape) {
         std::swap(options.device.screenSize.width, options.device.screenSize.height);

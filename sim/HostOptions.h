@@ -23,6 +23,8 @@ struct HostOptions {
     std::filesystem::path screenshotsFolder = ".";
     bool screenshotsFolderGiven = false;
     bool quitWhenDone = false;
+    // --serve: the viewer page's port on 127.0.0.1 (0: any free port).
+    std::optional<int> servePort;
 
     // The options, or the reason they can't be used.
     static std::variant<HostOptions, std::string> parse(int argc, char** argv);
