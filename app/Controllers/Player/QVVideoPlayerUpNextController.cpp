@@ -103,7 +103,8 @@ void QVVideoPlayerUpNextController::viewDidLoad() {
 // recommendations fill the rest. Without a next video the header takes no room.
 void QVVideoPlayerUpNextController::viewDidLayoutSubviews() {
     const auto bounds = view()->bounds();
-    const CGFloat margin = isPad() ? 24 : 16;
+    // The header, the table's section title and its rows share one indent.
+    const CGFloat margin = QVStyleHelper::dashboardTitlesIndent();
     CGFloat headerHeight = 0;
     if (const auto header = upNextHeaderView.lock(); header && configuration_.nextVideo) {
         const CGFloat labelHeight = 24;

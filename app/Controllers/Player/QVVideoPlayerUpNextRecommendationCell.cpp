@@ -11,7 +11,6 @@ namespace {
 
 constexpr QVTextStyle kTitleTextStyle = 13;
 constexpr QVTextStyle kShowTextStyle = 7;
-constexpr CGFloat kMargin = 16;
 constexpr CGFloat kSpacing = 8;
 
 }  // namespace
@@ -30,13 +29,14 @@ void QVVideoPlayerUpNextRecommendationCell::awakeFromNib() {
 void QVVideoPlayerUpNextRecommendationCell::layoutSubviews() {
     QVBaseTableViewCell::layoutSubviews();
     const auto size = contentView()->bounds().size;
+    const CGFloat margin = QVStyleHelper::dashboardTitlesIndent();
     const CGFloat stillHeight = std::max<CGFloat>(0, size.height - 2 * kSpacing);
-    const CGRect still{kMargin, kSpacing, stillHeight * 16 / 9, stillHeight};
+    const CGRect still{margin, kSpacing, stillHeight * 16 / 9, stillHeight};
     if (const auto thumbnail = videoThumbnailImageView.lock()) {
         thumbnail->setFrame(still);
     }
     const CGFloat left = CGRectGetMaxX(still) + 12;
-    const CGFloat width = std::max<CGFloat>(0, size.width - left - kMargin);
+    const CGFloat width = std::max<CGFloat>(0, size.width - left - margin);
     const bool tall = stillHeight >= 60;
     const CGFloat line = tall ? 20 : 16;
     const CGFloat lines = tall ? 3 : 2;
@@ -52,7 +52,7 @@ void QVVideoPlayerUpNextRecommendationCell::layoutSubviews() {
         top += line;
     }
     if (const auto divider = dividerView.lock()) {
-        divider->setFrame({kMargin, size.height - 1, size.width - 2 * kMargin, 1});
+        divider->setFrame({margin, size.height - 1, size.width - 2 * margin, 1});
     }
 }
 

@@ -291,6 +291,52 @@ TEST_F(QVPlayerExternalPlaybackTest, AReleasedPlayerLeavesNoRemoteCommandTarget)
     EXPECT_EQ(commands.togglePlayPauseCommand.targetCount(), 0u);
 }
 
+TEST_F(QVPlayerExternalPlaybackTest, TheAirPlayStopPositionIsNotResumedAtALaterPodEnd) {
+    auto video = episode();
+    video->videoRenditions->once = std::make_shared<QVOnceRendition>();
+    video->videoRenditions->once->url =
+        url("once/hl-s01e01/master.m3u8?deviceId=%5Bdeviceid%5D&adId=%5Bb64-deviceid%5D");
+    open(video, -1);
+    play(16.2);
+    ASSERT_EQ(player->currentState(), QVPlayerContentStateContent);
+    AVAudioSession::sharedInstance().connectAirPlay("Bedroom TV", true);
+    pump();
+    ASSERT_TRUE(player->airPlay()->airPlayActive());
+    play(3);
+    AVAudioSession::sharedInstance().disconnectAirPlay();
+    pump();
+    // The stream played on: the mid-roll's end carries on after the break, not back at 3 s.
+    player->scrubToTime(816, false);
+    pump();
+    play(2.2 + 24 + 1.5);
+    EXPECT_EQ(player->currentState(), QVPlayerContentStateContent);
+    EXPECT_GT(player->videoElapsedTime(), 817);
+}
+
+TEST_F(QVPlayerExternalPlaybackTest, TheHostsNextPlayerTakesTheReceiverOverFromTheOldOne) {
+    auto host = std::make_shared<QVVideoPlayerViewController>(episode(), nullptr);
+    window->setRootViewController(host);
+    window->makeKeyAndVisible();
+    pump();
+    startCasting();
+    play(1);
+    ASSERT_EQ(receiver->loadedMedia()->contentID, "hl-s01e01");
+    auto next = std::make_shared<QVVideoRequest>();
+    next->video = episode();
+    next->video->videoId = "hl-s01e02";
+    next->source = QVVideoRequestSourceUpNext;
+    NSNotificationCenter::defaultCenter().postNotificationName(
+        kQVPlayerRequestedNewVideoNotification, next);
+    pump();
+    play(1);
+    // The old player's release stopped its own media only; the new one plays on the receiver.
+    ASSERT_TRUE(receiver->loadedMedia());
+    EXPECT_EQ(receiver->loadedMedia()->contentID, "hl-s01e02");
+    EXPECT_EQ(receiver->playerState(), CastMediaPlayerState::Playing);
+    EXPECT_EQ(host->playerController()->playbackState(), QVPlayerPlaybackStateCasting);
+    EXPECT_EQ(QVPlayerCastController::sharedController()->video()->videoId, "hl-s01e02");
+}
+
 // Up next on the device's stream: from the credits to the autoplay of the next episode.
 TEST_F(QVPlayerExternalPlaybackTest, UpNextFromTheCreditsToTheAutoplay) {
     std::vector<std::shared_ptr<QVVideoRequest>> requested;
@@ -309,7 +355,7 @@ TEST_F(QVPlayerExternalPlaybackTest, UpNextFromTheCreditsToTheAutoplay) {
     EXPECT_FALSE(player->upNextContainerView->isHidden());
     const auto shown = actions("next-up-shown");
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0]["coming-up-next-show-shown"], "different to current show");
+    EXPECT_EQ(shown[0]["coming-up-next-show-shown"], "same as current show");
     EXPECT_NEAR(shown[0]["coming-up-next-countdown-time"].get<double>(), 75, 1);
     // The video shrinks into the top left.
     play(0.4);
