@@ -87,28 +87,21 @@ void QVPlayerViewController::_layoutExternalPlayback() {
     castHandover_->updateCastButtonWidth();
 }
 
-// The cast button's width is 0 while nothing can be cast; the times and slider give way to the
-// buttons that show.
+// The cast button's width is 0 while nothing can be cast; the duration and the slider end where
+// the buttons that show begin. Placed again at every layout pass, as the bar's width changes.
 void QVPlayerViewController::_layoutTrailingButtons() {
     const auto bar = videoControlsView->bounds();
     const CGFloat middle = (bar.size.height - kButtonSide) / 2;
-    CGFloat right = bar.size.width - 8;
-    right -= castButtonWidth_;
+    CGFloat right = bar.size.width - 8 - castButtonWidth_;
     castButtonView->setFrame({right, middle, castButtonWidth_, kButtonSide});
     right -= kButtonSide;
     airplayContainerView->setFrame({right, middle, kButtonSide, kButtonSide});
-    for (const auto& view : {castButtonView, airplayContainerView}) {
-        view->autoresizingMask = UIViewAutoresizingFlexibleLeftMargin;
-    }
     auto duration = durationLabel->frame();
-    const CGFloat shift = duration.origin.x + duration.size.width - right;
-    if (shift != 0) {
-        duration.origin.x -= shift;
-        durationLabel->setFrame(duration);
-        auto slider = progressSlider->frame();
-        slider.size.width = std::max<CGFloat>(0, slider.size.width - shift);
-        progressSlider->setFrame(slider);
-    }
+    duration.origin.x = right - duration.size.width;
+    durationLabel->setFrame(duration);
+    auto slider = progressSlider->frame();
+    slider.size.width = std::max<CGFloat>(0, duration.origin.x - 8 - slider.origin.x);
+    progressSlider->setFrame(slider);
 }
 
 void QVPlayerViewController::_registerExternalPlaybackObservers() {
@@ -143,6 +136,9 @@ bool QVPlayerViewController::_externalPlaybackKeepsControls() const {
 
 void QVPlayerViewController::viewDidLayoutSubviews() {
     QVBaseViewController::viewDidLayoutSubviews();
+    if (castButtonView) {
+        _layoutTrailingButtons();
+    }
     if (upNext_) {
         upNext_->layout();
     }
