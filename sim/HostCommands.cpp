@@ -23,6 +23,7 @@
 #include "platform/ui/testing/WindowStackDescription.h"
 #include "services/devserver/Fixtures.h"
 #include "shared/DataManagers/QVAccountDataManager.h"
+#include "sim/HostCast.h"
 
 namespace lumora::sim {
 
@@ -255,6 +256,7 @@ const std::vector<HostCommand>& hostCommands() {
         {"tree", "tree",
          [](HostSession&, const std::string&, CommandDone done) {
              std::fputs(WindowStackDescription::describeWindows().c_str(), stdout);
+             std::fputs(describeCastReceivers().c_str(), stdout);
              done(std::nullopt);
          }},
         {"tap", "tap TEXT | #ID",
@@ -364,6 +366,10 @@ const std::vector<HostCommand>& hostCommands() {
              NetworkReachabilityManager::sharedManager().setReachable(argument == "on");
              done(std::nullopt);
          }},
+        {"cast", "cast NAME | cast off", castCommand},
+        {"airplay", "airplay NAME | airplay off", airPlayCommand},
+        {"lockscreen", "lockscreen", lockScreenCommand},
+        {"remote", "remote play|pause|toggle|skip-forward|skip-back", remoteCommand},
         {"screenshot", "screenshot FILE",
          [](HostSession& session, const std::string& argument, CommandDone done) {
              if (argument.empty()) {

@@ -23,6 +23,7 @@
 #include "services/devserver/Fixtures.h"
 #include "shared/SessionManagers/QVContentSessionManager.h"
 #include "sim/CommandRunner.h"
+#include "sim/HostCast.h"
 #include "sim/HostSignIn.h"
 #include "sim/Tour.h"
 #include "sim/ViewerServer.h"
@@ -159,6 +160,8 @@ int run(const HostOptions& options, int argc, char** argv) {
         }
         std::printf("lumora: signed in as %s\n", options.signedInEmail->c_str());
     }
+
+    installCastReceiver(*server);
 
     HostSession session{options, *server};
     CommandRunner runner(session, [] { RunLoop::main().stop(); });

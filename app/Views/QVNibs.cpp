@@ -8,6 +8,8 @@
 #include "app/Controllers/Dashboard/QVDashboardViewControllerNib.h"
 #include "app/Controllers/Dashboard/QVNotificationAlertViewControllerNib.h"
 #include "app/Controllers/Live/QVLivestreamViewControllerNib.h"
+#include "app/Controllers/Player/QVVideoPlayerUpNextControllerNib.h"
+#include "app/Controllers/Player/QVVideoPlayerUpNextRecommendationCellNib.h"
 #include "app/Controllers/Prelogin/QVAccountStepsNib.h"
 #include "app/Controllers/Prelogin/QVLoginViewControllerNib.h"
 #include "app/Controllers/Prelogin/QVPasswordStepsNib.h"
@@ -99,6 +101,8 @@ void QVRegisterNibs() {
             {"QVSettingsTableViewCell", QVSettingsTableViewCellNib},
             {"QVSettingsViewController", QVSettingsViewControllerNib},
             {"QVTableSectionHeaderView", QVTableSectionHeaderViewNib},
+            {"QVVideoPlayerUpNextController", QVVideoPlayerUpNextControllerNib},
+            {"QVVideoPlayerUpNextRecommendationCell", QVVideoPlayerUpNextRecommendationCellNib},
         };
         for (const auto& [name, builder] : nibs) {
             UINib::registerNib(name, builder);

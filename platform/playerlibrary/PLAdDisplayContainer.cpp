@@ -18,6 +18,12 @@ PLAdDisplayContainer::PLAdDisplayContainer(const std::shared_ptr<UIView>& adCont
                                            std::vector<std::shared_ptr<UIView>> companionSlots)
     : container_(adContainer), companionSlots_(std::move(companionSlots)) {}
 
+PLAdDisplayContainer::~PLAdDisplayContainer() {
+    if (band_) {
+        band_->removeFromSuperview();
+    }
+}
+
 void PLAdDisplayContainer::playbackControllerDidEnterAd(PLPlaybackController&, const Session&,
                                                         const std::shared_ptr<PLAd>& ad) {
     const auto container = container_.lock();

@@ -18,6 +18,8 @@ class PLAdDisplayContainer : public PLPlaybackSessionConsumer,
   public:
     PLAdDisplayContainer(const std::shared_ptr<UIView>& adContainer,
                          std::vector<std::shared_ptr<UIView>> companionSlots);
+    // A container that goes takes its components with it, also in the middle of an advert.
+    ~PLAdDisplayContainer() override;
 
     // The band, while an advert shows (else none).
     std::shared_ptr<UIView> adBand() const { return band_ && band_->superview() ? band_ : nullptr; }

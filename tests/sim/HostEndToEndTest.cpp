@@ -153,3 +153,40 @@ TEST(HostEndToEndTest, AnUnknownSampleUserStopsTheHost) {
 }
 
 }  // namespace
+
+TEST(HostEndToEndTest, AnEpisodeGoesToTheReceiverAndComesBackWhereTheReceiverStopped) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test --device phone-small",
+                             "idle\n"
+                             "tap #okButton\n"
+                             "wait 1\n"
+                             "drag #dashboardCollection 0 -500\n"
+                             "idle\n"
+                             "tap #historyCell\n"
+                             "wait 4\n"
+                             "rotate\n"
+                             "cast Living Room TV\n"
+                             "wait 3\n"
+                             "tree\n"
+                             "lockscreen\n"
+                             "remote toggle\n"
+                             "cast off\n"
+                             "wait 22\n"
+                             "tree\n"
+                             "lockscreen\n"
+                             "cast Nowhere TV\n");
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("\"Casting to Living Room TV\""));
+    EXPECT_THAT(run.output, testing::ContainsRegex(
+                                "cast receiver: Living Room TV \\(connected\\): content "
+                                "\"hl-s01e02\" at 12[0-9][0-9]\\.[0-9] of 2670\\.0 s, playing"));
+    EXPECT_THAT(run.output, HasSubstr("lockscreen: {\"albumTitle\":\"Harbour Lights\""));
+    EXPECT_THAT(run.output, HasSubstr("remote toggle: handled"));
+    // Back on the phone after the pre-roll, at the receiver's position (about 20:4x).
+    EXPECT_THAT(run.output, HasSubstr("cast receiver: Living Room TV (no session): idle"));
+    EXPECT_THAT(run.output,
+                testing::ContainsRegex("#elapsedTimeLabel \\([^)]*\\) \"20:[45][0-9]\""));
+    EXPECT_THAT(run.output, HasSubstr("lockscreen: nothing playing"));
+    EXPECT_THAT(run.output,
+                HasSubstr("lumora: error: cast Nowhere TV: no cast device named \"Nowhere TV\""));
+}

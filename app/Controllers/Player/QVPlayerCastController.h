@@ -1,13 +1,118 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
-// The cast controller: one for the process, made at launch. For now it only exists; casting
-// comes with the cast library.
-class QVPlayerCastController {
+#include <nlohmann/json.hpp>
+
+#include "app/Controllers/Player/QVPlayerCastDelegate.h"
+#include "platform/cast/CastDiscoveryManager.h"
+#include "platform/cast/CastGenericChannel.h"
+#include "platform/cast/CastRemoteMediaClient.h"
+#include "platform/cast/CastSessionManagerListener.h"
+#include "shared/Models/QVVideoObject.h"
+
+class UIView;
+
+inline constexpr const char* kQVPlayerCastControllerDeviceListChanged =
+    "kQVPlayerCastControllerDeviceListChanged";
+
+enum QVCastCustomEventType : unsigned {
+    QVCastCustomEventTypeSeek = 0,
+    QVCastCustomEventTypeStatusRequest = 1,
+};
+
+// Connects the app to a cast receiver: one for the process, started at launch. It reports the
+// session's life and the receiver's custom-channel events to one delegate (the player shown),
+// loads a video on the receiver with the app's custom data, forwards play, pause and seek, and
+// turns the receiver's ad reports into placeholder pods. Main run loop only.
+class QVPlayerCastController : public CastSessionManagerListener,
+                               public CastRemoteMediaClientListener,
+                               public CastGenericChannelDelegate,
+                               public CastDiscoveryManagerListener,
+                               public std::enable_shared_from_this<QVPlayerCastController> {
   public:
-    // Makes the shared controller (once).
+    static constexpr const char* kReceiverApplicationID = "LUMORA-RECEIVER-1";
+    static constexpr const char* kMessageNamespace = "urn:x-cast:LumoraCast";
+    // The receiver's pods are its own; a larger count than this is not believed.
+    static constexpr long kMaximumAdsInPod = 50;
+
+    // Sets up the cast context for our receiver (unless something set it up already) and makes
+    // the shared controller listen to discovery and sessions.
     static void start();
     // Null before start().
     static std::shared_ptr<QVPlayerCastController> sharedController();
+
+    static bool canCast();
+    static void addCastButtonToView(UIView& view);
+    static void setDelegate(const std::shared_ptr<QVPlayerCastDelegate>& delegate);
+    static bool hasActiveCastSession();
+    static long totalDevices();
+    static std::optional<std::string> castDeviceName();
+    static bool isPlaying();
+    static bool isReady();
+
+    // `owner` is the player setting the playback up; only it may clear it again.
+    static void createSessionWithVideo(const std::shared_ptr<QVVideoObject>& video,
+                                       double startTime, const void* owner);
+    static void commencePlayback();
+    static void play();
+    static void pause();
+    static std::optional<NSError> seekToTime(double seconds);
+    static std::optional<NSError> requestStatus();
+    // Clears the playback `owner` set up (nothing when another player's playback is set up):
+    // the stored video goes and the receiver's media stops.
+    static void clearSession(const void* owner);
+    // Clears the playback and ends the session, leaving the receiver application running.
+    static void stopCasting(const void* owner);
+
+    const std::shared_ptr<QVVideoObject>& video() const { return video_; }
+    double startTime() const { return startTime_; }
+    const std::shared_ptr<CastGenericChannel>& customChannel() const { return customChannel_; }
+    const std::shared_ptr<PLAdSequence>& currentAdSequence() const { return currentAdSequence_; }
+
+    // Builds and sends one message: the payload with its "eventType".
+    std::optional<NSError> _sendCustomEvent(QVCastCustomEventType type,
+                                            const nlohmann::json& payload = nullptr);
+
+    // CastSessionManagerListener
+    void didStartSession(CastSessionManager&, const Session&) override;
+    void didStartCastSession(CastSessionManager&, const Session& session) override;
+    void didResumeCastSession(CastSessionManager&, const Session&) override;
+    void didFailToStartSession(CastSessionManager&, const Session&, const NSError&) override;
+    void didFailToStartCastSession(CastSessionManager&, const Session& session,
+                                   const NSError& error) override;
+    void didEndSession(CastSessionManager&, const Session&, const std::optional<NSError>&) override;
+    void didEndCastSession(CastSessionManager&, const Session& session,
+                           const std::optional<NSError>& error) override;
+    void didUpdateDevice(CastSessionManager&, const Session&, const CastDevice& device) override;
+    // CastRemoteMediaClientListener
+    void remoteMediaClientDidUpdateMediaStatus(CastRemoteMediaClient&,
+                                               const CastMediaStatus& status) override;
+    // CastGenericChannelDelegate
+    void castChannelDidReceiveTextMessage(CastGenericChannel&, const std::string& message,
+                                          const std::string& protocolNamespace) override;
+    // CastDiscoveryManagerListener
+    void didUpdateDeviceList() override;
+
+  private:
+    std::shared_ptr<QVVideoObject> video_;
+    double startTime_ = 0;
+    const void* owner_ = nullptr;
+    std::weak_ptr<QVPlayerCastDelegate> castDelegate_;
+    std::shared_ptr<CastGenericChannel> customChannel_;
+    std::shared_ptr<PLAdSequence> currentAdSequence_;
+    std::weak_ptr<CastRemoteMediaClient> listenedClient_;
+
+    static std::shared_ptr<CastSession> _currentSession();
+    static std::optional<CastMediaPlayerState> _playerState();
+    void _listenToMediaClient(const std::shared_ptr<CastSession>& session);
+    void _stopListeningToMediaClient();
+    void _registerCustomChannel();
+    void _unregisterCustomChannel();
+    void _receive(const nlohmann::json& message);
+    void _receiveStatusReply(const nlohmann::json& message);
+    void _tellDelegate(const std::function<void(QVPlayerCastDelegate&)>& call);
+    nlohmann::json _mediaCustomData();
 };

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Controllers/Player/QVPlayerAirPlayMonitor.h"
+#include "app/Controllers/Player/QVPlayerCastController.h"
+#include "app/Controllers/Player/QVPlayerCastHandover.h"
+#include "app/Controllers/Player/QVPlayerNowPlaying.h"
+#include "app/Controllers/Player/QVPlayerUpNextPresenter.h"
 #include "app/Controllers/Player/QVVideoPlayerViewController.h"
 #include "app/Helpers/QVDisplayHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
@@ -81,9 +86,14 @@ QVPlayerViewController::~QVPlayerViewController() {
     playerSessionDidTerminate();
     _endBackgroundTask();
     _restoreIdleTimer();
+    QVPlayerCastController::clearSession(this);
+    QVPlayerNowPlaying::removeTargets(this);
 }
 
 QVPlayerPlaybackState QVPlayerViewController::playbackState() const {
+    if (castHandover_ && castHandover_->isCasting()) {
+        return QVPlayerPlaybackStateCasting;
+    }
     switch (video()->playbackType()) {
         case QVVideoPlaybackTypeOnce:
             return QVPlayerPlaybackStateOnce;
@@ -109,9 +119,11 @@ bool QVPlayerViewController::prefersStatusBarHidden() const {
 void QVPlayerViewController::viewDidLoad() {
     QVBaseViewController::viewDidLoad();
     _layoutControls();
+    _layoutExternalPlayback();
     auto& application = UIApplication::sharedApplication();
     application.idleTimerDisabled = true;
     _registerObservers();
+    _registerExternalPlaybackObservers();
     initialisePlayer();
 }
 
@@ -240,6 +252,10 @@ void QVPlayerViewController::_registerObservers() {
     observations_.push_back(
         centre.observe(NetworkReachabilityDidChangeNotification, nullptr,
                        weakly(weak, [](QVPlayerViewController& self, const NSNotification&) {
+                           // The receiver plays on whatever this device's network does.
+                           if (self.playbackState() == QVPlayerPlaybackStateCasting) {
+                               return;
+                           }
                            if (NetworkReachabilityManager::sharedManager().isReachable()) {
                                self._retryVideoPlayback();
                            } else {
@@ -269,6 +285,12 @@ void QVPlayerViewController::initialisePlayer() {
 }
 
 void QVPlayerViewController::_playVideo() {
+    upNext_->requestVideoRecommendations();
+    upNext_->setUpNextVisible(false);
+    if (castHandover_->shouldHandOverAtStart()) {
+        castHandover_->chromecastDidBecomeActive();
+        return;
+    }
     const auto mode = playbackState();
     setCurrentState(QVPlayerContentStateContent);
     if (mode == QVPlayerPlaybackStateOnce) {
@@ -386,6 +408,9 @@ void QVPlayerViewController::_progress(double seconds) {
     if (!isSliderEngaged_) {
         _updateElapsedTimeLabel();
     }
+    if (const auto& upNext = upNext_->upNextController()) {
+        upNext->playerDidProgressToTime(seconds);
+    }
 }
 
 void QVPlayerViewController::_durationKnown(double duration) {
@@ -405,7 +430,7 @@ void QVPlayerViewController::_durationKnown(double duration) {
 
 void QVPlayerViewController::_ready() {
     NSNotificationCenter::defaultCenter().postNotificationName(kQVPlayerBecameReadyNotification);
-    _attemptVideoResume();
+    _attemptVideoResume(true);
     if (!_videoHasPreroll()) {
         shouldSendMediaBeginEvent_ = false;
     }
@@ -418,6 +443,7 @@ void QVPlayerViewController::_establishPlayerSessionWithSession(
         currentSession_ = session;
         currentPlayer_ = session->player();
         currentPlayerItem_ = currentPlayer_ ? currentPlayer_->currentItem() : nullptr;
+        airPlay_->activeWirelessRouteChanged();
     }
     if (currentPlayer_) {
         currentPlayer_->allowsExternalPlayback = true;
@@ -519,6 +545,21 @@ std::optional<std::string> QVPlayerViewController::adPodIdentifier(
 
 void QVPlayerViewController::playbackControllerDidEnterAdSequence(
     PLPlaybackController&, const Session&, const std::shared_ptr<PLAdSequence>& sequence) {
+    _adSequenceDidBegin(sequence);
+}
+
+void QVPlayerViewController::playbackControllerDidEnterAd(PLPlaybackController&, const Session&,
+                                                          const std::shared_ptr<PLAd>& ad) {
+    _adDidBegin(ad);
+}
+
+void QVPlayerViewController::playbackControllerDidExitAdSequence(
+    PLPlaybackController&, const Session&, const std::shared_ptr<PLAdSequence>& sequence) {
+    _adSequenceDidEnd(sequence);
+}
+
+// The pods of the device's stream and of the receiver (placeholders) go the same way.
+void QVPlayerViewController::_adSequenceDidBegin(const std::shared_ptr<PLAdSequence>& sequence) {
     setCurrentState(QVPlayerContentStateAd);
     currentAdSequence_ = sequence;
     _clearAdCount();
@@ -527,8 +568,7 @@ void QVPlayerViewController::playbackControllerDidEnterAdSequence(
     }
 }
 
-void QVPlayerViewController::playbackControllerDidEnterAd(PLPlaybackController&, const Session&,
-                                                          const std::shared_ptr<PLAd>& ad) {
+void QVPlayerViewController::_adDidBegin(const std::shared_ptr<PLAd>& ad) {
     if (currentAdSequence_) {
         if (const auto index = currentAdSequence_->indexOfAd(ad.get())) {
             _setAdCount(*index + 1);
@@ -537,8 +577,7 @@ void QVPlayerViewController::playbackControllerDidEnterAd(PLPlaybackController&,
     ++adsDelivered_;
 }
 
-void QVPlayerViewController::playbackControllerDidExitAdSequence(
-    PLPlaybackController&, const Session&, const std::shared_ptr<PLAdSequence>&) {
+void QVPlayerViewController::_adSequenceDidEnd(const std::shared_ptr<PLAdSequence>&) {
     setCurrentState(QVPlayerContentStateContent);
     // Reports may go out again before the resume seeks, so the pending position is reported.
     suppressPlaystateUpdates_ = false;
@@ -554,11 +593,16 @@ void QVPlayerViewController::playbackControllerDidExitAdSequence(
 // MARK: transport
 
 bool QVPlayerViewController::_isPlaying() const {
+    if (playbackState() == QVPlayerPlaybackStateCasting) {
+        return QVPlayerCastController::isPlaying();
+    }
     return currentPlayer_ && currentPlayer_->rate() != 0;
 }
 
 void QVPlayerViewController::play() {
-    if (playbackState() == QVPlayerPlaybackStateOnce && playbackController_) {
+    if (playbackState() == QVPlayerPlaybackStateCasting) {
+        QVPlayerCastController::play();
+    } else if (playbackState() == QVPlayerPlaybackStateOnce && playbackController_) {
         playbackController_->play();
     } else if (currentPlayer_) {
         currentPlayer_->play();
@@ -566,7 +610,9 @@ void QVPlayerViewController::play() {
 }
 
 void QVPlayerViewController::pause() {
-    if (playbackState() == QVPlayerPlaybackStateOnce && playbackController_) {
+    if (playbackState() == QVPlayerPlaybackStateCasting) {
+        QVPlayerCastController::pause();
+    } else if (playbackState() == QVPlayerPlaybackStateOnce && playbackController_) {
         playbackController_->pause();
     } else if (currentPlayer_) {
         currentPlayer_->pause();
@@ -582,6 +628,9 @@ void QVPlayerViewController::playPause() {
 }
 
 bool QVPlayerViewController::canSeek() const {
+    if (playbackState() == QVPlayerPlaybackStateCasting) {
+        return QVPlayerCastController::isReady();
+    }
     if (playbackState() == QVPlayerPlaybackStateOnce) {
         return playbackController_ && playbackController_->pluginCanSeekNow();
     }
@@ -601,7 +650,10 @@ void QVPlayerViewController::scrubToTime(double seconds, bool updatingPlaystate)
     const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
     const auto completion =
         weakly(weak, [](QVPlayerViewController& self, bool) { self._seekComplete(); });
-    if (playbackState() == QVPlayerPlaybackStateOnce && playbackController_) {
+    if (playbackState() == QVPlayerPlaybackStateCasting) {
+        (void)QVPlayerCastController::seekToTime(target);
+        _seekComplete();
+    } else if (playbackState() == QVPlayerPlaybackStateOnce && playbackController_) {
         playbackController_->pluginSeekToTime(target, completion);
     } else if (currentPlayer_) {
         currentPlayer_->seekToTime(CMTime::makeWithSeconds(target), completion);
@@ -622,18 +674,29 @@ void QVPlayerViewController::scrubToRelativeTime(double offset) {
     scrubToTime(std::clamp(videoElapsedTime_ + offset, 0.0, std::max(videoDuration_, 0.0)), false);
 }
 
-void QVPlayerViewController::_attemptVideoResume() {
-    const double position = resumeTime_ != -1 ? resumeTime_ : externalPlaybackStoppedPosition_;
-    if (position != -1 && canSeek()) {
-        resumeTime_ = -1;
+void QVPlayerViewController::_attemptVideoResume(bool atReady) {
+    // An AirPlay stop position is for the next ready only: used there or dropped.
+    const bool withheld = airPlayStopAwaitsReady_ && !atReady;
+    const double external = withheld ? -1 : externalPlaybackStoppedPosition_;
+    const double position = resumeTime_ != -1 ? resumeTime_ : external;
+    const bool seekable = canSeek();
+    if (atReady && std::exchange(airPlayStopAwaitsReady_, false) && !seekable) {
         externalPlaybackStoppedPosition_ = -1;
+    }
+    if (position != -1 && seekable) {
+        resumeTime_ = -1;
+        if (!withheld) {
+            externalPlaybackStoppedPosition_ = -1;
+        }
         resumeAtTime(position);
     }
 }
 
 void QVPlayerViewController::resumeAtTime(double seconds) {
     pause();
-    if (playbackState() == QVPlayerPlaybackStateOnce && playbackController_) {
+    if (playbackState() == QVPlayerPlaybackStateCasting) {
+        (void)QVPlayerCastController::seekToTime(seconds);
+    } else if (playbackState() == QVPlayerPlaybackStateOnce && playbackController_) {
         playbackController_->resumeVideoAtTime(std::trunc(seconds), true);
     } else {
         scrubToTime(seconds, false);
@@ -641,7 +704,12 @@ void QVPlayerViewController::resumeAtTime(double seconds) {
 }
 
 void QVPlayerViewController::videoDidEnd() {
-    exitFullscreenAction();
+    const auto& upNext = upNext_->upNextController();
+    if (upNext && upNext->hasNextVideo()) {
+        upNext->playerDidEndVideo();
+    } else {
+        exitFullscreenAction();
+    }
 }
 
 void QVPlayerViewController::bufferingDidBegin() {
@@ -675,7 +743,9 @@ void QVPlayerViewController::_recordPlaystateWithCompletionHandler(
     }
     const auto item = currentPlayer_ ? currentPlayer_->currentItem() : nullptr;
     const auto time = item ? item->currentTime() : CMTime{};
-    if (!time.isNumeric() || time.seconds() < 1.0) {
+    // The receiver's position needs no local stream.
+    const bool casting = playbackState() == QVPlayerPlaybackStateCasting;
+    if (!casting && (!time.isNumeric() || time.seconds() < 1.0)) {
         finish();
         return;
     }
@@ -743,11 +813,15 @@ void QVPlayerViewController::errorMessageAction() {
 // MARK: teardown and exit
 
 void QVPlayerViewController::playerSessionDidStop() {
+    airPlay_->recordAirplayStoppedAnalytics();
     pause();
     _removeVideoObservers();
 }
 
 void QVPlayerViewController::playerSessionDidTerminate() {
+    if (airPlay_) {
+        airPlay_->recordAirplayStoppedAnalytics();
+    }
     if (currentPlayer_) {
         currentPlayer_->pause();
     }
@@ -814,7 +888,7 @@ void QVPlayerViewController::_restoreIdleTimer() {
 
 void QVPlayerViewController::_applicationDidEnterBackground() {
     const bool airPlayActive = currentPlayer_ && currentPlayer_->externalPlaybackActive();
-    if (!airPlayActive) {
+    if (!airPlayActive && playbackState() != QVPlayerPlaybackStateCasting) {
         pause();
     }
     _endBackgroundTask();

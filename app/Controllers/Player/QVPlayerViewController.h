@@ -10,6 +10,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/media/AVPlayer.h"
 #include "platform/media/AVPlayerLayer.h"
+#include "platform/media/MPVolumeView.h"
 #include "platform/media/NSKeyValueObserving.h"
 #include "platform/playerlibrary/PLAdDisplayContainer.h"
 #include "platform/playerlibrary/PLPlaybackController.h"
@@ -22,6 +23,10 @@
 #include "shared/Models/QVVideoRequest.h"
 
 inline constexpr const char* kQVPlayerBecameReadyNotification = "kQVPlayerBecameReadyNotification";
+
+class QVPlayerAirPlayMonitor;
+class QVPlayerCastHandover;
+class QVPlayerUpNextPresenter;
 
 enum QVPlayerPlaybackState : unsigned {
     QVPlayerPlaybackStateNone = 0,
@@ -132,7 +137,39 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     // The identifier of an ad pod: "preroll", "midroll<n>" or none (a break at no cue point).
     std::optional<std::string> adPodIdentifier(const std::shared_ptr<PLAdSequence>& sequence) const;
 
+    // Casting, AirPlay and up next (QVPlayerViewControllerExternalPlayback.cpp).
+    std::shared_ptr<UILabel> externalPlaybackLabel;
+    std::shared_ptr<UIView> airplayContainerView, castButtonView, upNextContainerView;
+    std::shared_ptr<MPVolumeView> airplayView;
+    std::shared_ptr<UIButton> castClickthroughButton;
+    const std::shared_ptr<QVPlayerCastHandover>& castHandover() const { return castHandover_; }
+    const std::shared_ptr<QVPlayerAirPlayMonitor>& airPlay() const { return airPlay_; }
+    const std::shared_ptr<QVPlayerUpNextPresenter>& upNext() const { return upNext_; }
+    double externalPlaybackStoppedPosition() const { return externalPlaybackStoppedPosition_; }
+    void viewDidLayoutSubviews() override;
+    void viewWillDisappear(bool animated) override;
+
   private:
+    friend class QVPlayerAirPlayMonitor;
+    friend class QVPlayerCastHandover;
+    friend class QVPlayerUpNextPresenter;
+
+    std::shared_ptr<QVPlayerCastHandover> castHandover_;
+    std::shared_ptr<QVPlayerAirPlayMonitor> airPlay_;
+    std::shared_ptr<QVPlayerUpNextPresenter> upNext_;
+    // An AirPlay stop position waits for a restarted stream's ready; pod ends leave it alone.
+    bool airPlayStopAwaitsReady_ = false;
+    CGFloat originalCastButtonWidth_ = 44;
+    CGFloat castButtonWidth_ = 0;
+    void _layoutExternalPlayback();
+    void _layoutTrailingButtons();
+    void _registerExternalPlaybackObservers();
+    void _setExternalPlaybackMessage(const std::optional<std::string>& message);
+    bool _externalPlaybackKeepsControls() const;
+    void _adSequenceDidBegin(const std::shared_ptr<PLAdSequence>& sequence);
+    void _adDidBegin(const std::shared_ptr<PLAd>& ad);
+    void _adSequenceDidEnd(const std::shared_ptr<PLAdSequence>& sequence);
+
     std::shared_ptr<QVVideoRequest> request_;
     double resumeTime_;
     double externalPlaybackStoppedPosition_ = -1;
@@ -181,7 +218,7 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     void _addVideoObservers();
     void _removeVideoObservers();
     void _seekComplete();
-    void _attemptVideoResume();
+    void _attemptVideoResume(bool atReady = false);
     std::shared_ptr<PLPlaybackSession> _session() const;
     bool _videoHasPreroll() const;
     double _userWatchPosition() const;

@@ -76,7 +76,7 @@ void QVPlayerViewController::fadeInControls() {
 }
 
 void QVPlayerViewController::fadeOutControls() {
-    if (currentPlayer_ && currentPlayer_->externalPlaybackActive()) {
+    if (_externalPlaybackKeepsControls()) {
         return;
     }
     _setControlsVisible(false);

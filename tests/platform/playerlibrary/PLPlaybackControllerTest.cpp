@@ -96,6 +96,14 @@ class PLPlaybackControllerTest : public MediaScenario {
     std::shared_ptr<PLVideo> video;
 };
 
+TEST_F(PLPlaybackControllerTest, AContainerDroppedDuringAnAdvertTakesItsBandAlong) {
+    start();
+    ASSERT_NE(container->adBand(), nullptr);
+    controller->removeSessionConsumer(container);
+    container.reset();
+    EXPECT_TRUE(overlay->subviews().empty());
+}
+
 TEST_F(PLPlaybackControllerTest, TheAdStreamPlaysItsPodsAtTheVideosCuePoints) {
     start();
     EXPECT_THAT(takeEvents(),

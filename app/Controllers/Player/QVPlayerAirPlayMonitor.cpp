@@ -1,0 +1,100 @@
+#include "app/Controllers/Player/QVPlayerAirPlayMonitor.h"
+
+#include <fmt/format.h>
+
+#include "app/Controllers/Player/QVPlayerCastController.h"
+#include "app/Controllers/Player/QVPlayerCastHandover.h"
+#include "app/Controllers/Player/QVPlayerNowPlaying.h"
+#include "app/Controllers/Player/QVPlayerViewController.h"
+#include "app/Helpers/QVTextFormatting.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/media/AVAudioSession.h"
+#include "platform/media/MPVolumeView.h"
+#include "shared/Helpers/QVAnalyticsHelper.h"
+
+namespace {
+
+std::optional<std::string> airPlayOutputName() {
+    for (const auto& output : AVAudioSession::sharedInstance().currentRoute().outputs) {
+        if (output.portType == AVAudioSessionPortAirPlay) {
+            return output.portName;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void QVPlayerAirPlayMonitor::activeWirelessRouteChanged() {
+    const auto player = player_.lock();
+    if (!player || !player->airplayView) {
+        return;
+    }
+    if (!player->airplayView->wirelessRouteActive()) {
+        airPlayDidResignActive();
+    } else if (isAirplayAudioAndVideo()) {
+        airPlayDidBecomeActive();
+    }
+}
+
+bool QVPlayerAirPlayMonitor::isAirplayAudioAndVideo() const {
+    const auto player = player_.lock();
+    return player && airPlayOutputName() && player->currentPlayer() &&
+           player->currentPlayer()->externalPlaybackActive();
+}
+
+void QVPlayerAirPlayMonitor::airPlayDidBecomeActive() {
+    const auto player = player_.lock();
+    if (!player) {
+        return;
+    }
+    if (player->castHandover_->isCasting()) {
+        player->castHandover_->chromecastDidResignActive();
+        QVPlayerCastController::stopCasting(player.get());
+    }
+    if (!airPlayStartTime_) {
+        airPlayStartTime_ = Clock::current().now();
+        QVAnalyticsHelper::sendAction(QVAnalyticsActionAirplayStart, nlohmann::json::object());
+        player->_cancelControlFadeOut();
+        player->fadeInControls();
+        airPlayActive_ = true;
+    }
+    player->_setExternalPlaybackMessage(QVLocalizedFormat(
+        "QVPlayer.AirPlay.ActiveMessage",
+        airPlayOutputName().value_or(NSLocalizedString("QVPlayer.AirPlay.DefaultDeviceName"))));
+    QVPlayerNowPlaying::update(player);
+}
+
+void QVPlayerAirPlayMonitor::airPlayDidResignActive() {
+    const auto player = player_.lock();
+    if (!player) {
+        return;
+    }
+    if (airPlayActive_) {
+        airPlayActive_ = false;
+        player->fadeOutControls();
+        // The stream played on meanwhile: a restart resumes here, at its next ready only.
+        player->externalPlaybackStoppedPosition_ = player->_userWatchPosition();
+        player->airPlayStopAwaitsReady_ = true;
+    }
+    recordAirplayStoppedAnalytics();
+    if (!player->castHandover_->isCasting()) {
+        player->_setExternalPlaybackMessage(std::nullopt);
+    }
+    QVPlayerNowPlaying::clear();
+}
+
+void QVPlayerAirPlayMonitor::recordAirplayStoppedAnalytics() {
+    const auto player = player_.lock();
+    const auto started = std::exchange(airPlayStartTime_, std::nullopt);
+    if (!player || !started) {
+        return;
+    }
+    const double seconds = Clock::current().now() - *started;
+    QVAnalyticsHelper::sendAction(
+        QVAnalyticsActionAirplayStop,
+        QVAnalyticsHelper::populateParameters(
+            {{"airplay-duration", std::stod(fmt::format("{:.1f}", seconds))}},
+            QVAnalyticsActionAirplayStop, player->video(), player->_userWatchPosition(), false));
+}

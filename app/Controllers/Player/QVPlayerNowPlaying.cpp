@@ -1,0 +1,43 @@
+#include "app/Controllers/Player/QVPlayerNowPlaying.h"
+
+#include "app/Controllers/Player/QVPlayerViewController.h"
+#include "platform/media/MPNowPlayingInfoCenter.h"
+#include "platform/media/MPRemoteCommandCenter.h"
+
+void QVPlayerNowPlaying::update(const std::shared_ptr<QVPlayerViewController>& player) {
+    const auto& video = *player->video();
+    MPNowPlayingInfoCenter::defaultCenter().nowPlayingInfo = {
+        {MPMediaItemPropertyTitle, video.name.value_or("")},
+        {MPMediaItemPropertyAlbumTitle, video.showTitle.value_or("")},
+        {MPMediaItemPropertyPlaybackDuration, video.duration.value_or(0)}};
+    auto& commands = MPRemoteCommandCenter::sharedCommandCenter();
+    removeTargets(player.get());
+    const std::pair<MPRemoteCommand*, void (QVPlayerViewController::*)()> targets[] = {
+        {&commands.playCommand, &QVPlayerViewController::play},
+        {&commands.pauseCommand, &QVPlayerViewController::pause},
+        {&commands.togglePlayPauseCommand, &QVPlayerViewController::playPause}};
+    for (const auto& [command, action] : targets) {
+        command->enabled = true;
+        command->addTarget(player, action);
+    }
+    commands.skipForwardCommand.enabled = false;
+    commands.skipBackwardCommand.enabled = false;
+}
+
+void QVPlayerNowPlaying::clear() {
+    MPNowPlayingInfoCenter::defaultCenter().nowPlayingInfo = nullptr;
+    auto& commands = MPRemoteCommandCenter::sharedCommandCenter();
+    for (auto* command :
+         {&commands.playCommand, &commands.pauseCommand, &commands.togglePlayPauseCommand,
+          &commands.skipForwardCommand, &commands.skipBackwardCommand}) {
+        command->enabled = false;
+    }
+}
+
+void QVPlayerNowPlaying::removeTargets(const QVPlayerViewController* player) {
+    auto& commands = MPRemoteCommandCenter::sharedCommandCenter();
+    for (auto* command :
+         {&commands.playCommand, &commands.pauseCommand, &commands.togglePlayPauseCommand}) {
+        command->removeTarget(player);
+    }
+}

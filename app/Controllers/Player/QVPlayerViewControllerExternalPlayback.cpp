@@ -1,0 +1,150 @@
+// The player's hooks for casting, AirPlay and up next; the behaviour lives in
+// QVPlayerCastHandover, QVPlayerAirPlayMonitor, QVPlayerNowPlaying and QVPlayerUpNextPresenter.
+#include "app/Controllers/Player/QVPlayerAirPlayMonitor.h"
+#include "app/Controllers/Player/QVPlayerCastController.h"
+#include "app/Controllers/Player/QVPlayerCastHandover.h"
+#include "app/Controllers/Player/QVPlayerNowPlaying.h"
+#include "app/Controllers/Player/QVPlayerUpNextPresenter.h"
+#include "app/Controllers/Player/QVPlayerViewController.h"
+#include "app/Helpers/QVStyleHelper.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/Weakly.h"
+#include "platform/ui/UIImage.h"
+
+namespace {
+
+constexpr QVTextStyle kMessageTextStyle = 15;
+constexpr QVTextStyle kClickthroughTextStyle = 17;
+constexpr CGFloat kButtonSide = 44;
+
+}  // namespace
+
+void QVPlayerViewController::_layoutExternalPlayback() {
+    const auto self = sharedAs<QVPlayerViewController>();
+    castHandover_ = std::make_shared<QVPlayerCastHandover>(self);
+    airPlay_ = std::make_shared<QVPlayerAirPlayMonitor>(self);
+    upNext_ = std::make_shared<QVPlayerUpNextPresenter>(self);
+    const auto root = view();
+    const auto bounds = root->bounds();
+
+    // The message naming the device the video plays on, over the empty video area.
+    externalPlaybackLabel = std::make_shared<UILabel>(
+        CGRect{24, bounds.size.height / 2 - 40, bounds.size.width - 48, 48});
+    externalPlaybackLabel->accessibilityIdentifier = "externalPlaybackLabel";
+    externalPlaybackLabel->numberOfLines = 2;
+    externalPlaybackLabel->autoresizingMask = UIViewAutoresizingFlexibleWidth |
+                                              UIViewAutoresizingFlexibleTopMargin |
+                                              UIViewAutoresizingFlexibleBottomMargin;
+    root->insertSubviewBelow(externalPlaybackLabel, bufferingView.get());
+
+    // The route and cast buttons close the bar on the right.
+    airplayContainerView = std::make_shared<UIView>(CGRect{0, 0, kButtonSide, kButtonSide});
+    airplayContainerView->accessibilityIdentifier = "airplayContainerView";
+    airplayView = MPVolumeView::make(airplayContainerView->bounds());
+    airplayView->accessibilityIdentifier = "airplayView";
+    airplayView->showsVolumeSlider = false;
+    airplayView->setShowsRouteButton(true);
+    airplayView->setRouteButtonImage(UIImage::imageNamed("btn_airplay"), UIControlStateNormal);
+    airplayView->setRouteButtonImage(UIImage::imageNamed("btn_airplay_on"), UIControlStateSelected);
+    airplayContainerView->addSubview(airplayView);
+    castButtonView = std::make_shared<UIView>(CGRect{0, 0, kButtonSide, kButtonSide});
+    castButtonView->accessibilityIdentifier = "castButtonView";
+    castButtonView->setClipsToBounds(true);
+    videoControlsView->addSubview(airplayContainerView);
+    videoControlsView->addSubview(castButtonView);
+    originalCastButtonWidth_ = castButtonView->bounds().size.width;
+
+    // The advert on the receiver has its "learn more" here.
+    castClickthroughButton = UIButton::buttonWithType(UIButtonType::Custom);
+    castClickthroughButton->accessibilityIdentifier = "castClickthroughButton";
+    castClickthroughButton->setAttributedTitle(
+        QVStyleHelper::applyTextStyle(
+            kClickthroughTextStyle,
+            NSLocalizedString("QVPlayer.Chromecast.ClickthroughButton.Title")),
+        UIControlStateNormal);
+    castClickthroughButton->setBackgroundColor(QVStyleHelper::overlayBlackColor());
+    castClickthroughButton->setFrame({bounds.size.width - 136, 16, 120, 36});
+    castClickthroughButton->autoresizingMask = UIViewAutoresizingFlexibleLeftMargin;
+    castClickthroughButton->setHidden(true);
+    root->addSubview(castClickthroughButton);
+    if (QVPlayerCastController::canCast()) {
+        QVPlayerCastController::addCastButtonToView(*castButtonView);
+        castClickthroughButton->addTarget(castHandover_,
+                                          &QVPlayerCastHandover::castClickthroughAction,
+                                          UIControlEventTouchUpInside);
+        QVPlayerCastController::setDelegate(castHandover_);
+    } else {
+        castButtonView->setHidden(true);
+    }
+
+    // Up next slides in from the right over everything but the error panel.
+    upNextContainerView = std::make_shared<UIView>(bounds);
+    upNextContainerView->accessibilityIdentifier = "upNextContainerView";
+    upNextContainerView->setHidden(true);
+    root->addSubview(upNextContainerView);
+
+    airPlay_->airPlayDidResignActive();
+    castHandover_->updateCastButtonWidth();
+}
+
+// The cast button's width is 0 while nothing can be cast; the duration and the slider end where
+// the buttons that show begin. Placed again at every layout pass, as the bar's width changes.
+void QVPlayerViewController::_layoutTrailingButtons() {
+    const auto bar = videoControlsView->bounds();
+    const CGFloat middle = (bar.size.height - kButtonSide) / 2;
+    CGFloat right = bar.size.width - 8 - castButtonWidth_;
+    castButtonView->setFrame({right, middle, castButtonWidth_, kButtonSide});
+    right -= kButtonSide;
+    airplayContainerView->setFrame({right, middle, kButtonSide, kButtonSide});
+    auto duration = durationLabel->frame();
+    duration.origin.x = right - duration.size.width;
+    durationLabel->setFrame(duration);
+    auto slider = progressSlider->frame();
+    slider.size.width = std::max<CGFloat>(0, duration.origin.x - 8 - slider.origin.x);
+    progressSlider->setFrame(slider);
+}
+
+void QVPlayerViewController::_registerExternalPlaybackObservers() {
+    auto& centre = NSNotificationCenter::defaultCenter();
+    const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
+    observations_.push_back(
+        centre.observe(MPVolumeViewWirelessRouteActiveDidChangeNotification, airplayView,
+                       weakly(weak, [](QVPlayerViewController& self, const NSNotification&) {
+                           self.airPlay_->activeWirelessRouteChanged();
+                       })));
+    observations_.push_back(
+        centre.observe(kQVPlayerCastControllerDeviceListChanged, nullptr,
+                       weakly(weak, [](QVPlayerViewController& self, const NSNotification&) {
+                           self.castHandover_->updateCastButtonWidth();
+                       })));
+}
+
+void QVPlayerViewController::_setExternalPlaybackMessage(
+    const std::optional<std::string>& message) {
+    if (message) {
+        externalPlaybackLabel->setAttributedText(
+            QVStyleHelper::applyTextStyle(kMessageTextStyle, *message));
+    } else {
+        externalPlaybackLabel->setAttributedText(std::nullopt);
+    }
+}
+
+bool QVPlayerViewController::_externalPlaybackKeepsControls() const {
+    return (airPlay_ && airPlay_->airPlayActive()) ||
+           playbackState() == QVPlayerPlaybackStateCasting;
+}
+
+void QVPlayerViewController::viewDidLayoutSubviews() {
+    QVBaseViewController::viewDidLayoutSubviews();
+    if (castButtonView) {
+        _layoutTrailingButtons();
+    }
+    if (upNext_) {
+        upNext_->layout();
+    }
+}
+
+void QVPlayerViewController::viewWillDisappear(bool animated) {
+    QVBaseViewController::viewWillDisappear(animated);
+    QVPlayerNowPlaying::clear();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/UINib.h"
+
+std::vector<std::shared_ptr<NSObject>> QVVideoPlayerUpNextRecommendationCellNib(
+    UINibLoading& loading);

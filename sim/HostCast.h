@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "sim/HostSession.h"
+
+namespace lumora::sim {
+
+// The cast receiver on the host's network: our receiver application on one device ("Living
+// Room TV"), playing the embedded devserver's media. Set up before the app launches.
+void installCastReceiver(lumora::devserver::DevServer& server);
+
+// One line per receiver for the tree: device, session, phase, position.
+std::string describeCastReceivers();
+
+// `cast NAME` / `cast off`, `airplay NAME` / `airplay off`, `lockscreen`,
+// `remote play|pause|toggle|skip-forward|skip-back`.
+void castCommand(HostSession& session, const std::string& argument, CommandDone done);
+void airPlayCommand(HostSession& session, const std::string& argument, CommandDone done);
+void lockScreenCommand(HostSession& session, const std::string& argument, CommandDone done);
+void remoteCommand(HostSession& session, const std::string& argument, CommandDone done);
+
+}  // namespace lumora::sim

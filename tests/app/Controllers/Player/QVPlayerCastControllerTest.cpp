@@ -1,0 +1,307 @@
+#include "app/Controllers/Player/QVPlayerCastController.h"
+
+#include <cmath>
+#include <limits>
+
+#include <gmock/gmock.h>
+
+#include "platform/cast/CastSession.h"
+#include "platform/ui/UIView.h"
+#include "shared/Helpers/QVAppParamsHelper.h"
+#include "tests/platform/cast/CastScenario.h"
+
+using nlohmann::json;
+using testing::ElementsAre;
+
+namespace lumora::test {
+namespace {
+
+// Writes down what the cast controller tells the player.
+class CastDelegateRecorder : public QVPlayerCastDelegate {
+  public:
+    std::vector<std::string> events;
+    std::shared_ptr<PLAdSequence> pod;
+    std::shared_ptr<PLAd> ad;
+    std::string clickthroughUrl;
+    std::vector<double> progress;
+    std::vector<QVPlayerCastStatusUpdate> updates;
+
+    void castPlayerControllerDidStartSession(QVPlayerCastController&,
+                                             const std::shared_ptr<CastSession>&) override {
+        events.push_back("started");
+    }
+    void castPlayerControllerDidEndSession(QVPlayerCastController&,
+                                           const std::shared_ptr<CastSession>&,
+                                           const std::optional<NSError>&) override {
+        events.push_back("ended");
+    }
+    void castPlayerControllerDidFailToStartSession(QVPlayerCastController&,
+                                                   const NSError&) override {
+        events.push_back("failed");
+    }
+    void castPlayerControllerDidUpdateDevice(QVPlayerCastController&,
+                                             const CastDevice& device) override {
+        events.push_back("device " + device.friendlyName);
+    }
+    void castPlayerControllerDidUpdateMediaStatus(QVPlayerCastController&,
+                                                  const CastMediaStatus&) override {}
+    void castPlayerControllerDidEnterAdSequence(QVPlayerCastController&,
+                                                const std::shared_ptr<PLAdSequence>& p) override {
+        events.push_back("pod started");
+        pod = p;
+    }
+    void castPlayerControllerDidEnterAd(QVPlayerCastController&, const std::shared_ptr<PLAd>& a,
+                                        const std::string& url) override {
+        events.push_back("ad started");
+        ad = a;
+        clickthroughUrl = url;
+    }
+    void castPlayerControllerDidExitAdSequence(QVPlayerCastController&,
+                                               const std::shared_ptr<PLAdSequence>&) override {
+        events.push_back("pod ended");
+    }
+    void castPlayerControllerDidProgressTo(QVPlayerCastController&, double seconds) override {
+        progress.push_back(seconds);
+    }
+    void castPlayerControllerVideoDidEnd(QVPlayerCastController&) override {
+        events.push_back("end");
+    }
+    void castPlayerControllerBecameReady(QVPlayerCastController&) override {
+        events.push_back("ready");
+    }
+    void castPlayerControllerDidReceiveStatusUpdate(
+        QVPlayerCastController&, const QVPlayerCastStatusUpdate& update) override {
+        updates.push_back(update);
+    }
+    double castPlayerVideoSessionStartTime() override { return 1.5e9; }
+};
+
+// The cast controller against our receiver application, which plays the devserver's media.
+class QVPlayerCastControllerTest : public CastScenario {
+  protected:
+    QVPlayerCastControllerTest() {
+        allowCasting(true);
+        QVPlayerCastController::start();
+        QVPlayerCastController::setDelegate(delegate);
+    }
+
+    static void allowCasting(bool allowed) {
+        auto params = std::make_shared<QVAppParams>();
+        params->canCast = allowed;
+        QVAppParamsHelper::sharedInstance()->setAppParams(params);
+    }
+
+    static std::shared_ptr<QVPlayerCastController> controller() {
+        return QVPlayerCastController::sharedController();
+    }
+
+    void startSession() {
+        ASSERT_TRUE(sessions().startSessionWithDevice(receiver->device()));
+        pump();
+    }
+
+    std::shared_ptr<QVVideoObject> episode() {
+        auto video = std::make_shared<QVVideoObject>();
+        video->videoId = "hl-s01e01";
+        video->name = "Harbour Lights";
+        video->duration = 2640;
+        video->castEnabled = true;
+        return video;
+    }
+
+    // Casts the episode from `startTime` for this test's "player".
+    void cast(double startTime) {
+        startSession();
+        QVPlayerCastController::createSessionWithVideo(episode(), startTime, this);
+        QVPlayerCastController::commencePlayback();
+        pump();
+    }
+
+    void receive(const json& message) {
+        receiver->sendRaw(message.dump());
+        pump();
+    }
+
+    std::shared_ptr<CastDelegateRecorder> delegate = std::make_shared<CastDelegateRecorder>();
+};
+
+TEST_F(QVPlayerCastControllerTest, ASessionLoadsTheVideoWithTheAppsCustomData) {
+    cast(600);
+    EXPECT_THAT(delegate->events, ElementsAre("started", "ready"));
+    EXPECT_TRUE(QVPlayerCastController::hasActiveCastSession());
+    EXPECT_EQ(QVPlayerCastController::castDeviceName(), "Living Room TV");
+    EXPECT_TRUE(QVPlayerCastController::isPlaying());
+    ASSERT_TRUE(receiver->loadedMedia());
+    const auto& media = *receiver->loadedMedia();
+    EXPECT_EQ(media.contentID, "hl-s01e01");
+    EXPECT_EQ(media.contentType, "application/xml");
+    EXPECT_EQ(media.metadata.metadataType, CastMediaMetadataType::TVShow);
+    EXPECT_EQ(media.metadata.title, "Harbour Lights");
+    EXPECT_EQ(media.streamDuration, 2640);
+    // A video without a show id is loaded with an empty one.
+    EXPECT_EQ(media.customData["showId"], "");
+    EXPECT_EQ(media.customData["videoId"], "hl-s01e01");
+    EXPECT_EQ(media.customData["startTime"], 600.0);
+    EXPECT_EQ(media.customData["sessionStartTime"], 1.5e9);
+    EXPECT_TRUE(media.customData["profile"].is_object());
+    EXPECT_TRUE(media.customData["distinctId"].is_string());
+    EXPECT_EQ(receiver->contentTime(), 600);
+    // One channel on the namespace, however often it was registered.
+    EXPECT_EQ(sessions().currentCastSession()->channels().size(), 1u);
+}
+
+TEST_F(QVPlayerCastControllerTest, ASeekSendsOneMessageAndANonNumberIsNeverSent) {
+    cast(600);
+    EXPECT_FALSE(QVPlayerCastController::seekToTime(125.5));
+    pump();
+    EXPECT_EQ(receiver->messagesIn().back(), json({{"eventType", "seek"}, {"position", 125.5}}));
+    const auto count = receiver->messagesIn().size();
+    EXPECT_TRUE(QVPlayerCastController::seekToTime(std::numeric_limits<double>::quiet_NaN()));
+    pump();
+    EXPECT_EQ(receiver->messagesIn().size(), count);
+    EXPECT_EQ(receiver->contentTime(), 125.5);
+}
+
+TEST_F(QVPlayerCastControllerTest, PodsBecomePlaceholdersAndAnAdOutsideThePodIsIgnored) {
+    cast(600);
+    receive({{"eventType", "ad-pod-started"}, {"totalAds", 3}});
+    ASSERT_TRUE(delegate->pod);
+    ASSERT_EQ(delegate->pod->ads.size(), 3u);
+    EXPECT_EQ(delegate->pod->ads[2]->adId, "autoGeneratedAdId2");
+    EXPECT_EQ(delegate->pod->ads[2]->title, "autoGeneratedAdId2");
+    receive(
+        {{"eventType", "ad-started"}, {"adIndex", 1}, {"clickthroughUrl", "https://ads.test/1"}});
+    EXPECT_EQ(delegate->ad, delegate->pod->ads[1]);
+    EXPECT_EQ(delegate->clickthroughUrl, "https://ads.test/1");
+    receive(
+        {{"eventType", "ad-started"}, {"adIndex", 3}, {"clickthroughUrl", "https://ads.test/3"}});
+    EXPECT_EQ(delegate->clickthroughUrl, "https://ads.test/1");
+    receive({{"eventType", "ad-pod-ended"}});
+    EXPECT_FALSE(controller()->currentAdSequence());
+    EXPECT_THAT(delegate->events,
+                ElementsAre("started", "ready", "pod started", "ad started", "pod ended"));
+}
+
+TEST_F(QVPlayerCastControllerTest, MalformedMessagesAreIgnored) {
+    cast(600);
+    receive({{"eventType", "ad-pod-started"}, {"totalAds", 2}});
+    const auto eventsBefore = delegate->events.size();
+    const auto progressBefore = delegate->progress.size();
+    const std::vector<std::string> malformed = {
+        "not json",
+        "[1, 2]",
+        R"({"totalAds": 3})",
+        R"({"eventType": 7})",
+        R"({"eventType": "dance"})",
+        R"({"eventType": "ad-pod-started", "totalAds": 0})",
+        R"({"eventType": "ad-pod-started", "totalAds": -1})",
+        R"({"eventType": "ad-pod-started", "totalAds": 1000000000})",
+        R"({"eventType": "ad-pod-started", "totalAds": "3"})",
+        R"({"eventType": "ad-pod-started", "totalAds": 2.5})",
+        R"({"eventType": "ad-started", "adIndex": "1", "clickthroughUrl": "https://a.test"})",
+        R"({"eventType": "ad-started", "adIndex": -1})",
+        R"({"eventType": "ad-started", "adIndex": 2})",
+        R"({"eventType": "ad-started", "adIndex": 0, "clickthroughUrl": 5})",
+        R"({"eventType": "content-progress", "currentTime": null})",
+        R"({"eventType": "content-progress", "currentTime": "12"})",
+        R"({"eventType": "content-progress", "currentTime": -4})",
+        R"({"eventType": "content-progress"})",
+        R"({"eventType": "status-request", "eventSubType": "progress"})",
+        R"({"eventType": "status-request", "eventSubType": "ad", "totalAds": 0})",
+    };
+    for (const auto& text : malformed) {
+        receiver->sendRaw(text);
+    }
+    receiver->sendRaw(R"({"eventType": "content-end"})", "urn:x-cast:another");
+    pump();
+    EXPECT_EQ(delegate->events.size(), eventsBefore);
+    // The receiver's own progress goes on meanwhile; none of the malformed times came through.
+    for (const double seconds :
+         std::vector(delegate->progress.begin() + progressBefore, delegate->progress.end())) {
+        EXPECT_GE(seconds, 600);
+    }
+    EXPECT_TRUE(delegate->updates.empty());
+    EXPECT_EQ(controller()->currentAdSequence()->ads.size(), 2u);
+}
+
+TEST_F(QVPlayerCastControllerTest, StatusRepliesOfEachKind) {
+    cast(600);
+    receive({{"eventType", "status-request"}, {"eventSubType", "complete"}});
+    receive(
+        {{"eventType", "status-request"}, {"eventSubType", "progress"}, {"currentTime", 912.5}});
+    receive({{"eventType", "status-request"},
+             {"eventSubType", "ad"},
+             {"totalAds", 3},
+             {"adIndex", 1},
+             {"clickthroughUrl", "https://ads.test/2"}});
+    receive(
+        {{"eventType", "status-request"}, {"eventSubType", "ad"}, {"totalAds", 2}, {"adIndex", 5}});
+    ASSERT_EQ(delegate->updates.size(), 4u);
+    EXPECT_EQ(delegate->updates[0].kind, QVCastStatusUpdateKindComplete);
+    EXPECT_EQ(delegate->updates[1].kind, QVCastStatusUpdateKindProgress);
+    EXPECT_EQ(delegate->updates[1].currentTime, 912.5);
+    EXPECT_EQ(delegate->updates[2].kind, QVCastStatusUpdateKindAd);
+    EXPECT_EQ(delegate->updates[2].adSequence->ads.size(), 3u);
+    EXPECT_EQ(delegate->updates[2].ad, delegate->updates[2].adSequence->ads[1]);
+    EXPECT_EQ(delegate->updates[2].clickthroughUrl, "https://ads.test/2");
+    // An index outside the pod: the pod without an advert.
+    EXPECT_EQ(delegate->updates[3].adSequence->ads.size(), 2u);
+    EXPECT_FALSE(delegate->updates[3].ad);
+}
+
+TEST_F(QVPlayerCastControllerTest, AReconnectAsksForTheStatusAndTheReplyRebuildsThePod) {
+    cast(810);
+    play(9);
+    ASSERT_EQ(receiver->phase(), CastReceiverPhase::Ad);
+    receiver->dropConnection();
+    pump();
+    receiver->reconnect();
+    pump();
+    EXPECT_EQ(receiver->messagesIn().back(), json({{"eventType", "status-request"}}));
+    ASSERT_FALSE(delegate->updates.empty());
+    const auto& update = delegate->updates.back();
+    EXPECT_EQ(update.kind, QVCastStatusUpdateKindAd);
+    EXPECT_EQ(update.adSequence->ads.size(), 3u);
+    EXPECT_EQ(update.adSequence, controller()->currentAdSequence());
+    EXPECT_TRUE(update.ad);
+}
+
+TEST_F(QVPlayerCastControllerTest, OnlyThePlayerThatSetCastingUpClearsIt) {
+    cast(600);
+    const int successor = 0;
+    QVPlayerCastController::createSessionWithVideo(episode(), 700, &successor);
+    QVPlayerCastController::commencePlayback();
+    pump();
+    const auto stops = receiver->stopCount();
+    // The old player goes after its successor has set casting up: the receiver plays on.
+    QVPlayerCastController::clearSession(this);
+    pump();
+    EXPECT_EQ(receiver->stopCount(), stops);
+    EXPECT_TRUE(controller()->video());
+    QVPlayerCastController::clearSession(&successor);
+    pump();
+    EXPECT_EQ(receiver->stopCount(), stops + 1);
+    EXPECT_FALSE(controller()->video());
+}
+
+TEST_F(QVPlayerCastControllerTest, WithCastingSwitchedOffNothingIsLoaded) {
+    allowCasting(false);
+    cast(600);
+    EXPECT_EQ(receiver->mediaLoadCount(), 0u);
+    auto view = std::make_shared<UIView>(CGRect{0, 0, 44, 44});
+    QVPlayerCastController::addCastButtonToView(*view);
+    EXPECT_TRUE(view->subviews().empty());
+}
+
+TEST_F(QVPlayerCastControllerTest, StopCastingEndsTheSessionButLeavesTheReceiverRunning) {
+    cast(600);
+    QVPlayerCastController::stopCasting(this);
+    pump();
+    EXPECT_THAT(sessions().endRequests(), ElementsAre(false));
+    EXPECT_FALSE(QVPlayerCastController::hasActiveCastSession());
+    EXPECT_THAT(delegate->events, ElementsAre("started", "ready", "ended"));
+    EXPECT_FALSE(controller()->customChannel());
+}
+
+}  // namespace
+}  // namespace lumora::test

@@ -1,0 +1,389 @@
+#include <memory>
+#include <string>
+
+#include <gmock/gmock.h>
+
+#include "app/Controllers/Player/QVPlayerAirPlayMonitor.h"
+#include "app/Controllers/Player/QVPlayerCastController.h"
+#include "app/Controllers/Player/QVPlayerCastHandover.h"
+#include "app/Controllers/Player/QVPlayerUpNextPresenter.h"
+#include "app/Controllers/Player/QVPlayerViewController.h"
+#include "app/Controllers/Player/QVVideoPlayerViewController.h"
+#include "app/Models/Prelogin/QVUserProfile.h"
+#include "app/Views/QVNibs.h"
+#include "platform/analytics/EventPipeline.h"
+#include "platform/media/AVAudioSession.h"
+#include "platform/media/MPNowPlayingInfoCenter.h"
+#include "platform/media/MPRemoteCommandCenter.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIWindow.h"
+#include "shared/Helpers/QVAppParamsHelper.h"
+#include "shared/SessionManagers/QVContentSessionManager.h"
+#include "shared/SessionManagers/QVSessionState.h"
+#include "tests/platform/cast/CastScenario.h"
+
+using nlohmann::json;
+using testing::ElementsAre;
+
+namespace lumora::test {
+namespace {
+
+// The player against the devserver's streams and our receiver application on the manual clock,
+// with casting allowed. hl-s01e01: 2640 s, credits from 2565 s, mid-roll at 818 s (3 adverts);
+// its recommendations name hl-s01e02 as the next video.
+class QVPlayerExternalPlaybackTest : public CastScenario {
+  protected:
+    QVPlayerExternalPlaybackTest() {
+        QVRegisterNibs();
+        EXPECT_TRUE(
+            QVContentSessionManager::configure(server->baseURL(), server->certificatePEM()));
+        HTTPClient::shared().setTimeoutInterval(10);
+        auto profile = std::make_shared<QVUserProfile>();
+        profile->userId = "viewer-1";
+        QVSessionState::sharedState()->currentUserProfile = profile;
+        QVContentSessionManager::updateUserToken();
+        allowCasting(true);
+        QVPlayerCastController::start();
+        window = std::make_shared<UIWindow>(CGRect{{0, 0}, {568, 320}});
+    }
+    ~QVPlayerExternalPlaybackTest() override {
+        AVAudioSession::sharedInstance().disconnectAirPlay();
+        window->setHidden(true);
+        window.reset();
+        player.reset();
+        UIApplication::resetSharedApplication();
+    }
+
+    static void allowCasting(bool allowed) {
+        auto params = std::make_shared<QVAppParams>();
+        params->canCast = allowed;
+        QVAppParamsHelper::sharedInstance()->setAppParams(params);
+    }
+
+    std::shared_ptr<QVVideoObject> episode() {
+        auto video = std::make_shared<QVVideoObject>();
+        video->videoId = "hl-s01e01";
+        video->showId = "harbour-lights";
+        video->name = "Harbour Lights";
+        video->showTitle = "Harbour Lights";
+        video->duration = 2640;
+        video->castEnabled = true;
+        video->creditsCuePoint = 2565;
+        video->videoRenditions = std::make_shared<QVVideoRendition>();
+        video->videoRenditions->videoCloud = std::make_shared<QVVideoCloudRendition>();
+        video->videoRenditions->videoCloud->hlsUrl = url("vod/hl-s01e01/master.m3u8");
+        return video;
+    }
+
+    void open(std::shared_ptr<QVVideoObject> video, double resumeTime) {
+        auto request = std::make_shared<QVVideoRequest>();
+        request->video = std::move(video);
+        player = std::make_shared<QVPlayerViewController>(request, resumeTime);
+        window->setRootViewController(player);
+        window->makeKeyAndVisible();
+        pump();
+        play(1);
+    }
+
+    void startCasting() {
+        ASSERT_TRUE(sessions().startSessionWithDevice(receiver->device()));
+        pump();
+        pump();
+    }
+
+    // The names of the actions sent, in order.
+    static std::vector<json> actions(const std::string& name) {
+        std::vector<json> found;
+        for (const auto& event : EventPipeline::sharedPipeline()->recorded()) {
+            if (event.value("event", std::string()) == name) {
+                found.push_back(event.value("properties", json::object()));
+            }
+        }
+        return found;
+    }
+
+    std::string message() const { return player->externalPlaybackLabel->text().value_or(""); }
+
+    std::shared_ptr<UIWindow> window;
+    std::shared_ptr<QVPlayerViewController> player;
+};
+
+TEST_F(QVPlayerExternalPlaybackTest, CastingAt600ThenBackToTheDeviceAtTheReceiversPosition) {
+    open(episode(), 600);
+    ASSERT_NEAR(player->videoElapsedTime(), 600, 1);
+    startCasting();
+    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackStateCasting);
+    ASSERT_TRUE(receiver->loadedMedia());
+    EXPECT_NEAR(receiver->loadedMedia()->customData["startTime"].get<double>(), 600, 1);
+    // The device's stream is gone; the controls stay up with the device's name.
+    EXPECT_FALSE(player->currentPlayer());
+    EXPECT_EQ(message(), "Casting to Living Room TV");
+    EXPECT_EQ(player->videoControlsView->alpha(), 1);
+    EXPECT_EQ(MPNowPlayingInfoCenter::defaultCenter().nowPlayingInfo["title"], "Harbour Lights");
+
+    // A seek goes to the receiver, whose progress moves the player.
+    player->scrubToTime(900, false);
+    pump();
+    play(2);
+    EXPECT_NEAR(player->videoElapsedTime(), 901, 1.1);
+    EXPECT_TRUE(player->playPauseButton->isSelected());
+
+    receiver->endSession(std::nullopt);
+    pump();
+    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackStateVideoCloud);
+    EXPECT_EQ(message(), "");
+    EXPECT_TRUE(MPNowPlayingInfoCenter::defaultCenter().nowPlayingInfo.is_null());
+    play(2);
+    ASSERT_TRUE(player->currentPlayer());
+    EXPECT_NEAR(player->videoElapsedTime(), 903, 2);
+    EXPECT_EQ(player->externalPlaybackStoppedPosition(), -1);
+}
+
+TEST_F(QVPlayerExternalPlaybackTest, TheReceiversPodsDriveTheAdCountAndTheClickThrough) {
+    open(episode(), 810);
+    startCasting();
+    play(9);
+    EXPECT_EQ(player->currentState(), QVPlayerContentStateAd);
+    EXPECT_EQ(player->adCountLabel->text(), "Ad 1 of 3");
+    EXPECT_FALSE(player->castClickthroughButton->isHidden());
+    player->castHandover()->castClickthroughAction();
+    EXPECT_THAT(
+        UIApplication::sharedApplication().openedURLs(),
+        ElementsAre(*NSURL::URLWithString("https://example.com/lumora-ads/hl-s01e01-pod1-ad1")));
+    play(10.5);
+    EXPECT_EQ(player->adCountLabel->text(), "Ad 2 of 3");
+    play(16);
+    EXPECT_EQ(player->currentState(), QVPlayerContentStateContent);
+    EXPECT_TRUE(player->castClickthroughButton->isHidden());
+    // No analytics of the player's own while the receiver plays.
+    EXPECT_TRUE(actions("ad-start").empty());
+}
+
+TEST_F(QVPlayerExternalPlaybackTest, AStatusReplyAfterAReconnectRebuildsThePod) {
+    open(episode(), 810);
+    startCasting();
+    play(9);
+    player->setCurrentState(QVPlayerContentStateContent);
+    receiver->dropConnection();
+    pump();
+    receiver->reconnect();
+    pump();
+    EXPECT_EQ(player->currentState(), QVPlayerContentStateAd);
+    EXPECT_EQ(player->adCountLabel->text(), "Ad 1 of 3");
+}
+
+TEST_F(QVPlayerExternalPlaybackTest, AClickThroughIsOpenedOnlyWhenItIsAWebAddress) {
+    open(episode(), 600);
+    startCasting();
+    for (const char* url : {"javascript:alert(1)", "file:///etc/passwd", "lumora://show/x", ""}) {
+        receiver->sendRaw(json({{"eventType", "status-request"},
+                                {"eventSubType", "ad"},
+                                {"totalAds", 1},
+                                {"adIndex", 0},
+                                {"clickthroughUrl", url}})
+                              .dump());
+        pump();
+        player->castHandover()->castClickthroughAction();
+    }
+    EXPECT_TRUE(UIApplication::sharedApplication().openedURLs().empty());
+}
+
+TEST_F(QVPlayerExternalPlaybackTest, ACompleteReplyClosesThePlayer) {
+    auto host = std::make_shared<QVVideoPlayerViewController>(episode(), nullptr);
+    window->setRootViewController(std::make_shared<UIViewController>());
+    window->makeKeyAndVisible();
+    window->rootViewController()->presentViewController(host, false);
+    pump();
+    startCasting();
+    ASSERT_EQ(host->playerController()->playbackState(), QVPlayerPlaybackStateCasting);
+    receiver->sendRaw(R"({"eventType": "status-request", "eventSubType": "complete"})");
+    pump();
+    play(0.5);
+    EXPECT_FALSE(window->rootViewController()->presentedViewController());
+}
+
+TEST_F(QVPlayerExternalPlaybackTest, WithCastingSwitchedOffTheLocalStreamPlaysOn) {
+    allowCasting(false);
+    open(episode(), 600);
+    startCasting();
+    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackStateVideoCloud);
+    EXPECT_TRUE(player->currentPlayer());
+    EXPECT_EQ(receiver->mediaLoadCount(), 0u);
+}
+
+TEST_F(QVPlayerExternalPlaybackTest, AVideoThatCannotBeCastShowsThePanelWithoutLoading) {
+    auto video = episode();
+    video->castEnabled = false;
+    open(video, 600);
+    startCasting();
+    EXPECT_EQ(player->errorState(), QVPlayerErrorStateCannotCast);
+    EXPECT_EQ(receiver->mediaLoadCount(), 0u);
+    receiver->endSession(std::nullopt);
+    pump();
+    EXPECT_EQ(player->errorState(), QVPlayerErrorStateNone);
+}
+
+TEST_F(QVPlayerExternalPlaybackTest, AirPlayStartsOnceShowsTheDeviceAndStopsWithItsDuration) {
+    open(episode(), 600);
+    AVAudioSession::sharedInstance().connectAirPlay("Bedroom TV", true);
+    pump();
+    EXPECT_TRUE(player->airPlay()->airPlayActive());
+    EXPECT_EQ(actions("airplay-start").size(), 1u);
+    EXPECT_EQ(message(), "Playing on Bedroom TV");
+    EXPECT_EQ(MPNowPlayingInfoCenter::defaultCenter().nowPlayingInfo,
+              json({{"title", "Harbour Lights"},
+                    {"albumTitle", "Harbour Lights"},
+                    {"playbackDuration", 2640.0}}));
+    auto& commands = MPRemoteCommandCenter::sharedCommandCenter();
+    EXPECT_TRUE(commands.pauseCommand.enabled);
+    EXPECT_FALSE(commands.skipForwardCommand.enabled);
+    EXPECT_TRUE(commands.pauseCommand.trigger());
+    pump();
+    EXPECT_FALSE(player->playPauseButton->isSelected());
+    // The controls stay up.
+    player->playerTappedAction();
+    EXPECT_EQ(player->bottomContainerBar->alpha(), 1);
+
+    play(12.5);
+    AVAudioSession::sharedInstance().disconnectAirPlay();
+    pump();
+    const auto stops = actions("airplay-stop");
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_NEAR(stops[0]["airplay-duration"].get<double>(), 12.5, 0.11);
+    EXPECT_EQ(message(), "");
+    EXPECT_TRUE(MPNowPlayingInfoCenter::defaultCenter().nowPlayingInfo.is_null());
+    EXPECT_FALSE(commands.pauseCommand.enabled);
+    EXPECT_EQ(actions("airplay-start").size(), 1u);
+}
+
+TEST_F(QVPlayerExternalPlaybackTest, AnAudioOnlySpeakerLeavesThePlayerAsItIs) {
+    open(episode(), 600);
+    AVAudioSession::sharedInstance().connectAirPlay("Kitchen Speaker", false);
+    pump();
+    EXPECT_FALSE(player->airPlay()->airPlayActive());
+    EXPECT_TRUE(actions("airplay-start").empty());
+    EXPECT_EQ(message(), "");
+}
+
+TEST_F(QVPlayerExternalPlaybackTest, AirPlayWhileCastingEndsTheCastSessionFirst) {
+    open(episode(), 600);
+    startCasting();
+    ASSERT_EQ(player->playbackState(), QVPlayerPlaybackStateCasting);
+    player->airPlay()->airPlayDidBecomeActive();
+    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackStateVideoCloud);
+    pump();
+    EXPECT_THAT(sessions().endRequests(), ElementsAre(false));
+    EXPECT_FALSE(QVPlayerCastController::hasActiveCastSession());
+    EXPECT_TRUE(player->currentPlayer());
+    EXPECT_EQ(receiver->mediaLoadCount(), 1u);
+}
+
+TEST_F(QVPlayerExternalPlaybackTest, AReleasedPlayerLeavesNoRemoteCommandTarget) {
+    open(episode(), 600);
+    AVAudioSession::sharedInstance().connectAirPlay("Bedroom TV", true);
+    pump();
+    auto& commands = MPRemoteCommandCenter::sharedCommandCenter();
+    EXPECT_EQ(commands.playCommand.targetCount(), 1u);
+    window->setRootViewController(std::make_shared<UIViewController>());
+    player.reset();
+    pump();
+    EXPECT_EQ(commands.playCommand.targetCount(), 0u);
+    EXPECT_EQ(commands.togglePlayPauseCommand.targetCount(), 0u);
+}
+
+TEST_F(QVPlayerExternalPlaybackTest, TheAirPlayStopPositionIsNotResumedAtALaterPodEnd) {
+    auto video = episode();
+    video->videoRenditions->once = std::make_shared<QVOnceRendition>();
+    video->videoRenditions->once->url =
+        url("once/hl-s01e01/master.m3u8?deviceId=%5Bdeviceid%5D&adId=%5Bb64-deviceid%5D");
+    open(video, -1);
+    play(16.2);
+    ASSERT_EQ(player->currentState(), QVPlayerContentStateContent);
+    AVAudioSession::sharedInstance().connectAirPlay("Bedroom TV", true);
+    pump();
+    ASSERT_TRUE(player->airPlay()->airPlayActive());
+    play(3);
+    AVAudioSession::sharedInstance().disconnectAirPlay();
+    pump();
+    // The stream played on: the mid-roll's end carries on after the break, not back at 3 s.
+    player->scrubToTime(816, false);
+    pump();
+    play(2.2 + 24 + 1.5);
+    EXPECT_EQ(player->currentState(), QVPlayerContentStateContent);
+    EXPECT_GT(player->videoElapsedTime(), 817);
+}
+
+TEST_F(QVPlayerExternalPlaybackTest, TheHostsNextPlayerTakesTheReceiverOverFromTheOldOne) {
+    auto host = std::make_shared<QVVideoPlayerViewController>(episode(), nullptr);
+    window->setRootViewController(host);
+    window->makeKeyAndVisible();
+    pump();
+    startCasting();
+    play(1);
+    ASSERT_EQ(receiver->loadedMedia()->contentID, "hl-s01e01");
+    auto next = std::make_shared<QVVideoRequest>();
+    next->video = episode();
+    next->video->videoId = "hl-s01e02";
+    next->source = QVVideoRequestSourceUpNext;
+    NSNotificationCenter::defaultCenter().postNotificationName(
+        kQVPlayerRequestedNewVideoNotification, next);
+    pump();
+    play(1);
+    // The old player's release stopped its own media only; the new one plays on the receiver.
+    ASSERT_TRUE(receiver->loadedMedia());
+    EXPECT_EQ(receiver->loadedMedia()->contentID, "hl-s01e02");
+    EXPECT_EQ(receiver->playerState(), CastMediaPlayerState::Playing);
+    EXPECT_EQ(host->playerController()->playbackState(), QVPlayerPlaybackStateCasting);
+    EXPECT_EQ(QVPlayerCastController::sharedController()->video()->videoId, "hl-s01e02");
+}
+
+// Up next on the device's stream: from the credits to the autoplay of the next episode.
+TEST_F(QVPlayerExternalPlaybackTest, UpNextFromTheCreditsToTheAutoplay) {
+    std::vector<std::shared_ptr<QVVideoRequest>> requested;
+    const auto observation = NSNotificationCenter::defaultCenter().observe(
+        kQVPlayerRequestedNewVideoNotification, nullptr, [&requested](const NSNotification& n) {
+            requested.push_back(std::static_pointer_cast<QVVideoRequest>(n.object));
+        });
+    open(episode(), 2560);
+    const auto& upNext = player->upNext();
+    ASSERT_TRUE(upNext->upNextController());
+    EXPECT_FALSE(upNext->isNextUpVisible());
+    EXPECT_TRUE(player->upNextContainerView->isHidden());
+
+    play(5);
+    EXPECT_TRUE(upNext->isNextUpVisible());
+    EXPECT_FALSE(player->upNextContainerView->isHidden());
+    const auto shown = actions("next-up-shown");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]["coming-up-next-show-shown"], "same as current show");
+    EXPECT_NEAR(shown[0]["coming-up-next-countdown-time"].get<double>(), 75, 1);
+    // The video shrinks into the top left.
+    play(0.4);
+    const auto video = player->videoPlaybackView->frame();
+    EXPECT_NEAR(video.size.width, 568 * QVPlayerUpNextPresenter::videoScale(), 0.5);
+    EXPECT_EQ(video.origin.x, 20);
+    // Layout passes leave it where it is.
+    player->view()->setNeedsLayout();
+    player->view()->layoutIfNeeded();
+    EXPECT_EQ(player->videoPlaybackView->frame(), video);
+
+    // A seek back hides it; forward again shows it without a second event.
+    player->scrubToTime(600, false);
+    play(1.5);
+    EXPECT_FALSE(upNext->isNextUpVisible());
+    EXPECT_EQ(player->videoPlaybackView->frame().origin, CGPointMake(0, 0));
+    player->scrubToTime(2630, false);
+    play(1.5);
+    EXPECT_TRUE(upNext->isNextUpVisible());
+    EXPECT_EQ(actions("next-up-shown").size(), 1u);
+
+    play(12);
+    ASSERT_EQ(requested.size(), 1u);
+    EXPECT_EQ(requested[0]->video->videoId, "hl-s01e02");
+    EXPECT_EQ(requested[0]->source, QVVideoRequestSourceUpNext);
+    EXPECT_TRUE(requested[0]->wasAutoplayed);
+    EXPECT_EQ(requested[0]->lastShowId, "harbour-lights");
+}
+
+}  // namespace
+}  // namespace lumora::test
