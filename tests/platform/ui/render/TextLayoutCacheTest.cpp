@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -120,4 +121,36 @@ TEST(TextLayoutCacheTest, GivesUpTheLeastRecentlyUsedPastItsBudget) {
     EXPECT_LE(cache.keptBytes(), 3 * oneLayout);
     EXPECT_EQ(first, cache.measuredLayout(line(1), {}, {}));
     EXPECT_NE(second, cache.measuredLayout(line(2), {}, {}));
+}
+
+TEST(TextLayoutCacheTest, AKeptShadowIsReusedOnlyWhereItsPixelsWouldBeTheSame) {
+    NSTextAttributes shadowed = attributes("Gilroy-SemiBold", 24);
+    shadowed.shadow = NSShadow{UIColor::blackColor(), {2, 3}, 2};
+    const NSAttributedString title("Night Ward", shadowed);
+    // Drawn at the same place in a view that has moved by `shift`, as a scrolled cell is.
+    const auto draw = [&](CGPoint shift, CGFloat scale) {
+        CairoBitmapContext bitmap({200, 60}, scale);
+        bitmap.context().concatCTM(CGAffineTransformMakeTranslation(shift.x, shift.y));
+        bitmap.context().drawAttributedString(title, {{10, 10}, {150, 40}}, {});
+        return bitmap.takeBitmap().pixels;
+    };
+    struct Case {
+        CGPoint shift;
+        CGFloat scale;
+    };
+    // Whole pixels apart; a twentieth of a pixel apart (the same box of pixels, other pixels);
+    // a quarter pixel apart; at another scale.
+    const std::vector<Case> cases = {{{0, 0}, 1},      {{32, 3}, 1}, {{32.05, 3}, 1},
+                                     {{0.25, 0.5}, 1}, {{0, 0}, 2},  {{0.25, 0}, 2}};
+    std::vector<std::vector<std::uint32_t>> fresh;
+    for (const Case& c : cases) {
+        TextLayoutCache::shared().removeAll();
+        fresh.push_back(draw(c.shift, c.scale));
+    }
+    TextLayoutCache::shared().removeAll();
+    for (std::size_t index = 0; index < cases.size(); ++index) {
+        EXPECT_TRUE(fresh[index] == draw(cases[index].shift, cases[index].scale))
+            << "case " << index;
+    }
+    EXPECT_TRUE(fresh[1] != fresh[2]);
 }
