@@ -121,9 +121,9 @@ void UITableView::_invalidateGeometry() {
     setNeedsLayout();
 }
 
-CGFloat UITableView::_rowHeight(const NSIndexPath& indexPath) {
+CGFloat UITableView::_rowHeight(const NSIndexPath& indexPath, UITableViewDelegate* delegate) {
     std::optional<CGFloat> height;
-    if (const auto delegate = this->delegate()) {
+    if (delegate) {
         height = delegate->heightForRowAtIndexPath(*this, indexPath);
     }
     const CGFloat asked = height.value_or(rowHeight_);
@@ -173,7 +173,8 @@ void UITableView::_prepareGeometry() {
         position += section.header;
         const long rows = _numberOfItemsInSection(index);
         for (long row = 0; row < rows; ++row) {
-            const CGFloat height = _rowHeight(NSIndexPath::indexPathForRow(row, index));
+            const CGFloat height =
+                _rowHeight(NSIndexPath::indexPathForRow(row, index), delegate.get());
             section.rowTops.push_back(position);
             section.rowHeights.push_back(height);
             position += height;

@@ -173,7 +173,7 @@ class UITableView : public UIListScrollView {
     };
 
     void _setHeight(CGFloat& member, CGFloat height);
-    CGFloat _rowHeight(const NSIndexPath& indexPath);
+    CGFloat _rowHeight(const NSIndexPath& indexPath, UITableViewDelegate* delegate);
     CGFloat _supplementaryHeight(std::optional<CGFloat> answered, CGFloat own) const;
     // The element's rectangle in the current geometry.
     CGRect _rectOf(const UIListElement& element);

@@ -6,8 +6,8 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/render/ImageSurfaceCache.h"
-#include "platform/ui/render/PangoTextLayout.h"
 #include "platform/ui/render/ScaledSurfaceCache.h"
+#include "platform/ui/render/TextLayoutCache.h"
 
 namespace {
 
@@ -263,14 +263,13 @@ void CairoContext::_drawSlice(cairo_surface_t* surface, const CGRect& source,
 
 void CairoContext::drawAttributedString(const NSAttributedString& text, const CGRect& rect,
                                         const TextLayoutOptions& options) {
-    const auto context = PangoTextLayout::contextFor(cairo_);
-    const PangoTextLayout layout(context.get(), text, rect.size, options);
+    const auto layout = TextLayoutCache::shared().drawnLayout(cairo_, text, rect.size, options);
     if (alpha_ >= 1) {
-        layout.draw(cairo_, rect);
+        layout->draw(cairo_, rect);
         return;
     }
     cairo_push_group(cairo_);
-    layout.draw(cairo_, rect);
+    layout->draw(cairo_, rect);
     cairo_pop_group_to_source(cairo_);
     cairo_paint_with_alpha(cairo_, alpha_);
 }

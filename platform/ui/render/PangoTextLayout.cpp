@@ -13,6 +13,8 @@ namespace {
 
 // What a label draws with when its text names no font.
 constexpr CGFloat kDefaultFontSize = 17;
+// Room around a shadow's glyphs for the smoothing of their edges, in points.
+constexpr CGFloat kShadowMargin = 2;
 
 CGFloat fromPango(int units) {
     return static_cast<CGFloat>(units) / PANGO_SCALE;
@@ -64,7 +66,7 @@ void checkInstalled(const std::string& family) {
 }
 
 PangoFontDescriptionPtr fontDescription(const std::shared_ptr<UIFont>& font) {
-    const auto drawn = font ? font : UIFont::systemFontOfSize(kDefaultFontSize);
+    const auto drawn = PangoTextLayout::drawnFont(font);
     const UIFontFace& face = drawn->face();
     const std::string family = face.drawingFamily.empty() ? "sans-serif" : face.drawingFamily;
     checkInstalled(family);
@@ -104,6 +106,29 @@ PangoAttrListPtr attributesOf(const NSAttributedString& text) {
                run.range);
     }
     return list;
+}
+
+// The device pixels that `box` (in user space) touches.
+PangoTextLayout::PixelBox devicePixelsOf(cairo_t* cairo, const CGRect& box) {
+    double left = INFINITY;
+    double top = INFINITY;
+    double right = -INFINITY;
+    double bottom = -INFINITY;
+    for (double x : {CGRectGetMinX(box), CGRectGetMaxX(box)}) {
+        for (double y : {CGRectGetMinY(box), CGRectGetMaxY(box)}) {
+            double deviceX = x;
+            double deviceY = y;
+            cairo_user_to_device(cairo, &deviceX, &deviceY);
+            left = std::min(left, deviceX);
+            top = std::min(top, deviceY);
+            right = std::max(right, deviceX);
+            bottom = std::max(bottom, deviceY);
+        }
+    }
+    const auto whole = [](double value) { return static_cast<int>(std::clamp(value, -1e6, 1e6)); };
+    const int x = whole(std::floor(left));
+    const int y = whole(std::floor(top));
+    return {x, y, whole(std::ceil(right)) - x, whole(std::ceil(bottom)) - y};
 }
 
 bool truncates(NSLineBreakMode mode) {
@@ -150,6 +175,10 @@ GObjectPtr<PangoContext> PangoTextLayout::contextFor(cairo_t* cairo) {
     GObjectPtr<PangoContext> context(pango_cairo_create_context(cairo));
     configure(context.get());
     return context;
+}
+
+std::shared_ptr<UIFont> PangoTextLayout::drawnFont(const std::shared_ptr<UIFont>& font) {
+    return font ? font : UIFont::systemFontOfSize(kDefaultFontSize);
 }
 
 PangoTextLayout::PangoTextLayout(PangoContext* context, const NSAttributedString& text,
@@ -242,6 +271,22 @@ CGSize PangoTextLayout::size() const {
     return {std::ceil(widest - 1e-6), std::ceil(height_ - 1e-6)};
 }
 
+std::size_t PangoTextLayout::estimatedBytes() const {
+    std::size_t bytes =
+        1024 + 64 * static_cast<std::size_t>(pango_layout_get_character_count(layout_.get()));
+    if (shadow_ && !lines_.empty()) {
+        const PangoMatrix* matrix =
+            pango_context_get_matrix(pango_layout_get_context(layout_.get()));
+        const double pixelsPerSquarePoint =
+            matrix ? std::abs(matrix->xx * matrix->yy - matrix->xy * matrix->yx) : 1;
+        const CGRect ink = _inkBox(CGRectZero);
+        const CGFloat margin = std::abs(shadow_->shadowBlurRadius / 2) + kShadowMargin + 1;
+        bytes += static_cast<std::size_t>(4 * (ink.size.width + 2 * margin) *
+                                          (ink.size.height + 2 * margin) * pixelsPerSquarePoint);
+    }
+    return bytes;
+}
+
 void PangoTextLayout::draw(cairo_t* cairo, const CGRect& rect) const {
     if (lines_.empty()) {
         return;
@@ -255,33 +300,93 @@ void PangoTextLayout::draw(cairo_t* cairo, const CGRect& rect) const {
     }
 }
 
+CGRect PangoTextLayout::_inkBox(const CGRect& rect) const {
+    CGFloat left = INFINITY;
+    CGFloat top = INFINITY;
+    CGFloat right = -INFINITY;
+    CGFloat bottom = -INFINITY;
+    for (const Line& line : lines_) {
+        PangoRectangle ink;
+        pango_layout_line_get_extents(line.line, &ink, nullptr);
+        left = std::min(left, rect.origin.x + line.x + fromPango(ink.x));
+        top = std::min(top, rect.origin.y + line.baseline + fromPango(ink.y));
+        right = std::max(right, rect.origin.x + line.x + fromPango(ink.x + ink.width));
+        bottom = std::max(bottom, rect.origin.y + line.baseline + fromPango(ink.y + ink.height));
+    }
+    return {{left, top}, {right - left, bottom - top}};
+}
+
 void PangoTextLayout::_drawShadow(cairo_t* cairo, const CGRect& rect) const {
     const auto colour =
         shadow_->shadowColor ? shadow_->shadowColor->rgba() : UIColor::RGBA{0, 0, 0, 1.0 / 3};
-    // The blur is a box of nine copies added together, each a ninth strong.
-    const CGFloat spread = shadow_->shadowBlurRadius / 2;
-    std::vector<CGPoint> offsets = {{0, 0}};
-    if (spread > 0) {
-        offsets.clear();
-        for (CGFloat dx : {-spread, CGFloat(0), spread}) {
-            for (CGFloat dy : {-spread, CGFloat(0), spread}) {
-                offsets.push_back({dx, dy});
-            }
-        }
+    // The shadow is transparent outside its glyphs' box, grown by the blur and smoothing.
+    const CGFloat margin = std::abs(shadow_->shadowBlurRadius / 2) + kShadowMargin;
+    const PixelBox box =
+        devicePixelsOf(cairo, CGRectInset(CGRectOffset(_inkBox(rect), shadow_->shadowOffset.width,
+                                                       shadow_->shadowOffset.height),
+                                          -margin, -margin));
+    if (box.width <= 0 || box.height <= 0) {
+        return;
+    }
+    ShadowPixels wanted;
+    cairo_get_matrix(cairo, &wanted.matrix);
+    wanted.origin = rect.origin;
+    wanted.box = box;
+    if (!shadowPixels_ || !shadowPixels_->drawnAlike(wanted)) {
+        wanted.surface = _renderShadow(wanted, colour);
+        shadowPixels_ = std::move(wanted);
     }
     cairo_save(cairo);
-    cairo_push_group(cairo);
-    cairo_set_operator(cairo, CAIRO_OPERATOR_ADD);
-    cairo_set_source_rgba(cairo, colour.red, colour.green, colour.blue, 1.0 / offsets.size());
-    for (const CGPoint& offset : offsets) {
-        for (const Line& line : lines_) {
-            cairo_move_to(cairo, rect.origin.x + line.x + shadow_->shadowOffset.width + offset.x,
-                          rect.origin.y + line.baseline + shadow_->shadowOffset.height + offset.y);
-            pango_cairo_layout_line_path(cairo, line.line);
-        }
-        cairo_fill(cairo);
-    }
-    cairo_pop_group_to_source(cairo);
+    cairo_identity_matrix(cairo);
+    cairo_set_source_surface(cairo, shadowPixels_->surface.get(), box.x, box.y);
     cairo_paint_with_alpha(cairo, colour.alpha);
     cairo_restore(cairo);
+}
+
+SharedCairoSurface PangoTextLayout::_renderShadow(const ShadowPixels& placement,
+                                                  const UIColor::RGBA& colour) const {
+    // Drawn exactly as into a group over the box: the same transform, the device pixels offset.
+    SharedCairoSurface surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, placement.box.width, placement.box.height),
+        cairo_surface_destroy);
+    cairo_surface_set_device_offset(surface.get(), -placement.box.x, -placement.box.y);
+    {
+        CairoPtr painter(cairo_create(surface.get()));
+        cairo_t* cairo = painter.get();
+        cairo_set_matrix(cairo, &placement.matrix);
+        // The blur is a box of nine copies added together, each a ninth strong.
+        const CGFloat spread = shadow_->shadowBlurRadius / 2;
+        std::vector<CGPoint> offsets = {{0, 0}};
+        if (spread > 0) {
+            offsets.clear();
+            for (CGFloat dx : {-spread, CGFloat(0), spread}) {
+                for (CGFloat dy : {-spread, CGFloat(0), spread}) {
+                    offsets.push_back({dx, dy});
+                }
+            }
+        }
+        const CGPoint origin = placement.origin;
+        cairo_set_operator(cairo, CAIRO_OPERATOR_ADD);
+        cairo_set_source_rgba(cairo, colour.red, colour.green, colour.blue, 1.0 / offsets.size());
+        for (const CGPoint& offset : offsets) {
+            for (const Line& line : lines_) {
+                cairo_move_to(cairo, origin.x + line.x + shadow_->shadowOffset.width + offset.x,
+                              origin.y + line.baseline + shadow_->shadowOffset.height + offset.y);
+                pango_cairo_layout_line_path(cairo, line.line);
+            }
+            cairo_fill(cairo);
+        }
+    }
+    cairo_surface_flush(surface.get());
+    cairo_surface_set_device_offset(surface.get(), 0, 0);
+    return surface;
+}
+
+bool PangoTextLayout::ShadowPixels::drawnAlike(const ShadowPixels& other) const {
+    const auto& a = matrix;
+    const auto& b = other.matrix;
+    // Moved by whole device pixels, the shadow's pixels are the same.
+    return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy &&
+           a.x0 - box.x == b.x0 - other.box.x && a.y0 - box.y == b.y0 - other.box.y &&
+           origin == other.origin && box.width == other.box.width && box.height == other.box.height;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/ui/NSAttributedString.h"
@@ -26,12 +27,37 @@ class PangoTextLayout {
     // Draws the lines from the top of `rect`, aligned within its width, with the text's shadow.
     void draw(cairo_t* cairo, const CGRect& rect) const;
 
+    // A rough size in memory: pango's glyphs, clusters and line breaks, and the shadow's pixels
+    // at the resolution of the context.
+    std::size_t estimatedBytes() const;
+
     // The context measuring uses: unhinted metrics at one unit per point.
     static PangoContext* measuringContext();
     // A context drawing into `cairo` with the same font options as the measuring one.
     static GObjectPtr<PangoContext> contextFor(cairo_t* cairo);
+    // The font a run is drawn in: its own, or the default when it names none.
+    static std::shared_ptr<UIFont> drawnFont(const std::shared_ptr<UIFont>& font);
+
+    // A rectangle of device pixels.
+    struct PixelBox {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+    };
 
   private:
+    // The shadow's pixels as last drawn, kept for the next frame: drawn at the same transform
+    // and origin, moved by whole device pixels only, they are the same.
+    struct ShadowPixels {
+        cairo_matrix_t matrix;
+        CGPoint origin;
+        PixelBox box;
+        SharedCairoSurface surface;
+
+        bool drawnAlike(const ShadowPixels& other) const;
+    };
+
     struct Line {
         PangoLayoutLine* line;
         CGFloat x;         // from the left of the layout, for alignment
@@ -43,10 +69,15 @@ class PangoTextLayout {
 
     void _layOut(int lineLimit);
     void _drawShadow(cairo_t* cairo, const CGRect& rect) const;
+    SharedCairoSurface _renderShadow(const ShadowPixels& placement,
+                                     const UIColor::RGBA& colour) const;
+    // The box the lines' ink covers when drawn from the top left of `rect`.
+    CGRect _inkBox(const CGRect& rect) const;
 
     GObjectPtr<PangoLayout> layout_;
     NSParagraphStyle paragraphStyle_;
     std::optional<NSShadow> shadow_;
     std::vector<Line> lines_;
     CGFloat height_ = 0;
+    mutable std::optional<ShadowPixels> shadowPixels_;
 };

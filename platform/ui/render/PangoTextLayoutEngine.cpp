@@ -1,8 +1,8 @@
 #include "platform/ui/render/PangoTextLayoutEngine.h"
 
-#include "platform/ui/render/PangoTextLayout.h"
+#include "platform/ui/render/TextLayoutCache.h"
 
 CGSize PangoTextLayoutEngine::sizeThatFits(const NSAttributedString& text, CGSize constraint,
                                            const TextLayoutOptions& options) const {
-    return PangoTextLayout(PangoTextLayout::measuringContext(), text, constraint, options).size();
+    return TextLayoutCache::shared().measuredLayout(text, constraint, options)->size();
 }
