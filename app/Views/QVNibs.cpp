@@ -25,6 +25,7 @@
 #include "app/Views/Dashboard/QVHistoryCollectionViewCellNib.h"
 #include "app/Views/Dashboard/QVLiveCollectionViewCellNib.h"
 #include "app/Views/Dashboard/QVLiveViewNib.h"
+#include "app/Views/Player/QVPlayerLoadingViewNib.h"
 #include "app/Views/Prelogin/QVPreloginAlertViewNib.h"
 #include "app/Views/Prelogin/QVPreloginFieldNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
@@ -94,6 +95,7 @@ void QVRegisterNibs() {
             {"QVLoadingBarView", QVLoadingBarViewNib},
             {"QVLoadingView", QVLoadingViewNib},
             {"QVNotificationAlertViewController", QVNotificationAlertViewControllerNib},
+            {"QVPlayerLoadingView", QVPlayerLoadingViewNib},
             {"QVRefreshingView", QVRefreshingViewNib},
             {"QVSettingsContainerViewController", QVSettingsContainerViewControllerNib},
             {"QVSettingsTableViewCell", QVSettingsTableViewCellNib},

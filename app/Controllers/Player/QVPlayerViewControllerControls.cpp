@@ -76,7 +76,7 @@ void QVPlayerViewController::fadeInControls() {
 }
 
 void QVPlayerViewController::fadeOutControls() {
-    if (currentPlayer_ && currentPlayer_->externalPlaybackActive()) {
+    if (_airPlayIsActive() || playbackState() == QVPlayerPlaybackStateCasting) {
         return;
     }
     _setControlsVisible(false);
@@ -106,6 +106,60 @@ void QVPlayerViewController::playerTappedAction() {
         _cancelControlFadeOut();
         fadeOutControls();
     }
+}
+
+// MARK: start-up ring and cue points
+
+void QVPlayerViewController::_beginStartupRing() {
+    bufferingView->setHidden(true);
+    if (!initialLoadingView) {
+        // Teardown drops the ring; a retry or a hand-back starts a new one.
+        initialLoadingView = QVBaseView::make<QVPlayerLoadingView>(CGRect{0, 0, 64, 64});
+        initialLoadingView->accessibilityIdentifier = "initialLoadingView";
+        initialLoadingView->userInteractionEnabled = false;
+        initialLoadingView->autoresizingMask = bufferingView->autoresizingMask;
+        const auto bounds = view()->bounds();
+        initialLoadingView->setCenter({bounds.size.width / 2, bounds.size.height / 2});
+        view()->insertSubviewBelow(initialLoadingView, bufferingView.get());
+    }
+    startupRingLoading_ = true;
+    initialLoadingView->didBeginLoading();
+}
+
+// The start has taken long: the spinner shows over the ring.
+void QVPlayerViewController::_startupRingDidStall() {
+    if (!initialPlayerIndicatorEnabled_) {
+        return;
+    }
+    startupRingLoading_ = false;
+    bufferingView->setHidden(false);
+}
+
+void QVPlayerViewController::_finishStartupRing() {
+    startupRingLoading_ = false;
+    bufferingView->setHidden(false);
+    if (initialLoadingView) {
+        initialLoadingView->didFinishLoading();
+    }
+}
+
+void QVPlayerViewController::_removeStartupRing() {
+    startupRingLoading_ = false;
+    if (initialLoadingView) {
+        initialLoadingView->removeFromSuperview();
+        initialLoadingView.reset();
+    }
+}
+
+void QVPlayerViewController::_renderCuePoints() {
+    std::vector<double> times;
+    for (const auto& cuePoint : video()->cuePoints) {
+        if (cuePoint && cuePoint->time) {
+            times.push_back(*cuePoint->time);
+        }
+    }
+    progressSlider->setTickMarkPercentages(
+        QVPlayerScrubber::tickMarksForCuePoints(times, video()->duration.value_or(0)));
 }
 
 void QVPlayerViewController::_setElapsedTime(double seconds) {
