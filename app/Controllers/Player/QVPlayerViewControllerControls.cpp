@@ -5,6 +5,7 @@
 #include "app/Helpers/QVStyleHelper.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/Weakly.h"
 
 namespace {
@@ -114,7 +115,10 @@ void QVPlayerViewController::_beginStartupRing() {
     bufferingView->setHidden(true);
     if (!initialLoadingView) {
         // Teardown drops the ring; a retry or a hand-back starts a new one.
-        initialLoadingView = QVBaseView::make<QVPlayerLoadingView>(CGRect{0, 0, 64, 64});
+        const bool pad =
+            UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::Pad;
+        const CGFloat side = pad ? 96 : 64;
+        initialLoadingView = QVBaseView::make<QVPlayerLoadingView>(CGRect{0, 0, side, side});
         initialLoadingView->accessibilityIdentifier = "initialLoadingView";
         initialLoadingView->userInteractionEnabled = false;
         initialLoadingView->autoresizingMask = bufferingView->autoresizingMask;
