@@ -200,10 +200,15 @@ TEST_F(QVPlayerViewControllerTest, TheNetworkGoingAndComingBackShowsTheErrorThen
     EXPECT_FALSE(player->errorView->isHidden());
     EXPECT_EQ(player->currentPlayer()->rate(), 0);
 
+    const auto firstRing = player->initialLoadingView;
     network.setStatus(NetworkReachabilityStatus::ReachableViaWiFi);
     play(0.4);
     pump();
     EXPECT_EQ(player->errorView->alpha(), 0);
+    // The retry starts the stream anew, with a ring of its own.
+    ASSERT_NE(player->initialLoadingView, nullptr);
+    EXPECT_NE(player->initialLoadingView, firstRing);
+    EXPECT_FALSE(player->initialLoadingView->isHidden());
     play(2);
     EXPECT_NEAR(player->videoElapsedTime(), 6, 1.1);
 }
