@@ -239,6 +239,12 @@ void QVPlayerViewController::_layoutControls() {
     errorMessageLabel->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(
         self, &QVPlayerViewController::errorMessageAction));
     errorView->addSubview(errorMessageLabel);
+    errorIconView = std::make_shared<UIImageView>(
+        CGRect{bounds.size.width / 2 - 22, bounds.size.height / 2 - 72, 44, 44});
+    errorIconView->accessibilityIdentifier = "errorIconView";
+    errorIconView->contentMode = UIViewContentMode::ScaleAspectFit;
+    errorIconView->autoresizingMask = kCentred;
+    errorView->addSubview(errorIconView);
     root->insertSubviewBelow(errorView, bottomContainerBar.get());
 
     _setControlsVisible(false);

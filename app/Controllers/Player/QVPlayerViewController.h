@@ -19,6 +19,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIEvent.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISlider.h"
 #include "shared/DataManagers/QVContentDataManager.h"
@@ -123,6 +124,7 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     std::shared_ptr<UIButton> rewindButton, playPauseButton, fastForwardButton,
         exitFullscreenButton;
     std::shared_ptr<UILabel> elapsedTimeLabel, durationLabel, adCountLabel, errorMessageLabel;
+    std::shared_ptr<UIImageView> errorIconView;
     std::shared_ptr<QVPlayerScrubber> progressSlider;
 
     // PLPlaybackControllerDelegate

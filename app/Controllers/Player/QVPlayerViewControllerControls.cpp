@@ -51,11 +51,20 @@ void QVPlayerViewController::setErrorState(QVPlayerErrorState state) {
         errorView->setHidden(true);
         return;
     }
-    const char* key = state == QVPlayerErrorStateGeoblocked ? "QVPlayer.Exception.Geoblocked"
-                      : state == QVPlayerErrorStatePlayback ? "QVPlayer.Exception.Playback"
-                                                            : "QVPlayer.Exception.CannotCast";
+    struct Panel {
+        const char* message;
+        const char* icon;
+        float iconAlpha;
+    };
+    const Panel panel = state == QVPlayerErrorStateGeoblocked
+                            ? Panel{"QVPlayer.Exception.Geoblocked", "ic_geoblocked", 0.6f}
+                        : state == QVPlayerErrorStatePlayback
+                            ? Panel{"QVPlayer.Exception.Playback", "ic_playback_error", 1}
+                            : Panel{"QVPlayer.Exception.CannotCast", "ic_player_exclamation", 1};
     errorMessageLabel->setAttributedText(
-        QVStyleHelper::applyTextStyle(kErrorTextStyle, NSLocalizedString(key)));
+        QVStyleHelper::applyTextStyle(kErrorTextStyle, NSLocalizedString(panel.message)));
+    errorIconView->setImage(UIImage::imageNamed(panel.icon));
+    errorIconView->setAlpha(panel.iconAlpha);
     errorView->setAlpha(1);
     errorView->setHidden(false);
     progressSlider->setEnabled(false);

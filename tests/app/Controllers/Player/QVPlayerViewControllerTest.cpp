@@ -222,6 +222,29 @@ TEST_F(QVPlayerViewControllerTest, AVideoWithoutAPlayableRenditionShowsThePlayba
     EXPECT_FALSE(player->progressSlider->isEnabled());
 }
 
+TEST_F(QVPlayerViewControllerTest, EachErrorStateShowsItsMessageAndIcon) {
+    open(episode(false), -1);
+    const struct {
+        QVPlayerErrorState state;
+        std::string icon;
+        float iconAlpha;
+    } cases[] = {{QVPlayerErrorStateGeoblocked, "ic_geoblocked", 0.6f},
+                 {QVPlayerErrorStatePlayback, "ic_playback_error", 1},
+                 {QVPlayerErrorStateCannotCast, "ic_player_exclamation", 1}};
+    for (const auto& test : cases) {
+        player->setErrorState(test.state);
+        EXPECT_FALSE(player->errorView->isHidden());
+        EXPECT_EQ(player->errorView->alpha(), 1);
+        EXPECT_FALSE(player->errorMessageLabel->text().value_or("").empty());
+        ASSERT_NE(player->errorIconView->image(), nullptr);
+        EXPECT_EQ(player->errorIconView->image()->name(), test.icon);
+        EXPECT_FLOAT_EQ(player->errorIconView->alpha(), test.iconAlpha);
+        EXPECT_FALSE(player->progressSlider->isEnabled());
+    }
+    player->setErrorState(QVPlayerErrorStateNone);
+    EXPECT_TRUE(player->errorView->isHidden());
+}
+
 TEST_F(QVPlayerViewControllerTest, SkipsStayInsideTheVideo) {
     open(episode(false), -1);
     play(3);
