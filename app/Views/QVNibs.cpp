@@ -27,6 +27,7 @@
 #include "app/Views/Dashboard/QVHistoryCollectionViewCellNib.h"
 #include "app/Views/Dashboard/QVLiveCollectionViewCellNib.h"
 #include "app/Views/Dashboard/QVLiveViewNib.h"
+#include "app/Views/Player/QVPlayerLoadingViewNib.h"
 #include "app/Views/Prelogin/QVPreloginAlertViewNib.h"
 #include "app/Views/Prelogin/QVPreloginFieldNib.h"
 #include "app/Views/QVContentStatusViewNib.h"
@@ -96,6 +97,7 @@ void QVRegisterNibs() {
             {"QVLoadingBarView", QVLoadingBarViewNib},
             {"QVLoadingView", QVLoadingViewNib},
             {"QVNotificationAlertViewController", QVNotificationAlertViewControllerNib},
+            {"QVPlayerLoadingView", QVPlayerLoadingViewNib},
             {"QVRefreshingView", QVRefreshingViewNib},
             {"QVSettingsContainerViewController", QVSettingsContainerViewControllerNib},
             {"QVSettingsTableViewCell", QVSettingsTableViewCellNib},

@@ -8,6 +8,10 @@ void CAShapeLayer::drawInContext(CGContext& context) {
         context.fillPath(*path, *fillColor, fillRule);
     }
     if (strokeColor && strokeColor->alpha() > 0 && stroke.lineWidth > 0) {
-        context.strokePath(*path, *strokeColor, stroke);
+        if (strokeStart <= 0 && strokeEnd >= 1) {
+            context.strokePath(*path, *strokeColor, stroke);
+        } else if (const auto part = path->trimmed(strokeStart, strokeEnd); !part.isEmpty()) {
+            context.strokePath(part, *strokeColor, stroke);
+        }
     }
 }

@@ -16,6 +16,9 @@ class CAShapeLayer : public CALayer {
     CGColorRef strokeColor;
     // The stroke's width, caps, joins and dashes.
     CGStrokeStyle stroke;
+    // The part of the path's length that is stroked, as fractions (the fill takes the whole).
+    CGFloat strokeStart = 0;
+    CGFloat strokeEnd = 1;
 
     void drawInContext(CGContext& context) override;
 };

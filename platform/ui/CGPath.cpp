@@ -142,3 +142,87 @@ CGRect CGPath::boundingBox() const {
     }
     return {{minX, minY}, {maxX - minX, maxY - minY}};
 }
+
+namespace {
+
+// Enough straight pieces per cubic curve for a smooth stroke at screen sizes.
+constexpr int kCurvePieces = 24;
+
+CGPoint pointOnCurve(CGPoint p0, const std::array<CGPoint, 3>& p, CGFloat t) {
+    const CGFloat u = 1 - t;
+    const CGFloat a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+    return {a * p0.x + b * p[0].x + c * p[1].x + d * p[2].x,
+            a * p0.y + b * p[0].y + c * p[1].y + d * p[2].y};
+}
+
+// The path as polylines, one per subpath.
+std::vector<std::vector<CGPoint>> flatten(const std::vector<CGPath::Element>& elements) {
+    std::vector<std::vector<CGPoint>> lines;
+    CGPoint current{}, start{};
+    for (const auto& element : elements) {
+        switch (element.type) {
+            case CGPath::ElementType::MoveToPoint:
+                current = start = element.points[0];
+                lines.push_back({current});
+                break;
+            case CGPath::ElementType::AddLineToPoint:
+                current = element.points[0];
+                lines.back().push_back(current);
+                break;
+            case CGPath::ElementType::AddCurveToPoint:
+                for (int piece = 1; piece <= kCurvePieces; ++piece) {
+                    lines.back().push_back(pointOnCurve(
+                        current, element.points, static_cast<CGFloat>(piece) / kCurvePieces));
+                }
+                current = element.points[2];
+                break;
+            case CGPath::ElementType::CloseSubpath:
+                lines.back().push_back(start);
+                current = start;
+                break;
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+CGPath CGPath::trimmed(CGFloat start, CGFloat end) const {
+    const auto lines = flatten(elements_);
+    CGFloat total = 0;
+    for (const auto& line : lines) {
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            total += std::hypot(line[i].x - line[i - 1].x, line[i].y - line[i - 1].y);
+        }
+    }
+    CGPath path;
+    const CGFloat from = std::clamp(start, 0.0, 1.0) * total;
+    const CGFloat to = std::clamp(end, 0.0, 1.0) * total;
+    if (!(to > from)) {
+        return path;
+    }
+    CGFloat walked = 0;
+    for (const auto& line : lines) {
+        bool drawing = false;
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            const CGPoint a = line[i - 1], b = line[i];
+            const CGFloat length = std::hypot(b.x - a.x, b.y - a.y);
+            const CGFloat lo = std::max(from, walked), hi = std::min(to, walked + length);
+            if (length > 0 && hi > lo) {
+                const auto at = [&](CGFloat distance) {
+                    const CGFloat t = (distance - walked) / length;
+                    return CGPoint{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+                };
+                if (!drawing) {
+                    path.moveToPoint(at(lo));
+                    drawing = true;
+                }
+                path.addLineToPoint(at(hi));
+            } else {
+                drawing = false;
+            }
+            walked += length;
+        }
+    }
+    return path;
+}

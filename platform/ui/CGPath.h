@@ -38,6 +38,9 @@ class CGPath {
     CGPoint currentPoint() const { return current_; }
     // The smallest rectangle holding every point of the path, control points included.
     CGRect boundingBox() const;
+    // The part of the path from fraction `start` to `end` of its length (each clamped to 0..1),
+    // curves flattened to lines; what a shape layer strokes for its stroke start and end.
+    CGPath trimmed(CGFloat start, CGFloat end) const;
 
     bool operator==(const CGPath& other) const { return elements_ == other.elements_; }
 

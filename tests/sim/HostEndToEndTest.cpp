@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -143,6 +144,53 @@ TEST(HostEndToEndTest, ASignedInViewerFindsTheirHomeScreen) {
     EXPECT_THAT(run.output, HasSubstr("\"NEW THIS WEEK\""));
     EXPECT_THAT(run.output, HasSubstr("#showTile"));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "home.png"));
+}
+
+// The width of the first finish-watching bar in each tree the run printed.
+std::vector<double> progressBarWidths(const std::string& output) {
+    std::vector<double> widths;
+    const std::string marker = "#historyCell.progressBar (";
+    for (auto at = output.find(marker); at != std::string::npos; at = output.find(marker, at + 1)) {
+        const auto line = output.substr(at + marker.size(), output.find(')', at) - at);
+        double x = 0, y = 0, width = 0;
+        if (std::sscanf(line.c_str(), "%lf, %lf, %lf", &x, &y, &width) == 3) {
+            widths.push_back(width);
+        }
+        // Only the first cell of each tree.
+        at = output.find("UIWindow", at);
+        if (at == std::string::npos) {
+            break;
+        }
+    }
+    return widths;
+}
+
+TEST(HostEndToEndTest, AVideoOfTheFinishWatchingStripResumesAfterItsPreRollAndMovesItsBar) {
+    TemporaryFolder folder;
+    // Vera stopped "Low Tide" at 20:40; its stream opens with a 16 s pre-roll.
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test --device phone-large",
+                             "idle\n"
+                             "tap #okButton\n"
+                             "wait 1\n"
+                             "tree\n"
+                             "tap #historyCell\n"
+                             "wait 23\n"
+                             "tree\n"
+                             "screenshot playing.png\n"
+                             "tap #videoPlaybackView\n"
+                             "wait 1\n"
+                             "tap #exitFullscreenButton\n"
+                             "wait 2\n"
+                             "idle\n"
+                             "tree\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("UILabel #elapsedTimeLabel (192, 6, 64, 44) \"20:4"));
+    EXPECT_THAT(run.output, HasSubstr("\"Low Tide\""));
+    // The bar reads the watching list the devserver answers after the player's report.
+    const auto widths = progressBarWidths(run.output);
+    ASSERT_GE(widths.size(), 2u) << run.output;
+    EXPECT_GT(widths.back(), widths.front() + 0.5);
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "playing.png"));
 }
 
 TEST(HostEndToEndTest, AnUnknownSampleUserStopsTheHost) {

@@ -11,6 +11,7 @@
 #include "app/Controllers/Player/QVVideoPlayerViewController.h"
 #include "app/Helpers/QVDisplayHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
+#include "app/Views/Player/QVPlayerOverlayView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/RunLoop.h"
@@ -18,11 +19,11 @@
 #include "platform/foundation/UIDevice.h"
 #include "platform/foundation/Weakly.h"
 #include "platform/media/ASIdentifierManager.h"
+#include "platform/media/AVAudioSession.h"
 #include "platform/media/AVPlayerItem.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/playerlibrary/PLPlaybackManager.h"
 #include "platform/playerlibrary/PLPlaybackSession.h"
-#include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "shared/Categories/NSURL+QVPathPlaceholders.h"
 #include "shared/DataManagers/QVContentDataManager.h"
@@ -43,6 +44,17 @@ class QVPlayerVideoView : public UIView {
         if (const auto layer = playerLayer.lock()) {
             layer->setFrame(bounds());
         }
+    }
+};
+
+// The layer the ad plugin draws in: only what it draws takes touches, the rest reaches the video.
+class QVPlayerAdOverlayView : public UIView {
+  public:
+    using UIView::UIView;
+
+    std::shared_ptr<UIView> hitTest(CGPoint point) override {
+        auto hit = UIView::hitTest(point);
+        return hit.get() == this ? nullptr : hit;
     }
 };
 
@@ -71,6 +83,10 @@ std::shared_ptr<UIButton> makeSkipButton(const std::string& identifier, const st
 bool isFinite(double value) {
     return std::isfinite(value);
 }
+
+constexpr UIViewAutoresizing kCentred =
+    UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin |
+    UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin;
 
 }  // namespace
 
@@ -120,8 +136,9 @@ void QVPlayerViewController::viewDidLoad() {
     QVBaseViewController::viewDidLoad();
     _layoutControls();
     _layoutExternalPlayback();
-    auto& application = UIApplication::sharedApplication();
-    application.idleTimerDisabled = true;
+    UIApplication::sharedApplication().idleTimerDisabled = true;
+    _notifyVideoSessionStart();
+    AVAudioSession::sharedInstance().setCategory(AVAudioSessionCategoryPlayback);
     _registerObservers();
     _registerExternalPlaybackObservers();
     initialisePlayer();
@@ -141,19 +158,21 @@ void QVPlayerViewController::_layoutControls() {
         sharedAs<QVPlayerViewController>(), &QVPlayerViewController::playerTappedAction));
     root->addSubview(videoPlaybackView);
 
-    adControlsOverlayView = std::make_shared<UIView>(bounds);
+    adControlsOverlayView = std::make_shared<QVPlayerAdOverlayView>(bounds);
     adControlsOverlayView->accessibilityIdentifier = "adControlsOverlayView";
     adControlsOverlayView->autoresizingMask = flexible;
     root->addSubview(adControlsOverlayView);
 
-    bufferingView =
-        std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyle::WhiteLarge);
+    bufferingView = std::make_shared<UIView>(CGRect{0, 0, 80, 80});
     bufferingView->accessibilityIdentifier = "bufferingView";
+    bufferingView->userInteractionEnabled = false;
     bufferingView->setCenter({bounds.size.width / 2, bounds.size.height / 2});
-    bufferingView->autoresizingMask =
-        UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin |
-        UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin;
+    bufferingView->autoresizingMask = kCentred;
     bufferingView->setHidden(true);
+    loadingAnimationView = QVBaseView::make<QVLoadingAnimationView>(bufferingView->bounds());
+    loadingAnimationView->accessibilityIdentifier = "loadingAnimationView";
+    loadingAnimationView->setHidden(true);
+    bufferingView->addSubview(loadingAnimationView);
     root->addSubview(bufferingView);
 
     const bool pad = UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::Pad;
@@ -189,8 +208,8 @@ void QVPlayerViewController::_layoutControls() {
     durationLabel = makeLabel("durationLabel");
     durationLabel->setFrame({width - 72, middle, 64, side});
     durationLabel->autoresizingMask = UIViewAutoresizingFlexibleLeftMargin;
-    progressSlider =
-        std::make_shared<UISlider>(CGRect{timesLeft + 72, middle, width - timesLeft - 152, side});
+    progressSlider = std::make_shared<QVPlayerScrubber>(
+        CGRect{timesLeft + 72, middle, width - timesLeft - 152, side});
     progressSlider->accessibilityIdentifier = "progressSlider";
     progressSlider->autoresizingMask = UIViewAutoresizingFlexibleWidth;
     progressSlider->continuous = true;
@@ -216,7 +235,8 @@ void QVPlayerViewController::_layoutControls() {
     progressSlider->addTarget(self, &QVPlayerViewController::sliderDraggedAction,
                               UIControlEventValueChanged);
 
-    errorView = std::make_shared<UIView>(bounds);
+    // Touches near its top and bottom edges pass to the video and the controls beneath.
+    errorView = std::make_shared<QVPlayerOverlayView>(bounds);
     errorView->accessibilityIdentifier = "errorView";
     errorView->autoresizingMask = flexible;
     errorView->setBackgroundColor(QVStyleHelper::overlayAlertBlackColor());
@@ -231,6 +251,12 @@ void QVPlayerViewController::_layoutControls() {
     errorMessageLabel->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(
         self, &QVPlayerViewController::errorMessageAction));
     errorView->addSubview(errorMessageLabel);
+    errorIconView = std::make_shared<UIImageView>(
+        CGRect{bounds.size.width / 2 - 22, bounds.size.height / 2 - 72, 44, 44});
+    errorIconView->accessibilityIdentifier = "errorIconView";
+    errorIconView->contentMode = UIViewContentMode::ScaleAspectFit;
+    errorIconView->autoresizingMask = kCentred;
+    errorView->addSubview(errorIconView);
     root->insertSubviewBelow(errorView, bottomContainerBar.get());
 
     _setControlsVisible(false);
@@ -238,6 +264,7 @@ void QVPlayerViewController::_layoutControls() {
     _clearAdCount();
     setErrorState(QVPlayerErrorStateNone);
     _setElapsedTime(0);
+    _renderCuePoints();
 }
 
 void QVPlayerViewController::_registerObservers() {
@@ -248,6 +275,18 @@ void QVPlayerViewController::_registerObservers() {
                        weakly(weak, [](QVPlayerViewController& self, const NSNotification&) {
                            self._applicationDidEnterBackground();
                        })));
+    observations_.push_back(
+        centre.observe(UIApplicationDidBecomeActiveNotification, nullptr,
+                       weakly(weak, [](QVPlayerViewController& self, const NSNotification&) {
+                           self._applicationDidBecomeActive();
+                       })));
+    observations_.push_back(centre.observe(
+        kQVPlayerLoadingViewDidStall, nullptr,
+        weakly(weak, [](QVPlayerViewController& self, const NSNotification& notification) {
+            if (self.initialLoadingView && notification.object == self.initialLoadingView) {
+                self._startupRingDidStall();
+            }
+        })));
     // Every change retries, also during normal playback: a short drop must not end the play.
     observations_.push_back(
         centre.observe(NetworkReachabilityDidChangeNotification, nullptr,
@@ -278,6 +317,7 @@ void QVPlayerViewController::initialisePlayer() {
         videoControlsView->setHidden(true);
         adCountLabel->setHidden(true);
         fadeInControls();
+        QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessageGeoblock);
         setErrorState(QVPlayerErrorStateGeoblocked);
         return;
     }
@@ -291,6 +331,9 @@ void QVPlayerViewController::_playVideo() {
         castHandover_->chromecastDidBecomeActive();
         return;
     }
+    if (initialPlayerIndicatorEnabled_) {
+        _beginStartupRing();
+    }
     const auto mode = playbackState();
     setCurrentState(QVPlayerContentStateContent);
     if (mode == QVPlayerPlaybackStateOnce) {
@@ -299,6 +342,7 @@ void QVPlayerViewController::_playVideo() {
     }
     bufferingDidBegin();
     if (mode == QVPlayerPlaybackStateVideoCloud) {
+        progressSlider->setTickMarkPercentages({});
         _buildVideoCloudStream();
     } else {
         _failedToPlayToEndOfTime();
@@ -430,9 +474,12 @@ void QVPlayerViewController::_durationKnown(double duration) {
 
 void QVPlayerViewController::_ready() {
     NSNotificationCenter::defaultCenter().postNotificationName(kQVPlayerBecameReadyNotification);
+    if (initialPlayerIndicatorEnabled_) {
+        _finishStartupRing();
+    }
     _attemptVideoResume(true);
     if (!_videoHasPreroll()) {
-        shouldSendMediaBeginEvent_ = false;
+        _notifyMediaBegin();
     }
 }
 
@@ -563,8 +610,13 @@ void QVPlayerViewController::_adSequenceDidBegin(const std::shared_ptr<PLAdSeque
     setCurrentState(QVPlayerContentStateAd);
     currentAdSequence_ = sequence;
     _clearAdCount();
-    if (adPodIdentifier(sequence) == std::optional<std::string>("preroll")) {
+    const auto identifier = adPodIdentifier(sequence);
+    if (identifier == "preroll") {
         suppressPlaystateUpdates_ = true;
+    }
+    if (identifier) {
+        _sendVideoAction(QVAnalyticsActionAdPodStart, videoElapsedTime_, true,
+                         {{"ad-pod", *identifier}});
     }
 }
 
@@ -575,18 +627,23 @@ void QVPlayerViewController::_adDidBegin(const std::shared_ptr<PLAd>& ad) {
         }
     }
     ++adsDelivered_;
+    _sendVideoAction(QVAnalyticsActionAdStart, videoElapsedTime_, true);
 }
 
-void QVPlayerViewController::_adSequenceDidEnd(const std::shared_ptr<PLAdSequence>&) {
+void QVPlayerViewController::_adSequenceDidEnd(const std::shared_ptr<PLAdSequence>& sequence) {
     setCurrentState(QVPlayerContentStateContent);
     // Reports may go out again before the resume seeks, so the pending position is reported.
     suppressPlaystateUpdates_ = false;
     _attemptVideoResume();
     if (_videoHasPreroll()) {
-        shouldSendMediaBeginEvent_ = false;
+        _notifyMediaBegin();
     }
+    const auto identifier = adPodIdentifier(sequence ? sequence : currentAdSequence_);
     currentAdSequence_.reset();
     _clearAdCount();
+    if (identifier) {
+        _sendAdPodEnd(*identifier);
+    }
     adsDelivered_ = 0;
 }
 
@@ -713,13 +770,13 @@ void QVPlayerViewController::videoDidEnd() {
 }
 
 void QVPlayerViewController::bufferingDidBegin() {
-    bufferingView->setHidden(false);
-    static_cast<UIActivityIndicatorView&>(*bufferingView).startAnimating();
+    bufferingView->setHidden(startupRingLoading_);
+    loadingAnimationView->startAnimationWithColor(QVStyleHelper::buttonNormalBackgroundColor());
 }
 
 void QVPlayerViewController::bufferingDidEnd() {
     bufferingView->setHidden(true);
-    static_cast<UIActivityIndicatorView&>(*bufferingView).stopAnimating();
+    loadingAnimationView->stopAnimation();
 }
 
 // MARK: watch position
@@ -798,6 +855,7 @@ void QVPlayerViewController::_retryVideoPlayback() {
 }
 
 void QVPlayerViewController::_failedToPlayToEndOfTime() {
+    _sendVideoAction(QVAnalyticsActionVideoPlayError, _userWatchPosition(), false);
     playerSessionDidStop();
     setErrorState(QVPlayerErrorStatePlayback);
     fadeInControls();
@@ -850,6 +908,7 @@ void QVPlayerViewController::playerSessionDidTerminate() {
     currentSession_.reset();
     currentPlayer_.reset();
     currentPlayerItem_.reset();
+    _removeStartupRing();
     if (playerLayer_) {
         playerLayer_->removeFromSuperlayer();
     }
@@ -869,7 +928,9 @@ void QVPlayerViewController::_tearDownPlayerRecordingPlaystate(bool record) {
 
 void QVPlayerViewController::exitFullscreenAction() {
     _cancelControlFadeOut();
+    _notifyVideoSessionEnd();
     _restoreIdleTimer();
+    _sendVideoAction(QVAnalyticsActionVideoStop, _userWatchPosition(), true);
     _tearDownPlayerRecordingPlaystate(true);
     if (const auto parent = parentViewController()) {
         if (const auto host = std::dynamic_pointer_cast<QVVideoPlayerViewController>(parent)) {
@@ -886,10 +947,18 @@ void QVPlayerViewController::_restoreIdleTimer() {
     }
 }
 
+bool QVPlayerViewController::_airPlayIsActive() const {
+    return currentPlayer_ && currentPlayer_->externalPlaybackActive();
+}
+
 void QVPlayerViewController::_applicationDidEnterBackground() {
-    const bool airPlayActive = currentPlayer_ && currentPlayer_->externalPlaybackActive();
-    if (!airPlayActive && playbackState() != QVPlayerPlaybackStateCasting) {
-        pause();
+    // Playing on an AirPlay route, the video goes on with the app in the background.
+    if (!_airPlayIsActive()) {
+        _notifyVideoSessionEnd();
+        _sendVideoAction(QVAnalyticsActionVideoMultitaskExit, _userWatchPosition(), false);
+        if (playbackState() != QVPlayerPlaybackStateCasting) {
+            pause();
+        }
     }
     _endBackgroundTask();
     auto& application = UIApplication::sharedApplication();
@@ -904,5 +973,11 @@ void QVPlayerViewController::_applicationDidEnterBackground() {
 void QVPlayerViewController::_endBackgroundTask() {
     if (const auto task = std::exchange(backgroundTask_, std::nullopt)) {
         UIApplication::sharedApplication().endBackgroundTask(*task);
+    }
+}
+
+void QVPlayerViewController::_applicationDidBecomeActive() {
+    if (!_airPlayIsActive()) {
+        _notifyVideoSessionStart();
     }
 }

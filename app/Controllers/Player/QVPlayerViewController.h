@@ -6,6 +6,9 @@
 #include <string>
 
 #include "app/Controllers/Base/QVBaseViewController.h"
+#include "app/Views/Player/QVPlayerLoadingView.h"
+#include "app/Views/Player/QVPlayerScrubber.h"
+#include "app/Views/QVLoadingAnimationView.h"
 #include "platform/foundation/Cancellation.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/media/AVPlayer.h"
@@ -17,9 +20,11 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIEvent.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISlider.h"
 #include "shared/DataManagers/QVContentDataManager.h"
+#include "shared/Helpers/QVAnalyticsHelper.h"
 #include "shared/Models/QVVideoRequest.h"
 
 inline constexpr const char* kQVPlayerBecameReadyNotification = "kQVPlayerBecameReadyNotification";
@@ -61,6 +66,7 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     ~QVPlayerViewController() override;
 
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     UIInterfaceOrientationMask supportedInterfaceOrientations() const override;
     bool prefersStatusBarHidden() const override;
 
@@ -77,6 +83,9 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     bool isAttemptingResume() const { return isAttemptingResume_; }
     bool suppressPlaystateUpdates() const { return suppressPlaystateUpdates_; }
     bool shouldSendMediaBeginEvent() const { return shouldSendMediaBeginEvent_; }
+    bool initialPlayerIndicatorEnabled() const { return initialPlayerIndicatorEnabled_; }
+    // Seconds since 1970 at which the current video session began.
+    double castPlayerVideoSessionStartTime() const { return videoSessionStartTime_; }
     const std::shared_ptr<AVPlayer>& currentPlayer() const { return currentPlayer_; }
     const std::shared_ptr<PLPlaybackController>& playbackController() const {
         return playbackController_;
@@ -114,10 +123,14 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     // Views (accessibility identifiers carry the same names).
     std::shared_ptr<UIView> videoPlaybackView, videoControlsView, bottomContainerBar,
         adControlsOverlayView, bufferingView, errorView;
+    std::shared_ptr<QVLoadingAnimationView> loadingAnimationView;
+    // The start-up ring; made anew each time the player starts a stream.
+    std::shared_ptr<QVPlayerLoadingView> initialLoadingView;
     std::shared_ptr<UIButton> rewindButton, playPauseButton, fastForwardButton,
         exitFullscreenButton;
     std::shared_ptr<UILabel> elapsedTimeLabel, durationLabel, adCountLabel, errorMessageLabel;
-    std::shared_ptr<UISlider> progressSlider;
+    std::shared_ptr<UIImageView> errorIconView;
+    std::shared_ptr<QVPlayerScrubber> progressSlider;
 
     // PLPlaybackControllerDelegate
     void playbackControllerDidReceiveLifecycleEvent(PLPlaybackController&, const Session&,
@@ -180,6 +193,10 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     bool isAttemptingResume_ = false;
     bool suppressPlaystateUpdates_ = false;
     bool shouldSendMediaBeginEvent_;
+    bool initialPlayerIndicatorEnabled_ = true;
+    // The start-up ring runs and has not stalled: the buffering spinner stays behind it.
+    bool startupRingLoading_ = false;
+    double videoSessionStartTime_ = 0;
     bool isSliderEngaged_ = false;
     bool hidesStatusBar_ = false;
     long adsDelivered_ = 0;
@@ -207,6 +224,11 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     bool restoredIdleTimer_ = false;
 
     void _layoutControls();
+    void _renderCuePoints();
+    void _beginStartupRing();
+    void _startupRingDidStall();
+    void _finishStartupRing();
+    void _removeStartupRing();
     void _registerObservers();
     void _playVideo();
     void _buildOnceStream();
@@ -228,6 +250,8 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     void _failedToPlayToEndOfTime();
     void _tearDownPlayerRecordingPlaystate(bool record);
     void _applicationDidEnterBackground();
+    void _applicationDidBecomeActive();
+    bool _airPlayIsActive() const;
     void _endBackgroundTask();
     void _restoreIdleTimer();
     void _setControlsVisible(bool visible);
@@ -242,4 +266,13 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     bool _isPlaying() const;
     bool _isOnceVideo() const;
     std::string _timeText(double seconds) const;
+
+    // Play analytics.
+    bool _externalPlaybackHandlesAnalytics() const;
+    void _notifyVideoSessionStart();
+    void _notifyVideoSessionEnd();
+    void _notifyMediaBegin();
+    void _sendVideoAction(QVAnalyticsAction action, double position, bool withUpNext,
+                          const QVAnalyticsParameters& extra = nlohmann::json::object());
+    void _sendAdPodEnd(const std::string& identifier);
 };

@@ -5,6 +5,7 @@
 #include "app/Helpers/QVStyleHelper.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/Weakly.h"
 
 namespace {
@@ -50,11 +51,20 @@ void QVPlayerViewController::setErrorState(QVPlayerErrorState state) {
         errorView->setHidden(true);
         return;
     }
-    const char* key = state == QVPlayerErrorStateGeoblocked ? "QVPlayer.Exception.Geoblocked"
-                      : state == QVPlayerErrorStatePlayback ? "QVPlayer.Exception.Playback"
-                                                            : "QVPlayer.Exception.CannotCast";
+    struct Panel {
+        const char* message;
+        const char* icon;
+        float iconAlpha;
+    };
+    const Panel panel = state == QVPlayerErrorStateGeoblocked
+                            ? Panel{"QVPlayer.Exception.Geoblocked", "ic_geoblocked", 0.6f}
+                        : state == QVPlayerErrorStatePlayback
+                            ? Panel{"QVPlayer.Exception.Playback", "ic_playback_error", 1}
+                            : Panel{"QVPlayer.Exception.CannotCast", "ic_player_exclamation", 1};
     errorMessageLabel->setAttributedText(
-        QVStyleHelper::applyTextStyle(kErrorTextStyle, NSLocalizedString(key)));
+        QVStyleHelper::applyTextStyle(kErrorTextStyle, NSLocalizedString(panel.message)));
+    errorIconView->setImage(UIImage::imageNamed(panel.icon));
+    errorIconView->setAlpha(panel.iconAlpha);
     errorView->setAlpha(1);
     errorView->setHidden(false);
     progressSlider->setEnabled(false);
@@ -106,6 +116,63 @@ void QVPlayerViewController::playerTappedAction() {
         _cancelControlFadeOut();
         fadeOutControls();
     }
+}
+
+// MARK: start-up ring and cue points
+
+void QVPlayerViewController::_beginStartupRing() {
+    bufferingView->setHidden(true);
+    if (!initialLoadingView) {
+        // Teardown drops the ring; a retry or a hand-back starts a new one.
+        const bool pad =
+            UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::Pad;
+        const CGFloat side = pad ? 96 : 64;
+        initialLoadingView = QVBaseView::make<QVPlayerLoadingView>(CGRect{0, 0, side, side});
+        initialLoadingView->accessibilityIdentifier = "initialLoadingView";
+        initialLoadingView->userInteractionEnabled = false;
+        initialLoadingView->autoresizingMask = bufferingView->autoresizingMask;
+        const auto bounds = view()->bounds();
+        initialLoadingView->setCenter({bounds.size.width / 2, bounds.size.height / 2});
+        view()->insertSubviewBelow(initialLoadingView, bufferingView.get());
+    }
+    startupRingLoading_ = true;
+    initialLoadingView->didBeginLoading();
+}
+
+// The start has taken long: the spinner shows over the ring.
+void QVPlayerViewController::_startupRingDidStall() {
+    if (!initialPlayerIndicatorEnabled_) {
+        return;
+    }
+    startupRingLoading_ = false;
+    bufferingView->setHidden(false);
+}
+
+void QVPlayerViewController::_finishStartupRing() {
+    startupRingLoading_ = false;
+    bufferingView->setHidden(false);
+    if (initialLoadingView) {
+        initialLoadingView->didFinishLoading();
+    }
+}
+
+void QVPlayerViewController::_removeStartupRing() {
+    startupRingLoading_ = false;
+    if (initialLoadingView) {
+        initialLoadingView->removeFromSuperview();
+        initialLoadingView.reset();
+    }
+}
+
+void QVPlayerViewController::_renderCuePoints() {
+    std::vector<double> times;
+    for (const auto& cuePoint : video()->cuePoints) {
+        if (cuePoint && cuePoint->time) {
+            times.push_back(*cuePoint->time);
+        }
+    }
+    progressSlider->setTickMarkPercentages(
+        QVPlayerScrubber::tickMarksForCuePoints(times, video()->duration.value_or(0)));
 }
 
 void QVPlayerViewController::_setElapsedTime(double seconds) {

@@ -130,8 +130,7 @@ void QVPlayerViewController::_setExternalPlaybackMessage(
 }
 
 bool QVPlayerViewController::_externalPlaybackKeepsControls() const {
-    return (airPlay_ && airPlay_->airPlayActive()) ||
-           playbackState() == QVPlayerPlaybackStateCasting;
+    return _airPlayIsActive() || playbackState() == QVPlayerPlaybackStateCasting;
 }
 
 void QVPlayerViewController::viewDidLayoutSubviews() {

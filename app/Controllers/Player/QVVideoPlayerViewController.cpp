@@ -1,8 +1,12 @@
 #include "app/Controllers/Player/QVVideoPlayerViewController.h"
 
+#include <cmath>
+
 #include "app/Controllers/Player/QVPlayerViewController.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Weakly.h"
 #include "shared/DataManagers/QVContentDataManager.h"
+#include "shared/Helpers/QVAnalyticsHelper.h"
 
 QVVideoPlayerViewController::QVVideoPlayerViewController(std::shared_ptr<QVVideoObject> video,
                                                          ClosedBlock closedBlock)
@@ -39,6 +43,12 @@ void QVVideoPlayerViewController::viewDidLoad() {
 }
 
 void QVVideoPlayerViewController::_setUpForRequest() {
+    const std::weak_ptr<QVVideoPlayerViewController> weak = sharedAs<QVVideoPlayerViewController>();
+    readyObservation_ = NSNotificationCenter::defaultCenter().observe(
+        kQVPlayerBecameReadyNotification, nullptr,
+        weakly(weak, [](QVVideoPlayerViewController& self, const NSNotification&) {
+            self._playerBecameReady();
+        }));
     const double resumeTime = resumePositionForVideo(*request_->video);
     // The old player goes (its release tears it down without a report) before the new one.
     if (const auto old = std::exchange(playerController_, nullptr)) {
@@ -54,6 +64,32 @@ void QVVideoPlayerViewController::_setUpForRequest() {
         UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
     view()->addSubview(playerView);
     playerController_->didMoveToParentViewController(this);
+    startupTime_ = Clock::current().now();
+    _reportPlay(resumeTime);
+}
+
+void QVVideoPlayerViewController::_reportPlay(double resumeTime) {
+    const bool resumed = resumeTime > 0;
+    const auto& video = request_->video;
+    QVAnalyticsHelper::sendAction(
+        QVAnalyticsActionVideoPlay,
+        QVAnalyticsHelper::upNextAnalyticsParametersForRequest(
+            *request_,
+            QVAnalyticsHelper::populateParameters(nlohmann::json::object(),
+                                                  QVAnalyticsActionVideoPlay, video, 0, resumed)));
+    QVAnalyticsHelper::sendPageChange(
+        QVAnalyticsPageChangeVideoPlay, QVAnalyticsPageEpisodePage,
+        QVAnalyticsHelper::populateParameters(nlohmann::json::object(),
+                                              QVAnalyticsPageChangeVideoPlay, video, resumed));
+}
+
+// The first ready of each new player tells how long it took to start.
+void QVVideoPlayerViewController::_playerBecameReady() {
+    readyObservation_.cancel();
+    QVAnalyticsHelper::sendAction(
+        QVAnalyticsActionPlayerReady,
+        {{"player-startup-time",
+          static_cast<long>(std::trunc(Clock::current().now() - startupTime_))}});
 }
 
 void QVVideoPlayerViewController::_requestedNewVideo(const NSNotification& notification) {

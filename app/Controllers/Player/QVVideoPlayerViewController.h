@@ -40,8 +40,13 @@ class QVVideoPlayerViewController : public QVBaseViewController {
     std::shared_ptr<QVVideoRequest> request_;
     ClosedBlock playerClosedBlock_;
     std::shared_ptr<QVPlayerViewController> playerController_;
+    // When the current player was embedded (seconds since 1970).
+    double startupTime_ = 0;
     std::vector<NSNotificationCenter::Observation> observations_;
+    NSNotificationCenter::Observation readyObservation_;
 
     void _setUpForRequest();
+    void _reportPlay(double resumeTime);
+    void _playerBecameReady();
     void _requestedNewVideo(const NSNotification& notification);
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/foundation/DeviceProfile.h"
+#include "tests/support/DeviceProfileScope.h"
 
 // The devices the style sheet tells apart: a phone of each screen-size bucket and a tablet.
 inline DeviceProfile phoneOfWidth(CGFloat width, CGFloat height) {
@@ -34,12 +35,3 @@ inline DeviceProfile largeTabletInLandscape() {
     profile.screenSize = {1366, 1024};
     return profile;
 }
-
-// Installs a device for the life of the scope, then the default phone again.
-class DeviceProfileScope {
-  public:
-    explicit DeviceProfileScope(const DeviceProfile& profile) { DeviceProfile::install(profile); }
-    ~DeviceProfileScope() { DeviceProfile::install(DeviceProfile::phone()); }
-    DeviceProfileScope(const DeviceProfileScope&) = delete;
-    DeviceProfileScope& operator=(const DeviceProfileScope&) = delete;
-};

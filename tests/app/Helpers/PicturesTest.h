@@ -1,11 +1,7 @@
 #pragma once
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 
 #include "app/Helpers/QVStyleHelper.h"
@@ -14,38 +10,14 @@
 #include "platform/ui/TextLayoutEngine.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
-#include "platform/ui/render/CairoBitmap.h"
 #include "platform/ui/render/ScreenSnapshot.h"
 #include "platform/ui/render/UIRenderer.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
 #include "tests/platform/ui/UITestEnvironment.h"
 #include "tests/platform/ui/render/PixelTesting.h"
+#include "tests/support/PictureDevices.h"
 
 namespace lumora::test {
-
-struct PictureDevice {
-    const char* name;
-    DeviceProfile profile;
-};
-
-inline void PrintTo(const PictureDevice& device, std::ostream* out) {
-    *out << device.name;
-}
-
-// The devices every picture is drawn on: a small phone, a large phone and a pad.
-inline auto pictureDevices() {
-    DeviceProfile pad = DeviceProfile::pad();
-    pad.screenSize = {1024, 1366};
-    return testing::Values(PictureDevice{"small-phone", smallPhone()},
-                           PictureDevice{"large-phone", phoneOfWidth(414, 896)},
-                           PictureDevice{"pad", pad});
-}
-
-inline std::string pictureDeviceName(const testing::TestParamInfo<PictureDevice>& info) {
-    std::string name = info.param.name;
-    std::replace(name.begin(), name.end(), '-', '_');
-    return name;
-}
 
 // A test that draws the screen with the real renderer on each picture device, over a black main
 // window.
@@ -73,10 +45,7 @@ class PicturesTest : public UITest, public testing::WithParamInterface<PictureDe
             window->layoutIfNeeded();
         }
         CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen(2);
-        if (const char* folder = std::getenv("LUMORA_PICTURES_DIR")) {
-            CairoBitmap::writePNG(
-                bitmap, std::filesystem::path(folder) / (what + "-" + GetParam().name + ".png"));
-        }
+        keepPicture(bitmap, what, GetParam());
         return bitmap;
     }
 

@@ -1,57 +1,39 @@
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/media/AVPlayerViewController.h"
 #include "platform/ui/TextLayoutEngine.h"
 #include "platform/ui/UIWindow.h"
-#include "platform/ui/render/CairoBitmap.h"
 #include "platform/ui/render/ScreenSnapshot.h"
 #include "platform/ui/render/UIRenderer.h"
 #include "tests/platform/media/MediaScenario.h"
 #include "tests/platform/ui/render/PixelTesting.h"
+#include "tests/support/DeviceProfileScope.h"
+#include "tests/support/PictureDevices.h"
 
 namespace lumora::test {
 namespace {
 
-struct Screen {
-    const char* name;
-    CGSize size;
-    bool pad;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out) {
-    *out << screen.name;
-}
-
 // The full-screen player drawn on a small phone, a large phone and a pad.
-class AVPlayerPicturesTest : public MediaScenario, public testing::WithParamInterface<Screen> {
+class AVPlayerPicturesTest : public MediaScenario,
+                             public testing::WithParamInterface<PictureDevice> {
   protected:
-    AVPlayerPicturesTest() {
-        DeviceProfile profile = GetParam().pad ? DeviceProfile::pad() : DeviceProfile::phone();
-        profile.screenSize = GetParam().size;
-        DeviceProfile::install(profile);
+    AVPlayerPicturesTest() : device_(GetParam().profile) {
         UIRenderer::install();
         window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
     }
     ~AVPlayerPicturesTest() override {
         window->setHidden(true);
         TextLayoutEngine::install(nullptr);
-        DeviceProfile::install(DeviceProfile::phone());
     }
 
     CGBitmap picture(const std::string& what) {
         window->makeKeyAndVisible();
         window->layoutIfNeeded();
         CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen(2);
-        if (const char* folder = std::getenv("LUMORA_PICTURES_DIR")) {
-            CairoBitmap::writePNG(
-                bitmap, std::filesystem::path(folder) / (what + "-" + GetParam().name + ".png"));
-        }
+        keepPicture(bitmap, what, GetParam());
         return bitmap;
     }
 
@@ -67,6 +49,7 @@ class AVPlayerPicturesTest : public MediaScenario, public testing::WithParamInte
         return found;
     }
 
+    DeviceProfileScope device_;
     std::shared_ptr<UIWindow> window;
 };
 
@@ -98,15 +81,7 @@ TEST_P(AVPlayerPicturesTest, AStreamThatFailsShowsTheSystemsMessage) {
     EXPECT_GT(whiteIn(bitmap, 0.45, 0.55), 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, AVPlayerPicturesTest,
-                         testing::Values(Screen{"small-phone", {320, 568}, false},
-                                         Screen{"large-phone", {414, 896}, false},
-                                         Screen{"pad", {1024, 1366}, true}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::erase(name, '-');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, AVPlayerPicturesTest, pictureDevices(), pictureDeviceName);
 
 }  // namespace
 }  // namespace lumora::test

@@ -1,10 +1,7 @@
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/playerlibrary/PLAdDisplayContainer.h"
 #include "platform/playerlibrary/PLPlaybackManager.h"
@@ -12,43 +9,32 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
-#include "platform/ui/render/CairoBitmap.h"
 #include "platform/ui/render/ScreenSnapshot.h"
 #include "platform/ui/render/UIRenderer.h"
 #include "tests/platform/media/MediaScenario.h"
 #include "tests/platform/ui/render/PixelTesting.h"
+#include "tests/support/DeviceProfileScope.h"
+#include "tests/support/PictureDevices.h"
 
 namespace lumora::test {
 namespace {
 
-struct Screen {
-    const char* name;
-    CGSize size;
-    bool pad;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out) {
-    *out << screen.name;
-}
-
 // The library's video view with the plugin's ad band over it during the pre-roll, on a small
 // phone, a large phone and a pad turned to landscape (players play in landscape).
-class PLAdDisplayPicturesTest : public MediaScenario, public testing::WithParamInterface<Screen> {
+class PLAdDisplayPicturesTest : public MediaScenario,
+                                public testing::WithParamInterface<PictureDevice> {
   protected:
-    PLAdDisplayPicturesTest() {
-        DeviceProfile profile = GetParam().pad ? DeviceProfile::pad() : DeviceProfile::phone();
-        profile.screenSize = {GetParam().size.height, GetParam().size.width};
-        DeviceProfile::install(profile);
+    PLAdDisplayPicturesTest() : device_(GetParam().profile) {
         UIRenderer::install();
         window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
     }
     ~PLAdDisplayPicturesTest() override {
         window->setHidden(true);
         TextLayoutEngine::install(nullptr);
-        DeviceProfile::install(DeviceProfile::phone());
         UIApplication::resetSharedApplication();
     }
 
+    DeviceProfileScope device_;
     std::shared_ptr<UIWindow> window;
 };
 
@@ -74,10 +60,7 @@ TEST_P(PLAdDisplayPicturesTest, TheAdvertPlaysWithTheBandAtTheBottomLeft) {
     window->makeKeyAndVisible();
     window->layoutIfNeeded();
     const auto bitmap = ScreenSnapshot::bitmapOfScreen(2);
-    if (const char* folder = std::getenv("LUMORA_PICTURES_DIR")) {
-        CairoBitmap::writePNG(bitmap, std::filesystem::path(folder) /
-                                          ("ad-band-" + std::string(GetParam().name) + ".png"));
-    }
+    keepPicture(bitmap, "ad-band", GetParam());
     const auto band = container->adBand();
     ASSERT_NE(band, nullptr);
     const auto frame = band->frame();
@@ -95,15 +78,7 @@ TEST_P(PLAdDisplayPicturesTest, TheAdvertPlaysWithTheBandAtTheBottomLeft) {
               container->clickThroughURL());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, PLAdDisplayPicturesTest,
-                         testing::Values(Screen{"small-phone", {320, 568}, false},
-                                         Screen{"large-phone", {414, 896}, false},
-                                         Screen{"pad", {1024, 1366}, true}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::erase(name, '-');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, PLAdDisplayPicturesTest, pictureDevices(true), pictureDeviceName);
 
 }  // namespace
 }  // namespace lumora::test

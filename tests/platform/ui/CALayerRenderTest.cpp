@@ -82,6 +82,33 @@ TEST(CALayerRenderTest, ShapeAndGradientLayersDrawTheirContent) {
                             "gradient 2 colours (10,0) to (10,40)", "restore", "restore"));
 }
 
+TEST(CALayerRenderTest, AShapeStrokesOnlyItsPartBetweenStrokeStartAndEnd) {
+    const auto shape = CAShapeLayer::layer();
+    shape->bounds = CGRectMake(0, 0, 80, 80);
+    shape->path = UIBezierPath::bezierPathWithOvalInRect(CGRectMake(0, 0, 80, 80)).CGPath();
+    shape->fillColor = UIColor::clearColor();
+    shape->strokeColor = UIColor::whiteColor();
+    shape->stroke.lineWidth = 5;
+    // The first quarter of the circle runs from its right-hand point down to its bottom.
+    shape->strokeEnd = 0.25;
+    RecordingContext quarter;
+    shape->renderInContext(quarter);
+    EXPECT_THAT(quarter.calls,
+                ElementsAre("save", "stroke [40,40 40x40] rgba(1,1,1,1) width 5", "restore"));
+    const auto part = shape->path->trimmed(0.25, 0.5);
+    EXPECT_NEAR(part.elements().front().points[0].x, 40, 0.01);
+    EXPECT_NEAR(part.elements().front().points[0].y, 80, 0.01);
+    EXPECT_NEAR(part.currentPoint().x, 0, 0.01);
+    // Nothing is stroked when the part is empty, and out-of-range fractions are clamped.
+    shape->strokeEnd = 0;
+    RecordingContext none;
+    shape->renderInContext(none);
+    EXPECT_THAT(none.calls, ElementsAre("save", "restore"));
+    const CGRect whole = shape->path->trimmed(-1, 2).boundingBox();
+    EXPECT_NEAR(whole.size.width, 80, 1e-6);
+    EXPECT_NEAR(whole.size.height, 80, 1e-6);
+}
+
 TEST(CALayerRenderTest, LabelsAndImageViewsDrawThroughTheirLayers) {
     const auto label = std::make_shared<UILabel>(CGRectMake(0, 0, 200, 50));
     label->setFont(UIFont::systemFontOfSize(10));

@@ -138,7 +138,7 @@ TEST_F(QVLivestreamViewControllerTest, ATapPlaysWhatIsOnAirAtTheTap) {
     EXPECT_EQ(player->liveBroadcast()->title, "Night Ward");
     EXPECT_FALSE(table().indexPathForSelectedRow().has_value());
     advance(0.3);
-    player->close();
+    player->dismissViewControllerAnimated(true, nullptr);
     advance(0.3);
     ASSERT_EQ(presented(), nullptr);
 

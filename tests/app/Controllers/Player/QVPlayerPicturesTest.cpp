@@ -1,56 +1,52 @@
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "app/Controllers/Player/QVLiveStreamPlayerViewController.h"
 #include "app/Controllers/Player/QVPlayerViewController.h"
-#include "platform/foundation/DeviceProfile.h"
+#include "app/Views/QVNibs.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/TextLayoutEngine.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
-#include "platform/ui/render/CairoBitmap.h"
 #include "platform/ui/render/ScreenSnapshot.h"
 #include "platform/ui/render/UIRenderer.h"
+#include "shared/Models/QVLiveBroadcast.h"
 #include "tests/platform/media/MediaScenario.h"
+#include "tests/platform/ui/render/PixelTesting.h"
+#include "tests/support/DeviceProfileScope.h"
+#include "tests/support/PictureDevices.h"
 
 namespace lumora::test {
 namespace {
 
-struct Screen {
-    const char* name;
-    CGSize size;
-    bool pad;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out) {
-    *out << screen.name;
-}
-
-// The player in landscape with its controls shown, during the pre-roll, and in the error panel;
-// kept as pictures when LUMORA_PICTURES_DIR names a folder.
-class QVPlayerPicturesTest : public MediaScenario, public testing::WithParamInterface<Screen> {
+// The player in landscape: starting with its ring, with its controls and the scrubber's ad-break
+// ticks, during the pre-roll and in the error panel; and the live player. Kept as pictures when
+// LUMORA_PICTURES_DIR names a folder.
+class QVPlayerPicturesTest : public MediaScenario,
+                             public testing::WithParamInterface<PictureDevice> {
   protected:
-    QVPlayerPicturesTest() {
-        DeviceProfile profile = GetParam().pad ? DeviceProfile::pad() : DeviceProfile::phone();
-        profile.screenSize = {GetParam().size.height, GetParam().size.width};
-        DeviceProfile::install(profile);
+    QVPlayerPicturesTest() : device_(GetParam().profile) {
         UIRenderer::install();
+        QVRegisterNibs();
         window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
     }
     ~QVPlayerPicturesTest() override {
         window->setHidden(true);
         TextLayoutEngine::install(nullptr);
-        DeviceProfile::install(DeviceProfile::phone());
         UIApplication::resetSharedApplication();
     }
 
-    std::shared_ptr<QVPlayerViewController> open(bool withAds) {
+    std::shared_ptr<QVPlayerViewController> open(bool withAds, bool settle = true) {
         auto video = std::make_shared<QVVideoObject>();
         video->videoId = "hl-s01e01";
         video->duration = 2640;
+        for (const double time : {0.0, 818.0, 1690.0}) {
+            auto cuePoint = std::make_shared<QVVideoCuePoint>();
+            cuePoint->time = time;
+            video->cuePoints.push_back(cuePoint);
+        }
         video->videoRenditions = std::make_shared<QVVideoRendition>();
         if (withAds) {
             video->videoRenditions->once = std::make_shared<QVOnceRendition>();
@@ -65,29 +61,69 @@ class QVPlayerPicturesTest : public MediaScenario, public testing::WithParamInte
         auto player = std::make_shared<QVPlayerViewController>(request, -1);
         window->setRootViewController(player);
         window->makeKeyAndVisible();
-        pump();
+        if (settle) {
+            pump();
+        }
         return player;
     }
 
-    void keep(const std::string& name) {
+    CGBitmap keep(const std::string& name) {
         window->layoutIfNeeded();
         const auto bitmap = ScreenSnapshot::bitmapOfScreen(2);
-        if (const char* folder = std::getenv("LUMORA_PICTURES_DIR")) {
-            CairoBitmap::writePNG(bitmap, std::filesystem::path(folder) /
-                                              ("player-" + name + "-" + GetParam().name + ".png"));
-        }
+        keepPicture(bitmap, "player-" + name, GetParam());
+        return bitmap;
     }
 
+    // Some pixel of `view`'s area (at scale 2) passes `test`.
+    static bool anyIn(const CGBitmap& bitmap, const UIView& view, bool (*test)(Pixel)) {
+        const CGRect frame = view.convertRectToView(view.bounds(), nullptr);
+        for (int y = static_cast<int>(frame.origin.y * 2); y < CGRectGetMaxY(frame) * 2; ++y) {
+            for (int x = static_cast<int>(frame.origin.x * 2); x < CGRectGetMaxX(frame) * 2; ++x) {
+                if (test(pixelAt(bitmap, x, y))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+    static bool pink(Pixel p) { return p.red > 200 && p.green < 80 && p.blue < 140; }
+
+    DeviceProfileScope device_;
     std::shared_ptr<UIWindow> window;
 };
 
-TEST_P(QVPlayerPicturesTest, ControlsAdvertAndErrorPanel) {
+TEST_P(QVPlayerPicturesTest, TheRingWhileTheStreamStarts) {
+    // The first segment comes late, so the ring is caught filling.
+    server->media().faults().set("hl-s01e01", {.stalledSegment = 0, .stallSeconds = 1});
+    const auto player = open(false, false);
+    for (int tick = 0; tick < 30; ++tick) {
+        clock.advance(0.1);
+        RunLoop::main().drain();
+    }
+    const auto ring = player->initialLoadingView;
+    ASSERT_NE(ring, nullptr);
+    const auto bitmap = keep("ring");
+    EXPECT_TRUE(anyIn(bitmap, *ring, pink));
+    // Centred on the screen.
+    const CGRect frame = ring->convertRectToView(ring->bounds(), nullptr);
+    EXPECT_NEAR(CGRectGetMidX(frame), window->bounds().size.width / 2, 1);
+    EXPECT_NEAR(CGRectGetMidY(frame), window->bounds().size.height / 2, 1);
+    pump();
+}
+
+TEST_P(QVPlayerPicturesTest, ControlsWithTheAdBreakTicksAdvertAndErrorPanel) {
     auto player = open(false);
     play(3);
     player->fadeInControls();
-    play(0.4);
+    player->scrubToTime(1000, false);
+    pump();
+    play(0.5);
     EXPECT_EQ(player->bottomContainerBar->alpha(), 1);
-    keep("controls");
+    const auto bitmap = keep("controls");
+    const auto& slider = *player->progressSlider;
+    EXPECT_TRUE(anyIn(bitmap, slider, pink));
+    // The plain stream carries no breaks: its slider has no ticks.
+    EXPECT_TRUE(slider.tickMarkPercentages().empty());
 
     player = open(true);
     play(2);
@@ -99,15 +135,36 @@ TEST_P(QVPlayerPicturesTest, ControlsAdvertAndErrorPanel) {
     EXPECT_FALSE(player->errorView->isHidden());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, QVPlayerPicturesTest,
-                         testing::Values(Screen{"small-phone", {320, 568}, false},
-                                         Screen{"large-phone", {414, 896}, false},
-                                         Screen{"pad", {1024, 1366}, true}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+TEST_P(QVPlayerPicturesTest, TheScrubberShowsATickAtEachBreak) {
+    auto player = open(true);
+    play(17);
+    player->fadeInControls();
+    play(0.4);
+    const auto& slider = *player->progressSlider;
+    ASSERT_EQ(slider.tickMarkPercentages().size(), 3u);
+    EXPECT_NEAR(slider.tickMarkPercentages()[1], 818.0 / 2640, 1e-9);
+    keep("scrubber");
+}
+
+TEST_P(QVPlayerPicturesTest, TheLivePlayerShowsTheChannel) {
+    auto broadcast = std::make_shared<QVLiveBroadcast>();
+    broadcast->title = "Night Ward";
+    broadcast->channelName = "Vela One";
+    broadcast->liveStreamRendition = std::make_shared<QVVideoCloudRendition>();
+    broadcast->liveStreamRendition->hlsUrl = url("live/vela-one/master.m3u8");
+    const auto root = std::make_shared<UIViewController>();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    const auto live = std::make_shared<QVLiveStreamPlayerViewController>(broadcast);
+    root->presentViewController(live, true);
+    pump();
+    play(2);
+    EXPECT_GT(live->player()->rate(), 0);
+    EXPECT_FALSE(live->isShowingError());
+    keep("live");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, QVPlayerPicturesTest, pictureDevices(true), pictureDeviceName);
 
 }  // namespace
 }  // namespace lumora::test

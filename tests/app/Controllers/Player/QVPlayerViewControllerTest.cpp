@@ -1,6 +1,8 @@
 #include "app/Controllers/Player/QVPlayerViewController.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -8,11 +10,18 @@
 
 #include "app/Controllers/Player/QVVideoPlayerViewController.h"
 #include "app/Models/Prelogin/QVUserProfile.h"
+#include "app/Views/QVNibs.h"
+#include "platform/analytics/AudienceTracker.h"
+#include "platform/analytics/EventPipeline.h"
+#include "platform/analytics/ProductAnalytics.h"
 #include "platform/foundation/UIApplicationNotifications.h"
+#include "platform/media/AVAudioSession.h"
+#include "platform/media/AVPlayerItem.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/playerlibrary/PLPlaybackManager.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
+#include "shared/Helpers/QVAppParamsHelper.h"
 #include "shared/SessionManagers/QVContentSessionManager.h"
 #include "shared/SessionManagers/QVSessionState.h"
 #include "tests/platform/media/MediaScenario.h"
@@ -33,6 +42,7 @@ class QVPlayerViewControllerTest : public MediaScenario {
         profile->userId = "viewer-1";
         QVSessionState::sharedState()->currentUserProfile = profile;
         QVContentSessionManager::updateUserToken();
+        QVRegisterNibs();
         window = std::make_shared<UIWindow>(CGRect{{0, 0}, {568, 320}});
     }
     ~QVPlayerViewControllerTest() override {
@@ -60,13 +70,55 @@ class QVPlayerViewControllerTest : public MediaScenario {
         return video;
     }
 
-    void open(std::shared_ptr<QVVideoObject> video, double resumeTime) {
+    void open(std::shared_ptr<QVVideoObject> video, double resumeTime, bool settle = true) {
         auto request = std::make_shared<QVVideoRequest>();
         request->video = std::move(video);
         player = std::make_shared<QVPlayerViewController>(request, resumeTime);
         window->setRootViewController(player);
         window->makeKeyAndVisible();
+        if (settle) {
+            pump();
+        }
+    }
+
+    // Plays until `done` holds, for at most `seconds`.
+    bool playUntil(const std::function<bool()>& done, double seconds) {
+        for (double passed = 0; passed < seconds && !done(); passed += 0.1) {
+            play(0.1);
+        }
+        return done();
+    }
+
+    // The app's analytics go to the devserver's collector, with the detailed video events on.
+    void collectAnalytics() {
+        const std::string root = "https://127.0.0.1:" + std::to_string(server->port());
+        EventPipeline::setupWithConfiguration(EventPipelineConfiguration::configurationWithWriteKey(
+            "pipeline-key", NSURL::URLWithString(root + "/collect/pipeline")));
+        AudienceTracker::trackerWithConfigId("audience-config",
+                                             NSURL::URLWithString(root + "/collect/audience"));
+        auto appParams = std::make_shared<QVAppParams>();
+        appParams->analyticsConfiguration = std::make_shared<QVAnalyticsConfiguration>();
+        appParams->analyticsConfiguration->detailedVideoTracking = true;
+        QVAppParamsHelper::sharedInstance()->setAppParams(appParams);
+    }
+
+    // What reached the collector of `kind`: each event's name, page or page-change name.
+    std::vector<nlohmann::json> collected(devserver::AnalyticsCollector::Kind kind) {
+        EventPipeline::sharedPipeline()->flush();
+        AudienceTracker::sharedTracker()->flush();
         pump();
+        return server->analytics().events(kind);
+    }
+
+    static std::vector<nlohmann::json> named(const std::vector<nlohmann::json>& events,
+                                             const std::string& key, const std::string& name) {
+        std::vector<nlohmann::json> found;
+        for (const auto& event : events) {
+            if (event.value(key, std::string()) == name) {
+                found.push_back(event);
+            }
+        }
+        return found;
     }
 
     int reports() const { return server->requestCount("user/history"); }
@@ -148,10 +200,15 @@ TEST_F(QVPlayerViewControllerTest, TheNetworkGoingAndComingBackShowsTheErrorThen
     EXPECT_FALSE(player->errorView->isHidden());
     EXPECT_EQ(player->currentPlayer()->rate(), 0);
 
+    const auto firstRing = player->initialLoadingView;
     network.setStatus(NetworkReachabilityStatus::ReachableViaWiFi);
     play(0.4);
     pump();
     EXPECT_EQ(player->errorView->alpha(), 0);
+    // The retry starts the stream anew, with a ring of its own.
+    ASSERT_NE(player->initialLoadingView, nullptr);
+    EXPECT_NE(player->initialLoadingView, firstRing);
+    EXPECT_FALSE(player->initialLoadingView->isHidden());
     play(2);
     EXPECT_NEAR(player->videoElapsedTime(), 6, 1.1);
 }
@@ -163,6 +220,29 @@ TEST_F(QVPlayerViewControllerTest, AVideoWithoutAPlayableRenditionShowsThePlayba
     EXPECT_EQ(player->playbackState(), QVPlayerPlaybackStateNone);
     EXPECT_EQ(player->errorState(), QVPlayerErrorStatePlayback);
     EXPECT_FALSE(player->progressSlider->isEnabled());
+}
+
+TEST_F(QVPlayerViewControllerTest, EachErrorStateShowsItsMessageAndIcon) {
+    open(episode(false), -1);
+    const struct {
+        QVPlayerErrorState state;
+        std::string icon;
+        float iconAlpha;
+    } cases[] = {{QVPlayerErrorStateGeoblocked, "ic_geoblocked", 0.6f},
+                 {QVPlayerErrorStatePlayback, "ic_playback_error", 1},
+                 {QVPlayerErrorStateCannotCast, "ic_player_exclamation", 1}};
+    for (const auto& test : cases) {
+        player->setErrorState(test.state);
+        EXPECT_FALSE(player->errorView->isHidden());
+        EXPECT_EQ(player->errorView->alpha(), 1);
+        EXPECT_FALSE(player->errorMessageLabel->text().value_or("").empty());
+        ASSERT_NE(player->errorIconView->image(), nullptr);
+        EXPECT_EQ(player->errorIconView->image()->name(), test.icon);
+        EXPECT_FLOAT_EQ(player->errorIconView->alpha(), test.iconAlpha);
+        EXPECT_FALSE(player->progressSlider->isEnabled());
+    }
+    player->setErrorState(QVPlayerErrorStateNone);
+    EXPECT_TRUE(player->errorView->isHidden());
 }
 
 TEST_F(QVPlayerViewControllerTest, SkipsStayInsideTheVideo) {
@@ -218,6 +298,179 @@ TEST_F(QVPlayerViewControllerTest, TheHostResumesFromTheWatchRecordAndSwapsPlaye
         kQVPlayerRequestedNewVideoNotification, nullptr);
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(host->playerController(), current);
+}
+
+TEST_F(QVPlayerViewControllerTest, AStartStillLoadingAfterNineSecondsShowsTheSpinnerOverTheRing) {
+    // The first segment answers two seconds late (real time); the ring runs on the test's clock.
+    server->media().faults().set("hl-s01e01", {.stalledSegment = 0, .stallSeconds = 2});
+    open(episode(false), -1, false);
+    const auto ring = player->initialLoadingView;
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->isHidden());
+    for (int tick = 0; tick < 90; ++tick) {
+        clock.advance(0.1);
+        RunLoop::main().drain();
+    }
+    // Buffering has begun, but the ring stands for it until the start stalls.
+    EXPECT_TRUE(player->bufferingView->isHidden());
+    EXPECT_NEAR(ring->lastProgress, 0.9, 1e-9);
+    clock.advance(0.1);
+    RunLoop::main().drain();
+    EXPECT_FALSE(player->bufferingView->isHidden());
+    EXPECT_FALSE(player->loadingAnimationView->isHidden());
+    EXPECT_EQ(ring->progressTimer, nullptr);
+
+    // Ready at last: the ring fills and fades away.
+    pump();
+    play(0.7);
+    EXPECT_EQ(player->initialLoadingView, ring);
+    EXPECT_EQ(ring->alpha(), 0);
+    EXPECT_GT(player->currentPlayer()->rate(), 0);
+}
+
+TEST_F(QVPlayerViewControllerTest, AFailedStreamResumesWhereItFailedOrShowsTheErrorWhenItCant) {
+    for (const bool adServiceFails : {false, true}) {
+        // A resume after a failure builds a new session, which asks the ad service again.
+        PLPlaybackManager::sharedManager().eventOrder.resumeMakesNewSession = true;
+        server->media().faults().set("hl-s01e01", {.failingSegment = 4});
+        open(episode(true), -1);
+        // The item's failure shows the error panel; the library's Fail that follows retries.
+        const auto failed = [&] { return player->errorState() == QVPlayerErrorStatePlayback; };
+        ASSERT_TRUE(playUntil(failed, 40))
+            << adServiceFails << " at " << player->videoElapsedTime();
+        const double failedAt = player->videoElapsedTime();
+        server->media().faults().clear();
+        if (adServiceFails) {
+            server->media().faults().set("hl-s01e01", {.adServiceFails = true});
+        }
+        play(3);
+        EXPECT_FALSE(player->isAttemptingResume());
+        if (adServiceFails) {
+            // ResumeFail: the error panel stays, and a tap on it is the way to try again.
+            EXPECT_EQ(player->errorState(), QVPlayerErrorStatePlayback);
+            EXPECT_EQ(player->errorView->alpha(), 1);
+            EXPECT_FALSE(player->errorView->isHidden());
+        } else {
+            // ResumeComplete: playing again from where it failed, the panel faded away.
+            EXPECT_EQ(player->errorView->alpha(), 0);
+            EXPECT_GT(player->currentPlayer()->rate(), 0);
+            EXPECT_NEAR(player->videoElapsedTime(), failedAt + 2.7, 1);
+        }
+        player.reset();
+        window->setRootViewController(nullptr);
+        server->media().faults().clear();
+    }
+}
+
+TEST_F(QVPlayerViewControllerTest, APlayWithAPreRollReportsItsEventsToTheCollector) {
+    collectAnalytics();
+    auto video = episode(true);
+    video->showId = "harbour-lights";
+    video->showTitle = "Harbour Lights";
+    video->name = "Pilot";
+    int closed = 0;
+    const auto host = std::make_shared<QVVideoPlayerViewController>(
+        video, [&](const std::shared_ptr<QVVideoObject>&) { ++closed; });
+    window->setRootViewController(host);
+    window->makeKeyAndVisible();
+    pump();
+    play(17);
+    host->playerController()->exitFullscreenAction();
+    pump();
+    EXPECT_EQ(closed, 1);
+
+    using Kind = devserver::AnalyticsCollector::Kind;
+    const auto actions = collected(Kind::Pipeline);
+    const auto action = [&](const std::string& name) { return named(actions, "event", name); };
+    ASSERT_EQ(action("video-play").size(), 1u);
+    EXPECT_EQ(action("video-play")[0]["properties"].value("endpoint", ""), "Pelago App");
+    ASSERT_EQ(action("player-ready").size(), 1u);
+    EXPECT_EQ(action("player-ready")[0]["properties"]["player-startup-time"], 0);
+    ASSERT_EQ(action("ad-pod-start").size(), 1u);
+    EXPECT_EQ(action("ad-pod-start")[0]["properties"]["ad-pod"], "preroll");
+    EXPECT_EQ(action("ad-start").size(), 2u);
+    ASSERT_EQ(action("ad-pod-end").size(), 1u);
+    EXPECT_EQ(action("ad-pod-end")[0]["properties"]["num-ads-delivered"], 2);
+    // Media-begin follows the pre-roll, once.
+    EXPECT_EQ(action("media-begin").size(), 1u);
+    EXPECT_EQ(action("video-stop").size(), 1u);
+    EXPECT_TRUE(action("video-play-error").empty());
+
+    const auto pages = collected(Kind::Audience);
+    const auto episodePages = named(pages, "page", "episode-page");
+    ASSERT_FALSE(episodePages.empty());
+    // The page view of the player itself (the play's page change comes first).
+    const auto viewed = std::find_if(
+        episodePages.begin(), episodePages.end(),
+        [](const auto& page) { return page["pageAttributes"].contains("show-title"); });
+    ASSERT_NE(viewed, episodePages.end());
+    const auto& view = (*viewed)["pageAttributes"];
+    EXPECT_EQ(view.value("show-title", ""), "Harbour Lights");
+    EXPECT_EQ(view.value("episode-title", ""), "Pilot");
+    EXPECT_EQ(view.value("brightcove-id", ""), "6100001");
+    EXPECT_EQ(view.value("video-type", "?"), "");
+    std::vector<std::string> pageChanges;
+    for (const auto& page : episodePages) {
+        for (const std::string change : {"video-play", "media-begin", "ad-pod-end"}) {
+            if (page["pageAttributes"].contains(change + "_event-type")) {
+                pageChanges.push_back(change);
+            }
+        }
+    }
+    EXPECT_EQ(pageChanges, (std::vector<std::string>{"video-play", "media-begin", "ad-pod-end"}));
+
+    // The video session is a timed event, ended with the titles when the player closes.
+    const auto sessions =
+        named(ProductAnalytics::sharedInstance()->recorded(), "event", "video-session");
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0]["properties"].value("episode-title", ""), "Pilot");
+}
+
+TEST_F(QVPlayerViewControllerTest, ResumingInsideTheVideoNeverSendsMediaBegin) {
+    collectAnalytics();
+    open(episode(false), 42.5);
+    play(3);
+    EXPECT_NEAR(player->videoElapsedTime(), 44, 1.1);
+    player->exitFullscreenAction();
+    pump();
+    const auto actions = collected(devserver::AnalyticsCollector::Kind::Pipeline);
+    EXPECT_TRUE(named(actions, "event", "media-begin").empty());
+    EXPECT_EQ(named(actions, "event", "video-stop").size(), 1u);
+}
+
+TEST_F(QVPlayerViewControllerTest, InTheBackgroundAnAirPlayRouteKeepsTheVideoPlaying) {
+    collectAnalytics();
+    const auto exits = [&] {
+        return named(collected(devserver::AnalyticsCollector::Kind::Pipeline), "event",
+                     "video-multitask-exit")
+            .size();
+    };
+    for (const bool airPlay : {false, true}) {
+        const auto exitsBefore = exits();
+        if (airPlay) {
+            AVAudioSession::sharedInstance().connectAirPlay("Living Room", true);
+        }
+        open(episode(false), -1);
+        play(3);
+        const int before = reports();
+        NSNotificationCenter::defaultCenter().postNotificationName(
+            UIApplicationDidEnterBackgroundNotification);
+        pump();
+        // The watch position is reported either way, inside a background task that ends.
+        EXPECT_EQ(reports() - before, 1) << airPlay;
+        EXPECT_EQ(UIApplication::sharedApplication().openBackgroundTaskCount(), 0u);
+        EXPECT_EQ(player->currentPlayer()->rate() > 0, airPlay);
+        EXPECT_EQ(exits() - exitsBefore, airPlay ? 0u : 1u);
+        // With AirPlay the controls stay on screen.
+        player->fadeInControls();
+        player->playerTappedAction();
+        play(0.4);
+        EXPECT_EQ(player->bottomContainerBar->alpha() == 1, airPlay);
+
+        AVAudioSession::sharedInstance().disconnectAirPlay();
+        player.reset();
+        window->setRootViewController(nullptr);
+    }
 }
 
 }  // namespace
