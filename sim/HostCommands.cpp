@@ -203,6 +203,17 @@ void signOut(HostSession&, const std::string&, CommandDone done) {
         });
 }
 
+// What the devserver's identity service holds of an account, as one line of JSON.
+void printAccount(HostSession& session, const std::string& argument, CommandDone done) {
+    if (argument.empty()) {
+        done("account needs an e-mail address");
+        return;
+    }
+    std::printf("account %s: %s\n", argument.c_str(),
+                session.devServer.identity().accountRecord(argument).dump().c_str());
+    done(std::nullopt);
+}
+
 void doneNow(const CommandDone& done, bool succeeded, const std::string& error) {
     done(succeeded ? std::nullopt : std::optional<std::string>(error));
 }
@@ -342,6 +353,7 @@ const std::vector<HostCommand>& hostCommands() {
         {"push", "push JSON", sendPush},
         {"social", "social ACCOUNT | social cancel | social fail CODE", decideSocialSignIn},
         {"signout", "signout", signOut},
+        {"account", "account EMAIL", printAccount},
         {"background", "background",
          [](HostSession&, const std::string&, CommandDone done) {
              UIApplication::sharedApplication().enterBackground();

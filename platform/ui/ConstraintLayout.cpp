@@ -179,6 +179,12 @@ class SubviewPlacer {
             min && max && (!size || std::min(min->priority, max->priority) > size->priority);
         if (edgesOutrankSize) {
             span.size = max->value - min->value;
+            // Optional edges give way to the view's content: a label hanging from the sibling
+            // above keeps its own height, and pushes the siblings below it.
+            if (!size && intrinsic >= 0 &&
+                std::min(min->priority, max->priority) < UILayoutPriorityRequired) {
+                span.size = intrinsic;
+            }
         } else if (size) {
             span.size = size->value;
         } else if (min && center) {
@@ -261,10 +267,17 @@ void placeSubviews(UIView& superview) {
         return;
     }
     SubviewPlacer placer(superview, constraintsAround(superview));
-    // A second pass settles views placed against siblings that came later in the first.
-    for (int pass = 0; pass < 2; ++pass) {
+    // Views placed against siblings that come later settle in later passes: a chain of n views
+    // in any order settles within n passes; one more shows nothing moves.
+    for (std::size_t pass = 0; pass <= placed.size(); ++pass) {
+        bool moved = false;
         for (const auto& subview : placed) {
+            const CGRect before = subview->frame();
             placer.place(*subview);
+            moved = moved || before != subview->frame();
+        }
+        if (!moved) {
+            break;
         }
     }
 }

@@ -421,6 +421,12 @@ CGSize UIView::intrinsicContentSize() const {
     return {UIViewNoIntrinsicMetric, UIViewNoIntrinsicMetric};
 }
 
+void UIView::invalidateIntrinsicContentSize() {
+    for (UIView* view = this; view; view = view->superview_) {
+        view->setNeedsLayout();
+    }
+}
+
 void UIView::addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint) {
     addConstraints({constraint});
 }
@@ -446,7 +452,8 @@ void UIView::removeConstraint(const std::shared_ptr<NSLayoutConstraint>& constra
 
 void UIView::removeConstraints(
     const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints) {
-    for (const auto& constraint : constraints) {
+    // A copy: `constraints` may be this view's own list, which the loop shortens.
+    for (const auto& constraint : std::vector(constraints)) {
         const auto found = std::find(constraints_.begin(), constraints_.end(), constraint);
         if (found != constraints_.end()) {
             constraints_.erase(found);

@@ -132,6 +132,9 @@ class UIView : public UIResponder, public CALayerDelegate {
     void sizeToFit();
     // UIViewNoIntrinsicMetric where the view has no size of its own.
     virtual CGSize intrinsicContentSize() const;
+    // The intrinsic size changed: every superview lays out again at the next layout, since
+    // any of them may place a view whose size follows this one's.
+    void invalidateIntrinsicContentSize();
 
     void addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
     void addConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints);

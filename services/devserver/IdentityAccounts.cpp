@@ -652,6 +652,23 @@ json IdentityAccounts::sentMails(const std::string& email) const {
     return mails;
 }
 
+json IdentityAccounts::accountRecord(const std::string& email) {
+    const std::lock_guard lock(mutex_);
+    _dropExpired();
+    const auto* account = _accountWithLoginId(email);
+    if (!account) {
+        return nullptr;
+    }
+    const auto liveSessions =
+        std::count_if(sessions_.begin(), sessions_.end(),
+                      [&](const auto& entry) { return entry.second.uid == account->uid; });
+    return {{"registered", account->isRegistered},
+            {"loginProvider", account->loginProvider},
+            {"liveSessions", liveSessions},
+            {"profile", account->profile},
+            {"data", account->data}};
+}
+
 json IdentityAccounts::_logout(const Parameters&, const Session& session, const PasswordWork&) {
     if (session) {
         sessions_.erase(*session);

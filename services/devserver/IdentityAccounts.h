@@ -45,6 +45,11 @@ class IdentityAccounts {
     // {"to", "subject", "resetLink"}. The link's token lives only in the mail, never in a log.
     [[nodiscard]] nlohmann::json sentMails(const std::string& email) const;
 
+    // What the service holds of the account whose login id is `email`, for tests and the host:
+    // {"registered", "loginProvider", "liveSessions", "profile", "data"}, never its password;
+    // null when there is none.
+    [[nodiscard]] nlohmann::json accountRecord(const std::string& email);
+
   private:
     using Clock = std::chrono::system_clock;
     using Parameters = nlohmann::json;

@@ -45,6 +45,9 @@ class IdentityApi {
     [[nodiscard]] nlohmann::json sentMails(const std::string& email) const {
         return accounts_.sentMails(email);
     }
+    [[nodiscard]] nlohmann::json accountRecord(const std::string& email) {
+        return accounts_.accountRecord(email);
+    }
     // Revokes every session of the account (tests of an unauthorised session).
     void revokeSessions(const std::string& userId) { accounts_.revokeSessions(userId); }
 

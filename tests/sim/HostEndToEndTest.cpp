@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gmock/gmock.h>
+#include <nlohmann/json.hpp>
 
 #include "tests/platform/foundation/TemporaryFolder.h"
 
@@ -83,6 +84,97 @@ TEST(HostEndToEndTest, AFreshInstallSignsInWithASampleSocialAccountAndReachesHom
     EXPECT_THAT(run.output, HasSubstr("#logInWithFacebookButton"));
     EXPECT_THAT(run.output, HasSubstr("#dashboardCollection"));
     EXPECT_THAT(run.output, HasSubstr("lumora: error: social fail: social needs"));
+}
+
+// The line the `account` command printed for `email` after the `count`th time (0-based).
+std::string accountLine(const std::string& output, const std::string& email, int count) {
+    const std::string prefix = "account " + email + ": ";
+    std::size_t at = 0;
+    for (int seen = 0;; ++seen) {
+        at = output.find(prefix, at);
+        if (at == std::string::npos) {
+            return {};
+        }
+        if (seen == count) {
+            break;
+        }
+        at += prefix.size();
+    }
+    const auto start = at + prefix.size();
+    return output.substr(start, output.find('\n', start) - start);
+}
+
+TEST(HostEndToEndTest, ANewViewerRegistersByEmailSignsOutAndLogsInAgain) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--quit-when-done --device phone-small",
+                             "idle\n"
+                             "account nora@lumora.test\n"
+                             "tap #registerButton\n"
+                             "idle\n"
+                             "tap #emailAddressFieldView\n"
+                             "idle\n"
+                             "type nora@lumora.test\n"
+                             "tap #firstNameTextField\n"
+                             "type Nora\n"
+                             "tap #lastNameTextField\n"
+                             "type Newman\n"
+                             "tap #passwordFieldView\n"
+                             "type lumora-nora-3\n"
+                             "tap #birthYearFieldView\n"
+                             "key return\n"
+                             "drag #contentView 0 -400\n"
+                             "screenshot registration.png\n"
+                             "tap #termsAndConditionsTouchRegion\n"
+                             "tap #actionButton\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot account-created.png\n"
+                             "account nora@lumora.test\n"
+                             "tap #actionButton\n"
+                             "idle\n"
+                             "tree\n"
+                             "signout\n"
+                             "idle\n"
+                             "account nora@lumora.test\n"
+                             "tap #loginButton\n"
+                             "idle\n"
+                             "tap #emailFieldView\n"
+                             "idle\n"
+                             "type nora@lumora.test\n"
+                             "key return\n"
+                             "type lumora-nora-3\n"
+                             "tap #actionButton\n"
+                             "idle\n"
+                             "tree\n"
+                             "account nora@lumora.test\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("\"Welcome, Nora!\""));
+    const auto firstHome = run.output.find("#dashboardCollection");
+    ASSERT_NE(firstHome, std::string::npos) << run.output;
+    // Home again, in the last tree, after signing out and logging in by e-mail.
+    EXPECT_NE(run.output.find("#dashboardCollection", firstHome + 1), std::string::npos)
+        << run.output;
+    // The identity service's record at each step: none before; registered by e-mail with the
+    // typed profile and a live session; no session after signing out; one again after logging in.
+    EXPECT_EQ(accountLine(run.output, "nora@lumora.test", 0), "null");
+    const auto registered =
+        nlohmann::json::parse(accountLine(run.output, "nora@lumora.test", 1), nullptr, false);
+    ASSERT_TRUE(registered.is_object()) << run.output;
+    EXPECT_EQ(registered["registered"], true);
+    EXPECT_EQ(registered["loginProvider"], "site");
+    EXPECT_EQ(registered["liveSessions"], 1);
+    EXPECT_EQ(registered["profile"]["firstName"], "Nora");
+    EXPECT_EQ(registered["profile"]["lastName"], "Newman");
+    EXPECT_TRUE(registered["profile"]["birthYear"].is_number());
+    EXPECT_EQ(registered["data"]["terms"], true);
+    EXPECT_EQ(registered["data"]["third_party_share"], true);
+    EXPECT_THAT(registered.dump(), Not(HasSubstr("lumora-nora-3")));
+    const auto signedOut =
+        nlohmann::json::parse(accountLine(run.output, "nora@lumora.test", 2), nullptr, false);
+    EXPECT_EQ(signedOut["liveSessions"], 0) << run.output;
+    const auto loggedIn =
+        nlohmann::json::parse(accountLine(run.output, "nora@lumora.test", 3), nullptr, false);
+    EXPECT_EQ(loggedIn["liveSessions"], 1) << run.output;
 }
 
 TEST(HostEndToEndTest, ASignedInUserReachesHomeWhereAPushOpensItsShow) {

@@ -35,20 +35,21 @@ std::vector<std::shared_ptr<NSObject>> QVLoginLinkAccountsViewControllerNib(UINi
         {},
         {"H:|[banner]|", "H:|-(20)-[title]-(20)-|", "H:|-(20)-[description]-(20)-|",
          "H:|-(20)-[divider]-(20)-|", "H:|-(20)-[password]-(20)-|", "H:|-(20)-[forgot]-(20)-|",
-         "H:|-(20)-[tap]-(20)-|", "V:|[banner]", "V:[title]-(8)-[description]",
-         "V:[divider(1)][password]", "V:[forgot(20)]-(28)-|"});
+         "H:|-(20)-[tap]-(20)-|", "V:|[banner]", "V:[title]-(8@999)-[description]",
+         "V:[divider(1)]-(0@999)-[password]", "V:[forgot(20)]-(28@999)-|"});
     auto bannerHeight = QVNibConstraint(*view, banner, NSLayoutAttribute::Height, nullptr,
                                         NSLayoutAttribute::NotAnAttribute, 0);
     auto passwordHeight = QVNibConstraint(*view, password, NSLayoutAttribute::Height, nullptr,
                                           NSLayoutAttribute::NotAnAttribute, 64);
-    // The vertical spaces that small screens shrink.
+    // The vertical spaces that small screens shrink; each part hangs from the one above, so the
+    // labels keep their text's height.
     std::vector<std::shared_ptr<NSLayoutConstraint>> spacing = {
-        QVNibConstraint(*view, title, NSLayoutAttribute::Top, banner, NSLayoutAttribute::Bottom,
-                        24),
+        QVNibConstraint(*view, title, NSLayoutAttribute::Top, banner, NSLayoutAttribute::Bottom, 24,
+                        999),
         QVNibConstraint(*view, divider, NSLayoutAttribute::Top, description,
-                        NSLayoutAttribute::Bottom, 24),
+                        NSLayoutAttribute::Bottom, 24, 999),
         QVNibConstraint(*view, forgot, NSLayoutAttribute::Top, password, NSLayoutAttribute::Bottom,
-                        24)};
+                        24, 999)};
     QVNibConstraint(*view, tapArea, NSLayoutAttribute::CenterY, forgot, NSLayoutAttribute::CenterY,
                     0);
     QVNibConstraint(*view, tapArea, NSLayoutAttribute::Height, nullptr,
@@ -82,13 +83,15 @@ std::vector<std::shared_ptr<NSObject>> QVAccountCreatedViewControllerNib(UINibLo
                 {"H:|-(20)-[name]-(20)-|", "H:|-(20)-[description]-(20)-|", "V:[tick(64)]",
                  "H:[tick(64)]"});
     QVNibCentre(*view, tick, NSLayoutAttribute::CenterX);
+    // Each part hangs from the one above, so the labels keep their text's height.
     std::vector<std::shared_ptr<NSLayoutConstraint>> spacing = {
         QVNibConstraint(*view, tick, NSLayoutAttribute::Top, view, NSLayoutAttribute::Top, 40),
-        QVNibConstraint(*view, name, NSLayoutAttribute::Top, tick, NSLayoutAttribute::Bottom, 24),
+        QVNibConstraint(*view, name, NSLayoutAttribute::Top, tick, NSLayoutAttribute::Bottom, 24,
+                        999),
         QVNibConstraint(*view, description, NSLayoutAttribute::Top, name, NSLayoutAttribute::Bottom,
-                        12),
+                        12, 999),
         QVNibConstraint(*view, view, NSLayoutAttribute::Bottom, description,
-                        NSLayoutAttribute::Bottom, 40)};
+                        NSLayoutAttribute::Bottom, 40, 999)};
     if (const auto owner = loading.owner<QVAccountCreatedViewController>()) {
         owner->accountCreatedImageView = tick;
         owner->nameLabel = name;

@@ -34,8 +34,9 @@ std::vector<std::shared_ptr<NSObject>> QVForgotPasswordViewControllerNib(UINibLo
                 {"H:|[banner]|", "H:|-(20)-[title]-(20)-|", "H:|-(20)-[description]-(20)-|",
                  "H:|-(20)-[divider]-(20)-|", "H:|-(20)-[email]-(20)-|",
                  "H:|-(20)-[caption]-(20)-|", "H:|-(20)-[button]-(20)-|",
-                 "V:|[banner]-(24)-[title]-(8)-[description]-(16)-[divider(1)][email]-(28)-"
-                 "[caption]-(8)-[button(50)]-(24)-|"});
+                 // Each hangs from the one above, so the labels keep their text's height.
+                 "V:|[banner]-(24@999)-[title]-(8@999)-[description]-(16@999)-[divider(1)]-(0@999)-"
+                 "[email]-(28@999)-[caption]-(8@999)-[button(50)]-(24@999)-|"});
     auto bannerHeight = QVNibConstraint(*view, banner, NSLayoutAttribute::Height, nullptr,
                                         NSLayoutAttribute::NotAnAttribute, 0);
     auto emailHeight = QVNibConstraint(*view, email, NSLayoutAttribute::Height, nullptr,
@@ -69,7 +70,8 @@ std::vector<std::shared_ptr<NSObject>> QVPasswordResetViewControllerNib(UINibLoa
                 {},
                 {"H:|-(20)-[noWorries]-(20)-|", "H:|-(20)-[sent]-(20)-|",
                  "H:|-(20)-[address]-(20)-|", "H:|-(20)-[description]-(20)-|",
-                 "V:|-(28)-[noWorries]-(12)-[sent]-(4)-[address]-(16)-[description]-(28)-|"});
+                 "V:|-(28)-[noWorries]-(12@999)-[sent]-(4@999)-[address]-(16@999)-"
+                 "[description]-(28@999)-|"});
     if (const auto owner = loading.owner<QVPasswordResetViewController>()) {
         owner->noWorriesLabel = noWorries;
         owner->emailSentLabel = sent;

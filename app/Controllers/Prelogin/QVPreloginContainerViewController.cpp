@@ -110,8 +110,9 @@ void QVPreloginContainerViewController::_embedContentViewController() {
     scrollView->addConstraints(NSLayoutConstraint::constraintsWithVisualFormat(
         "H:|-(0)-[view(viewWidth)]-(0)-|", NSLayoutFormatOptionsNone, {{"viewWidth", width}},
         views));
+    // A step as high as its content (a long form) scrolls; any other fills the card.
     scrollView->addConstraints(NSLayoutConstraint::constraintsWithVisualFormat(
-        "V:|-(0)-[view]-(0)-|", NSLayoutFormatOptionsNone, {}, views));
+        "V:|-(0)-[view]-(0@999)-|", NSLayoutFormatOptionsNone, {}, views));
     contentViewController_->didMoveToParentViewController(this);
 }
 
@@ -289,6 +290,8 @@ void QVPreloginContainerViewController::_setContentInsetBottom(CGFloat bottom) {
 void QVPreloginContainerViewController::viewDidLayoutSubviews() {
     QVBasePreloginViewController::viewDidLayoutSubviews();
     if (const auto scrollView = contentView.lock()) {
+        // The step is placed by the scroll view, which lays out after this view: place it now.
+        scrollView->layoutIfNeeded();
         scrollView->setContentSize(contentViewController_->view()->frame().size);
     }
     const auto shadow = shadowView.lock();

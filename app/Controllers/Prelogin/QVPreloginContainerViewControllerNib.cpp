@@ -6,6 +6,7 @@
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScrollView.h"
 
 std::vector<std::shared_ptr<NSObject>> QVPreloginContainerViewControllerNib(UINibLoading& loading) {
@@ -65,7 +66,14 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginContainerViewControllerNib(UINi
     auto back = loading.make<UIButton>();
     back->accessibilityIdentifier = "backButton";
     back->setImage(UIImage::imageNamed("ic_back_navy"), UIControlStateNormal);
-    QVNibLayout(*header, {{"back", back}}, {}, {"H:|-(6)-[back(44)]", "V:|-(4)-[back(44)]"});
+    // The app's wordmark, navy on the white card, heads every step.
+    auto logo = loading.make<UIImageView>(UIImage::imageNamed("img_logo_navy"));
+    logo->accessibilityIdentifier = "headerLogoImageView";
+    logo->contentMode = UIViewContentMode::ScaleAspectFit;
+    QVNibLayout(*header, {{"back", back}, {"logo", logo}}, {},
+                {"H:|-(6)-[back(44)]", "V:|-(4)-[back(44)]", "H:[logo(122)]", "V:[logo(24)]"});
+    QVNibCentre(*header, logo, NSLayoutAttribute::CenterX);
+    QVNibCentre(*header, logo, NSLayoutAttribute::CenterY);
 
     auto action = loading.make<UIButton>();
     action->accessibilityIdentifier = "actionButton";

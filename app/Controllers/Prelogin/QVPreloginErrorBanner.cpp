@@ -34,6 +34,7 @@ void QVPreloginErrorBanner::_animateHeight(UIView& stepView, CGFloat height) {
         heightConstraint->setConstant(height);
     }
     const auto step = stepView.sharedAs<UIView>();
-    step->setNeedsLayout();
+    // A step as high as its content grows with the banner, so its card places it again.
+    step->invalidateIntrinsicContentSize();
     UIView::animate(kDuration, [step] { step->layoutIfNeeded(); });
 }

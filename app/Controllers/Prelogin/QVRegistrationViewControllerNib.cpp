@@ -4,15 +4,25 @@
 #include "app/Controllers/Prelogin/QVRegistrationViewController.h"
 #include "app/Views/Prelogin/QVPreloginAlertView.h"
 #include "app/Views/Prelogin/QVPreloginField.h"
+#include "app/Views/Prelogin/QVRegistrationFormView.h"
+#include "app/Views/QVFittingView.h"
 #include "app/Views/QVNibLayout.h"
 #include "platform/ui/FloatLabelTextField.h"
+#include "platform/ui/UIImage.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 
 namespace {
 
+using Form = QVRegistrationFormView;
+
 constexpr CGFloat kRowHeight = 64;
-constexpr CGFloat kCheckboxRowHeight = 40;
+// Spaces of the form, top to bottom: under the banner, above the check boxes, between them and
+// under the last.
+constexpr CGFloat kBannerSpace = 8;
+constexpr CGFloat kCheckboxesSpace = 16;
+constexpr CGFloat kCheckboxSpace = 4;
+constexpr CGFloat kBottomSpace = 16;
 
 template <typename View>
 std::shared_ptr<View> named(UINibLoading& loading, const char* identifier) {
@@ -40,9 +50,11 @@ CheckboxRow checkboxRow(UINibLoading& loading, const char* box, const char* capt
                      named<UILabel>(loading, caption)};
     made.caption->numberOfLines = 0;
     QVNibLayout(*made.row, {{"box", made.box}, {"caption", made.caption}, {"region", made.region}},
-                {},
-                {"H:|[box(24)]-(12)-[caption]-(36)-|", "V:[box(24)]", "V:|[caption]|",
-                 "H:|[region]-(36)-|", "V:|[region]|"});
+                {{"boxWidth", Form::kBoxWidth},
+                 {"space", Form::kBoxSpace},
+                 {"trailing", Form::kCaptionTrailing}},
+                {"H:|[box(boxWidth)]-(space)-[caption]-(trailing)-|", "V:[box(boxWidth)]",
+                 "V:|[caption]|", "H:|[region]-(trailing)-|", "V:|[region]|"});
     QVNibCentre(*made.row, made.box, NSLayoutAttribute::CenterY);
     return made;
 }
@@ -57,13 +69,18 @@ std::shared_ptr<QVPreloginField> fieldRow(UINibLoading& loading, const char* ide
 }  // namespace
 
 std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoading& loading) {
-    auto view = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 760)));
+    auto view = loading.make<Form>(CGRectMake(0, 0, 320, 760));
+    QVNibContentView(view);
     view->setBackgroundColor(UIColor::whiteColor());
     auto banner = QVBaseView::makeInNib<QVPreloginAlertView>(loading, CGRectMake(0, 0, 320, 0));
     banner->accessibilityIdentifier = "errorMessageView";
     auto fields = named<UIView>(loading, "registrationFieldsView");
-    QVNibLayout(*view, {{"banner", banner}, {"fields", fields}}, {},
-                {"H:|[banner]|", "H:|-(20)-[fields]-(20)-|", "V:|[banner]-(8)-[fields]-(16)-|"});
+    QVNibLayout(*view, {{"banner", banner}, {"fields", fields}},
+                {{"margin", Form::kSideMargin},
+                 {"bannerSpace", kBannerSpace},
+                 {"bottomSpace", kBottomSpace}},
+                {"H:|[banner]|", "H:|-(margin)-[fields]-(margin)-|",
+                 "V:|[banner]-(bannerSpace)-[fields]-(bottomSpace)-|"});
     auto bannerHeight = QVNibConstraint(*view, banner, NSLayoutAttribute::Height, nullptr,
                                         NSLayoutAttribute::NotAnAttribute, 0);
 
@@ -81,8 +98,15 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
         *nameRow,
         {{"first", firstName}, {"last", lastName}, {"icon", nameIcon}, {"divider", nameDivider}},
         {},
-        {"H:|[first]-(12)-[last(==first)]-(12)-[icon(24)]-(4)-|", "V:[first(44)]", "V:[last(44)]",
+        // The icon keeps to the trailing edge; the names hang from the leading one.
+        {"H:|[first]-(12)-[last]-(12@999)-[icon(24)]-(4)-|", "V:[first(44)]", "V:[last(44)]",
          "V:[icon(24)]", "H:|[divider]|", "V:[divider(1)]|"});
+    // The two names share what the icon leaves, half each.
+    for (const auto& name : {firstName, lastName}) {
+        nameRow->addConstraint(NSLayoutConstraint::constraintWithItem(
+            name, NSLayoutAttribute::Width, NSLayoutRelation::Equal, nameRow,
+            NSLayoutAttribute::Width, 0.5, -(12 + 12 + 24 + 4) / 2.0));
+    }
     for (const auto& part : {std::static_pointer_cast<UIView>(firstName),
                              std::static_pointer_cast<UIView>(lastName)}) {
         QVNibConstraint(*nameRow, part, NSLayoutAttribute::Top, nameRow, NSLayoutAttribute::Top,
@@ -106,9 +130,14 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
     auto genderDivider = named<UIView>(loading, "genderDividerView");
     for (const auto& [region, radio, label] : {std::tuple{femaleRegion, femaleRadio, femaleLabel},
                                                std::tuple{maleRegion, maleRadio, maleLabel}}) {
-        QVNibLayout(*region, {{"radio", radio}, {"label", label}}, {},
-                    {"H:|[radio(24)]-(8)-[label]|", "V:[radio(24)]", "V:|[label]|"});
+        QVNibLayout(
+            *region, {{"radio", radio}, {"label", label}},
+            {{"radioWidth", Form::kRadioWidth}, {"space", Form::kRadioSpace}},
+            {"H:|[radio(radioWidth)]-(space)-[label]|", "V:[radio(radioWidth)]", "V:|[label]|"});
         QVNibCentre(*region, radio, NSLayoutAttribute::CenterY);
+        view->genderRegions.push_back(
+            {label, QVNibConstraint(*region, region, NSLayoutAttribute::Width, nullptr,
+                                    NSLayoutAttribute::NotAnAttribute, 0)});
     }
     QVNibLayout(
         *genderRow,
@@ -118,7 +147,7 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
          {"icon", genderIcon},
          {"divider", genderDivider}},
         {},
-        {"H:|[female]-(20)-[male]-(>=8)-[optional]-(8)-[icon(24)]-(4)-|", "V:[female(44)]",
+        {"H:|[female]-(16)-[male]-(>=8)-[optional]-(8@999)-[icon(24)]-(4)-|", "V:[female(44)]",
          "V:[male(44)]", "V:[optional(44)]", "V:[icon(24)]", "H:|[divider]|", "V:[divider(1)]|"});
     for (const auto& part : {std::static_pointer_cast<UIView>(femaleRegion),
                              std::static_pointer_cast<UIView>(maleRegion),
@@ -144,6 +173,7 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
     auto terms = checkboxRow(loading, "termsAndConditionsImageView", "termsAndConditionsLabel",
                              "termsAndConditionsTouchRegion");
     auto moreTerms = icon(loading, "moreTermsAndConditionsImageView");
+    moreTerms->setImage(UIImage::imageNamed("ic_disclosure_right"));
     QVNibLayout(*terms.row, {{"more", moreTerms}}, {}, {"H:[more(24)]-(4)-|", "V:[more(24)]"});
     QVNibCentre(*terms.row, moreTerms, NSLayoutAttribute::CenterY);
     auto newsletter =
@@ -161,11 +191,11 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
                  {"terms", terms.row},
                  {"newsletter", newsletter.row},
                  {"share", share.row}},
-                {{"box", kCheckboxRowHeight}},
+                {{"above", kCheckboxesSpace}, {"between", kCheckboxSpace}},
                 {"H:|[email]|", "H:|[name]|", "H:|[password]|", "H:|[gender]|", "H:|[birthYear]|",
                  "H:|[postcode]|", "H:|[terms]|", "H:|[newsletter]|", "H:|[share]|", "V:|[email]",
-                 "V:[name][password][gender][birthYear][postcode]-(16)-"
-                 "[terms(>=box)]-(4)-[newsletter(>=box)]-(4)-[share(>=box)]|"});
+                 "V:[name][password][gender][birthYear][postcode]-(above)-"
+                 "[terms]-(between)-[newsletter]-(between)-[share]"});
     auto nameTop = QVNibConstraint(*fields, nameRow, NSLayoutAttribute::Top, email,
                                    NSLayoutAttribute::Bottom, 0);
     std::vector<std::shared_ptr<NSLayoutConstraint>> heights;
@@ -174,6 +204,17 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
                             std::static_pointer_cast<UIView>(birthYear), postcodeRow}) {
         heights.push_back(QVNibConstraint(*fields, row, NSLayoutAttribute::Height, nullptr,
                                           NSLayoutAttribute::NotAnAttribute, kRowHeight));
+    }
+    // The form is as high as its rows and spaces; the check-box rows follow their captions.
+    view->stack = heights;
+    view->stack.push_back(bannerHeight);
+    view->stack.push_back(nameTop);
+    view->fixedSpaces = kBannerSpace + kCheckboxesSpace + 2 * kCheckboxSpace + kBottomSpace;
+    for (const auto& row : {terms, newsletter, share}) {
+        view->checkboxRows.push_back(
+            {row.caption,
+             QVNibConstraint(*fields, row.row, NSLayoutAttribute::Height, nullptr,
+                             NSLayoutAttribute::NotAnAttribute, Form::kCheckboxRowMinimumHeight)});
     }
 
     if (const auto owner = loading.owner<QVRegistrationViewController>()) {
@@ -221,15 +262,37 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
 
 std::vector<std::shared_ptr<NSObject>> QVLoginCompleteAccountViewControllerNib(
     UINibLoading& loading) {
-    auto view = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 600)));
+    auto view = loading.make<QVFittingView>(CGRectMake(0, 0, 320, 600));
+    QVNibContentView(view);
     view->setBackgroundColor(UIColor::whiteColor());
-    auto title = named<UILabel>(loading, "completeAccountTitleLabel");
-    title->numberOfLines = 0;
+    auto title = QVNibWrappingLabel(loading, "completeAccountTitleLabel");
     auto divider = named<UIView>(loading, "registrationTopDividerView");
     auto container = named<UIView>(loading, "registrationContainer");
-    QVNibLayout(*view, {{"title", title}, {"divider", divider}, {"container", container}}, {},
-                {"H:|-(20)-[title]-(20)-|", "H:|-(20)-[divider]-(20)-|", "H:|[container]|",
-                 "V:|-(24)-[title]-(16)-[divider(1)][container]|"});
+    constexpr CGFloat kTitleTop = 24;
+    constexpr CGFloat kTitleSpace = 16;
+    QVNibLayout(
+        *view, {{"title", title}, {"divider", divider}, {"container", container}},
+        {{"margin", Form::kSideMargin}, {"top", kTitleTop}, {"space", kTitleSpace}},
+        {"H:|-(margin)-[title]-(margin)-|", "H:|-(margin)-[divider]-(margin)-|", "H:|[container]|",
+         "V:|-(top)-[title]-(space@999)-[divider(1)]-(0@999)-[container]|"});
+    // As high as the title and the form the step embeds in the container.
+    view->heightForWidth = [weakTitle = std::weak_ptr(title),
+                            weakContainer = std::weak_ptr(container)](CGFloat width) {
+        const auto title = weakTitle.lock();
+        const auto container = weakContainer.lock();
+        CGFloat height = kTitleTop + kTitleSpace + 1;
+        if (title) {
+            height += title->sizeThatFits({width - 2 * Form::kSideMargin, 0}).height;
+        }
+        if (container && !container->subviews().empty()) {
+            if (const auto form =
+                    std::dynamic_pointer_cast<QVFittingView>(container->subviews().front());
+                form && form->heightForWidth) {
+                height += form->heightForWidth(width);
+            }
+        }
+        return height;
+    };
     if (const auto owner = loading.owner<QVLoginCompleteAccountViewController>()) {
         owner->completeAccountTitleLabel = title;
         owner->registrationTopDividerView = divider;

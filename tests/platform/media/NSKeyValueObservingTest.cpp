@@ -1,6 +1,7 @@
 #include "platform/media/NSKeyValueObserving.h"
 
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 

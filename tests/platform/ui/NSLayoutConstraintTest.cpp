@@ -135,6 +135,80 @@ TEST_F(NSLayoutConstraintTest, LabelsKeepTheirIntrinsicSizeWhereNothingSizesThem
     EXPECT_GT(label->frame().size.width, 0);
 }
 
+TEST_F(NSLayoutConstraintTest, AChainOfSiblingsSettlesWhateverTheOrderOfTheSubviews) {
+    // The rows are added last first, so each is first placed against a sibling not yet placed.
+    std::map<std::string, std::shared_ptr<UIView>> rows;
+    for (const char* name : {"e", "d", "c", "b", "a"}) {
+        rows[name] = std::make_shared<UIView>();
+        rows[name]->translatesAutoresizingMaskIntoConstraints = false;
+        superview->addSubview(rows[name]);
+    }
+    superview->addConstraints(NSLayoutConstraint::constraintsWithVisualFormat(
+        "V:|-(4)-[a(10)][b(20)]-(2)-[c(10)][d(10)][e(10)]", NSLayoutFormatOptionsNone, {}, rows));
+    superview->layoutIfNeeded();
+    EXPECT_EQ(4, rows["a"]->frame().origin.y);
+    EXPECT_EQ(14, rows["b"]->frame().origin.y);
+    EXPECT_EQ(36, rows["c"]->frame().origin.y);
+    EXPECT_EQ(46, rows["d"]->frame().origin.y);
+    EXPECT_EQ(56, rows["e"]->frame().origin.y);
+}
+
+TEST_F(NSLayoutConstraintTest, ContentSizeBeatsEdgesBelowRequired) {
+    const auto label = std::make_shared<UILabel>();
+    label->translatesAutoresizingMaskIntoConstraints = false;
+    label->setFont(UIFont::systemFontOfSize(10));
+    label->numberOfLines = 0;
+    label->setText("A caption long enough to wrap onto several lines in a narrow column");
+    superview->addSubview(label);
+    const CGFloat fitted = label->sizeThatFits({100, 0}).height;
+    ASSERT_GT(fitted, 20);
+    struct Case {
+        UILayoutPriority bottomPriority;
+        CGFloat span;
+        CGFloat height;
+    };
+    // Required edges squeeze or stretch it; weaker ones neither.
+    for (const Case& c :
+         {Case{UILayoutPriorityRequired, 20, 20}, Case{UILayoutPriorityRequired, 400, 400},
+          Case{999, 20, fitted}, Case{749, 400, fitted}}) {
+        superview->removeConstraints(superview->constraints());
+        superview->addConstraints(NSLayoutConstraint::constraintsWithVisualFormat(
+            "H:|[label(100)]", NSLayoutFormatOptionsNone, {}, {{"label", label}}));
+        superview->addConstraint(NSLayoutConstraint::constraintWithItem(
+            label, NSLayoutAttribute::Top, NSLayoutRelation::Equal, superview,
+            NSLayoutAttribute::Top, 1, 0));
+        auto bottom = NSLayoutConstraint::constraintWithItem(label, NSLayoutAttribute::Bottom,
+                                                             NSLayoutRelation::Equal, superview,
+                                                             NSLayoutAttribute::Top, 1, c.span);
+        bottom->setPriority(c.bottomPriority);
+        superview->addConstraint(bottom);
+        superview->layoutIfNeeded();
+        EXPECT_EQ(0, label->frame().origin.y) << c.bottomPriority << " " << c.span;
+        EXPECT_EQ(c.height, label->frame().size.height) << c.bottomPriority << " " << c.span;
+    }
+}
+
+TEST_F(NSLayoutConstraintTest, AnInvalidatedIntrinsicSizeIsPlacedAgainFromBelow) {
+    const auto inner = std::make_shared<UIView>(CGRectMake(0, 0, 320, 480));
+    superview->addSubview(inner);
+    const auto label = std::make_shared<UILabel>();
+    label->translatesAutoresizingMaskIntoConstraints = false;
+    label->setFont(UIFont::systemFontOfSize(10));
+    label->setText("One");
+    inner->addSubview(label);
+    inner->addConstraints(NSLayoutConstraint::constraintsWithVisualFormat(
+        "V:|-(8)-[label]", NSLayoutFormatOptionsNone, {}, {{"label", label}}));
+    superview->layoutIfNeeded();
+    const CGFloat oneLine = label->frame().size.height;
+    label->numberOfLines = 0;
+    label->setText("One\nTwo\nThree");
+    // Laying out from the label itself reaches the superview that places it.
+    label->invalidateIntrinsicContentSize();
+    label->layoutIfNeeded();
+    EXPECT_GT(label->frame().size.height, 2 * oneLine);
+    EXPECT_FALSE(superview->needsLayout());
+}
+
 TEST_F(NSLayoutConstraintTest, ActivationInstallsOnTheCommonAncestorAndRemovalUninstalls) {
     const auto constraints = format("H:|-(4)-[view]|");
     NSLayoutConstraint::activateConstraints(constraints);

@@ -35,6 +35,15 @@ class QVEditProfileViewControllerTest : public SettingsScreenTest {
             ViewFinder().viewWithAccessibilityIdentifier(name));
     }
 
+    // The buttons are under the form on a phone: scrolled into sight first, as a person does.
+    static void scrollToButtons() {
+        const auto pluginView = std::dynamic_pointer_cast<IdentityPluginView>(
+            ViewFinder().viewWithAccessibilityIdentifier("pluginView"));
+        pluginView->layoutIfNeeded();
+        pluginView->setContentOffset(
+            {0, pluginView->contentSize().height - pluginView->bounds().size.height});
+    }
+
     void waitForForm() {
         runUntil([] { return field("profile.firstName") != nullptr; });
     }
@@ -59,6 +68,7 @@ TEST_F(QVEditProfileViewControllerTest, SavingUpdatesTheAccountAndSettingsShowsT
     ASSERT_TRUE(openEditProfile());
     waitForForm();
     field("profile.firstName")->setText("Nora");
+    scrollToButtons();
 
     EXPECT_EQ(tap("saveButton"), TapOutcome::Delivered);
     runUntil([this] { return settings->usernameLabel.lock()->text() == "Nora Viewer"; });
@@ -73,6 +83,7 @@ TEST_F(QVEditProfileViewControllerTest, ARefusedSaveShowsTheServiceErrorAndStays
     ASSERT_TRUE(openEditProfile());
     waitForForm();
     field("profile.birthYear")->setText("2999");
+    scrollToButtons();
 
     EXPECT_EQ(tap("saveButton"), TapOutcome::Delivered);
     const auto error = [] {
@@ -89,12 +100,7 @@ TEST_F(QVEditProfileViewControllerTest, ARefusedSaveShowsTheServiceErrorAndStays
 TEST_F(QVEditProfileViewControllerTest, CancellingAnnouncesAChangeAndPops) {
     ASSERT_TRUE(openEditProfile());
     waitForForm();
-    // The buttons are under the form: scrolled into sight first.
-    const auto pluginView = std::dynamic_pointer_cast<IdentityPluginView>(
-        ViewFinder().viewWithAccessibilityIdentifier("pluginView"));
-    pluginView->layoutIfNeeded();
-    pluginView->setContentOffset(
-        {0, pluginView->contentSize().height - pluginView->bounds().size.height});
+    scrollToButtons();
 
     EXPECT_EQ(tap("cancelButton"), TapOutcome::Delivered);
     advance(0.5);
