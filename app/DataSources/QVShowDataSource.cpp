@@ -49,11 +49,13 @@ QVShowDataSource::QVShowDataSource() {
 void QVShowDataSource::setupWithShow(std::shared_ptr<QVShow> placeholder) {
     show = std::move(placeholder);
     showPage = nullptr;
+    setupWithSections({});
 }
 
 void QVShowDataSource::setupWithShowPage(std::shared_ptr<QVSingleShow> page) {
     show = page ? page->show : nullptr;
     showPage = std::move(page);
+    setupWithSections(showPage ? showPage->sections : std::vector<std::shared_ptr<QVSection>>{});
     isShowingAllEpisodes = episodesToDisplay >= static_cast<unsigned long>(_episodeCount());
     extrasDataSource = std::make_shared<QVExtrasDataSource>();
     extrasDataSource->selectionDelegate = selectionDelegate();

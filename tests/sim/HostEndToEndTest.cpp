@@ -145,6 +145,30 @@ TEST(HostEndToEndTest, ASignedInViewerFindsTheirHomeScreen) {
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "home.png"));
 }
 
+TEST(HostEndToEndTest, AViewerOpensAShowItsEpisodeDetailsAndPlaysIt) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
+                             "idle\n"
+                             "tap #showTile\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot show.png\n"
+                             "tap #episodeCell.moreInformation\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot details.png\n"
+                             "tap #playNowButton\n"
+                             "idle\n"
+                             "tree\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("#showHero"));
+    EXPECT_THAT(run.output, HasSubstr("#episodeCell"));
+    EXPECT_THAT(run.output, HasSubstr("#adBannerView"));
+    EXPECT_THAT(run.output, HasSubstr("#episodeDetails"));
+    EXPECT_THAT(run.output, HasSubstr("\"Play episode\""));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "details.png"));
+}
+
 TEST(HostEndToEndTest, AnUnknownSampleUserStopsTheHost) {
     TemporaryFolder folder;
     const auto run = runHost(folder.path(), "--signed-in nobody@lumora.test", "quit\n");

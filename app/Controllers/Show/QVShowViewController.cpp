@@ -483,10 +483,13 @@ void QVShowViewController::didSelectVideo(const std::shared_ptr<QVVideoObject>& 
     const auto self = sharedAs<QVShowViewController>();
     presentViewController(std::make_shared<QVVideoPlayerViewController>(
                               video,
-                              [self, video] {
-                                  video->history =
-                                      QVContentDataManager::currentProgressForVideoWithId(
-                                          video->videoId.value_or(""));
+                              [self](const std::shared_ptr<QVVideoObject>& closed) {
+                                  // The player may have moved on to the next episode.
+                                  if (closed) {
+                                      closed->history =
+                                          QVContentDataManager::currentProgressForVideoWithId(
+                                              closed->videoId.value_or(""));
+                                  }
                                   if (!isPhone() && self->showPage) {
                                       self->showDataSource->setupWithShowPage(self->showPage);
                                       self->collectionView.lock()->reloadData();

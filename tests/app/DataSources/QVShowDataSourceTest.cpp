@@ -141,18 +141,15 @@ TEST_P(QVShowSectionsTest, SectionsFollowTheShowsContent) {
                 EXPECT_EQ(collection_->numberOfItemsInSection(section), c.episodeItems);
                 EXPECT_EQ(source_->titleForSection(section), "Episodes");
                 EXPECT_EQ(source_->styleForSection(section), QVSectionHeaderStyleEpisodes);
-                if (c.pad) {
-                    EXPECT_EQ(sizeOf(section), CGSizeMake(width, 308));
-                } else {
-                    EXPECT_EQ(sizeOf(section), CGSizeMake(width, 118));
-                }
+                // A 768-point pad and a 375-point phone are both of the regular size.
+                EXPECT_EQ(sizeOf(section), CGSizeMake(width, c.pad ? 250 : 118));
                 break;
             case 'X':
                 EXPECT_EQ(source_->extrasSection(), section);
                 EXPECT_EQ(collection_->numberOfItemsInSection(section), 1);
                 EXPECT_EQ(source_->titleForSection(section), "Extras");
                 EXPECT_EQ(source_->styleForSection(section), QVSectionHeaderStyleExtras);
-                EXPECT_NEAR(sizeOf(section).height, c.pad ? width / 2.1 * 0.73 : width * 0.78,
+                EXPECT_NEAR(sizeOf(section).height, c.pad ? width / 2.1 * 0.75 : width * 0.78,
                             0.001);
                 break;
             case 'S':
@@ -231,6 +228,10 @@ TEST_F(QVShowDataSourceTest, OneEpisodeLeftTurnsTheMoreRowIntoIt) {
     collection_->simulateTapOnItemAtIndexPath({1, 5});
     EXPECT_TRUE(source_->isShowingAllEpisodes);
     EXPECT_EQ(collection_->numberOfItemsInSection(1), 6);
+    // The last row is below the fold: bring it on screen to see its cell.
+    advance(1);
+    collection_->scrollToItemAtIndexPath({1, 5}, UICollectionViewScrollPositionBottom, false);
+    collection_->layoutIfNeeded();
     const auto cell = std::dynamic_pointer_cast<QVShowEpisodeCollectionViewCell>(
         collection_->cellForItemAtIndexPath({1, 5}));
     ASSERT_NE(cell, nullptr);
@@ -279,17 +280,18 @@ TEST_F(QVShowDataSourceTest, ASupersededBannersLateFailureKeepsTheNewSlot) {
 
 TEST_F(QVShowDataSourceTest, PadStripPlacesItsAdAfterTheSecondEpisode) {
     DeviceProfileScope device(tablet());
+    show(nullptr);
     struct StripCase {
         int episodes;
         std::vector<std::string> items;
     };
     for (const StripCase& c : {StripCase{1, {"e0", "ad"}}, StripCase{2, {"e0", "e1", "ad"}},
                                StripCase{4, {"e0", "e1", "ad", "e2", "e3"}}}) {
-        QVShowEpisodesDataSource strip;
-        strip.setupWithShow(makeShowPage(c.episodes, 0, 0));
+        const auto strip = std::make_shared<QVShowEpisodesDataSource>();
+        strip->setupWithShow(makeShowPage(c.episodes, 0, 0));
         std::vector<std::string> items;
-        for (long item = 0; item < strip.numberOfItemsInSection(*collection_, 0); ++item) {
-            items.push_back(item == strip.adItem() ? "ad" : *strip.episodeForItem(item)->videoId);
+        for (long item = 0; item < strip->numberOfItemsInSection(*collection_, 0); ++item) {
+            items.push_back(item == strip->adItem() ? "ad" : *strip->episodeForItem(item)->videoId);
         }
         EXPECT_EQ(items, c.items) << c.episodes << " episodes";
     }

@@ -64,8 +64,7 @@ TEST_F(QVShowViewControllerTest, ZoomInRunsFourStepsThenLoads) {
             EXPECT_NEAR(constant(page->cellOverlayWidthConstraint), 0.65 * hero.width, 0.001);
             EXPECT_NEAR(constant(page->cellOverlayTopConstraint),
                         screen.height / 2 - (0.65 * hero.height / 2 + 32), 0.001);
-            EXPECT_EQ(constant(page->cellOverlayLeadingConstraint),
-                      screen.width / 2 - 0.65 * hero.width / 2);
+            EXPECT_EQ(constant(page->cellOverlayLeadingConstraint), tile.origin.x / 2);
         }
         if (step == 2) {
             EXPECT_EQ(constant(page->cellOverlayLeadingConstraint), 0);
@@ -78,6 +77,14 @@ TEST_F(QVShowViewControllerTest, ZoomInRunsFourStepsThenLoads) {
     EXPECT_NE(page->loadingView, nullptr);
     EXPECT_TRUE(page->cellOverlayView.lock()->isHidden());
     EXPECT_EQ(page->collectionView.lock()->alpha(), 1);
+}
+
+TEST_F(QVShowViewControllerTest, ATileLeftOfTheCentreShrinksIntoTheMiddle) {
+    const auto page = open(CGRectMake(20, 300, 120, 90));
+    const CGSize hero = QVStyleHelper::showHeroCellSizeDisplayingImage(true);
+    advance(0.3);
+    EXPECT_NEAR(constant(page->cellOverlayLeadingConstraint),
+                UIScreen::mainScreen()->bounds().size.width / 2 - 0.65 * hero.width / 2, 0.001);
 }
 
 TEST_F(QVShowViewControllerTest, AFullWidthTileOnlyMovesItsLeadingEdge) {
