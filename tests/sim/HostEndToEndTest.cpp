@@ -101,7 +101,9 @@ TEST(HostEndToEndTest, ASignedInUserReachesHomeWhereAPushOpensItsShow) {
     EXPECT_THAT(run.output, HasSubstr("lumora: error: wait lots:"));
     EXPECT_THAT(run.output, HasSubstr("lumora: error: frobnicate: unknown command"));
     EXPECT_THAT(run.output, HasSubstr("#dashboardCollection"));
-    EXPECT_THAT(run.output, HasSubstr("night-ward"));
+    // The linked show's page over the home screen.
+    EXPECT_THAT(run.output, HasSubstr("#showHero"));
+    EXPECT_THAT(run.output, HasSubstr("\"Night Ward\""));
 }
 
 TEST(HostEndToEndTest, ASignedInViewerSearchesFromTheHomeScreen) {
@@ -149,7 +151,9 @@ TEST(HostEndToEndTest, AViewerOpensAShowItsEpisodeDetailsAndPlaysIt) {
     TemporaryFolder folder;
     const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
                              "idle\n"
-                             "tap #showTile\n"
+                             "tap #okButton\n"
+                             "wait 1\n"
+                             "tap #heroCell\n"
                              "idle\n"
                              "tree\n"
                              "screenshot show.png\n"
@@ -158,7 +162,7 @@ TEST(HostEndToEndTest, AViewerOpensAShowItsEpisodeDetailsAndPlaysIt) {
                              "tree\n"
                              "screenshot details.png\n"
                              "tap #playNowButton\n"
-                             "idle\n"
+                             "wait 2\n"
                              "tree\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("#showHero"));
@@ -166,6 +170,7 @@ TEST(HostEndToEndTest, AViewerOpensAShowItsEpisodeDetailsAndPlaysIt) {
     EXPECT_THAT(run.output, HasSubstr("#adBannerView"));
     EXPECT_THAT(run.output, HasSubstr("#episodeDetails"));
     EXPECT_THAT(run.output, HasSubstr("\"Play episode\""));
+    EXPECT_THAT(run.output, HasSubstr("#playbackControllerView"));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "details.png"));
 }
 
