@@ -52,6 +52,12 @@ std::shared_ptr<UIView> buildEpisodeView(UINibLoading& loading, bool pad) {
                     {"H:|-(3)-[button]-(3)-[progress]|", "V:[button]-(3)-[band]",
                      "V:[progress(bar)]-(23)-[band]"});
     }
+    // Over the image, from the bottom up: the watched overlay, the bar, the title band and the
+    // play state.
+    for (const UIView* view : std::initializer_list<const UIView*>{overlay.get(), progress.get(),
+                                                                   band.get(), button.get()}) {
+        content->bringSubviewToFront(view);
+    }
     QVNibLayout(*progress, {{"outer", outer}}, {}, {"H:|[outer]|", "V:|[outer]|"});
     QVNibLayout(*outer, {{"inner", inner}}, {}, {"H:|[inner]", "V:|[inner]|"});
     const auto trailing = NSLayoutConstraint::constraintWithItem(outer, NSLayoutAttribute::Trailing,

@@ -45,8 +45,9 @@ std::vector<std::shared_ptr<NSObject>> QVShowEpisodeCollectionViewCellNib(UINibL
         imageSize = CGSizeMake(width, width * 9 / 16);
         QVNibLayout(
             content,
-            {{"tile", tile}, {"texts", texts}, {"divider", divider}, {"right", rightDivider}}, {},
-            {"H:|-(3)-[tile]", "V:|-(6)-[tile]-(8)-[texts]|", "H:|-(3)-[texts]-(3)-|",
+            {{"tile", tile}, {"texts", texts}, {"divider", divider}, {"right", rightDivider}},
+            {{"textsTop", 6 + imageSize.height + 8}},
+            {"H:|-(3)-[tile]", "V:|-(6)-[tile]", "V:|-(textsTop)-[texts]|", "H:|-(3)-[texts]-(3)-|",
              "H:[right(3)]|", "V:|[right]|", "H:|[divider]|", "V:[divider(1)]|"});
     } else {
         QVNibLayout(
@@ -57,13 +58,13 @@ std::vector<std::shared_ptr<NSObject>> QVShowEpisodeCollectionViewCellNib(UINibL
              "V:|[right]|", "H:|[divider]|", "V:[divider(1)]|"});
         QVNibCentre(content, tile, NSLayoutAttribute::CenterY);
     }
-    QVNibLayout(*texts, {{"show", show}, {"title", title}, {"date", date}}, {},
-                {"H:|[show]|", "H:|[title]|", "H:|[date]|",
-                 pad ? "V:|[show(16)]-(2)-[title]-(2)-[date(16)]"
-                     : "V:[show(16)]-(4)-[title]-(4)-[date(16)]"});
-    if (!pad) {
-        QVNibCentre(*texts, title, NSLayoutAttribute::CenterY);
-    }
+    // Each label is tied to the region's own edges (the title has room for its two lines), so
+    // that one layout pass places them all.
+    const CGFloat top = pad ? 0 : 14;
+    QVNibLayout(*texts, {{"show", show}, {"title", title}, {"date", date}},
+                {{"showTop", top}, {"titleTop", top + 16 + 4}, {"dateBottom", pad ? 12 : 14}},
+                {"H:|[show]|", "H:|[title]|", "H:|[date]|", "V:|-(showTop)-[show(16)]",
+                 "V:|-(titleTop)-[title]", "V:[date(16)]-(dateBottom)-|"});
     cell->episodeImageContainerWidthConstraint =
         sizeConstraint(tile, NSLayoutAttribute::Width, imageSize.width);
     cell->episodeImageContainerHeightConstraint =

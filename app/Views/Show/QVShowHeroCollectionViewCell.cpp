@@ -15,10 +15,6 @@
 
 namespace {
 
-// The panel's room above and below its texts and between the name and the synopsis.
-constexpr CGFloat kPanelNameRoom = 12 + 30 + 8;
-constexpr CGFloat kPanelFoot = 12;
-
 bool hasSynopsis(const QVShow& show) {
     return show.synopsis && !show.synopsis->empty();
 }
@@ -83,7 +79,7 @@ void QVShowHeroCollectionViewCell::didFinishLayingOutCell() {
         bottom->setConstant(0);
     }
     showDetailsHeightConstraint.lock()->setConstant(kPanelNameRoom + height->constant() +
-                                                    bottom->constant() + kPanelFoot);
+                                                    bottom->constant());
     contentView()->layoutIfNeeded();
 }
 

@@ -20,6 +20,8 @@ class QVShowHeroCollectionViewCell : public QVBaseCollectionViewCell {
     // Room the rest of the cell keeps beside the synopsis.
     static constexpr CGFloat kRoomBesideSynopsis = 220;
     static constexpr CGFloat kSynopsisBottomSpacing = 20;
+    // The details panel's room above the synopsis: the name with its spacing.
+    static constexpr CGFloat kPanelNameRoom = 12 + 30 + 8;
 
     using QVBaseCollectionViewCell::QVBaseCollectionViewCell;
 

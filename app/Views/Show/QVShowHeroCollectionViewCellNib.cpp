@@ -52,24 +52,32 @@ std::vector<std::shared_ptr<NSObject>> QVShowHeroCollectionViewCellNib(UINibLoad
     play->accessibilityIdentifier = "watchLatestEpisodeButton";
     auto divider = loading.make<UIView>();
     auto& content = *cell->contentView();
+    // Each piece is tied to the cell's own edges, so that one layout pass places them all.
+    const std::map<std::string, CGFloat> metrics = {{"strip", kPlayStripHeight},
+                                                    {"aboveStrip", kPlayStripHeight + 2},
+                                                    {"panelWidth", width * 0.42}};
     if (pad) {
         QVNibLayout(
             content,
             {{"image", image}, {"panel", panel}, {"strip", playStrip}, {"divider", divider}},
-            {{"panelWidth", width * 0.42}},
+            metrics,
             {"H:|[image]|", "V:|[image]|", "H:|[panel(panelWidth)]", "H:|[strip(panelWidth)]",
-             "V:[panel][strip(60)][divider(2)]|", "H:|[divider]|"});
+             "V:[panel]-(aboveStrip)-|", "V:[strip(strip)]-(2)-|", "V:[divider(2)]|",
+             "H:|[divider]|"});
     } else {
         QVNibLayout(
             content,
             {{"image", image}, {"panel", panel}, {"strip", playStrip}, {"divider", divider}},
-            {{"strip", kPlayStripHeight}},
+            metrics,
             {"H:|[image]|", "H:|[panel]|", "H:|[strip]|", "H:|[divider]|",
-             "V:|[image][strip(strip)][divider(2)]|", "V:[panel][strip]"});
+             "V:|[image]-(aboveStrip)-|", "V:[strip(strip)]-(2)-|", "V:[divider(2)]|",
+             "V:[panel]-(aboveStrip)-|"});
     }
-    QVNibLayout(*playStrip, {{"play", play}}, {}, {"V:|-(8)-[play]-(8)-|"});
-    QVNibLayout(*panel, {{"name", name}, {"scroll", scroll}, {"shader", shader}}, {},
-                {"V:|-(12)-[name(30)]-(8)-[scroll]", "V:[shader(40)]", "H:|[shader]|"});
+    QVNibLayout(*playStrip, {{"play", play}}, {{"play", kPlayStripHeight - 16}},
+                {"V:|-(8)-[play(play)]"});
+    QVNibLayout(*panel, {{"name", name}, {"scroll", scroll}, {"shader", shader}},
+                {{"room", QVShowHeroCollectionViewCell::kPanelNameRoom}},
+                {"V:|-(12)-[name(30)]", "V:|-(room)-[scroll]", "V:[shader(40)]", "H:|[shader]|"});
     const auto leading = pin(name, NSLayoutAttribute::Leading, panel, 0);
     const auto trailing = pin(panel, NSLayoutAttribute::Trailing, name, 0);
     const auto scrollHeight = NSLayoutConstraint::constraintWithItem(
@@ -78,7 +86,7 @@ std::vector<std::shared_ptr<NSObject>> QVShowHeroCollectionViewCellNib(UINibLoad
     const auto scrollBottom = pin(panel, NSLayoutAttribute::Bottom, scroll, 0);
     const auto panelHeight = NSLayoutConstraint::constraintWithItem(
         panel, NSLayoutAttribute::Height, NSLayoutRelation::Equal, nullptr,
-        NSLayoutAttribute::NotAnAttribute, 1, 62);
+        NSLayoutAttribute::NotAnAttribute, 1, QVShowHeroCollectionViewCell::kPanelNameRoom);
     panel->addConstraints({leading, trailing, scrollHeight, scrollBottom, panelHeight,
                            pin(scroll, NSLayoutAttribute::Leading, name, 0),
                            pin(scroll, NSLayoutAttribute::Trailing, name, 0),
