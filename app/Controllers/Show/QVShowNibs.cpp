@@ -175,6 +175,7 @@ std::vector<std::shared_ptr<NSObject>> QVEpisodeMoreInfoViewControllerNib(UINibL
     auto text = makeSheetText(loading);
     auto play = sheetButton(loading, "playNowButton");
     auto cancel = sheetButton(loading, "cancelButton");
+    const CGFloat column = (width - 16 - 8 - 8 - 16) / 3;
     QVNibLayout(
         *root,
         {{"tile", tile},
@@ -188,9 +189,15 @@ std::vector<std::shared_ptr<NSObject>> QVEpisodeMoreInfoViewControllerNib(UINibL
          {"divider", divider},
          {"play", play},
          {"cancel", cancel}},
-        {{"button", kSheetButtonHeight}},
+        // The three facts share the width in equal columns, each placed from the leading edge
+        // so that one layout pass places them.
+        {{"button", kSheetButtonHeight},
+         {"column", column},
+         {"durationX", 16 + column + 8},
+         {"remainingX", 16 + 2 * (column + 8)}},
         {"H:|-(16)-[tile(160)]-(12)-[show]-(16)-|", "H:[tile]-(12)-[title]-(16)-|",
-         "H:|-(16)-[air]-(8)-[duration(==air)]-(8)-[remaining(==air)]-(16)-|",
+         "H:|-(16)-[air(column)]", "H:|-(durationX)-[duration(column)]",
+         "H:|-(remainingX)-[remaining(column)]",
          "V:|-(16)-[tile(90)]-(12)-[air(36)]-(8)-[top(1)]-(10)-[scroll]-(10)-[divider(1)]"
          "[play(button)][cancel(button)]|",
          "V:|-(18)-[show(18)]-(4)-[title(44)]", "V:[duration(36)]", "V:[remaining(36)]",
