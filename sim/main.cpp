@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "app/SupportingFiles/QVMain.h"
+#include "platform/ads/AdServerSettings.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedInstance.h"
@@ -141,6 +142,7 @@ int run(const HostOptions& options, int argc, char** argv) {
         return EXIT_FAILURE;
     }
     const std::string identityDomain = "127.0.0.1:" + std::to_string(server->port());
+    AdServerSettings::configure("https://" + identityDomain);
     setenv("LUMORA_IDENTITY_API_DOMAIN", identityDomain.c_str(), 1);
     // Payloads the push service sends reach the app on its own loop.
     server->push().setReceiver([](const nlohmann::json& payload) {

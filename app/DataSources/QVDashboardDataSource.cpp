@@ -187,9 +187,7 @@ void QVDashboardDataSource::didSelectItemAtIndexPath(UICollectionView& collectio
 void QVDashboardDataSource::willDisplayCell(UICollectionView& /*collectionView*/,
                                             UICollectionViewCell& cell,
                                             const NSIndexPath& /*indexPath*/) {
-    if (auto* base = dynamic_cast<QVBaseCollectionViewCell*>(&cell)) {
-        base->performSelector(&QVBaseCollectionViewCell::didFinishLayingOutCell, 0);
-    }
+    QVBaseCollectionViewCell::scheduleDidFinishLayingOut(cell);
 }
 
 std::shared_ptr<QVSection> QVDashboardDataSource::sectionForIndex(long index) {

@@ -21,6 +21,7 @@
 #include "app/Controllers/Search/QVSearchViewControllerNib.h"
 #include "app/Controllers/Settings/QVSettingsContainerViewControllerNib.h"
 #include "app/Controllers/Settings/QVSettingsViewControllerNib.h"
+#include "app/Controllers/Show/QVShowNibs.h"
 #include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 #include "app/Views/Dashboard/QVDashboardHeroCollectionViewCellNib.h"
 #include "app/Views/Dashboard/QVFinishWatchingCollectionViewCellNib.h"
@@ -45,6 +46,11 @@
 #include "app/Views/Sections/QVSectionTileHorizontalCollectionViewCellNib.h"
 #include "app/Views/Settings/QVSettingsTableViewCellNib.h"
 #include "app/Views/Settings/QVTableSectionHeaderViewNib.h"
+#include "app/Views/Show/QVEpisodeViewNib.h"
+#include "app/Views/Show/QVShowCellsNib.h"
+#include "app/Views/Show/QVShowEpisodeCollectionViewCellNib.h"
+#include "app/Views/Show/QVShowExtraCollectionViewCellNib.h"
+#include "app/Views/Show/QVShowHeroCollectionViewCellNib.h"
 #include "platform/ui/UINib.h"
 
 void QVRegisterNibs() {
@@ -99,6 +105,18 @@ void QVRegisterNibs() {
             {"QVNotificationAlertViewController", QVNotificationAlertViewControllerNib},
             {"QVPlayerLoadingView", QVPlayerLoadingViewNib},
             {"QVRefreshingView", QVRefreshingViewNib},
+            {"QVAdCell", QVAdCellNib},
+            {"QVEpisodeMoreInfoViewController", QVEpisodeMoreInfoViewControllerNib},
+            {"QVShowSynopsisViewController", QVShowSynopsisViewControllerNib},
+            {"QVShowViewController", QVShowViewControllerNib},
+            {"QVEpisodeView", QVEpisodeViewNib},
+            {"QVEpisodeView~ipad", QVEpisodeViewPadNib},
+            {"QVShowEpisodeCollectionViewCell", QVShowEpisodeCollectionViewCellNib},
+            {"QVShowEpisodesCollectionViewCell", QVShowEpisodesCollectionViewCellNib},
+            {"QVShowExtraCollectionViewCell", QVShowExtraCollectionViewCellNib},
+            {"QVShowExtrasCollectionViewCell", QVShowExtrasCollectionViewCellNib},
+            {"QVShowHeroCollectionViewCell", QVShowHeroCollectionViewCellNib},
+            {"QVShowMoreEpisodesCollectionViewCell", QVShowMoreEpisodesCollectionViewCellNib},
             {"QVSettingsContainerViewController", QVSettingsContainerViewControllerNib},
             {"QVSettingsTableViewCell", QVSettingsTableViewCellNib},
             {"QVSettingsViewController", QVSettingsViewControllerNib},

@@ -194,7 +194,9 @@ TEST(HostEndToEndTest, ASignedInUserReachesHomeWhereAPushOpensItsShow) {
     EXPECT_THAT(run.output, HasSubstr("lumora: error: wait lots:"));
     EXPECT_THAT(run.output, HasSubstr("lumora: error: frobnicate: unknown command"));
     EXPECT_THAT(run.output, HasSubstr("#dashboardCollection"));
-    EXPECT_THAT(run.output, HasSubstr("night-ward"));
+    // The linked show's page over the home screen.
+    EXPECT_THAT(run.output, HasSubstr("#showHero"));
+    EXPECT_THAT(run.output, HasSubstr("\"Night Ward\""));
 }
 
 TEST(HostEndToEndTest, ASignedInViewerSearchesFromTheHomeScreen) {
@@ -283,6 +285,33 @@ TEST(HostEndToEndTest, AVideoOfTheFinishWatchingStripResumesAfterItsPreRollAndMo
     ASSERT_GE(widths.size(), 2u) << run.output;
     EXPECT_GT(widths.back(), widths.front() + 0.5);
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "playing.png"));
+}
+
+TEST(HostEndToEndTest, AViewerOpensAShowItsEpisodeDetailsAndPlaysIt) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
+                             "idle\n"
+                             "tap #okButton\n"
+                             "wait 1\n"
+                             "tap #heroCell\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot show.png\n"
+                             "tap #episodeCell.moreInformation\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot details.png\n"
+                             "tap #playNowButton\n"
+                             "wait 2\n"
+                             "tree\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("#showHero"));
+    EXPECT_THAT(run.output, HasSubstr("#episodeCell"));
+    EXPECT_THAT(run.output, HasSubstr("#adBannerView"));
+    EXPECT_THAT(run.output, HasSubstr("#episodeDetails"));
+    EXPECT_THAT(run.output, HasSubstr("\"Play episode\""));
+    EXPECT_THAT(run.output, HasSubstr("#playbackControllerView"));
+    EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "details.png"));
 }
 
 TEST(HostEndToEndTest, AnUnknownSampleUserStopsTheHost) {

@@ -1,15 +1,519 @@
 #include "app/Controllers/Show/QVShowViewController.h"
 
-QVShowViewController::QVShowViewController(std::string showId, std::optional<std::string> title,
-                                           CGRect startingFrameForCellOverlay)
-    : QVPlaceholderViewController("Show", title.value_or(showId)),
-      showId_(std::move(showId)),
-      showTitle_(std::move(title)),
-      startingFrame_(startingFrameForCellOverlay) {}
+#include <algorithm>
 
-QVShowViewController::QVShowViewController(std::string showId, std::optional<std::string> title,
+#include "app/Controllers/Base/QVActionSheetViewController.h"
+#include "app/Controllers/Player/QVVideoPlayerViewController.h"
+#include "app/Controllers/Show/QVEpisodeMoreInfoViewController.h"
+#include "app/Controllers/Show/QVShowSynopsisViewController.h"
+#include "app/DataSources/QVShowDataSource.h"
+#include "app/Helpers/QVStyleHelper.h"
+#include "app/Helpers/QVWindowHelper.h"
+#include "app/Views/QVLoadingView.h"
+#include "app/Views/QVRefreshingView.h"
+#include "platform/foundation/UIApplicationNotifications.h"
+#include "platform/foundation/UIDevice.h"
+#include "platform/foundation/UIScreen.h"
+#include "platform/ui/NSLayoutConstraint.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
+#include "shared/DataManagers/QVContentDataManager.h"
+#include "shared/Helpers/QVAnalyticsHelper.h"
+#include "shared/Models/QVSingleShow.h"
+#include "shared/Models/QVUserHistoryRecords.h"
+
+namespace {
+
+bool isPhone() {
+    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone;
+}
+
+std::string joined(const std::vector<std::string>& values) {
+    std::string text;
+    for (const auto& value : values) {
+        text += (text.empty() ? "" : ",") + value;
+    }
+    return text;
+}
+
+}  // namespace
+
+QVShowViewController::QVShowViewController(std::string showIdentifier,
+                                           std::optional<std::string> title)
+    : QVBaseViewController("QVShowViewController"),
+      showId_(std::move(showIdentifier)),
+      showTitle_(std::move(title)) {}
+
+QVShowViewController::QVShowViewController(std::string showIdentifier,
+                                           std::optional<std::string> title,
+                                           CGRect startingFrameForCellOverlay)
+    : QVShowViewController(std::move(showIdentifier), std::move(title)) {
+    cellOverlayStartingFrame = startingFrameForCellOverlay;
+}
+
+QVShowViewController::QVShowViewController(std::string showIdentifier,
+                                           std::optional<std::string> title,
                                            std::optional<std::string> initialVideoId)
-    : QVPlaceholderViewController("Show", showId + (initialVideoId ? " " + *initialVideoId : "")),
-      showId_(std::move(showId)),
-      showTitle_(std::move(title)),
-      initialVideoId_(std::move(initialVideoId)) {}
+    : QVShowViewController(std::move(showIdentifier), std::move(title)) {
+    videoId = initialVideoId;
+    initialVideoId_ = std::move(initialVideoId);
+}
+
+QVShowViewController::~QVShowViewController() {
+    if (currentActionSheet) {
+        QVWindowHelper::sharedInstance()->removeViewController(currentActionSheet.get(), false);
+    }
+}
+
+void QVShowViewController::viewDidLoad() {
+    QVBaseViewController::viewDidLoad();
+    isInitialLoad = true;
+    forceDataRefresh = true;
+    const auto root = view();
+    whiteBackgroundView.lock()->setBackgroundColor(QVStyleHelper::blackColor());
+    moreInformationButton.lock()->setHidden(true);
+    const auto header = showHeaderView.lock();
+    header->setBackgroundColor(QVStyleHelper::headerBackgroundColor());
+    root->bringSubviewToFront(header.get());
+    showHeaderTitleLabel.lock()->setAlpha(0);
+
+    const auto self = sharedAs<QVShowViewController>();
+    showDataSource = std::make_shared<QVShowDataSource>();
+    showDataSource->setSelectionDelegate(self);
+    showDataSource->showsScrollDelegate = self;
+    showDataSource->adBannerDelegate = self;
+    showDataSource->refreshableDelegate = self;
+    const auto list = collectionView.lock();
+    showDataSource->registerWithCollectionView(*list);
+
+    list->setBackgroundColor(UIColor::clearColor());
+    blockingView.lock()->setBackgroundColor(QVStyleHelper::dashboardBackgroundColor());
+    closeButtonTrailingConstraint.lock()->setConstant(QVStyleHelper::showTitlesIndent());
+    header->setBackgroundColor(UIColor::clearColor());
+    dividerView.lock()->setBackgroundColor(UIColor::clearColor());
+    const auto navigation = navigationController();
+    if (navigation && navigation->viewControllers().size() == 1) {
+        backButton.lock()->removeFromSuperview();
+    }
+    cellOverlayView.lock()->setBackgroundColor(QVStyleHelper::charcoalBlackColor());
+
+    auto placeholder = std::make_shared<QVShow>();
+    placeholder->showId = showId_;
+    placeholder->name = showTitle_;
+    showDataSource->setupWithShow(placeholder);
+    root->bringSubviewToFront(header.get());
+
+    if (!(cellOverlayStartingFrame == CGRectZero)) {
+        loadWithAnimation();
+    } else {
+        loadWithoutAnimation();
+    }
+    const std::weak_ptr<QVShowViewController> weak = self;
+    becameActive_ = NSNotificationCenter::defaultCenter().observe(
+        UIApplicationDidBecomeActiveNotification, nullptr, [weak](const NSNotification&) {
+            if (const auto strong = weak.lock()) {
+                strong->applicationDidBecomeActive();
+            }
+        });
+}
+
+void QVShowViewController::loadWithAnimation() {
+    zoomingIn_ = true;
+    refreshingView.lock()->setHidden(true);
+    blockingView.lock()->setHidden(true);
+    collectionView.lock()->setAlpha(0);
+    showHeaderView.lock()->setAlpha(0);
+    view()->setBackgroundColor(UIColor::clearColor());
+    whiteBackgroundView.lock()->setAlpha(0.1);
+    const auto overlay = cellOverlayView.lock();
+    overlay->setAlpha(0.4);
+    overlay->setHidden(false);
+    cellOverlayLeadingConstraint.lock()->setConstant(cellOverlayStartingFrame.origin.x);
+    cellOverlayTopConstraint.lock()->setConstant(cellOverlayStartingFrame.origin.y);
+    cellOverlayWidthConstraint.lock()->setConstant(cellOverlayStartingFrame.size.width);
+    cellOverlayHeightConstraint.lock()->setConstant(cellOverlayStartingFrame.size.height);
+    view()->layoutIfNeeded();
+    const std::weak_ptr<QVShowViewController> weak = sharedAs<QVShowViewController>();
+    UIView::animate(
+        kZoomStepDuration, [overlay] { overlay->setAlpha(1); },
+        [weak](bool) {
+            if (const auto strong = weak.lock()) {
+                strong->_zoomToMiddle();
+            }
+        });
+}
+
+void QVShowViewController::_zoomToMiddle() {
+    const CGSize hero = QVStyleHelper::showHeroCellSizeDisplayingImage(true);
+    const CGSize screen = UIScreen::mainScreen()->bounds().size;
+    if (cellOverlayStartingFrame.size.width < screen.width) {
+        const CGFloat height = kZoomShrink * hero.height;
+        const CGFloat width = kZoomShrink * hero.width;
+        cellOverlayHeightConstraint.lock()->setConstant(height);
+        cellOverlayWidthConstraint.lock()->setConstant(width);
+        cellOverlayTopConstraint.lock()->setConstant(screen.height / 2 - (height / 2 + kZoomLift));
+    }
+    const auto leading = cellOverlayLeadingConstraint.lock();
+    const CGFloat width = cellOverlayWidthConstraint.lock()->constant();
+    leading->setConstant(leading->constant() < screen.width / 2 ? screen.width / 2 - width / 2
+                                                                : leading->constant() / 2);
+    const auto self = sharedAs<QVShowViewController>();
+    const std::weak_ptr<QVShowViewController> weak = self;
+    UIView::animate(
+        kZoomStepDuration, 0, UIViewAnimationOptionCurveEaseIn,
+        [self] {
+            self->whiteBackgroundView.lock()->setAlpha(0.5);
+            self->view()->layoutIfNeeded();
+        },
+        [weak](bool) {
+            if (const auto strong = weak.lock()) {
+                strong->_zoomToHero();
+            }
+        });
+}
+
+void QVShowViewController::_zoomToHero() {
+    const CGSize hero = QVStyleHelper::showHeroCellSizeDisplayingImage(true);
+    cellOverlayLeadingConstraint.lock()->setConstant(0);
+    cellOverlayTopConstraint.lock()->setConstant(0);
+    cellOverlayWidthConstraint.lock()->setConstant(hero.width);
+    cellOverlayHeightConstraint.lock()->setConstant(hero.height);
+    const auto self = sharedAs<QVShowViewController>();
+    const std::weak_ptr<QVShowViewController> weak = self;
+    UIView::animate(
+        kZoomStepDuration, 0, UIViewAnimationOptionCurveEaseOut,
+        [self] {
+            self->whiteBackgroundView.lock()->setAlpha(1);
+            self->view()->layoutIfNeeded();
+        },
+        [weak](bool) {
+            if (const auto strong = weak.lock()) {
+                strong->_crossFadeToPage();
+            }
+        });
+}
+
+void QVShowViewController::_crossFadeToPage() {
+    const auto self = sharedAs<QVShowViewController>();
+    const std::weak_ptr<QVShowViewController> weak = self;
+    UIView::animate(
+        kZoomStepDuration,
+        [self] {
+            self->cellOverlayView.lock()->setAlpha(0);
+            self->collectionView.lock()->setAlpha(1);
+            self->showHeaderView.lock()->setAlpha(1);
+        },
+        [weak](bool) {
+            const auto strong = weak.lock();
+            if (!strong) {
+                return;
+            }
+            strong->zoomingIn_ = false;
+            strong->whiteBackgroundView.lock()->setHidden(true);
+            strong->cellOverlayView.lock()->setHidden(true);
+            strong->refreshingView.lock()->setHidden(false);
+            strong->blockingView.lock()->setHidden(false);
+            strong->loadDataWithLoadingAnimation(true);
+        });
+}
+
+void QVShowViewController::loadWithoutAnimation() {
+    cellOverlayView.lock()->setHidden(true);
+    whiteBackgroundView.lock()->setHidden(true);
+    refreshingView.lock()->setHidden(false);
+    blockingView.lock()->setHidden(false);
+    loadDataWithLoadingAnimation(true);
+}
+
+void QVShowViewController::loadDataWithLoadingAnimation(bool animate) {
+    // One overlay at a time: a new load takes the place of the one before.
+    if (loadingView) {
+        loadingView->removeFromSuperview();
+    }
+    const CGFloat heroHeight = QVStyleHelper::showHeroCellSizeDisplayingImage(true).height;
+    const CGFloat shift = isPhone() ? -60 : -3;
+    const std::weak_ptr<QVShowViewController> weak = sharedAs<QVShowViewController>();
+    loadingView = QVLoadingView::initWithSuperview(
+        *view(), std::max<CGFloat>(heroHeight + shift - _offset(), 0), true, true, [weak] {
+            const auto strong = weak.lock();
+            return strong ? strong->dataPromiseByRefreshingData() : Promise<void>::fulfilled();
+        });
+    loadingView->startLoadingWithLoadAnimation(animate, false);
+}
+
+Promise<void> QVShowViewController::dataPromiseByRefreshingData() {
+    const std::weak_ptr<QVShowViewController> weak = sharedAs<QVShowViewController>();
+    return allOf(QVContentDataManager::getShowByIdentifier(showId_, forceDataRefresh),
+                 QVContentDataManager::getUserHistoryByRefreshingData(true))
+        .then([weak](const auto& results) {
+            if (const auto strong = weak.lock()) {
+                strong->_loadSucceeded(std::get<0>(results));
+            }
+        })
+        .catchError([weak](const NSError&) {
+            QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessageShowPage);
+            // A failed pull to refresh ends, as a successful one does.
+            if (const auto strong = weak.lock()) {
+                strong->setRefreshing(false);
+            }
+        });
+}
+
+void QVShowViewController::_loadSucceeded(std::shared_ptr<QVSingleShow> page) {
+    showPage = nullptr;
+    historyData = QVContentDataManager::allHistoryRecords();
+    showPage = std::move(page);
+    if (!showPage || !showPage->show) {
+        return;
+    }
+    const auto& show = showPage->show;
+    for (const auto* videos : {&show->episodes, &show->extras}) {
+        for (const auto& video : *videos) {
+            const auto found = historyData.find(video->videoId.value_or(""));
+            video->history = found != historyData.end() ? found->second : nullptr;
+        }
+    }
+    if (_offset() <= 0) {
+        _showMoreInformationButtonIfAtTop();
+    }
+    showDataSource->setupWithShowPage(showPage);
+    setRefreshing(false);
+    collectionView.lock()->reloadData();
+    _sendPageView();
+    showHeaderTitleLabel.lock()->setAttributedText(
+        QVStyleHelper::applyTextStyle(4, show->name.value_or("")));
+    _playPendingVideo();
+}
+
+void QVShowViewController::_sendPageView() {
+    if (hasSentPageView) {
+        return;
+    }
+    hasSentPageView = true;
+    const auto& show = showPage->show;
+    // A show without genres or a channel sends empty values.
+    const QVAnalyticsParameters parameters = {{"show-id", show->showId.value_or("")},
+                                              {"show-title", show->name.value_or("")},
+                                              {"genre-id", joined(show->genres)},
+                                              {"tv-channel", show->channel.value_or("")}};
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPageShowPage, parameters, parameters);
+}
+
+void QVShowViewController::_playPendingVideo() {
+    // Played once the page is loaded and on screen with nothing over it, so that the player's
+    // presentation is never refused and the video lost.
+    if (!videoId || !showPage || !onScreen_ || presentedViewController()) {
+        return;
+    }
+    const std::string video = *videoId;
+    videoId.reset();
+    showDataSource->selectVideoWithId(video);
+}
+
+void QVShowViewController::viewWillAppear(bool animated) {
+    QVBaseViewController::viewWillAppear(animated);
+    const std::weak_ptr<QVShowViewController> weak = sharedAs<QVShowViewController>();
+    historyUpdated_ = NSNotificationCenter::defaultCenter().observe(
+        kQVUserHistoryDidUpdate, nullptr, [weak](const NSNotification&) {
+            if (const auto strong = weak.lock()) {
+                strong->loadWithoutAnimation();
+            }
+        });
+    shouldDisplayHeader = _offset() >= kHeaderThreshold;
+    if (shouldDisplayHeader) {
+        didScrollUp();
+    }
+    if (isInitialLoad) {
+        isInitialLoad = false;
+        return;
+    }
+    forceDataRefresh = false;
+    loadDataWithLoadingAnimation(false);
+}
+
+void QVShowViewController::viewDidAppear(bool animated) {
+    QVBaseViewController::viewDidAppear(animated);
+    onScreen_ = true;
+    _playPendingVideo();
+}
+
+void QVShowViewController::viewWillDisappear(bool animated) {
+    QVBaseViewController::viewWillDisappear(animated);
+    onScreen_ = false;
+    historyUpdated_.cancel();
+}
+
+void QVShowViewController::applicationDidBecomeActive() {
+    // Not under the player (it reloads the page when it closes) nor in the middle of the zoom.
+    if (zoomingIn_ || presentedViewController()) {
+        return;
+    }
+    forceDataRefresh = false;
+    loadWithoutAnimation();
+}
+
+CGFloat QVShowViewController::_offset() const {
+    const auto list = collectionView.lock();
+    return list ? list->contentOffset().y : 0;
+}
+
+bool QVShowViewController::_showHasSynopsis() const {
+    const auto& show = showDataSource ? showDataSource->show : nullptr;
+    return show && show->synopsis && !show->synopsis->empty();
+}
+
+void QVShowViewController::_showMoreInformationButtonIfAtTop() {
+    if (_showHasSynopsis()) {
+        moreInformationButton.lock()->setHidden(!isPhone());
+    }
+}
+
+void QVShowViewController::_setHeaderAlpha(CGFloat alpha) {
+    showHeaderView.lock()->setBackgroundColor(
+        QVStyleHelper::headerBackgroundColor()->colorWithAlphaComponent(alpha));
+    dividerView.lock()->setBackgroundColor(
+        QVStyleHelper::blackColor()->colorWithAlphaComponent(alpha));
+    showHeaderTitleLabel.lock()->setAlpha(alpha);
+}
+
+void QVShowViewController::didScrollDown() {
+    showHeaderTopConstraint.lock()->setConstant(-_offset());
+}
+
+void QVShowViewController::didScrollUp() {
+    showHeaderView.lock()->setBackgroundColor(QVStyleHelper::headerBackgroundColor());
+    dividerView.lock()->setBackgroundColor(QVStyleHelper::blackColor());
+    showHeaderTitleLabel.lock()->setAlpha(1);
+    moreInformationButton.lock()->setHidden(true);
+    animateHeaderIn();
+}
+
+void QVShowViewController::didScrollToTop() {
+    const CGFloat y = _offset();
+    if (y < 0) {
+        _showMoreInformationButtonIfAtTop();
+        showHeaderTopConstraint.lock()->setConstant(-y);
+    } else {
+        animateHeaderIn();
+    }
+    _setHeaderAlpha(std::min(std::max<CGFloat>(y, 0) / kHeaderThreshold, kMaximumHeaderAlpha));
+}
+
+void QVShowViewController::animateHeaderIn() {
+    showHeaderTopConstraint.lock()->setConstant(0);
+    const auto root = view();
+    UIView::animate(kHeaderInDuration, [root] { root->layoutIfNeeded(); });
+}
+
+void QVShowViewController::didScrollWithContentOffset(CGPoint contentOffset) {
+    const auto bar = refreshingView.lock();
+    const auto height = refreshingViewHeightConstraint.lock();
+    if (contentOffset.y <= 0) {
+        bar->stretchBarByOffset(contentOffset);
+        height->setConstant(std::max<CGFloat>(-contentOffset.y, 5));
+    } else {
+        height->setConstant(0);
+    }
+    view()->layoutIfNeeded();
+}
+
+void QVShowViewController::refreshBecamePossible() {
+    refreshingView.lock()->setRefreshState(QVRefreshStatePossible);
+}
+
+void QVShowViewController::willEndDragging() {
+    const auto bar = refreshingView.lock();
+    bar->refreshIfRequired();
+    bar->animateBarIsRefreshing(true);
+}
+
+void QVShowViewController::didEndDeceleration() {
+    const auto bar = refreshingView.lock();
+    if (bar->refreshState() != QVRefreshStateTriggered) {
+        return;
+    }
+    bar->setRefreshState(QVRefreshStateRefreshing);
+    setRefreshing(true);
+    loadDataWithLoadingAnimation(false);
+    collectionTopConstraint.lock()->setConstant(bar->animateBarIsRefreshing(true));
+    view()->layoutIfNeeded();
+}
+
+void QVShowViewController::setRefreshing(bool refreshing) {
+    const auto bar = refreshingView.lock();
+    if (refreshing) {
+        forceDataRefresh = true;
+        bar->setRefreshState(QVRefreshStatePossible);
+        bar->refreshIfRequired();
+        return;
+    }
+    bar->refreshComplete();
+    collectionTopConstraint.lock()->setConstant(0);
+}
+
+void QVShowViewController::closeTapped(UIButton* /*sender*/) {
+    if (const auto navigation = navigationController()) {
+        navigation->dismissViewControllerAnimated(true);
+    }
+}
+
+void QVShowViewController::backTapped(UIButton* /*sender*/) {
+    if (const auto navigation = navigationController()) {
+        navigation->popViewControllerAnimated(true);
+    }
+}
+
+void QVShowViewController::moreInformationTapped(UIButton* /*sender*/) {
+    if (showPage && showPage->show) {
+        _presentSheet(std::make_shared<QVShowSynopsisViewController>(showPage->show));
+    }
+}
+
+void QVShowViewController::didSelectShow(const std::shared_ptr<QVShow>& show, CGRect /*frame*/) {
+    if (const auto navigation = navigationController(); navigation && show) {
+        navigation->pushViewController(
+            std::make_shared<QVShowViewController>(show->showId.value_or(""), show->name), true);
+    }
+}
+
+void QVShowViewController::didSelectVideo(const std::shared_ptr<QVVideoObject>& video) {
+    const auto self = sharedAs<QVShowViewController>();
+    presentViewController(std::make_shared<QVVideoPlayerViewController>(
+                              video,
+                              [self](const std::shared_ptr<QVVideoObject>& closed) {
+                                  // The player may have moved on to the next episode.
+                                  if (closed) {
+                                      closed->history =
+                                          QVContentDataManager::currentProgressForVideoWithId(
+                                              closed->videoId.value_or(""));
+                                  }
+                                  if (!isPhone() && self->showPage) {
+                                      self->showDataSource->setupWithShowPage(self->showPage);
+                                      self->collectionView.lock()->reloadData();
+                                  }
+                              }),
+                          true);
+}
+
+void QVShowViewController::didSelectMoreInformationForVideo(
+    const std::shared_ptr<QVVideoObject>& video, bool isExtra) {
+    const auto& show = showPage ? showPage->show : nullptr;
+    _presentSheet(std::make_shared<QVEpisodeMoreInfoViewController>(
+        video, show ? show->name.value_or("") : "", isExtra));
+}
+
+void QVShowViewController::_presentSheet(const std::shared_ptr<QVBaseViewController>& content) {
+    if (currentActionSheet) {
+        QVWindowHelper::sharedInstance()->removeViewController(currentActionSheet.get(), false);
+    }
+    currentActionSheet = std::make_shared<QVActionSheetViewController>(content);
+    QVWindowHelper::sharedInstance()->addActionSheetViewController(currentActionSheet, true);
+}
+
+void QVShowViewController::didFailToReceiveAdWithError(AdBannerView& /*bannerView*/,
+                                                       const NSError& /*error*/) {
+    collectionView.lock()->reloadData();
+}

@@ -1,28 +1,154 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "app/Controllers/Base/QVPlaceholderViewController.h"
-#include "platform/foundation/CGGeometry.h"
+#include "app/Controllers/Base/QVBaseViewController.h"
+#include "app/DataSources/QVRefreshableDelegate.h"
+#include "app/DataSources/QVSectionsSelectionDelegate.h"
+#include "app/DataSources/QVShowsScrollDelegate.h"
+#include "platform/ads/AdBannerViewDelegate.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/promise/Promise.h"
 
-// A show's page, opened from a tile (zooming from its frame) or by a link (then playing the
-// linked video once loaded). For now a placeholder naming the show.
-class QVShowViewController : public QVPlaceholderViewController {
+class NSLayoutConstraint;
+class QVActionSheetViewController;
+class QVLoadingView;
+class QVRefreshingView;
+class QVShowDataSource;
+class QVSingleShow;
+class QVUserHistoryRecord;
+class UIButton;
+class UICollectionView;
+class UILabel;
+
+// The page of one show: hero, episodes, extras and further sections under a header bar that
+// fades in as the page scrolls. Opened from a tile with a zoom-in from the tile's frame, it loads
+// the show and the viewer's watch positions behind a loading overlay, refreshes by pulling,
+// plays what is tapped and shows the synopsis and the episode details as sheets.
+class QVShowViewController : public QVBaseViewController,
+                             public QVSectionsSelectionDelegate,
+                             public QVRefreshableDelegate,
+                             public QVShowsScrollDelegate,
+                             public AdBannerViewDelegate {
   public:
+    // Each step of the zoom-in.
+    static constexpr double kZoomStepDuration = 0.3;
+    static constexpr double kHeaderInDuration = 0.3;
+    static constexpr CGFloat kHeaderThreshold = 150;
+    // How much of the hero the zoom's middle step shows, and how far above the centre it sits.
+    static constexpr CGFloat kZoomShrink = 0.65;
+    static constexpr CGFloat kZoomLift = 32;
+    static constexpr CGFloat kMaximumHeaderAlpha = 0.95;
+
+    QVShowViewController(std::string showId, std::optional<std::string> title);
+    // From a tile: the zoom-in starts from its frame (window coordinates).
     QVShowViewController(std::string showId, std::optional<std::string> title,
                          CGRect startingFrameForCellOverlay);
+    // From a link: the video (if any) plays once the page has loaded.
     QVShowViewController(std::string showId, std::optional<std::string> title,
-                         std::optional<std::string> initialVideoId = std::nullopt);
+                         std::optional<std::string> initialVideoId);
+    ~QVShowViewController() override;
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool prefersStatusBarHidden() const override { return true; }
+    bool modalPresentationCapturesStatusBarAppearance() const { return true; }
+
+    void closeTapped(UIButton* sender);
+    void backTapped(UIButton* sender);
+    void moreInformationTapped(UIButton* sender);
+
+    void loadWithAnimation();
+    void loadWithoutAnimation();
+    void loadDataWithLoadingAnimation(bool animate);
+    Promise<void> dataPromiseByRefreshingData();
+    void applicationDidBecomeActive();
+    void setRefreshing(bool refreshing);
+    void animateHeaderIn();
+
+    void didSelectShow(const std::shared_ptr<QVShow>& show, CGRect frame) override;
+    bool respondsToDidSelectShow() const override { return true; }
+    void didSelectVideo(const std::shared_ptr<QVVideoObject>& video) override;
+    bool respondsToDidSelectVideo() const override { return true; }
+    void didSelectMoreInformationForVideo(const std::shared_ptr<QVVideoObject>& video,
+                                          bool isExtra) override;
+    bool respondsToDidSelectMoreInformationForVideo() const override { return true; }
+    bool respondsToDidSelectLiveBroadcast() const override { return true; }
+
+    void didScrollDown() override;
+    void didScrollUp() override;
+    void didScrollToTop() override;
+
+    void didScrollWithContentOffset(CGPoint contentOffset) override;
+    void refreshBecamePossible() override;
+    void willEndDragging() override;
+    void didEndDeceleration() override;
+
+    void didFailToReceiveAdWithError(AdBannerView& bannerView, const NSError& error) override;
 
     const std::string& showId() const { return showId_; }
     const std::optional<std::string>& showTitle() const { return showTitle_; }
-    const std::optional<CGRect>& startingFrameForCellOverlay() const { return startingFrame_; }
     const std::optional<std::string>& initialVideoId() const { return initialVideoId_; }
 
+    // The video still to play once the page is loaded and on screen.
+    std::optional<std::string> videoId;
+    CGRect cellOverlayStartingFrame = CGRectZero;
+    std::shared_ptr<QVSingleShow> showPage;
+    std::shared_ptr<QVShowDataSource> showDataSource;
+    std::map<std::string, std::shared_ptr<QVUserHistoryRecord>> historyData;
+    std::shared_ptr<QVLoadingView> loadingView;
+    std::shared_ptr<QVActionSheetViewController> currentActionSheet;
+    bool isInitialLoad = false;
+    bool forceDataRefresh = false;
+    bool hasSentPageView = false;
+    bool shouldDisplayHeader = false;
+
+    // Outlets.
+    std::weak_ptr<UICollectionView> collectionView;
+    std::weak_ptr<QVRefreshingView> refreshingView;
+    std::weak_ptr<NSLayoutConstraint> refreshingViewHeightConstraint;
+    std::weak_ptr<NSLayoutConstraint> collectionTopConstraint;
+    std::weak_ptr<UIView> blockingView;
+    std::weak_ptr<UIView> showHeaderView;
+    std::weak_ptr<UILabel> showHeaderTitleLabel;
+    std::weak_ptr<UIView> dividerView;
+    std::weak_ptr<UIButton> moreInformationButton;
+    std::weak_ptr<UIButton> backButton;
+    std::weak_ptr<UIView> whiteBackgroundView;
+    std::weak_ptr<UIView> cellOverlayView;
+    std::weak_ptr<NSLayoutConstraint> showHeaderTopConstraint;
+    std::weak_ptr<NSLayoutConstraint> closeButtonTrailingConstraint;
+    std::weak_ptr<NSLayoutConstraint> cellOverlayLeadingConstraint;
+    std::weak_ptr<NSLayoutConstraint> cellOverlayTopConstraint;
+    std::weak_ptr<NSLayoutConstraint> cellOverlayHeightConstraint;
+    std::weak_ptr<NSLayoutConstraint> cellOverlayWidthConstraint;
+
+    // The zoom-in is running.
+    bool isZoomingIn() const { return zoomingIn_; }
+
   private:
+    CGFloat _offset() const;
+    bool _showHasSynopsis() const;
+    void _showMoreInformationButtonIfAtTop();
+    void _setHeaderAlpha(CGFloat alpha);
+    void _loadSucceeded(std::shared_ptr<QVSingleShow> page);
+    void _sendPageView();
+    void _playPendingVideo();
+    void _presentSheet(const std::shared_ptr<QVBaseViewController>& content);
+    void _zoomToMiddle();
+    void _zoomToHero();
+    void _crossFadeToPage();
+
     std::string showId_;
     std::optional<std::string> showTitle_;
-    std::optional<CGRect> startingFrame_;
     std::optional<std::string> initialVideoId_;
+    NSNotificationCenter::Observation becameActive_;
+    NSNotificationCenter::Observation historyUpdated_;
+    bool zoomingIn_ = false;
+    bool onScreen_ = false;
 };

@@ -6,6 +6,7 @@
 #include "app/Controllers/Base/QVNavigationViewController.h"
 #include "app/Controllers/Dashboard/QVDashboardViewController.h"
 #include "app/Controllers/Player/QVPlayerCastController.h"
+#include "app/Controllers/Player/QVVideoPlayerViewController.h"
 #include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
 #include "app/Controllers/Search/QVSearchViewController.h"
 #include "app/Controllers/Show/QVShowViewController.h"
@@ -254,6 +255,27 @@ TEST_F(QVAppDelegateTest, AColdStartPushWaitsForTheHomeScreen) {
     const auto page = shownShowPage();
     ASSERT_TRUE(page);
     EXPECT_EQ(page->showId(), "night-ward");
+}
+
+TEST_F(QVAppDelegateTest, AColdStartVideoLinkPlaysOnceItsShowPageHasLoadedOnScreen) {
+    signInBeforeLaunch();
+    launch({{"UIApplicationLaunchOptionsRemoteNotificationKey",
+             showPush({{"type", "video"}, {"showId", "night-ward"}, {"videoId", "nw-s01e02"}})}});
+    runUntil([this] { return launchScreen()->dataLoadingComplete; });
+    advance(kFramesEnd + kLogoMove);
+    advance(0);
+    advance(0);
+    advance(0);
+    const auto page = shownShowPage();
+    ASSERT_TRUE(page);
+    // The player waits for the page's own load.
+    EXPECT_FALSE(page->presentedViewController());
+    runUntil([&page] { return page->showPage != nullptr; });
+    const auto player =
+        std::dynamic_pointer_cast<QVVideoPlayerViewController>(page->presentedViewController());
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->request()->video->videoId, "nw-s01e02");
+    EXPECT_FALSE(page->videoId);
 }
 
 TEST_F(QVAppDelegateTest, WebLinksOfTheSiteAreTakenOthersRefused) {

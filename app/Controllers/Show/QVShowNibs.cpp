@@ -1,0 +1,274 @@
+#include "app/Controllers/Show/QVShowNibs.h"
+
+#include "app/Controllers/Show/QVEpisodeMoreInfoViewController.h"
+#include "app/Controllers/Show/QVShowSynopsisViewController.h"
+#include "app/Controllers/Show/QVShowViewController.h"
+#include "app/Views/QVNibLayout.h"
+#include "app/Views/QVRefreshingView.h"
+#include "app/Views/Sections/QVCellAnimationCellectionViewFlowLayout.h"
+#include "app/Views/Show/QVEpisodeView.h"
+#include "platform/foundation/UIScreen.h"
+#include "platform/ui/NSLayoutConstraint.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIScrollView.h"
+
+namespace {
+
+constexpr CGFloat kHeaderHeight = 64;
+constexpr CGFloat kButtonSide = 44;
+constexpr CGFloat kSheetButtonHeight = 50;
+
+std::shared_ptr<NSLayoutConstraint> relate(const std::shared_ptr<UIView>& view,
+                                           NSLayoutAttribute attribute,
+                                           const std::shared_ptr<UIView>& other, CGFloat constant,
+                                           NSLayoutRelation relation = NSLayoutRelation::Equal) {
+    return NSLayoutConstraint::constraintWithItem(
+        view, attribute, relation, other, other ? attribute : NSLayoutAttribute::NotAnAttribute, 1,
+        constant);
+}
+
+std::shared_ptr<UIButton> iconButton(UINibLoading& loading, const char* identifier,
+                                     const char* image) {
+    auto button = loading.make<UIButton>();
+    button->accessibilityIdentifier = identifier;
+    button->setImage(UIImage::imageNamed(image), UIControlStateNormal);
+    return button;
+}
+
+// A sheet's synopsis: a scroll view holding the label, as tall as its text up to a ceiling,
+// with the fade over its foot.
+struct SheetText {
+    std::shared_ptr<UIScrollView> scroll;
+    std::shared_ptr<UILabel> label;
+    std::shared_ptr<UIImageView> fade;
+    std::shared_ptr<NSLayoutConstraint> height;
+    std::shared_ptr<NSLayoutConstraint> ceiling;
+};
+
+SheetText makeSheetText(UINibLoading& loading) {
+    SheetText text;
+    text.scroll = loading.make<UIScrollView>();
+    text.scroll->accessibilityIdentifier = "synopsisScrollView";
+    text.label = loading.make<UILabel>();
+    text.label->accessibilityIdentifier = "synopsisLabel";
+    text.label->numberOfLines = 0;
+    text.scroll->addSubview(text.label);
+    text.fade = loading.make<UIImageView>();
+    text.fade->setImage(UIImage::imageNamed("img_text_fade"));
+    text.fade->contentMode = UIViewContentMode::ScaleToFill;
+    text.fade->setHidden(true);
+    text.height = relate(text.scroll, NSLayoutAttribute::Height, nullptr, 0);
+    text.height->setPriority(750);
+    text.ceiling = relate(text.scroll, NSLayoutAttribute::Height, nullptr, 200,
+                          NSLayoutRelation::LessThanOrEqual);
+    text.scroll->addConstraints({text.height, text.ceiling});
+    return text;
+}
+
+std::shared_ptr<UIButton> sheetButton(UINibLoading& loading, const char* identifier) {
+    auto button = loading.make<UIButton>();
+    button->accessibilityIdentifier = identifier;
+    return button;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<NSObject>> QVShowViewControllerNib(UINibLoading& loading) {
+    const CGRect screen = UIScreen::mainScreen()->bounds();
+    auto root = loading.make<UIView>(screen);
+    auto white = loading.make<UIView>();
+    auto blocking = loading.make<UIView>();
+    auto refreshing = QVBaseView::makeInNib<QVRefreshingView>(loading);
+    auto list = loading.make<UICollectionView>(
+        screen, std::make_shared<QVCellAnimationCellectionViewFlowLayout>());
+    list->accessibilityIdentifier = "showCollectionView";
+    list->alwaysBounceVertical = true;
+    auto overlay = loading.make<UIView>();
+    auto header = loading.make<UIView>();
+    header->accessibilityIdentifier = "showHeader";
+    auto title = loading.make<UILabel>();
+    title->accessibilityIdentifier = "showHeaderTitle";
+    title->setTextAlignment(NSTextAlignment::Center);
+    auto divider = loading.make<UIView>();
+    auto back = iconButton(loading, "backButton", "ic_back");
+    auto close = iconButton(loading, "closeButton", "ic_close");
+    auto more = iconButton(loading, "moreInformationButton", "ic_info");
+    QVNibLayout(*root, {{"white", white}, {"blocking", blocking}}, {},
+                {"H:|[white]|", "V:|[white]|", "H:|[blocking]|", "V:|[blocking]|"});
+    QVNibLayout(*root, {{"refreshing", refreshing}, {"list", list}}, {},
+                {"H:|[refreshing]|", "H:|[list]|", "V:[list]|"});
+    const auto refreshTop = relate(refreshing, NSLayoutAttribute::Top, root, 0);
+    const auto refreshHeight = relate(refreshing, NSLayoutAttribute::Height, nullptr, 0);
+    const auto listTop = relate(list, NSLayoutAttribute::Top, root, 0);
+    root->addConstraints({refreshTop, listTop});
+    refreshing->addConstraint(refreshHeight);
+    root->addSubview(overlay);
+    overlay->translatesAutoresizingMaskIntoConstraints = false;
+    const auto overlayLeading = relate(overlay, NSLayoutAttribute::Leading, root, 0);
+    const auto overlayTop = relate(overlay, NSLayoutAttribute::Top, root, 0);
+    const auto overlayWidth = relate(overlay, NSLayoutAttribute::Width, nullptr, 0);
+    const auto overlayHeight = relate(overlay, NSLayoutAttribute::Height, nullptr, 0);
+    root->addConstraints({overlayLeading, overlayTop});
+    overlay->addConstraints({overlayWidth, overlayHeight});
+    QVNibLayout(*root, {{"header", header}}, {{"height", kHeaderHeight}},
+                {"H:|[header]|", "V:[header(height)]"});
+    const auto headerTop = relate(header, NSLayoutAttribute::Top, root, 0);
+    root->addConstraint(headerTop);
+    QVNibLayout(*header, {{"title", title}, {"divider", divider}, {"back", back}, {"more", more}},
+                {{"side", kButtonSide}},
+                {"H:|-(8)-[back(side)]", "V:[back(side)]-(6)-|", "H:|-(60)-[title]-(60)-|",
+                 "V:[title(side)]-(6)-|", "H:|[divider]|", "V:[divider(1)]|", "H:[more(side)]",
+                 "V:[more(side)]-(6)-|"});
+    QVNibLayout(*header, {{"close", close}}, {{"side", kButtonSide}},
+                {"H:[close(side)]", "V:[close(side)]-(6)-|"});
+    const auto closeTrailing = relate(header, NSLayoutAttribute::Trailing, close, 13);
+    header->addConstraints(
+        {closeTrailing, NSLayoutConstraint::constraintWithItem(close, NSLayoutAttribute::Leading,
+                                                               NSLayoutRelation::Equal, more,
+                                                               NSLayoutAttribute::Trailing, 1, 4)});
+    if (const auto owner = loading.owner<QVShowViewController>()) {
+        owner->collectionView = list;
+        owner->refreshingView = refreshing;
+        owner->refreshingViewHeightConstraint = refreshHeight;
+        owner->collectionTopConstraint = listTop;
+        owner->blockingView = blocking;
+        owner->showHeaderView = header;
+        owner->showHeaderTitleLabel = title;
+        owner->dividerView = divider;
+        owner->moreInformationButton = more;
+        owner->backButton = back;
+        owner->whiteBackgroundView = white;
+        owner->cellOverlayView = overlay;
+        owner->showHeaderTopConstraint = headerTop;
+        owner->closeButtonTrailingConstraint = closeTrailing;
+        owner->cellOverlayLeadingConstraint = overlayLeading;
+        owner->cellOverlayTopConstraint = overlayTop;
+        owner->cellOverlayWidthConstraint = overlayWidth;
+        owner->cellOverlayHeightConstraint = overlayHeight;
+        close->addTarget(owner, &QVShowViewController::closeTapped, UIControlEventTouchUpInside);
+        back->addTarget(owner, &QVShowViewController::backTapped, UIControlEventTouchUpInside);
+        more->addTarget(owner, &QVShowViewController::moreInformationTapped,
+                        UIControlEventTouchUpInside);
+    }
+    return {root};
+}
+
+std::vector<std::shared_ptr<NSObject>> QVEpisodeMoreInfoViewControllerNib(UINibLoading& loading) {
+    const CGFloat width = std::min<CGFloat>(UIScreen::mainScreen()->bounds().size.width, 540);
+    auto root = loading.make<UIView>(CGRectMake(0, 0, width, 560));
+    root->accessibilityIdentifier = "episodeDetails";
+    auto tile = QVBaseView::makeInNib<QVEpisodeView>(loading, CGRectMake(0, 0, 160, 90));
+    auto showTitle = loading.make<UILabel>();
+    auto title = loading.make<UILabel>();
+    title->accessibilityIdentifier = "episodeDetails.title";
+    title->numberOfLines = 2;
+    auto airDate = loading.make<UILabel>();
+    airDate->numberOfLines = 2;
+    auto duration = loading.make<UILabel>();
+    auto remaining = loading.make<UILabel>();
+    auto topDivider = loading.make<UIView>();
+    auto divider = loading.make<UIView>();
+    auto text = makeSheetText(loading);
+    auto play = sheetButton(loading, "playNowButton");
+    auto cancel = sheetButton(loading, "cancelButton");
+    const CGFloat column = (width - 16 - 8 - 8 - 16) / 3;
+    QVNibLayout(
+        *root,
+        {{"tile", tile},
+         {"show", showTitle},
+         {"title", title},
+         {"air", airDate},
+         {"duration", duration},
+         {"remaining", remaining},
+         {"top", topDivider},
+         {"scroll", text.scroll},
+         {"divider", divider},
+         {"play", play},
+         {"cancel", cancel}},
+        // The three facts share the width in equal columns, each placed from the leading edge
+        // so that one layout pass places them.
+        {{"button", kSheetButtonHeight},
+         {"column", column},
+         {"durationX", 16 + column + 8},
+         {"remainingX", 16 + 2 * (column + 8)}},
+        {"H:|-(16)-[tile(160)]-(12)-[show]-(16)-|", "H:[tile]-(12)-[title]-(16)-|",
+         "H:|-(16)-[air(column)]", "H:|-(durationX)-[duration(column)]",
+         "H:|-(remainingX)-[remaining(column)]",
+         "V:|-(16)-[tile(90)]-(12)-[air(36)]-(8)-[top(1)]-(10)-[scroll]-(10)-[divider(1)]"
+         "[play(button)][cancel(button)]|",
+         "V:|-(18)-[show(18)]-(4)-[title(44)]", "V:[duration(36)]", "V:[remaining(36)]",
+         "H:|[top]|", "H:|-(16)-[scroll]-(16)-|", "H:|[divider]|", "H:|[play]|", "H:|[cancel]|"});
+    root->addConstraints({relate(duration, NSLayoutAttribute::Top, airDate, 0),
+                          relate(remaining, NSLayoutAttribute::Top, airDate, 0)});
+    QVNibLayout(*root, {{"fade", text.fade}}, {}, {"H:|[fade]|", "V:[fade(40)]"});
+    const auto synopsisBottom = relate(text.fade, NSLayoutAttribute::Bottom, text.scroll, 0);
+    root->addConstraint(synopsisBottom);
+    if (const auto owner = loading.owner<QVEpisodeMoreInfoViewController>()) {
+        owner->episodeView = tile;
+        owner->showTitleLabel = showTitle;
+        owner->episodeTitleLabel = title;
+        owner->episodeAirDateLabel = airDate;
+        owner->episodeDurationLabel = duration;
+        owner->episodeTimeRemainingLabel = remaining;
+        owner->synopsisLabel = text.label;
+        owner->playNowButton = play;
+        owner->cancelButton = cancel;
+        owner->dividerView = divider;
+        owner->topDividerView = topDivider;
+        owner->scrollView = text.scroll;
+        owner->scrollViewHeightConstraint = text.height;
+        owner->scrollViewHeightEqualityConstraint = text.ceiling;
+        owner->synopsisLabelBottomConstraint = synopsisBottom;
+        owner->fadeImageView = text.fade;
+        play->addTarget(owner, &QVEpisodeMoreInfoViewController::playNow,
+                        UIControlEventTouchUpInside);
+        cancel->addTarget(owner, &QVEpisodeMoreInfoViewController::cancel,
+                          UIControlEventTouchUpInside);
+    }
+    return {root};
+}
+
+std::vector<std::shared_ptr<NSObject>> QVShowSynopsisViewControllerNib(UINibLoading& loading) {
+    const CGFloat width = std::min<CGFloat>(UIScreen::mainScreen()->bounds().size.width, 540);
+    auto root = loading.make<UIView>(CGRectMake(0, 0, width, 420));
+    root->accessibilityIdentifier = "showSynopsis";
+    auto name = loading.make<UILabel>();
+    name->accessibilityIdentifier = "showSynopsis.name";
+    auto divider = loading.make<UIView>();
+    auto text = makeSheetText(loading);
+    auto watch = sheetButton(loading, "watchNowButton");
+    auto cancel = sheetButton(loading, "cancelButton");
+    QVNibLayout(
+        *root,
+        {{"name", name},
+         {"scroll", text.scroll},
+         {"divider", divider},
+         {"watch", watch},
+         {"cancel", cancel}},
+        {{"button", kSheetButtonHeight}},
+        {"H:|-(16)-[name]-(16)-|", "H:|-(16)-[scroll]-(16)-|", "H:|[divider]|", "H:|[watch]|",
+         "H:|[cancel]|",
+         "V:|-(16)-[name(30)]-(12)-[scroll]-(16)-[divider(1)][watch(button)][cancel(button)]|"});
+    QVNibLayout(*root, {{"fade", text.fade}}, {}, {"H:|[fade]|", "V:[fade(40)]"});
+    root->addConstraint(relate(text.fade, NSLayoutAttribute::Bottom, text.scroll, 0));
+    if (const auto owner = loading.owner<QVShowSynopsisViewController>()) {
+        owner->showNameLabel = name;
+        owner->synopsisLabel = text.label;
+        owner->watchNowButton = watch;
+        owner->cancelButton = cancel;
+        owner->dividerView = divider;
+        owner->scrollView = text.scroll;
+        owner->scrollViewHeightConstraint = text.height;
+        owner->scrollViewHeightEqualityConstraint = text.ceiling;
+        owner->fadeImageView = text.fade;
+        watch->addTarget(owner, &QVShowSynopsisViewController::playNow,
+                         UIControlEventTouchUpInside);
+        cancel->addTarget(owner, &QVShowSynopsisViewController::cancel,
+                          UIControlEventTouchUpInside);
+    }
+    return {root};
+}
