@@ -261,10 +261,18 @@ void placeSubviews(UIView& superview) {
         return;
     }
     SubviewPlacer placer(superview, constraintsAround(superview));
-    // A second pass settles views placed against siblings that came later in the first.
-    for (int pass = 0; pass < 2; ++pass) {
+    // A view placed against a sibling that comes later moves again in the next pass, so a chain
+    // of siblings settles one link a pass, in whatever order they were added; a pass that moves
+    // nothing ends it.
+    for (std::size_t pass = 0; pass <= placed.size(); ++pass) {
+        bool moved = false;
         for (const auto& subview : placed) {
+            const CGRect before = subview->frame();
             placer.place(*subview);
+            moved = moved || subview->frame() != before;
+        }
+        if (!moved) {
+            break;
         }
     }
 }

@@ -39,6 +39,15 @@ class QVEditProfileViewControllerTest : public SettingsScreenTest {
         runUntil([] { return field("profile.firstName") != nullptr; });
     }
 
+    // The buttons are under the form on a phone: scrolled into sight as a person would.
+    static void scrollToTheButtons() {
+        const auto pluginView = std::dynamic_pointer_cast<IdentityPluginView>(
+            ViewFinder().viewWithAccessibilityIdentifier("pluginView"));
+        pluginView->layoutIfNeeded();
+        pluginView->setContentOffset(
+            {0, pluginView->contentSize().height - pluginView->bounds().size.height});
+    }
+
     int changes = 0;
     NSNotificationCenter::Observation profileChanges;
 };
@@ -59,6 +68,7 @@ TEST_F(QVEditProfileViewControllerTest, SavingUpdatesTheAccountAndSettingsShowsT
     ASSERT_TRUE(openEditProfile());
     waitForForm();
     field("profile.firstName")->setText("Nora");
+    scrollToTheButtons();
 
     EXPECT_EQ(tap("saveButton"), TapOutcome::Delivered);
     runUntil([this] { return settings->usernameLabel.lock()->text() == "Nora Viewer"; });
@@ -73,6 +83,7 @@ TEST_F(QVEditProfileViewControllerTest, ARefusedSaveShowsTheServiceErrorAndStays
     ASSERT_TRUE(openEditProfile());
     waitForForm();
     field("profile.birthYear")->setText("2999");
+    scrollToTheButtons();
 
     EXPECT_EQ(tap("saveButton"), TapOutcome::Delivered);
     const auto error = [] {
@@ -89,12 +100,7 @@ TEST_F(QVEditProfileViewControllerTest, ARefusedSaveShowsTheServiceErrorAndStays
 TEST_F(QVEditProfileViewControllerTest, CancellingAnnouncesAChangeAndPops) {
     ASSERT_TRUE(openEditProfile());
     waitForForm();
-    // The buttons are under the form: scrolled into sight first.
-    const auto pluginView = std::dynamic_pointer_cast<IdentityPluginView>(
-        ViewFinder().viewWithAccessibilityIdentifier("pluginView"));
-    pluginView->layoutIfNeeded();
-    pluginView->setContentOffset(
-        {0, pluginView->contentSize().height - pluginView->bounds().size.height});
+    scrollToTheButtons();
 
     EXPECT_EQ(tap("cancelButton"), TapOutcome::Delivered);
     advance(0.5);
