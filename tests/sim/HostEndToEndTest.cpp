@@ -45,6 +45,20 @@ HostRun runHost(const std::filesystem::path& folder, const std::string& argument
     return run;
 }
 
+// Whether each of `parts` occurs in `text` after the one before it.
+testing::AssertionResult appearInOrder(const std::string& text,
+                                       const std::vector<std::string>& parts) {
+    std::size_t at = 0;
+    for (const auto& part : parts) {
+        const std::size_t found = text.find(part, at);
+        if (found == std::string::npos) {
+            return testing::AssertionFailure() << "no " << part << " after offset " << at;
+        }
+        at = found + part.size();
+    }
+    return testing::AssertionSuccess();
+}
+
 TEST(HostEndToEndTest, AScriptDrivesTheAppToTheSignInFlow) {
     TemporaryFolder folder;
     const auto run = runHost(folder.path(), "--device phone-small",
@@ -211,11 +225,99 @@ TEST(HostEndToEndTest, ASignedInViewerSearchesFromTheHomeScreen) {
                              "tap #searchTextField\n"
                              "type nig\n"
                              "idle\n"
-                             "tree\n");
+                             "tree\n"
+                             // Opens the result, comes back to search, then plays a channel.
+                             "tap Night Ward\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot show.png\n"
+                             "tap #closeButton\n"
+                             "wait 1\n"
+                             "tap #searchButton\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tap #searchTextField\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot recent.png\n"
+                             "tap #closeButton\n"
+                             "wait 1\n"
+                             "tap #livestreamButton\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot live.png\n"
+                             "tap #showLabel\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot player.png\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     // The typed text finds its show among the results the table lays out.
     EXPECT_THAT(run.output, HasSubstr("#showTitleLabel"));
     EXPECT_THAT(run.output, HasSubstr("\"Night Ward\""));
+    EXPECT_TRUE(appearInOrder(
+        run.output,
+        {// The show page of the result.
+         "\"Show\\nnight-ward\"",
+         // Back on search, the show heads the recent searches.
+         "QVSearchRecentShowsTableViewCell", "\"Night Ward\"",
+         // The channels on air, then a channel's live player.
+         "#livestreamTableView", "QVLivestreamTableViewCell", "#showLabel", "\"Live player"}))
+        << run.output;
+}
+
+TEST(HostEndToEndTest, AViewerRenamesThemselvesReadsHelpAndSignsOut) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
+                             "idle\n"
+                             "tap #okButton\n"
+                             "wait 1\n"
+                             "tap #settingsButton\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tap Edit profile\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tap #profile.firstName\n"
+                             "key delete\n"
+                             "key delete\n"
+                             "key delete\n"
+                             "key delete\n"
+                             "type Verity\n"
+                             "screenshot profile.png\n"
+                             "drag #pluginView 0 -400\n"
+                             "wait 1\n"
+                             "tap #saveButton\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot settings.png\n"
+                             "tap Help\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot help.png\n"
+                             "tap #backButton\n"
+                             "wait 1\n"
+                             "tap Log out\n"
+                             "wait 1\n"
+                             "tap #primaryButton\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot signed-out.png\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_TRUE(appearInOrder(run.output,
+                              {// Settings greets the viewer by the new name.
+                               "#usernameLabel", "\"Verity Viewer\"",
+                               // The help page in its container.
+                               "#webView", "#titleLabel", "\"Help\"",
+                               // Signed out: the sign-in flow.
+                               "\"New here? GET STARTED\""}))
+        << run.output;
+    EXPECT_THAT(run.output, Not(HasSubstr("Vera Viewer")));
 }
 
 TEST(HostEndToEndTest, ASignedInViewerFindsTheirHomeScreen) {
