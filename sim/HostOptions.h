@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/DeviceProfile.h"
 
 namespace lumora::sim {
@@ -23,6 +25,16 @@ struct HostOptions {
     std::filesystem::path screenshotsFolder = ".";
     bool screenshotsFolderGiven = false;
     bool quitWhenDone = false;
+    // The network is off from the start, so the launch meets none.
+    bool offline = false;
+    // The devserver's app parameters ask for at least this build.
+    std::optional<long> minimumBuild;
+    // The app is started for a notification the person opened, or for a web link.
+    std::optional<nlohmann::json> launchPush;
+    std::optional<std::string> launchURL;
+
+    // What the system hands the app at launch for --launch-push and --launch-url.
+    nlohmann::json launchOptions() const;
 
     // The options, or the reason they can't be used.
     static std::variant<HostOptions, std::string> parse(int argc, char** argv);

@@ -14,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/net/HTTPClient.h"
+#include "platform/net/NetworkReachabilityManager.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/render/UIRenderer.h"
 #include "services/devserver/DevServer.h"
@@ -88,6 +89,7 @@ int run(const HostOptions& options, int argc, char** argv) {
 
     lumora::devserver::DevServerOptions serverOptions;
     serverOptions.sampleUsers = true;
+    serverOptions.minimumBuildNumber = options.minimumBuild;
     auto server = lumora::devserver::DevServer::start(serverOptions);
     if (!QVContentSessionManager::configure(server->baseURL(), server->certificatePEM())) {
         std::fprintf(stderr, "lumora: the devserver's URL %s is not usable\n",
@@ -115,6 +117,9 @@ int run(const HostOptions& options, int argc, char** argv) {
         std::printf("lumora: signed in as %s\n", options.signedInEmail->c_str());
     }
 
+    if (options.offline) {
+        NetworkReachabilityManager::sharedManager().setReachable(false);
+    }
     HostSession session{options, *server};
     CommandRunner runner(session, [] { RunLoop::main().stop(); });
     if (options.script || options.tour) {
@@ -131,7 +136,7 @@ int run(const HostOptions& options, int argc, char** argv) {
         runner.readStandardInput(true);
     }
     runner.start();
-    QVMain(argc, argv);
+    QVMain(argc, argv, options.launchOptions());
 
     UIApplication::sharedApplication().terminate();
     // The app's objects go while what they observe is still there, and kept-alive connections

@@ -45,6 +45,8 @@ class IdentityApi {
     [[nodiscard]] nlohmann::json sentMails(const std::string& email) const {
         return accounts_.sentMails(email);
     }
+    [[nodiscard]] nlohmann::json sentMails() const { return accounts_.sentMails(); }
+    [[nodiscard]] nlohmann::json accounts() const { return accounts_.accounts(); }
     // Revokes every session of the account (tests of an unauthorised session).
     void revokeSessions(const std::string& userId) { accounts_.revokeSessions(userId); }
 

@@ -1,47 +1,17 @@
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <gmock/gmock.h>
 
 #include "tests/platform/foundation/TemporaryFolder.h"
+#include "tests/sim/HostRun.h"
 
 namespace {
 
+using lumora::test::runHost;
 using lumora::test::TemporaryFolder;
 using testing::HasSubstr;
 using testing::Not;
-
-struct HostRun {
-    int exitStatus = -1;
-    std::string output;
-};
-
-// Runs the lumora program with `arguments` and a script of `lines`, standard input closed.
-HostRun runHost(const std::filesystem::path& folder, const std::string& arguments,
-                const std::string& lines) {
-    const auto script = folder / "script.txt";
-    std::ofstream(script) << lines;
-    const std::string command = std::string(LUMORA_HOST_PATH) + " --script " + script.string() +
-                                " --screenshots " + (folder / "shots").string() + " " + arguments +
-                                " < /dev/null 2>&1";
-    HostRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    std::array<char, 4096> buffer;
-    for (std::size_t count; (count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        run.output.append(buffer.data(), count);
-    }
-    const int status = pclose(pipe);
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 TEST(HostEndToEndTest, AScriptDrivesTheAppToTheSignInFlow) {
     TemporaryFolder folder;

@@ -58,12 +58,40 @@ TEST(HostOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(options.quitWhenDone);
 }
 
+TEST(HostOptionsTest, TheLaunchCanBeShapedForItsJourney) {
+    const auto offline = std::get<HostOptions>(parse({"--offline", "--minimum-build", "121"}));
+    EXPECT_TRUE(offline.offline);
+    EXPECT_EQ(offline.minimumBuild, 121);
+    EXPECT_EQ(offline.launchOptions(), nlohmann::json::object());
+
+    const auto pushed = std::get<HostOptions>(
+        parse({"--launch-push", R"({"link": {"type": "show", "showId": "night-ward"}})"}));
+    EXPECT_EQ(
+        pushed.launchOptions()["UIApplicationLaunchOptionsRemoteNotificationKey"]["link"]["showId"],
+        "night-ward");
+
+    const auto linked =
+        std::get<HostOptions>(parse({"--launch-url", "https://www.vela.example/shows/a/b"}));
+    const auto activity =
+        linked.launchOptions()["UIApplicationLaunchOptionsUserActivityDictionaryKey"];
+    EXPECT_EQ(activity["UIApplicationLaunchOptionsUserActivityTypeKey"],
+              "NSUserActivityTypeBrowsingWeb");
+    EXPECT_EQ(activity["UIApplicationLaunchOptionsUserActivityKey"]["webpageURL"],
+              "https://www.vela.example/shows/a/b");
+}
+
 TEST(HostOptionsTest, RefusesWhatItCantUse) {
-    for (const auto& arguments : std::vector<std::vector<std::string>>{{"--device", "watch"},
-                                                                       {"--device"},
-                                                                       {"--script", "a", "--tour"},
-                                                                       {"--speed", "2"},
-                                                                       {"--data", ""}}) {
+    for (const auto& arguments :
+         std::vector<std::vector<std::string>>{{"--device", "watch"},
+                                               {"--device"},
+                                               {"--script", "a", "--tour"},
+                                               {"--speed", "2"},
+                                               {"--data", ""},
+                                               {"--minimum-build", "1x"},
+                                               {"--minimum-build", "-1"},
+                                               {"--launch-push", "[1]"},
+                                               {"--launch-url"},
+                                               {"--launch-url", "a", "--launch-push", "{}"}}) {
         EXPECT_TRUE(std::holds_alternative<std::string>(parse(arguments))) << arguments[0];
     }
 }
