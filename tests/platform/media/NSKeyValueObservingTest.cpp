@@ -1,5 +1,6 @@
 #include "platform/media/NSKeyValueObserving.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
