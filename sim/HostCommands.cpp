@@ -213,7 +213,8 @@ void printServerRecords(HostSession& session, const std::string& argument, Comma
         return;
     }
     for (const auto& record : *records) {
-        const auto line = record.dump();
+        // A path a client sent need not be UTF-8: its bytes are replaced, never thrown over.
+        const auto line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (line.find(text) != std::string::npos) {
             std::printf("%s\n", line.c_str());
         }

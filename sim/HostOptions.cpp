@@ -71,9 +71,8 @@ nlohmann::json HostOptions::launchOptions() const {
 const char* HostOptions::usage() {
     return "usage: lumora [--device phone-small|phone|phone-large|pad|pad-large] [--landscape]\n"
            "              [--data DIR] [--script FILE | --tour] [--signed-in EMAIL]\n"
-           "              [--screenshots DIR] [--quit-when-done]\n"
-           "              [--offline] [--minimum-build N] [--launch-push JSON | --launch-url "
-           "URL]\n";
+           "              [--screenshots DIR] [--quit-when-done] [--offline]\n"
+           "              [--minimum-build N] [--launch-push JSON | --launch-url URL]\n";
 }
 
 std::variant<HostOptions, std::string> HostOptions::parse(int argc, char** argv) {

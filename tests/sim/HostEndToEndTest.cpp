@@ -115,6 +115,31 @@ TEST(HostEndToEndTest, ASignedInViewerFindsTheirHomeScreen) {
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "home.png"));
 }
 
+TEST(HostEndToEndTest, TheDevserversRecordsReadAsJsonLines) {
+    TemporaryFolder folder;
+    // The analytics clients send their batches 10 s after their first event.
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
+                             "idle\n"
+                             "wait 11\n"
+                             "server requests app-params\n"
+                             "server history hl-s01e02\n"
+                             "server accounts\n"
+                             "server analytics\n"
+                             "server mail\n"
+                             "server frobnicate\n");
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    EXPECT_THAT(
+        run.output,
+        HasSubstr(
+            R"({"deviceType":"iphone","method":"GET","path":"/vela-api/v3/app-params/iphone",)"));
+    // Only the lines holding the text asked for.
+    EXPECT_THAT(run.output, HasSubstr(R"("user":"viewer@lumora.test","videoId":"hl-s01e02"})"));
+    EXPECT_THAT(run.output, Not(HasSubstr(R"("videoId":"fm-s01e03")")));
+    EXPECT_THAT(run.output, HasSubstr(R"({"email":"binger@lumora.test","isRegistered":true,)"));
+    EXPECT_THAT(run.output, HasSubstr(R"({"collector":"pipeline","event":{)"));
+    EXPECT_THAT(run.output, HasSubstr("lumora: error: server frobnicate: server takes requests|"));
+}
+
 TEST(HostEndToEndTest, AnUnknownSampleUserStopsTheHost) {
     TemporaryFolder folder;
     const auto run = runHost(folder.path(), "--signed-in nobody@lumora.test", "quit\n");
