@@ -6,6 +6,7 @@
 // - memory: the resident memory of an app that has fetched the 2,000-show catalogue and keeps it
 //   in the content client's cache, against the live heap of the cached models.
 
+#include <malloc.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -34,6 +35,7 @@
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/render/UIRenderer.h"
+#include "platform/ui/testing/WindowStackDescription.h"
 #include "services/devserver/DevServer.h"
 #include "services/devserver/Fixtures.h"
 #include "shared/DataManagers/QVContentDataManager.h"
@@ -49,7 +51,7 @@ using lumora::bench::statusBytes;
 using lumora::devserver::DevServer;
 
 constexpr const char* kViewer = "viewer@lumora.test";
-constexpr double kTimeLimit = 120;
+constexpr double kTimeLimit = 30;
 
 double wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
@@ -74,9 +76,8 @@ class ChildApp {
         DeviceProfile::install(DeviceProfile::phone());
         UIRenderer::install();
         std::ifstream file(certificateFile);
-        const std::string pem{std::istreambuf_iterator<char>(file),
-                              std::istreambuf_iterator<char>()};
-        configured_ = QVContentSessionManager::configure(baseURL, pem);
+        pem_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        configured_ = QVContentSessionManager::configure(baseURL, pem_);
         setenv("LUMORA_IDENTITY_API_DOMAIN", ("127.0.0.1:" + port).c_str(), 1);
     }
     ~ChildApp() {
@@ -88,8 +89,15 @@ class ChildApp {
 
     bool configured() const { return configured_; }
 
+    // A new HTTP client, trusting the server as before: no connection is kept from earlier.
+    void dropConnections() const {
+        HTTPClient::resetShared();
+        HTTPClient::shared().setTrustedCertificatesPEM(pem_);
+    }
+
   private:
     std::filesystem::path folder_;
+    std::string pem_;
     bool configured_ = false;
 };
 
@@ -113,13 +121,15 @@ int launchChild(const std::string& baseURL, const std::string& certificateFile,
         return 1;
     }
     // A cold launch opens its own connections.
-    HTTPClient::resetShared();
+    app.dropConnections();
     const double cpuAtStart = processCPUSeconds();
     const double wallAtStart = wallSeconds();
     auto delegate = std::make_shared<QVAppDelegate>();
     UIApplication::sharedApplication().setDelegate(delegate);
     UIApplication::sharedApplication().launch();
     if (!RunLoop::main().runUntil([&] { return homeIsLaidOut(*delegate); }, kTimeLimit)) {
+        std::fprintf(stderr, "The home screen did not come; the screen is:\n%s",
+                     WindowStackDescription::describeWindows().c_str());
         return 1;
     }
     std::printf("%.6f %.6f\n", processCPUSeconds() - cpuAtStart, wallSeconds() - wallAtStart);
@@ -148,12 +158,16 @@ int memoryChild(const std::string& baseURL, const std::string& certificateFile,
         return 1;
     }
     // The transfer's buffers and connection go; the cached models stay.
-    HTTPClient::resetShared();
+    app.dropConnections();
     const std::size_t resident = statusBytes("VmRSS");
     const std::size_t heapWithCatalogue = heapInUse();
+    // What of the difference is memory the allocator keeps after the transfer and the mapping
+    // freed it: the resident memory once it gives back what it can.
+    malloc_trim(0);
+    const std::size_t residentTrimmed = statusBytes("VmRSS");
     QVContentDataManager::clearCache();
     const std::size_t models = heapWithCatalogue - heapInUse();
-    std::printf("%zu %zu\n", resident, models);
+    std::printf("%zu %zu %zu %zu\n", resident, models, heapWithCatalogue, residentTrimmed);
     std::fflush(stdout);
     std::_Exit(0);
 }
@@ -193,18 +207,20 @@ void BM_LaunchToHomeScreen(benchmark::State& state) {
 }
 
 void BM_ResidentMemoryWithCatalogueCached(benchmark::State& state) {
-    double resident = 0, models = 0;
+    double resident = 0, models = 0, heap = 0, trimmed = 0;
     for (auto _ : state) {
         const auto output = runChild("--memory-child");
         if (!output) {
             state.SkipWithError("the memory child failed");
             return;
         }
-        std::istringstream(*output) >> resident >> models;
+        std::istringstream(*output) >> resident >> models >> heap >> trimmed;
     }
     state.counters["RSS_MB"] = resident / 1e6;
     state.counters["models_heap_MB"] = models / 1e6;
     state.counters["RSS_per_models_heap"] = resident / models;
+    state.counters["heap_in_use_MB"] = heap / 1e6;
+    state.counters["RSS_trimmed_MB"] = trimmed / 1e6;
 }
 
 }  // namespace
