@@ -244,11 +244,5 @@ int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "--memory-child") {
         return memoryChild(argv[2], argv[3], argv[4]);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lumora::bench::runBenchmarks(argc, argv);
 }

@@ -7,6 +7,8 @@
 
 #include <fstream>
 
+#include <benchmark/benchmark.h>
+
 extern char** environ;
 
 namespace lumora::bench {
@@ -57,6 +59,16 @@ std::optional<std::string> runSelf(const std::vector<std::string>& arguments) {
         return std::nullopt;
     }
     return output;
+}
+
+int runBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace lumora::bench

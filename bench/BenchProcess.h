@@ -18,4 +18,7 @@ std::size_t statusBytes(const std::string& field);
 // answers what it printed, or nothing when it could not run or did not exit with 0.
 std::optional<std::string> runSelf(const std::vector<std::string>& arguments);
 
+// Google Benchmark's own main, for a program whose main first answers its child runs.
+int runBenchmarks(int argc, char** argv);
+
 }  // namespace lumora::bench

@@ -203,11 +203,5 @@ int main(int argc, char** argv) {
         const std::size_t comma = request.find(',');
         return memoryChild(request.substr(0, comma), request.substr(comma + 1), argv[2]);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lumora::bench::runBenchmarks(argc, argv);
 }
