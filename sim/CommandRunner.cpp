@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIApplication.h"
@@ -29,7 +30,29 @@ CommandRunner::CommandRunner(HostSession& session, std::function<void()> finishe
     : session_(session), finished_(std::move(finished)) {}
 
 void CommandRunner::add(std::string line) {
-    lines_.push_back(std::move(line));
+    add(std::move(line), nullptr);
+}
+
+void CommandRunner::add(std::string line, CommandDone ended) {
+    if (done_) {
+        if (ended) {
+            ended("the host is quitting");
+        }
+        return;
+    }
+    lines_.push_back({std::move(line), std::move(ended)});
+    if (waitingForInput_) {
+        waitingForInput_ = false;
+        RunLoop::main().post([this] { _runNext(); });
+    }
+}
+
+void CommandRunner::keepOpen() {
+    keepOpen_ = true;
+}
+
+void CommandRunner::stop() {
+    _finish();
 }
 
 void CommandRunner::readStandardInput(bool prompt) {
@@ -48,8 +71,8 @@ void CommandRunner::_runNext() {
         return;
     }
     if (lines_.empty()) {
-        if (reading_) {
-            if (prompt_ && !waitingForInput_) {
+        if (reading_ || keepOpen_) {
+            if (reading_ && prompt_ && !waitingForInput_) {
                 std::fputs("lumora> ", stdout);
                 std::fflush(stdout);
             }
@@ -59,29 +82,43 @@ void CommandRunner::_runNext() {
         _finish();
         return;
     }
-    const std::string line = trimmed(lines_.front());
+    Line next = std::move(lines_.front());
     lines_.pop_front();
-    _run(line);
+    next.text = trimmed(next.text);
+    _run(std::move(next));
 }
 
-void CommandRunner::_run(const std::string& line) {
+void CommandRunner::_end(const Line& line, std::optional<std::string> error) {
+    if (error) {
+        _fail(line.text, *error);
+    }
+    if (line.ended) {
+        line.ended(std::move(error));
+    }
+    RunLoop::main().post([this] { _runNext(); });
+}
+
+void CommandRunner::_run(Line entry) {
+    const std::string& line = entry.text;
     if (line.empty() || line.front() == '#') {
-        RunLoop::main().post([this] { _runNext(); });
+        _end(entry, std::nullopt);
         return;
     }
     const auto space = line.find(' ');
     const std::string name = line.substr(0, space);
     const std::string argument = space == std::string::npos ? "" : trimmed(line.substr(space));
     if (name == "quit") {
+        if (entry.ended) {
+            entry.ended(std::nullopt);
+        }
         _finish();
         return;
     }
     const auto& commands = hostCommands();
     const auto command = std::find_if(commands.begin(), commands.end(),
-                                      [&](const HostCommand& entry) { return name == entry.name; });
+                                      [&](const HostCommand& known) { return name == known.name; });
     if (command == commands.end()) {
-        _fail(line, "unknown command \"" + name + "\"");
-        RunLoop::main().post([this] { _runNext(); });
+        _end(entry, "unknown command \"" + name + "\"");
         return;
     }
     // The device lays its windows out at the end of every turn; what changed since is laid out
@@ -89,12 +126,9 @@ void CommandRunner::_run(const std::string& line) {
     for (const auto& window : UIApplication::sharedApplication().windows()) {
         window->layoutIfNeeded();
     }
-    command->run(session_, argument, [this, line](std::optional<std::string> error) {
-        if (error) {
-            _fail(line, *error);
-        }
+    command->run(session_, argument, [this, entry](std::optional<std::string> error) {
         std::fflush(stdout);
-        RunLoop::main().post([this] { _runNext(); });
+        _end(entry, std::move(error));
     });
 }
 
@@ -113,14 +147,14 @@ void CommandRunner::_readInput() {
         inputWatch_ = {};
         reading_ = false;
         if (!inputBuffer_.empty()) {
-            lines_.push_back(std::move(inputBuffer_));
+            lines_.push_back({std::move(inputBuffer_), nullptr});
             inputBuffer_.clear();
         }
     } else {
         inputBuffer_.append(buffer, static_cast<std::size_t>(count));
         for (auto end = inputBuffer_.find('\n'); end != std::string::npos;
              end = inputBuffer_.find('\n')) {
-            lines_.push_back(inputBuffer_.substr(0, end));
+            lines_.push_back({inputBuffer_.substr(0, end), nullptr});
             inputBuffer_.erase(0, end + 1);
         }
     }
@@ -136,6 +170,11 @@ void CommandRunner::_finish() {
     }
     done_ = true;
     inputWatch_ = {};
+    for (const auto& line : std::exchange(lines_, {})) {
+        if (line.ended) {
+            line.ended("the host is quitting");
+        }
+    }
     finished_();
 }
 

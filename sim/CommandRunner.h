@@ -12,12 +12,19 @@ namespace lumora::sim {
 // Runs the host's commands one after the other on the main run loop, each once the one before
 // has finished: first the lines given, then, when asked, the lines typed on standard input. A
 // failing or unknown command prints one error line and the run goes on. `quit`, or the end of
-// the lines, ends the run: `finished` is called once.
+// the lines (unless kept open), ends the run: `finished` is called once.
 class CommandRunner {
   public:
     CommandRunner(HostSession& session, std::function<void()> finished);
 
     void add(std::string line);
+    // A line whose end `ended` hears of: its error, if any (also when the run ends first).
+    void add(std::string line, CommandDone ended);
+    // The run waits for more lines when it has none, until `quit` or `stop` (a viewer may send
+    // some at any time).
+    void keepOpen();
+    // Ends the run after the command under way.
+    void stop();
     // Goes on with standard input after the lines given, until it ends; `prompt` for a terminal.
     void readStandardInput(bool prompt);
     // Starts on a later turn of the run loop.
@@ -26,19 +33,26 @@ class CommandRunner {
     int failureCount() const { return failures_; }
 
   private:
+    struct Line {
+        std::string text;
+        CommandDone ended;
+    };
+
     void _runNext();
-    void _run(const std::string& line);
+    void _end(const Line& line, std::optional<std::string> error);
+    void _run(Line line);
     void _fail(const std::string& line, const std::string& message);
     void _readInput();
     void _finish();
 
     HostSession& session_;
     std::function<void()> finished_;
-    std::deque<std::string> lines_;
+    std::deque<Line> lines_;
     Cancellation inputWatch_;
     std::string inputBuffer_;
     bool reading_ = false;
     bool prompt_ = false;
+    bool keepOpen_ = false;
     bool waitingForInput_ = false;
     bool done_ = false;
     int failures_ = 0;

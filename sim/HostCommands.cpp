@@ -1,5 +1,6 @@
 #include "sim/HostCommands.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -226,6 +227,34 @@ void doneNow(const CommandDone& done, bool succeeded, const std::string& error) 
     done(succeeded ? std::nullopt : std::optional<std::string>(error));
 }
 
+// The drag's moves and its deceleration play out before the next command.
+void finishDrag(TapOutcome outcome, const CommandDone& done) {
+    if (outcome != TapOutcome::Delivered) {
+        done(fmt::format("the drag was refused: {}", TapOutcomeName(outcome)));
+        return;
+    }
+    RunLoop::main().performAfterDelay(
+        UIScrollView::kDecelerationDuration + 0.2, [done] { done(std::nullopt); }, "host drag");
+}
+
+// `count` numbers (2 or 4): a point, and with 4 a translation after it.
+std::optional<std::pair<CGPoint, CGPoint>> pointIn(const std::vector<std::string>& parts,
+                                                   std::size_t count) {
+    if (parts.size() != count) {
+        return std::nullopt;
+    }
+    std::vector<double> values;
+    for (const auto& part : parts) {
+        const auto value = number(part);
+        if (!value || !std::isfinite(*value)) {
+            return std::nullopt;
+        }
+        values.push_back(*value);
+    }
+    return std::pair{CGPointMake(values[0], values[1]),
+                     count == 4 ? CGPointMake(values[2], values[3]) : CGPointZero};
+}
+
 }  // namespace
 
 const std::vector<HostCommand>& hostCommands() {
@@ -265,14 +294,17 @@ const std::vector<HostCommand>& hostCommands() {
          [](HostSession&, const std::string& argument, CommandDone done) {
              doneNow(done, Keyboard::type(argument), "no text field is taking typing");
          }},
-        {"key", "key return | key delete",
+        {"key", "key return | key delete | key space",
          [](HostSession&, const std::string& argument, CommandDone done) {
              if (argument == "return") {
                  doneNow(done, Keyboard::pressReturn(), "no text field is taking typing");
              } else if (argument == "delete") {
                  doneNow(done, Keyboard::pressDelete(), "no text field is taking typing");
+             } else if (argument == "space") {
+                 // A space alone can't be typed: the host trims a command's argument.
+                 doneNow(done, Keyboard::type(" "), "no text field is taking typing");
              } else {
-                 done("key takes return or delete");
+                 done("key takes return, delete or space");
              }
          }},
         {"drag", "drag #ID DX DY",
@@ -289,16 +321,28 @@ const std::vector<HostCommand>& hostCommands() {
                  done("no scroll view " + parts[0] + " on screen");
                  return;
              }
-             const auto outcome = Finger::drag(*scrollView, {*dx, *dy});
-             if (outcome != TapOutcome::Delivered) {
-                 done(fmt::format("the drag on {} was refused: {}", parts[0],
-                                  TapOutcomeName(outcome)));
+             finishDrag(Finger::drag(*scrollView, {*dx, *dy}), done);
+         }},
+        {"tapat", "tapat X Y",
+         [](HostSession&, const std::string& argument, CommandDone done) {
+             const auto point = pointIn(words(argument), 2);
+             if (!point) {
+                 done("tapat needs X Y in points");
                  return;
              }
-             // The drag's moves and its deceleration play out before the next command.
-             RunLoop::main().performAfterDelay(
-                 UIScrollView::kDecelerationDuration + 0.2, [done] { done(std::nullopt); },
-                 "host drag");
+             const auto outcome = Finger::tapAtPoint(point->first);
+             doneNow(done, outcome == TapOutcome::Delivered,
+                     fmt::format("the tap was refused: {}", TapOutcomeName(outcome)));
+         }},
+        {"dragat", "dragat X Y DX DY",
+         [](HostSession&, const std::string& argument, CommandDone done) {
+             const auto points = pointIn(words(argument), 4);
+             if (!points) {
+                 done("dragat needs X Y DX DY in points");
+                 return;
+             }
+             const auto outcome = Finger::dragAtPoint(points->first, points->second);
+             finishDrag(outcome, done);
          }},
         {"openurl", "openurl URL",
          [](HostSession&, const std::string& argument, CommandDone done) {

@@ -29,6 +29,23 @@ std::optional<DeviceProfile> deviceNamed(const std::string& name) {
 
 namespace {
 
+// "PORT", or the loopback address and a port: the viewer serves no other network.
+std::variant<int, std::string> parseServePort(const std::string& given) {
+    std::string port = given;
+    if (const auto colon = given.rfind(':'); colon != std::string::npos) {
+        const std::string address = given.substr(0, colon);
+        if (address != "127.0.0.1" && address != "localhost") {
+            return "the viewer serves on 127.0.0.1 only, not " + address;
+        }
+        port = given.substr(colon + 1);
+    }
+    if (port.empty() || port.size() > 5 ||
+        port.find_first_not_of("0123456789") != std::string::npos || std::stoi(port) > 65535) {
+        return "--serve needs a port number (0 for any free port)";
+    }
+    return std::stoi(port);
+}
+
 // The options that shape the launch; the reason a value can't be used, if any.
 std::optional<std::string> parseLaunchValue(HostOptions& options, const std::string& argument,
                                             const std::optional<std::string>& given) {
@@ -71,7 +88,7 @@ nlohmann::json HostOptions::launchOptions() const {
 const char* HostOptions::usage() {
     return "usage: lumora [--device phone-small|phone|phone-large|pad|pad-large] [--landscape]\n"
            "              [--data DIR] [--script FILE | --tour] [--signed-in EMAIL]\n"
-           "              [--screenshots DIR] [--quit-when-done] [--offline]\n"
+           "              [--screenshots DIR] [--quit-when-done] [--serve PORT] [--offline]\n"
            "              [--minimum-build N] [--launch-push JSON | --launch-url URL]\n";
 }
 
@@ -99,7 +116,8 @@ std::variant<HostOptions, std::string> HostOptions::parse(int argc, char** argv)
                 return *problem;
             }
         } else if (argument == "--device" || argument == "--data" || argument == "--script" ||
-                   argument == "--signed-in" || argument == "--screenshots") {
+                   argument == "--signed-in" || argument == "--screenshots" ||
+                   argument == "--serve") {
             const auto given = value();
             if (!given || given->empty()) {
                 return argument + " needs a value";
@@ -115,6 +133,12 @@ std::variant<HostOptions, std::string> HostOptions::parse(int argc, char** argv)
                 options.dataFolder = *given;
             } else if (argument == "--script") {
                 options.script = *given;
+            } else if (argument == "--serve") {
+                auto port = parseServePort(*given);
+                if (const auto* problem = std::get_if<std::string>(&port)) {
+                    return *problem;
+                }
+                options.servePort = std::get<int>(port);
             } else if (argument == "--signed-in") {
                 options.signedInEmail = *given;
             } else {
@@ -130,6 +154,9 @@ std::variant<HostOptions, std::string> HostOptions::parse(int argc, char** argv)
     }
     if (options.launchPush && options.launchURL) {
         return "--launch-push and --launch-url can't be used together";
+    }
+    if (options.servePort && options.quitWhenDone) {
+        return "--serve and --quit-when-done can't be used together";
     }
     if (options.landscape) {
         std::swap(options.device.screenSize.width, options.device.screenSize.height);

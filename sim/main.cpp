@@ -1,7 +1,10 @@
 // lumora: the device host. It starts the embedded devserver, points the app at it, boots the app
 // on a simulated device and runs the commands of a script, of --tour or of a terminal.
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,6 +26,7 @@
 #include "sim/CommandRunner.h"
 #include "sim/HostSignIn.h"
 #include "sim/Tour.h"
+#include "sim/ViewerServer.h"
 
 namespace lumora::sim {
 
@@ -54,6 +58,47 @@ class RunDataFolder {
 
   private:
     std::optional<std::filesystem::path> temporary_;
+};
+
+// Ctrl-C and SIGTERM end a run that serves the viewer as `quit` would, so the run's data folder
+// goes and the servers close.
+class QuitSignals {
+  public:
+    explicit QuitSignals(CommandRunner& runner) {
+        if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+            return;
+        }
+        writeEnd_ = pipe_[1];
+        struct sigaction action = {};
+        action.sa_handler = [](int) {
+            const char byte = 'q';
+            [[maybe_unused]] const auto ignored = write(writeEnd_, &byte, 1);
+        };
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+        watch_ = RunLoop::main().watchDescriptor(pipe_[0], POLLIN, [&runner](short) {
+            std::printf("\nlumora: quitting\n");
+            std::fflush(stdout);
+            runner.stop();
+        });
+    }
+    ~QuitSignals() {
+        watch_.cancel();
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        if (writeEnd_ >= 0) {
+            close(pipe_[0]);
+            close(pipe_[1]);
+            writeEnd_ = -1;
+        }
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+
+  private:
+    static inline int writeEnd_ = -1;
+    int pipe_[2] = {-1, -1};
+    Cancellation watch_;
 };
 
 void addScript(CommandRunner& runner, const HostOptions& options) {
@@ -132,18 +177,38 @@ int run(const HostOptions& options, int argc, char** argv) {
             runner.add("screenshot first-screen.png");
         }
     }
-    if (isatty(STDIN_FILENO) != 0 && !options.quitWhenDone) {
+    const bool terminal = isatty(STDIN_FILENO) != 0;
+    std::optional<ScreenFeed> feed;
+    std::optional<ViewerServer> viewer;
+    std::optional<QuitSignals> quitSignals;
+    if (options.servePort) {
+        // The run goes on for the page; lines piped in still run.
+        feed.emplace();
+        viewer.emplace(*options.servePort, ViewerServer::defaultPageFolder(), runner, *feed);
+        runner.keepOpen();
+        quitSignals.emplace(runner);
+        feed->start();
+        std::printf("lumora: the viewer page is at %s (open it in a browser; Ctrl-C quits)\n",
+                    viewer->address().c_str());
+        std::fflush(stdout);
+        runner.readStandardInput(terminal);
+    } else if (terminal && !options.quitWhenDone) {
         runner.readStandardInput(true);
     }
     runner.start();
     QVMain(argc, argv, options.launchOptions());
+    if (viewer) {
+        viewer->stop();
+    }
 
     UIApplication::sharedApplication().terminate();
     // The app's objects go while what they observe is still there, and kept-alive connections
-    // close before the server stops.
+    // close before the server stops. So do the tasks still waiting on the loop: a request's
+    // continuation may hold a data manager, which must not outlive the notification centre.
     UIApplication::resetSharedApplication();
     SharedInstanceRegistry::resetAll();
     HTTPClient::resetShared();
+    RunLoop::main().reset();
     server->push().setReceiver({});
     server->stop();
     return runner.failureCount() == 0 ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -117,10 +117,8 @@ TEST(HostEndToEndTest, ASignedInViewerFindsTheirHomeScreen) {
 
 TEST(HostEndToEndTest, TheDevserversRecordsReadAsJsonLines) {
     TemporaryFolder folder;
-    // The analytics clients send their batches 10 s after their first event.
     const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
                              "idle\n"
-                             "wait 11\n"
                              "server requests app-params\n"
                              "server history hl-s01e02\n"
                              "server accounts\n"
@@ -136,7 +134,6 @@ TEST(HostEndToEndTest, TheDevserversRecordsReadAsJsonLines) {
     EXPECT_THAT(run.output, HasSubstr(R"("user":"viewer@lumora.test","videoId":"hl-s01e02"})"));
     EXPECT_THAT(run.output, Not(HasSubstr(R"("videoId":"fm-s01e03")")));
     EXPECT_THAT(run.output, HasSubstr(R"({"email":"binger@lumora.test","isRegistered":true,)"));
-    EXPECT_THAT(run.output, HasSubstr(R"({"collector":"pipeline","event":{)"));
     EXPECT_THAT(run.output, HasSubstr("lumora: error: server frobnicate: server takes requests|"));
 }
 

@@ -80,6 +80,16 @@ TEST(HostOptionsTest, TheLaunchCanBeShapedForItsJourney) {
               "https://www.vela.example/shows/a/b");
 }
 
+TEST(HostOptionsTest, TheViewerServesOnTheLoopbackAddressOnly) {
+    EXPECT_FALSE(std::get<HostOptions>(parse({})).servePort);
+    for (const std::string given : {"8026", "127.0.0.1:8026", "localhost:8026"}) {
+        EXPECT_EQ(8026, std::get<HostOptions>(parse({"--serve", given})).servePort) << given;
+    }
+    EXPECT_EQ(0, std::get<HostOptions>(parse({"--serve", "0"})).servePort);
+    const auto refused = parse({"--serve", "0.0.0.0:8026"});
+    EXPECT_EQ("the viewer serves on 127.0.0.1 only, not 0.0.0.0", std::get<std::string>(refused));
+}
+
 TEST(HostOptionsTest, RefusesWhatItCantUse) {
     for (const auto& arguments :
          std::vector<std::vector<std::string>>{{"--device", "watch"},
@@ -91,7 +101,14 @@ TEST(HostOptionsTest, RefusesWhatItCantUse) {
                                                {"--minimum-build", "-1"},
                                                {"--launch-push", "[1]"},
                                                {"--launch-url"},
-                                               {"--launch-url", "a", "--launch-push", "{}"}}) {
+                                               {"--launch-url", "a", "--launch-push", "{}"},
+                                               {"--serve", "0.0.0.0:8026"},
+                                               {"--serve", "[::]:8026"},
+                                               {"--serve", "10.1.2.3:80"},
+                                               {"--serve", "80000"},
+                                               {"--serve", "-1"},
+                                               {"--serve", "web"},
+                                               {"--serve", "0", "--quit-when-done"}}) {
         EXPECT_TRUE(std::holds_alternative<std::string>(parse(arguments))) << arguments[0];
     }
 }

@@ -109,4 +109,26 @@ bool writePNG(const CGBitmap& bitmap, const std::filesystem::path& path) {
     return true;
 }
 
+std::optional<std::string> pngData(const CGBitmap& bitmap) {
+    if (bitmap.width == 0 || bitmap.height == 0) {
+        LOG_ERROR("Cannot encode an empty image as PNG");
+        return std::nullopt;
+    }
+    std::string data;
+    const auto surface = surfaceOver(bitmap);
+    const cairo_status_t status = cairo_surface_write_to_png_stream(
+        surface.get(),
+        [](void* closure, const unsigned char* bytes, unsigned int length) {
+            static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(bytes),
+                                                       length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &data);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        LOG_ERROR("Cannot encode a PNG image: {}", cairo_status_to_string(status));
+        return std::nullopt;
+    }
+    return data;
+}
+
 }  // namespace CairoBitmap

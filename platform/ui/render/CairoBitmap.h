@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/ui/CGBitmap.h"
@@ -26,5 +27,7 @@ SharedCairoSurface surfaceFromPNGFile(const std::filesystem::path& path);
 std::optional<CGBitmap> bitmapFromPNGData(std::string_view data);
 // False, logged, when the file cannot be written.
 bool writePNG(const CGBitmap& bitmap, const std::filesystem::path& path);
+// The PNG file's bytes; nothing, logged, for an empty bitmap or when cairo can't encode it.
+std::optional<std::string> pngData(const CGBitmap& bitmap);
 
 }  // namespace CairoBitmap

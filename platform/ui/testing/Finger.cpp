@@ -1,5 +1,7 @@
 #include "platform/ui/testing/Finger.h"
 
+#include <cmath>
+
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSStringFromClass.h"
 #include "platform/ui/UIApplication.h"
@@ -95,6 +97,35 @@ TapOutcome Finger::drag(UIScrollView& scrollView, CGPoint translation) {
         return refused(TapOutcome::NothingResponded, name);
     }
     return TapOutcome::Delivered;
+}
+
+TapOutcome Finger::dragAtPoint(CGPoint point, CGPoint translation) {
+    const auto& application = UIApplication::sharedApplication();
+    if (application.isIgnoringInteractionEvents()) {
+        return refused(TapOutcome::IgnoringInteraction, pointText(point));
+    }
+    const auto hit = application.hitTest(point);
+    if (!hit) {
+        return refused(TapOutcome::NothingThere, pointText(point));
+    }
+    const bool sideways = std::abs(translation.x) > std::abs(translation.y);
+    UIScrollView* innermost = nullptr;
+    for (UIView* view = hit.get(); view; view = view->superview()) {
+        auto* scrollView = dynamic_cast<UIScrollView*>(view);
+        if (!scrollView) {
+            continue;
+        }
+        const CGSize content = scrollView->contentSize();
+        const CGSize visible = scrollView->bounds().size;
+        if (sideways ? content.width > visible.width : content.height > visible.height) {
+            return drag(*scrollView, translation);
+        }
+        innermost = innermost ? innermost : scrollView;
+    }
+    if (!innermost) {
+        return refused(TapOutcome::NothingResponded, pointText(point));
+    }
+    return drag(*innermost, translation);
 }
 
 TapOutcome Finger::tapView(const UIView& view) {

@@ -39,6 +39,10 @@ class Finger {
     // whole delegate sequence; time must then pass for its deceleration. Refused, as a tap
     // would be, unless the scroll view is on screen and takes touches.
     static TapOutcome drag(UIScrollView& scrollView, CGPoint translation);
+    // A drag that starts at `point` (screen coordinates): it moves the innermost scroll view
+    // under the finger whose content is longer than it along the drag's main direction (a row
+    // scrolling sideways inside a list takes only sideways drags), else the innermost one.
+    static TapOutcome dragAtPoint(CGPoint point, CGPoint translation);
 
   private:
     static std::optional<TapOutcome> _unreachable(const UIView& view, const std::string& name);

@@ -34,6 +34,9 @@ TEST(CairoBitmapTest, PNGFilesRoundTrip) {
     const auto read = CairoBitmap::bitmapFromPNGData(contentsOf(folder / "sample.png"));
     ASSERT_TRUE(read);
     EXPECT_EQ(written.pixels, read->pixels);
+    const auto encoded = CairoBitmap::pngData(written);
+    ASSERT_TRUE(encoded);
+    EXPECT_EQ(*encoded, contentsOf(folder / "sample.png"));
 }
 
 TEST(CairoBitmapTest, BadInputIsRefusedWithoutACrash) {
@@ -42,6 +45,7 @@ TEST(CairoBitmapTest, BadInputIsRefusedWithoutACrash) {
     EXPECT_FALSE(CairoBitmap::bitmapFromPNGData(contentsOf(folder / "missing.png")));
     EXPECT_FALSE(CairoBitmap::writePNG(sample(), folder / "no-such-folder" / "out.png"));
     EXPECT_FALSE(CairoBitmap::writePNG(CGBitmap(0, 0), folder / "empty.png"));
+    EXPECT_FALSE(CairoBitmap::pngData(CGBitmap(0, 0)));
 }
 
 TEST(ImageSurfaceCacheTest, DecodesEachFileOnceWithinItsBudget) {

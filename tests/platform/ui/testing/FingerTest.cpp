@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+
 #include "tests/platform/ui/testing/UITestingFixture.h"
 
 using FingerTest = UITestingFixture;
@@ -79,4 +82,29 @@ TEST_F(FingerTest, DisabledRecognizersAndDoubleTapsDoNotTakeASingleTap) {
     panel_->gestureRecognizers().front()->enabled = false;
     EXPECT_EQ(TapOutcome::NothingResponded, Finger::tapView(*panel_));
     EXPECT_TRUE(recorder_->actions.empty());
+}
+
+TEST_F(FingerTest, ADragAtAPointMovesTheScrollViewThatScrollsThatWay) {
+    ManualClockScope clock;
+    // A list with a row inside it that scrolls sideways.
+    auto list = std::make_shared<UIScrollView>(CGRect{{0, 320}, {375, 200}});
+    list->setContentSize({375, 1000});
+    auto row = std::make_shared<UIScrollView>(CGRect{{0, 0}, {375, 100}});
+    row->setContentSize({1000, 100});
+    list->addSubview(row);
+    window_->addSubview(list);
+
+    EXPECT_EQ(TapOutcome::Delivered, Finger::dragAtPoint({50, 350}, {10, -80}));
+    clock.advance(1);
+    EXPECT_EQ(CGPointMake(0, 80), list->contentOffset());
+    EXPECT_EQ(CGPointZero, row->contentOffset());
+
+    EXPECT_EQ(TapOutcome::Delivered, Finger::dragAtPoint({50, 330}, {-60, 5}));
+    clock.advance(1);
+    EXPECT_EQ(CGPointMake(60, 0), row->contentOffset());
+    EXPECT_EQ(CGPointMake(0, 80), list->contentOffset());
+
+    EXPECT_EQ(TapOutcome::NothingResponded, Finger::dragAtPoint({300, 600}, {0, -50}));
+    EXPECT_EQ(TapOutcome::NothingThere, Finger::dragAtPoint({500, 900}, {0, -50}));
+    RunLoop::main().reset();
 }

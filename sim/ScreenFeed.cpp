@@ -1,0 +1,113 @@
+#include "sim/ScreenFeed.h"
+
+#include <poll.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UIScreen.h"
+#include "platform/ui/render/CairoBitmap.h"
+#include "platform/ui/render/ScreenSnapshot.h"
+
+namespace lumora::sim {
+
+ScreenFeed::ScreenFeed(double interval) : interval_(interval) {}
+
+ScreenFeed::~ScreenFeed() {
+    close();
+    timerWatch_.cancel();
+    if (timer_ >= 0) {
+        ::close(timer_);
+    }
+}
+
+void ScreenFeed::start() {
+    timer_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (timer_ < 0) {
+        LOG_ERROR("The viewer's frame clock could not be made: {}", std::strerror(errno));
+        return;
+    }
+    const auto seconds = static_cast<time_t>(interval_);
+    const auto nanoseconds = static_cast<long>(std::fmod(interval_, 1.0) * 1e9);
+    const itimerspec every{{seconds, nanoseconds}, {seconds, nanoseconds}};
+    timerfd_settime(timer_, 0, &every, nullptr);
+    timerWatch_ = RunLoop::main().watchDescriptor(timer_, POLLIN, [this](short) { _tick(); });
+}
+
+void ScreenFeed::_tick() {
+    std::uint64_t expirations = 0;
+    if (read(timer_, &expirations, sizeof expirations) < 0) {
+        return;
+    }
+    {
+        std::scoped_lock lock(mutex_);
+        if (watchers_ == 0 && latest_) {
+            return;
+        }
+    }
+    if (std::chrono::steady_clock::now() >= nextDrawing_) {
+        refresh();
+    }
+}
+
+void ScreenFeed::refresh() {
+    const auto began = std::chrono::steady_clock::now();
+    CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen();
+    nextDrawing_ = std::chrono::steady_clock::now() + (std::chrono::steady_clock::now() - began);
+    if (bitmap.width == lastBitmap_.width && bitmap.height == lastBitmap_.height &&
+        bitmap.pixels == lastBitmap_.pixels) {
+        return;
+    }
+    auto png = CairoBitmap::pngData(bitmap);
+    if (!png) {
+        return;
+    }
+    lastBitmap_ = std::move(bitmap);
+    const CGSize points = UIScreen::mainScreen()->bounds().size;
+    {
+        std::scoped_lock lock(mutex_);
+        const std::uint64_t number = latest_ ? latest_->number + 1 : 1;
+        latest_ = std::make_shared<const ScreenFrame>(ScreenFrame{number, points, std::move(*png)});
+    }
+    changed_.notify_all();
+}
+
+void ScreenFeed::close() {
+    {
+        std::scoped_lock lock(mutex_);
+        closed_ = true;
+    }
+    changed_.notify_all();
+}
+
+bool ScreenFeed::isClosed() const {
+    std::scoped_lock lock(mutex_);
+    return closed_;
+}
+
+Cancellation ScreenFeed::watch() {
+    std::scoped_lock lock(mutex_);
+    ++watchers_;
+    return Cancellation([this] {
+        std::scoped_lock lock(mutex_);
+        --watchers_;
+    });
+}
+
+std::shared_ptr<const ScreenFrame> ScreenFeed::frameAfter(std::uint64_t seen,
+                                                          std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    const bool arrived = changed_.wait_for(
+        lock, timeout, [&] { return closed_ || (latest_ && latest_->number > seen); });
+    if (!arrived || closed_) {
+        return nullptr;
+    }
+    return latest_;
+}
+
+}  // namespace lumora::sim

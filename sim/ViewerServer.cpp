@@ -1,0 +1,231 @@
+#include "sim/ViewerServer.h"
+
+#include <future>
+#include <stdexcept>
+
+#include <fmt/format.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/RunLoop.h"
+#include "sim/HostCommands.h"
+#include "sim/ViewerCommand.h"
+
+#ifndef LUMORA_VIEWER_PAGE_DIR
+#define LUMORA_VIEWER_PAGE_DIR "sim/viewer"
+#endif
+
+namespace lumora::sim {
+
+namespace {
+
+constexpr const char* kHost = "127.0.0.1";
+constexpr std::size_t kPayloadLimit = 16 * 1024;
+constexpr int kWorkers = 8;
+// Each stream holds a worker; the rest stay free for the page's commands.
+constexpr int kStreamLimit = 4;
+// A stream says it is alive this often, which also finds viewers that went away.
+constexpr std::chrono::seconds kKeepAliveInterval{15};
+// `idle` may take 30 s; a command that takes longer than this is reported as lost.
+constexpr std::chrono::seconds kCommandLimit{90};
+constexpr std::chrono::milliseconds kCommandCheck{200};
+
+const char* kPagePolicy =
+    "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
+    "connect-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'none'";
+
+void answerJSON(httplib::Response& response, int status, const nlohmann::json& body) {
+    response.status = status;
+    response.set_content(body.dump(), "application/json");
+}
+
+void refuse(httplib::Response& response, int status, const std::string& reason) {
+    answerJSON(response, status, {{"error", reason}});
+}
+
+}  // namespace
+
+std::filesystem::path ViewerServer::defaultPageFolder() {
+    return LUMORA_VIEWER_PAGE_DIR;
+}
+
+ViewerServer::ViewerServer(int port, const std::filesystem::path& pageFolder, CommandRunner& runner,
+                           ScreenFeed& feed)
+    : runner_(runner), feed_(feed), server_(std::make_unique<httplib::Server>()) {
+    const std::map<std::string, PageFile> files = {
+        {"/", {"index.html", "text/html; charset=utf-8"}},
+        {"/viewer.css", {"viewer.css", "text/css; charset=utf-8"}},
+        {"/viewer.js", {"viewer.js", "text/javascript; charset=utf-8"}},
+    };
+    for (const auto& [path, file] : files) {
+        auto body = AtomicFile::read(pageFolder / file.body);
+        if (!body) {
+            throw std::runtime_error("the viewer page's " + (pageFolder / file.body).string() +
+                                     " can't be read");
+        }
+        files_[path] = {std::move(*body), file.contentType};
+    }
+
+    auto& server = *server_;
+    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    server.set_payload_max_length(kPayloadLimit);
+    server.set_read_timeout(std::chrono::seconds(5));
+    server.set_keep_alive_timeout(1);
+    server.set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+            return _isAllowed(request, response) ? httplib::Server::HandlerResponse::Unhandled
+                                                 : httplib::Server::HandlerResponse::Handled;
+        });
+    server.set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
+        response.set_header("Cache-Control", "no-store");
+        response.set_header("X-Content-Type-Options", "nosniff");
+        response.set_header("Referrer-Policy", "no-referrer");
+        response.set_header("Content-Security-Policy", kPagePolicy);
+    });
+    for (const auto& [path, file] : files_) {
+        // Routes are patterns: the dots must match only dots.
+        std::string pattern;
+        for (const char c : path) {
+            pattern += c == '.' ? std::string("\\.") : std::string(1, c);
+        }
+        server.Get(pattern, [&file = file](const httplib::Request&, httplib::Response& response) {
+            response.set_content(file.body, file.contentType);
+        });
+    }
+    server.Get("/commands", [](const httplib::Request&, httplib::Response& response) {
+        nlohmann::json commands = nlohmann::json::array();
+        for (const auto& command : hostCommands()) {
+            commands.push_back({{"name", command.name}, {"usage", command.usage}});
+        }
+        answerJSON(response, 200, {{"commands", commands}});
+    });
+    server.Get("/events", [this](const httplib::Request&, httplib::Response& response) {
+        _serveEvents(response);
+    });
+    server.Post("/command", [this](const httplib::Request& request, httplib::Response& response) {
+        _runCommand(request, response);
+    });
+
+    port_ =
+        port == 0 ? server.bind_to_any_port(kHost) : (server.bind_to_port(kHost, port) ? port : -1);
+    if (port_ <= 0) {
+        throw std::runtime_error(fmt::format("cannot serve the viewer on {} port {}", kHost, port));
+    }
+    listener_ = std::thread([this] { server_->listen_after_bind(); });
+}
+
+ViewerServer::~ViewerServer() {
+    stop();
+}
+
+std::string ViewerServer::address() const {
+    return fmt::format("http://{}:{}/", kHost, port_);
+}
+
+void ViewerServer::stop() {
+    feed_.close();
+    server_->stop();
+    if (listener_.joinable()) {
+        listener_.join();
+    }
+}
+
+// Only this page, opened at this address, may watch or command the device: the Host header
+// must name the loopback address (no other name resolving to it), and a command or a stream
+// must come from the page's own origin. The page's files themselves are harmless to anyone.
+bool ViewerServer::_isAllowed(const httplib::Request& request, httplib::Response& response) const {
+    const std::string host = request.get_header_value("Host");
+    const std::string origins[] = {fmt::format("http://{}:{}", kHost, port_),
+                                   fmt::format("http://localhost:{}", port_)};
+    if (host != origins[0].substr(7) && host != origins[1].substr(7)) {
+        refuse(response, 403, "unknown host");
+        return false;
+    }
+    if (files_.contains(request.path) && request.method == "GET") {
+        return true;
+    }
+    const bool hasOrigin = request.has_header("Origin");
+    const std::string origin = request.get_header_value("Origin");
+    if (hasOrigin && origin != origins[0] && origin != origins[1]) {
+        refuse(response, 403, "requests from other pages are refused");
+        return false;
+    }
+    const std::string site = request.get_header_value("Sec-Fetch-Site");
+    if (!site.empty() && site != "same-origin") {
+        refuse(response, 403, "requests from other pages are refused");
+        return false;
+    }
+    if (request.method == "POST") {
+        // Browsers name the origin of every POST; a form from elsewhere can't send JSON.
+        if (!hasOrigin) {
+            refuse(response, 403, "a command needs the page's Origin");
+            return false;
+        }
+        if (!request.get_header_value("Content-Type").starts_with("application/json")) {
+            refuse(response, 415, "a command is JSON");
+            return false;
+        }
+    }
+    return true;
+}
+
+void ViewerServer::_serveEvents(httplib::Response& response) {
+    if (++streams_ > kStreamLimit) {
+        --streams_;
+        refuse(response, 503, "too many viewers");
+        return;
+    }
+    auto watching = std::make_shared<Cancellation>(feed_.watch());
+    auto seen = std::make_shared<std::uint64_t>(0);
+    response.set_chunked_content_provider(
+        "text/event-stream",
+        [this, watching, seen](std::size_t, httplib::DataSink& sink) {
+            const auto frame = feed_.frameAfter(*seen, kKeepAliveInterval);
+            if (feed_.isClosed()) {
+                return false;
+            }
+            std::string event = ": still here\n\n";
+            if (frame) {
+                *seen = frame->number;
+                const nlohmann::json data = {{"number", frame->number},
+                                             {"width", frame->points.width},
+                                             {"height", frame->points.height},
+                                             {"png", Base64::encode(frame->png)}};
+                event = "event: frame\ndata: " + data.dump() + "\n\n";
+            }
+            return sink.write(event.data(), event.size());
+        },
+        [this](bool) { --streams_; });
+}
+
+void ViewerServer::_runCommand(const httplib::Request& request, httplib::Response& response) {
+    const auto command = ViewerCommand::fromRequestBody(request.body);
+    if (!command.line) {
+        refuse(response, 400, command.refusal);
+        return;
+    }
+    auto ended = std::make_shared<std::promise<std::optional<std::string>>>();
+    auto result = ended->get_future();
+    RunLoop::main().post([&runner = runner_, line = *command.line, ended] {
+        runner.add(line, [ended](std::optional<std::string> error) {
+            ended->set_value(std::move(error));
+        });
+    });
+    // Checked in slices, so a host that stops answers at once.
+    for (auto waited = std::chrono::milliseconds(0);
+         result.wait_for(kCommandCheck) != std::future_status::ready; waited += kCommandCheck) {
+        if (feed_.isClosed() || waited > kCommandLimit) {
+            refuse(response, 503, "the host did not finish the command");
+            return;
+        }
+    }
+    if (const auto error = result.get()) {
+        refuse(response, 422, *error);
+        return;
+    }
+    answerJSON(response, 200, {{"line", *command.line}});
+}
+
+}  // namespace lumora::sim
