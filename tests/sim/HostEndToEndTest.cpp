@@ -1,9 +1,4 @@
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,39 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/platform/foundation/TemporaryFolder.h"
+#include "tests/sim/HostRun.h"
 
 namespace {
 
+using lumora::test::runHost;
 using lumora::test::TemporaryFolder;
 using testing::HasSubstr;
 using testing::Not;
-
-struct HostRun {
-    int exitStatus = -1;
-    std::string output;
-};
-
-// Runs the lumora program with `arguments` and a script of `lines`, standard input closed.
-HostRun runHost(const std::filesystem::path& folder, const std::string& arguments,
-                const std::string& lines) {
-    const auto script = folder / "script.txt";
-    std::ofstream(script) << lines;
-    const std::string command = std::string(LUMORA_HOST_PATH) + " --script " + script.string() +
-                                " --screenshots " + (folder / "shots").string() + " " + arguments +
-                                " < /dev/null 2>&1";
-    HostRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
-    }
-    std::array<char, 4096> buffer;
-    for (std::size_t count; (count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        run.output.append(buffer.data(), count);
-    }
-    const int status = pclose(pipe);
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 // Whether each of `parts` occurs in `text` after the one before it.
 testing::AssertionResult appearInOrder(const std::string& text,
@@ -414,6 +384,28 @@ TEST(HostEndToEndTest, AViewerOpensAShowItsEpisodeDetailsAndPlaysIt) {
     EXPECT_THAT(run.output, HasSubstr("\"Play episode\""));
     EXPECT_THAT(run.output, HasSubstr("#playbackControllerView"));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "details.png"));
+}
+
+TEST(HostEndToEndTest, TheDevserversRecordsReadAsJsonLines) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
+                             "idle\n"
+                             "server requests app-params\n"
+                             "server history hl-s01e02\n"
+                             "server accounts\n"
+                             "server analytics\n"
+                             "server mail\n"
+                             "server frobnicate\n");
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    EXPECT_THAT(
+        run.output,
+        HasSubstr(
+            R"({"deviceType":"iphone","method":"GET","path":"/vela-api/v3/app-params/iphone",)"));
+    // Only the lines holding the text asked for.
+    EXPECT_THAT(run.output, HasSubstr(R"("user":"viewer@lumora.test","videoId":"hl-s01e02"})"));
+    EXPECT_THAT(run.output, Not(HasSubstr(R"("videoId":"fm-s01e03")")));
+    EXPECT_THAT(run.output, HasSubstr(R"({"email":"binger@lumora.test","isRegistered":true,)"));
+    EXPECT_THAT(run.output, HasSubstr("lumora: error: server frobnicate: server takes requests|"));
 }
 
 TEST(HostEndToEndTest, AnUnknownSampleUserStopsTheHost) {

@@ -206,8 +206,9 @@ void QVDashboardViewController::_presentNotificationPromptIfNeeded() {
     if (QVUserDefaultsHelper::hasBeenAskedToEnableNotifications()) {
         return;
     }
-    // One prompt at a time: a later load while it is up leaves it be.
-    if (std::dynamic_pointer_cast<QVNotificationAlertViewController>(presentedViewController())) {
+    // One prompt at a time, and none over another screen (a show a link opened, which the
+    // platform would refuse to cover): a later load asks again.
+    if (presentedViewController()) {
         return;
     }
     auto prompt = std::make_shared<QVNotificationAlertViewController>();
