@@ -3,8 +3,8 @@
 #include "app/Controllers/Base/QVActionSheetViewController.h"
 #include "app/Controllers/Base/QVModalNavigationViewController.h"
 #include "app/Controllers/Base/QVNavigationViewController.h"
-#include "app/Controllers/Dashboard/QVNotificationAlertViewController.h"
 #include "app/Controllers/Base/QVSettingsNavigationController.h"
+#include "app/Controllers/Dashboard/QVNotificationAlertViewController.h"
 #include "app/Controllers/Live/QVLivestreamViewController.h"
 #include "app/Controllers/Player/QVLiveStreamPlayerViewController.h"
 #include "app/Controllers/Player/QVVideoPlayerViewController.h"
@@ -205,8 +205,9 @@ void QVDashboardViewController::_presentNotificationPromptIfNeeded() {
     if (QVUserDefaultsHelper::hasBeenAskedToEnableNotifications()) {
         return;
     }
-    // One prompt at a time: a later load while it is up leaves it be.
-    if (std::dynamic_pointer_cast<QVNotificationAlertViewController>(presentedViewController())) {
+    // One prompt at a time, and none over a screen the viewer opened (a show from a pushed
+    // link): the load when the home screen is back in sight brings it.
+    if (presentedViewController()) {
         return;
     }
     auto prompt = std::make_shared<QVNotificationAlertViewController>();
