@@ -244,6 +244,31 @@ TEST_F(QVDashboardScreenTest, ALoadEndingUnderAShowPageLeavesThePromptForALaterL
     }));
 }
 
+TEST_F(QVDashboardScreenTest, APromptDueWhileAShowIsOpenWaitsUntilItCloses) {
+    QVUserDefaultsHelper::setHasBeenAskedToEnableNotifications(false);
+    showScreen();
+    ASSERT_TRUE(waitFor([&] { return stack_->presentedViewController() != nullptr; }));
+    stack_->presentedViewController()->dismissViewControllerAnimated(false);
+    ASSERT_TRUE(waitFor([&] { return stack_->presentedViewController() == nullptr; }));
+    // A pushed link opens a show; the load that follows leaves the viewer on the show.
+    auto link = std::make_shared<QVDeepLink>();
+    link->linkType = QVDeepLinkTypeShow;
+    link->userInfo = {{kQVDeepLinkUserInfoShowIdKey, "night-ward"}};
+    screen_->handleDeepLink(link);
+    ASSERT_TRUE(waitFor([&] { return stack_->presentedViewController() != nullptr; }));
+    const auto show = stack_->presentedViewController();
+    screen_->applicationDidBecomeActive();
+    ASSERT_TRUE(waitFor([] { return HTTPClient::shared().activeTaskCount() == 0; }));
+    RunLoop::main().drain();
+    EXPECT_EQ(stack_->presentedViewController(), show);
+    // Closed, the show gives way to the prompt over the home screen.
+    show->dismissViewControllerAnimated(true);
+    EXPECT_TRUE(waitFor([&] {
+        return std::dynamic_pointer_cast<QVNotificationAlertViewController>(
+                   stack_->presentedViewController()) != nullptr;
+    }));
+}
+
 TEST_F(QVDashboardScreenTest, OnAPhoneTheLiveRowComesGoesAndFollowsTheBroadcast) {
     auto guide = std::make_shared<QVLiveProgrammeGuide>();
     const auto live = std::make_shared<QVLiveBroadcastController>(
