@@ -198,8 +198,7 @@ TEST(HostEndToEndTest, ASignedInViewerSearchesFromTheHomeScreen) {
                              "tree\n"
                              // Opens the result, comes back to search, then plays a channel.
                              "tap Night Ward\n"
-                             "wait 1\n"
-                             "idle\n"
+                             "wait 2\n"
                              "tree\n"
                              "screenshot show.png\n"
                              "tap #closeButton\n"
@@ -219,22 +218,21 @@ TEST(HostEndToEndTest, ASignedInViewerSearchesFromTheHomeScreen) {
                              "tree\n"
                              "screenshot live.png\n"
                              "tap #showLabel\n"
-                             "wait 1\n"
-                             "idle\n"
+                             "wait 2\n"
                              "tree\n"
                              "screenshot player.png\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     // The typed text finds its show among the results the table lays out.
     EXPECT_THAT(run.output, HasSubstr("#showTitleLabel"));
     EXPECT_THAT(run.output, HasSubstr("\"Night Ward\""));
-    EXPECT_TRUE(appearInOrder(
-        run.output,
-        {// The show page of the result.
-         "\"Show\\nnight-ward\"",
-         // Back on search, the show heads the recent searches.
-         "QVSearchRecentShowsTableViewCell", "\"Night Ward\"",
-         // The channels on air, then a channel's live player.
-         "#livestreamTableView", "QVLivestreamTableViewCell", "#showLabel", "\"Live player"}))
+    EXPECT_TRUE(appearInOrder(run.output,
+                              {// The show page of the result.
+                               "#showHero.name", "\"Night Ward\"",
+                               // Back on search, the show heads the recent searches.
+                               "QVSearchRecentShowsTableViewCell", "\"Night Ward\"",
+                               // The channels on air, then a channel's live player.
+                               "#livestreamTableView", "QVLivestreamTableViewCell", "#showLabel",
+                               "AVPlayerView", "#doneButton"}))
         << run.output;
 }
 

@@ -49,13 +49,24 @@ int occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-// The show page a link opened, over the home screen, for the show (and the video it plays).
-void expectShowPage(const std::string& stepText, const std::string& showId,
-                    const std::string& videoId = "") {
-    const std::string title = videoId.empty() ? showId : showId + " " + videoId;
-    EXPECT_THAT(stepText, HasSubstr("#placeholderTitle (0, 0, 375, 667) \"Show\\n" + title + "\""))
-        << stepText;
+// The show page a link opened over the home screen, titled `title`; with `playing`, the player
+// its video opened over the page once it was loaded.
+void expectShowPage(const std::string& stepText, const std::string& title, bool playing = false) {
+    if (playing) {
+        EXPECT_THAT(stepText, HasSubstr("#videoPlaybackView")) << stepText;
+        EXPECT_THAT(stepText, HasSubstr("\"" + title + "\"")) << stepText;
+    } else {
+        EXPECT_THAT(stepText, HasSubstr("#showHero.name (14, 12, 347, 30) \"" + title + "\""))
+            << stepText;
+    }
 }
+
+// Shows the player's controls and closes it, back on the show page.
+const std::string kClosePlayer =
+    "tap #videoPlaybackView\n"
+    "wait 1\n"
+    "tap #exitFullscreenButton\n"
+    "wait 2\n";
 
 TEST(JourneyTest, OfflineAtLaunchThenOfflineOnTheHomeScreen) {
     const auto run = runJourney("4-offline", "--signed-in viewer@lumora.test --offline",
@@ -120,23 +131,21 @@ TEST(JourneyTest, OfflineAtLaunchThenOfflineOnTheHomeScreen) {
     EXPECT_EQ(occurrences(retried, requestLine("dashboard")), 2);
 }
 
-// What a cold start opened, then that page closed for the journey to go on while running.
-const std::string kColdStartThenClose =
-    "echo == cold start\n"
-    "idle\n"
-    "tree\n"
-    "screenshot 1-cold-start.png\n"
-    "echo == while running\n"
-    "tap #closeButton\n"
-    "idle\n";
-
 TEST(JourneyTest, PushesOpenTheirShowAndVideoFromAColdStartAndWhileRunning) {
     const auto run =
         runJourney("5-push",
                    "--signed-in viewer@lumora.test --launch-push "
                    "'{\"link\": {\"type\": \"video\", \"showId\": \"night-ward\", "
                    "\"videoId\": \"nw-s01e02\"}}'",
-                   kColdStartThenClose +
+                   "echo == cold start\n"
+                   "wait 4\n"
+                   "tree\n"
+                   "server requests /show/\n"
+                   "screenshot 1-cold-start.png\n"
+                   "echo == while running\n" +
+                       kClosePlayer +
+                       "tap #closeButton\n"
+                       "idle\n"
                        "background\n"
                        "push {\"link\": {\"type\": \"show\", \"showId\": \"harbour-lights\"}}\n"
                        "idle\n"
@@ -144,37 +153,49 @@ TEST(JourneyTest, PushesOpenTheirShowAndVideoFromAColdStartAndWhileRunning) {
                        "server requests /push/\n"
                        "screenshot 2-while-running.png\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    expectShowPage(step(run, "cold start"), "night-ward", "nw-s01e02");
+    const auto coldStart = step(run, "cold start");
+    EXPECT_THAT(coldStart, HasSubstr(requestLine("show/night-ward")));
+    expectShowPage(coldStart, "Night Ward", true);
     const auto running = step(run, "while running");
-    expectShowPage(running, "harbour-lights");
+    expectShowPage(running, "Harbour Lights");
     EXPECT_THAT(running, HasSubstr("\"path\":\"/push/send\""));
     EXPECT_THAT(run.output, Not(HasSubstr("Refused to present")));
 }
 
 TEST(JourneyTest, WebLinksOpenTheirShowAndVideoFromAColdStartAndWhileRunning) {
-    const auto run = runJourney(
-        "5-link",
-        "--signed-in viewer@lumora.test --launch-url "
-        "https://www.vela.example/shows/comedy/flatmates",
-        kColdStartThenClose +
-            "openurl https://www.vela.example/shows/drama/series-1/night-ward/nw-s01e03\n"
-            "idle\n"
-            "tree\n"
-            "screenshot 2-while-running.png\n"
-            "echo == not a link of the app\n"
-            "tap #closeButton\n"
-            "idle\n"
-            "openurl https://www.vela.example/about\n"
-            "idle\n"
-            "tree\n");
+    const auto run =
+        runJourney("5-link",
+                   "--signed-in viewer@lumora.test --launch-url "
+                   "https://www.vela.example/shows/comedy/flatmates",
+                   "echo == cold start\n"
+                   "idle\n"
+                   "tree\n"
+                   "screenshot 1-cold-start.png\n"
+                   "echo == while running\n"
+                   "tap #closeButton\n"
+                   "idle\n"
+                   "openurl https://www.vela.example/shows/drama/series-1/night-ward/nw-s01e03\n"
+                   "wait 4\n"
+                   "tree\n"
+                   "server requests /show/\n"
+                   "screenshot 2-while-running.png\n"
+                   "echo == not a link of the app\n" +
+                       kClosePlayer +
+                       "tap #closeButton\n"
+                       "idle\n"
+                       "openurl https://www.vela.example/about\n"
+                       "idle\n"
+                       "tree\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    expectShowPage(step(run, "cold start"), "flatmates");
+    expectShowPage(step(run, "cold start"), "Flatmates");
     const auto running = step(run, "while running");
     EXPECT_THAT(running, HasSubstr("openurl: the app takes the link"));
-    expectShowPage(running, "night-ward", "nw-s01e03");
+    EXPECT_THAT(running, HasSubstr(requestLine("show/night-ward")));
+    expectShowPage(running, "Night Ward", true);
     const auto refused = step(run, "not a link of the app");
     EXPECT_THAT(refused, HasSubstr("openurl: the app refuses the link"));
-    EXPECT_THAT(refused, Not(HasSubstr("#placeholderTitle")));
+    EXPECT_THAT(refused, Not(HasSubstr("#showCollectionView")));
+    EXPECT_THAT(refused, Not(HasSubstr("#videoPlaybackView")));
 }
 
 TEST(JourneyTest, ABuildBelowTheMinimumIsToldToUpdateAndTakesNoLinks) {
