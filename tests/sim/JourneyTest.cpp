@@ -61,6 +61,12 @@ void expectShowPage(const std::string& stepText, const std::string& title, bool 
     }
 }
 
+// Neither a show page nor a player was opened.
+void expectNothingOpened(const std::string& stepText) {
+    EXPECT_THAT(stepText, Not(HasSubstr("#showCollectionView"))) << stepText;
+    EXPECT_THAT(stepText, Not(HasSubstr("#videoPlaybackView"))) << stepText;
+}
+
 // Shows the player's controls and closes it, back on the show page.
 const std::string kClosePlayer =
     "tap #videoPlaybackView\n"
@@ -194,8 +200,7 @@ TEST(JourneyTest, WebLinksOpenTheirShowAndVideoFromAColdStartAndWhileRunning) {
     expectShowPage(running, "Night Ward", true);
     const auto refused = step(run, "not a link of the app");
     EXPECT_THAT(refused, HasSubstr("openurl: the app refuses the link"));
-    EXPECT_THAT(refused, Not(HasSubstr("#showCollectionView")));
-    EXPECT_THAT(refused, Not(HasSubstr("#videoPlaybackView")));
+    expectNothingOpened(refused);
 }
 
 TEST(JourneyTest, ABuildBelowTheMinimumIsToldToUpdateAndTakesNoLinks) {
@@ -248,7 +253,7 @@ TEST(JourneyTest, ABuildBelowTheMinimumIsToldToUpdateAndTakesNoLinks) {
     EXPECT_THAT(updated, Not(HasSubstr(alert)));
 
     const auto afterAlert = step(run, "a link after the alert");
-    EXPECT_THAT(afterAlert, Not(HasSubstr("#placeholderTitle")));
+    expectNothingOpened(afterAlert);
 
     // Becoming active fetches the parameters again, and the alert is back.
     const auto again = step(run, "next activation");
@@ -258,7 +263,7 @@ TEST(JourneyTest, ABuildBelowTheMinimumIsToldToUpdateAndTakesNoLinks) {
 
     // Neither an opened push nor a web link opens anything for the rest of the run.
     const auto refused = step(run, "links refused");
-    EXPECT_THAT(refused, Not(HasSubstr("#placeholderTitle")));
+    expectNothingOpened(refused);
     EXPECT_THAT(refused, HasSubstr(alert));
 }
 
