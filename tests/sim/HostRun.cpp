@@ -1,0 +1,35 @@
+#include "tests/sim/HostRun.h"
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+
+namespace lumora::test {
+
+HostRun runHost(const std::filesystem::path& folder, const std::string& arguments,
+                const std::string& lines, std::filesystem::path screenshots) {
+    if (screenshots.empty()) {
+        screenshots = folder / "shots";
+    }
+    const auto script = folder / "script.txt";
+    std::ofstream(script) << lines;
+    const std::string command = std::string(LUMORA_HOST_PATH) + " --script " + script.string() +
+                                " --screenshots " + screenshots.string() + " " + arguments +
+                                " < /dev/null 2>&1";
+    HostRun run;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return run;
+    }
+    std::array<char, 4096> buffer;
+    for (std::size_t count; (count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
+        run.output.append(buffer.data(), count);
+    }
+    const int status = pclose(pipe);
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+}  // namespace lumora::test

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace lumora::test {
+
+struct HostRun {
+    int exitStatus = -1;
+    std::string output;
+};
+
+// Runs the lumora program with `arguments` and a script of `lines` (written into `folder`),
+// standard input closed, its output and errors together. Screenshots go to `screenshots`, or to
+// `folder`/shots when none is given.
+HostRun runHost(const std::filesystem::path& folder, const std::string& arguments,
+                const std::string& lines, std::filesystem::path screenshots = {});
+
+}  // namespace lumora::test
