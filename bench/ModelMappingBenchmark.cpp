@@ -4,8 +4,6 @@
 // memory left after mapping in one, the models' live heap in another.
 
 #include <malloc.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -24,105 +22,20 @@
 #include <simdjson.h>
 #include <nlohmann/json.hpp>
 
+#include "bench/BenchProcess.h"
+#include "bench/GeneratedCatalogue.h"
 #include "platform/json/JSONAdapter.h"
 #include "platform/json/JSONDocument.h"
 #include "shared/Models/QVAllShows.h"
 
-extern char** environ;
-
 namespace {
 
-constexpr int kShows = 2000;
-constexpr int kEpisodesPerShow = 20;
-
-std::string imageURL(const std::string& path) {
-    return "https://img.lumora.test/" + path + ".jpg?w=%5Bwidth%5D&h=%5Bheight%5D";
-}
-
-std::string timestamp(int day, int minute) {
-    char text[64];
-    std::snprintf(text, sizeof text, "2016-%02d-%02dT%02d:%02d:00.250+13:00", 1 + day % 12,
-                  1 + day % 28, minute / 60 % 24, minute % 60);
-    return text;
-}
-
-nlohmann::json episode(int show, int number) {
-    const std::string showId = "show-" + std::to_string(show);
-    const std::string videoId = showId + "-vid-" + std::to_string(number);
-    return {
-        {"showId", showId},
-        {"showTitle", "Show number " + std::to_string(show)},
-        {"videoId", videoId},
-        {"name", "Episode " + std::to_string(number) + " of show " + std::to_string(show)},
-        {"episode", std::to_string(number + 1)},
-        {"season", std::to_string(1 + number / 10)},
-        {"synopsis", "In which the people of show " + std::to_string(show) +
-                         " meet again, and a few things go wrong before they go right."},
-        {"videoRenditions",
-         {{"once",
-           {{"url", "https://ads.lumora.test/once/" + videoId +
-                        ".m3u8?d=%5Bdeviceid%5D&b=%5Bb64-deviceid%5D"},
-            {"brightcoveId", "bc-" + videoId}}},
-          {"videoCloud",
-           {{"brightcoveId", "bc-" + videoId},
-            {"hlsUrl", "https://media.lumora.test/hls/" + videoId + "/master.m3u8"}}}}},
-        {"airedDate", timestamp(show + number, show * 7 + number)},
-        {"availableDate", timestamp(show + number + 1, show * 5 + number)},
-        {"expiryDate", timestamp(show + number + 90, show * 3 + number)},
-        {"duration", 1200 + (show * 31 + number * 7) % 2400},
-        {"geoblock", number % 3 == 0 ? "true" : "false"},
-        {"images", {{"videoTile", imageURL("videos/" + videoId + "/tile")}}},
-        {"externalMediaId", "bc-" + videoId},
-        {"cuePoints", {{{"time", 0}}, {{"time", 600.5}}, {{"time", 1140}}}},
-        {"type", "episode"},
-        {"castEnabled", number % 5 != 0},
-        {"creditsCuePoint", 1150 + number},
-        {"channel", "lumora-" + std::to_string(show % 4)},
-        {"genres", {"drama", show % 2 ? "comedy" : "crime"}},
-    };
-}
-
-// About 2,000 shows with 20 episodes each, the same on every run.
-const std::string& catalogueText() {
-    static const std::string text = [] {
-        nlohmann::json shows = nlohmann::json::array();
-        for (int show = 0; show < kShows; ++show) {
-            nlohmann::json episodes = nlohmann::json::array();
-            for (int number = 0; number < kEpisodesPerShow; ++number) {
-                episodes.push_back(episode(show, number));
-            }
-            const std::string showId = "show-" + std::to_string(show);
-            shows.push_back({
-                {"showId", showId},
-                {"name", "Show number " + std::to_string(show)},
-                {"overlayTitle", show % 3 ? "New Season" : ""},
-                {"images",
-                 {{"dashboardHero", imageURL("shows/" + showId + "/hero")},
-                  {"showHero", imageURL("shows/" + showId + "/show-hero")},
-                  {"showTile", imageURL("shows/" + showId + "/tile")}}},
-                {"genres", {"drama", show % 2 ? "comedy" : "crime"}},
-                {"channel", "lumora-" + std::to_string(show % 4)},
-                {"synopsis", "A show about the many lives of show " + std::to_string(show) + "."},
-                {"partial", "false"},
-                {"marketingType", "series"},
-                {"episodes", std::move(episodes)},
-                {"heroEpisode", {{"title", "Episode 3"}, {"videoId", showId + "-vid-3"}}},
-                {"webLink", "https://www.lumora.test/shows/" + showId},
-            });
-        }
-        nlohmann::json channels = nlohmann::json::array();
-        for (int channel = 0; channel < 4; ++channel) {
-            channels.push_back({{"slug", "lumora-" + std::to_string(channel)},
-                                {"displayName", "Lumora " + std::to_string(channel)},
-                                {"logo", imageURL("channels/" + std::to_string(channel))}});
-        }
-        const nlohmann::json genres = {{{"slug", "drama"}, {"displayName", "Drama"}},
-                                       {{"slug", "comedy"}, {"displayName", "Comedy"}},
-                                       {{"slug", "crime"}, {"displayName", "Crime"}}};
-        return nlohmann::json{{"channels", channels}, {"genres", genres}, {"shows", shows}}.dump();
-    }();
-    return text;
-}
+using lumora::bench::catalogueText;
+using lumora::bench::heapInUse;
+using lumora::bench::kEpisodesPerShow;
+using lumora::bench::kShows;
+using lumora::bench::runSelf;
+using lumora::bench::statusBytes;
 
 void BM_ParseCatalogue(benchmark::State& state) {
     const std::string& text = catalogueText();
@@ -196,23 +109,6 @@ void BM_MapParsedTree(benchmark::State& state) {
 // Memory, in a child process that reads the catalogue from a file and maps it from the text
 // ("text", the mapper's path) or through a whole nlohmann tree first ("tree", the old path).
 
-std::size_t heapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
-}
-
-// A field of /proc/self/status in bytes: "VmRSS" now, "VmHWM" at the peak. The peak is this
-// program's own from its start; getrusage's would carry the parent's across the exec.
-std::size_t statusBytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with(field + ":")) {
-            return std::stoul(line.substr(field.size() + 1)) * 1024;
-        }
-    }
-    return 0;
-}
-
 std::shared_ptr<QVAllShows> mapForMemory(const std::string& text, const std::string& path) {
     if (path == "tree") {
         const nlohmann::json tree = nlohmann::json::parse(text, nullptr, false);
@@ -264,36 +160,12 @@ class CatalogueFile {
 
 bool runMemoryChild(const std::string& measure, const std::string& path, MemoryFigures& figures) {
     static const CatalogueFile catalogueFile;
-    const std::string file = catalogueFile.path();
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
+    const auto output = runSelf({"--memory-child=" + measure + "," + path, catalogueFile.path()});
+    if (!output) {
         return false;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    const std::string flag = "--memory-child=" + measure + "," + path;
-    std::vector<char*> arguments{const_cast<char*>("/proc/self/exe"),
-                                 const_cast<char*>(flag.c_str()), const_cast<char*>(file.c_str()),
-                                 nullptr};
-    pid_t child = 0;
-    const bool spawned =
-        posix_spawn(&child, "/proc/self/exe", &actions, nullptr, arguments.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[256];
-    for (ssize_t count; (count = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-        output.append(buffer, static_cast<std::size_t>(count));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    if (!spawned || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        return false;
-    }
-    std::istringstream(output) >> figures.peakResident >> figures.residentAfter >> figures.liveHeap;
+    std::istringstream(*output) >> figures.peakResident >> figures.residentAfter >>
+        figures.liveHeap;
     return true;
 }
 
@@ -331,11 +203,5 @@ int main(int argc, char** argv) {
         const std::size_t comma = request.find(',');
         return memoryChild(request.substr(0, comma), request.substr(comma + 1), argv[2]);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return lumora::bench::runBenchmarks(argc, argv);
 }

@@ -1,5 +1,8 @@
 #include "fuzz/FuzzTargets.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -9,6 +12,7 @@
 #include "platform/media/AVError.h"
 #include "platform/media/HLSPlaylist.h"
 #include "platform/playerlibrary/PLAdServiceResponse.h"
+#include "platform/ui/HTMLSanitizer.h"
 #include "shared/Helpers/QVDeepLink.h"
 #include "shared/Models/QVAllShows.h"
 #include "shared/Models/QVAppParams.h"
@@ -123,6 +127,89 @@ void mapRootModel(std::string_view text, const nlohmann::json& tree) {
     }
 }
 
+// The entities the sanitizer writes; every "&" of its output begins one of them.
+constexpr std::array<std::pair<std::string_view, char>, 5> kEntities = {
+    {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}}};
+
+std::string decodeEntities(std::string_view text) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        if (text[at] != '&') {
+            out += text[at++];
+            continue;
+        }
+        const auto entity = std::find_if(
+            kEntities.begin(), kEntities.end(),
+            [&](const auto& candidate) { return text.substr(at).starts_with(candidate.first); });
+        require(entity != kEntities.end());
+        out += entity->second;
+        at += entity->first.size();
+    }
+    return out;
+}
+
+// A link's scheme as a browser reads it (blanks and controls around it dropped, tabs and line
+// breaks inside ignored); empty for a link without one, which the browser resolves as a path.
+std::string browserScheme(const std::string& link) {
+    std::string scheme;
+    std::size_t at = 0;
+    while (at < link.size() && static_cast<unsigned char>(link[at]) <= ' ') {
+        ++at;
+    }
+    for (; at < link.size(); ++at) {
+        const auto c = static_cast<unsigned char>(link[at]);
+        if (c == '\t' || c == '\n' || c == '\r') {
+            continue;
+        }
+        if (c == ':') {
+            return scheme;
+        }
+        const bool schemeCharacter = scheme.empty()
+                                         ? std::isalpha(c) != 0
+                                         : std::isalnum(c) != 0 || c == '+' || c == '-' || c == '.';
+        if (!schemeCharacter) {
+            return {};
+        }
+        scheme += static_cast<char>(c);
+    }
+    return {};
+}
+
+// Schemes compare without regard to case.
+bool isWebOrMailScheme(std::string scheme) {
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return scheme == "http" || scheme == "https" || scheme == "mailto";
+}
+
+// `tag` (between "<" and ">") is one the sanitizer may write: an allowed element opening or
+// closing, without attributes, or a link whose only attribute is a web or mail address.
+void requireAllowedTag(std::string_view tag) {
+    static constexpr std::array<std::string_view, 10> kAllowed = {"p",  "strong", "em", "b",  "i",
+                                                                  "br", "ul",     "ol", "li", "a"};
+    const auto allowed = [](std::string_view name) {
+        return std::find(kAllowed.begin(), kAllowed.end(), name) != kAllowed.end();
+    };
+    if (tag.starts_with('/')) {
+        require(allowed(tag.substr(1)) && tag != "/br");
+        return;
+    }
+    if (allowed(tag)) {
+        return;
+    }
+    constexpr std::string_view kLink = "a href=\"";
+    require(tag.starts_with(kLink) && tag.size() > kLink.size() && tag.ends_with('"'));
+    const std::string_view value = tag.substr(kLink.size(), tag.size() - kLink.size() - 1);
+    require(value.find_first_of("\"'<>") == std::string_view::npos);
+    const std::string link = decodeEntities(value);
+    require(isWebOrMailScheme(browserScheme(link)));
+    // The page's own reading of the link, against the bundle's folder as the page's base.
+    static const auto base = *NSURL::URLWithString("file:///app/bundle/");
+    if (const auto url = NSURL::URLWithString(link, base)) {
+        require(isWebOrMailScheme(url->scheme().value_or("")));
+    }
+}
+
 }  // namespace
 
 int fuzzMapRootModels(const std::uint8_t* data, std::size_t size) {
@@ -230,6 +317,33 @@ int fuzzAdServiceResponse(const std::uint8_t* data, std::size_t size) {
         }
         previous = adBreak.timeOffset;
     }
+    return 0;
+}
+
+int fuzzHTMLSanitizer(const std::uint8_t* data, std::size_t size) {
+    const std::string text(bytes(data, size));
+    const std::string clean = HTMLSanitizer::cleanFragment(text);
+    for (std::size_t at = 0; (at = clean.find_first_of("<>", at)) != std::string::npos;) {
+        require(clean[at] == '<');
+        const std::size_t end = clean.find('>', at);
+        require(end != std::string::npos);
+        requireAllowedTag(std::string_view(clean).substr(at + 1, end - at - 1));
+        at = end + 1;
+    }
+    // Text between the tags holds only the sanitizer's entities.
+    std::string outsideTags;
+    bool inTag = false;
+    for (const char c : clean) {
+        inTag = c == '<' || (inTag && c != '>');
+        if (!inTag && c != '>') {
+            outsideTags += c;
+        }
+    }
+    decodeEntities(outsideTags);
+
+    const std::string escaped = HTMLSanitizer::escape(text);
+    require(escaped.find_first_of("<>\"'") == std::string::npos);
+    require(decodeEntities(escaped) == text);
     return 0;
 }
 

@@ -19,5 +19,8 @@ int fuzzDeepLink(const std::uint8_t* data, std::size_t size);
 int fuzzHLSPlaylist(const std::uint8_t* data, std::size_t size);
 // The bytes as the ad service's answer.
 int fuzzAdServiceResponse(const std::uint8_t* data, std::size_t size);
+// The bytes as service text cleaned for the app's pages: only the allowed tags come out, links
+// only to http, https or mailto as a browser would read them, and escaped text holds no markup.
+int fuzzHTMLSanitizer(const std::uint8_t* data, std::size_t size);
 
 }  // namespace lumora::fuzz

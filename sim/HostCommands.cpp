@@ -24,6 +24,7 @@
 #include "services/devserver/Fixtures.h"
 #include "shared/DataManagers/QVAccountDataManager.h"
 #include "sim/HostCast.h"
+#include "sim/HostRecords.h"
 
 namespace lumora::sim {
 
@@ -214,6 +215,26 @@ void printAccount(HostSession& session, const std::string& argument, CommandDone
     done(std::nullopt);
 }
 
+// What the devserver recorded, one JSON line a record; with TEXT only the lines holding it.
+void printServerRecords(HostSession& session, const std::string& argument, CommandDone done) {
+    const auto space = argument.find(' ');
+    const auto kind = argument.substr(0, space);
+    const auto text = space == std::string::npos ? "" : argument.substr(space + 1);
+    const auto records = serverRecords(session.devServer, kind);
+    if (!records) {
+        done(fmt::format("server takes {} and an optional TEXT", kServerRecordKinds));
+        return;
+    }
+    for (const auto& record : *records) {
+        // A path a client sent need not be UTF-8: its bytes are replaced, never thrown over.
+        const auto line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (line.find(text) != std::string::npos) {
+            std::printf("%s\n", line.c_str());
+        }
+    }
+    done(std::nullopt);
+}
+
 void doneNow(const CommandDone& done, bool succeeded, const std::string& error) {
     done(succeeded ? std::nullopt : std::optional<std::string>(error));
 }
@@ -382,6 +403,19 @@ const std::vector<HostCommand>& hostCommands() {
         {"airplay", "airplay NAME | airplay off", airPlayCommand},
         {"lockscreen", "lockscreen", lockScreenCommand},
         {"remote", "remote play|pause|toggle|skip-forward|skip-back", remoteCommand},
+        {"server", "server KIND [TEXT]", printServerRecords},
+        {"opened", "opened",
+         [](HostSession&, const std::string&, CommandDone done) {
+             for (const auto& url : UIApplication::sharedApplication().openedURLs()) {
+                 std::printf("opened: %s\n", url.absoluteString().c_str());
+             }
+             done(std::nullopt);
+         }},
+        {"echo", "echo TEXT",
+         [](HostSession&, const std::string& argument, CommandDone done) {
+             std::printf("%s\n", argument.c_str());
+             done(std::nullopt);
+         }},
         {"screenshot", "screenshot FILE",
          [](HostSession& session, const std::string& argument, CommandDone done) {
              if (argument.empty()) {

@@ -1,6 +1,10 @@
 #include "sim/HostOptions.h"
 
 #include <map>
+#include <sstream>
+
+#include "platform/ui/UIApplicationDelegate.h"
+#include "platform/ui/UIApplicationLaunchOptions.h"
 
 namespace lumora::sim {
 
@@ -42,12 +46,50 @@ std::variant<int, std::string> parseServePort(const std::string& given) {
     return std::stoi(port);
 }
 
+// The options that shape the launch; the reason a value can't be used, if any.
+std::optional<std::string> parseLaunchValue(HostOptions& options, const std::string& argument,
+                                            const std::optional<std::string>& given) {
+    if (!given || given->empty()) {
+        return argument + " needs a value";
+    }
+    if (argument == "--minimum-build") {
+        std::istringstream in(*given);
+        long build = 0;
+        if (!(in >> build) || !in.eof() || build < 0) {
+            return "--minimum-build needs a build number";
+        }
+        options.minimumBuild = build;
+    } else if (argument == "--launch-push") {
+        auto payload = nlohmann::json::parse(*given, nullptr, false);
+        if (!payload.is_object()) {
+            return "--launch-push needs a JSON object";
+        }
+        options.launchPush = std::move(payload);
+    } else {
+        options.launchURL = *given;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+nlohmann::json HostOptions::launchOptions() const {
+    if (launchPush) {
+        return {{UIApplicationLaunchOptionsRemoteNotificationKey, *launchPush}};
+    }
+    if (launchURL) {
+        return {{UIApplicationLaunchOptionsUserActivityDictionaryKey,
+                 {{UIApplicationLaunchOptionsUserActivityKey, {{"webpageURL", *launchURL}}},
+                  {UIApplicationLaunchOptionsUserActivityTypeKey, NSUserActivityTypeBrowsingWeb}}}};
+    }
+    return nlohmann::json::object();
+}
 
 const char* HostOptions::usage() {
     return "usage: lumora [--device phone-small|phone|phone-large|pad|pad-large] [--landscape]\n"
            "              [--data DIR] [--script FILE | --tour] [--signed-in EMAIL]\n"
-           "              [--screenshots DIR] [--quit-when-done] [--serve PORT]\n";
+           "              [--screenshots DIR] [--quit-when-done] [--serve PORT] [--offline]\n"
+           "              [--minimum-build N] [--launch-push JSON | --launch-url URL]\n";
 }
 
 std::variant<HostOptions, std::string> HostOptions::parse(int argc, char** argv) {
@@ -66,6 +108,13 @@ std::variant<HostOptions, std::string> HostOptions::parse(int argc, char** argv)
             options.tour = true;
         } else if (argument == "--quit-when-done") {
             options.quitWhenDone = true;
+        } else if (argument == "--offline") {
+            options.offline = true;
+        } else if (argument == "--minimum-build" || argument == "--launch-push" ||
+                   argument == "--launch-url") {
+            if (auto problem = parseLaunchValue(options, argument, value())) {
+                return *problem;
+            }
         } else if (argument == "--device" || argument == "--data" || argument == "--script" ||
                    argument == "--signed-in" || argument == "--screenshots" ||
                    argument == "--serve") {
@@ -102,6 +151,9 @@ std::variant<HostOptions, std::string> HostOptions::parse(int argc, char** argv)
     }
     if (options.script && options.tour) {
         return "--script and --tour can't be used together";
+    }
+    if (options.launchPush && options.launchURL) {
+        return "--launch-push and --launch-url can't be used together";
     }
     if (options.servePort && options.quitWhenDone) {
         return "--serve and --quit-when-done can't be used together";

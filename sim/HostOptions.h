@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/DeviceProfile.h"
 
 namespace lumora::sim {
@@ -25,6 +27,16 @@ struct HostOptions {
     bool quitWhenDone = false;
     // --serve: the viewer page's port on 127.0.0.1 (0: any free port).
     std::optional<int> servePort;
+    // The network is off from the start, so the launch meets none.
+    bool offline = false;
+    // The devserver's app parameters ask for at least this build.
+    std::optional<long> minimumBuild;
+    // The app is started for a notification the person opened, or for a web link.
+    std::optional<nlohmann::json> launchPush;
+    std::optional<std::string> launchURL;
+
+    // What the system hands the app at launch for --launch-push and --launch-url.
+    nlohmann::json launchOptions() const;
 
     // The options, or the reason they can't be used.
     static std::variant<HostOptions, std::string> parse(int argc, char** argv);

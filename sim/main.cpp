@@ -18,6 +18,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/net/HTTPClient.h"
+#include "platform/net/NetworkReachabilityManager.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/render/UIRenderer.h"
 #include "services/devserver/DevServer.h"
@@ -135,6 +136,7 @@ int run(const HostOptions& options, int argc, char** argv) {
 
     lumora::devserver::DevServerOptions serverOptions;
     serverOptions.sampleUsers = true;
+    serverOptions.minimumBuildNumber = options.minimumBuild;
     auto server = lumora::devserver::DevServer::start(serverOptions);
     if (!QVContentSessionManager::configure(server->baseURL(), server->certificatePEM())) {
         std::fprintf(stderr, "lumora: the devserver's URL %s is not usable\n",
@@ -163,6 +165,9 @@ int run(const HostOptions& options, int argc, char** argv) {
         std::printf("lumora: signed in as %s\n", options.signedInEmail->c_str());
     }
 
+    if (options.offline) {
+        NetworkReachabilityManager::sharedManager().setReachable(false);
+    }
     installCastReceiver(*server);
 
     HostSession session{options, *server};
@@ -196,17 +201,19 @@ int run(const HostOptions& options, int argc, char** argv) {
         runner.readStandardInput(true);
     }
     runner.start();
-    QVMain(argc, argv);
+    QVMain(argc, argv, options.launchOptions());
     if (viewer) {
         viewer->stop();
     }
 
     UIApplication::sharedApplication().terminate();
     // The app's objects go while what they observe is still there, and kept-alive connections
-    // close before the server stops.
+    // close before the server stops. So do the tasks still waiting on the loop: a request's
+    // continuation may hold a data manager, which must not outlive the notification centre.
     UIApplication::resetSharedApplication();
     SharedInstanceRegistry::resetAll();
     HTTPClient::resetShared();
+    RunLoop::main().reset();
     server->push().setReceiver({});
     server->stop();
     return runner.failureCount() == 0 ? EXIT_SUCCESS : EXIT_FAILURE;

@@ -18,6 +18,7 @@
 #include "platform/identity/IdentityService.h"
 #include "platform/identity/IdentitySettings.h"
 #include "platform/net/NetworkReachabilityManager.h"
+#include "platform/ui/UIApplicationLaunchOptions.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIWindow.h"
 #include "shared/Controllers/Live/QVLiveBroadcastController.h"
@@ -39,13 +40,6 @@ constexpr const char* kIdentityApiKey =
 constexpr const char* kIdentityApiDomain = "identity.lumora.example";
 constexpr const char* kEventPipelineWriteKey = "LumoraPipelineWriteKey0000000000";
 constexpr const char* kProductAnalyticsToken = "0123456789abcdef0123456789abcdef";
-
-constexpr const char* kLaunchUserActivityDictionaryKey =
-    "UIApplicationLaunchOptionsUserActivityDictionaryKey";
-constexpr const char* kLaunchUserActivityKey = "UIApplicationLaunchOptionsUserActivityKey";
-constexpr const char* kLaunchUserActivityTypeKey = "UIApplicationLaunchOptionsUserActivityTypeKey";
-constexpr const char* kLaunchRemoteNotificationKey =
-    "UIApplicationLaunchOptionsRemoteNotificationKey";
 
 // A launch option's activity: {"activityType": ..., "webpageURL": ...}.
 std::optional<NSUserActivity> userActivityFromJSON(const nlohmann::json& activity,
@@ -125,8 +119,10 @@ bool QVAppDelegate::didFinishLaunchingWithOptions(UIApplication& application,
 
     ProductAnalytics::sharedInstanceWithToken(kProductAnalyticsToken, launchOptions);
     _handleLaunchUserActivity(launchOptions);
-    if (launchOptions.is_object() && launchOptions.contains(kLaunchRemoteNotificationKey)) {
-        _handleDeepLinkFromDictionary(launchOptions[kLaunchRemoteNotificationKey]);
+    if (launchOptions.is_object() &&
+        launchOptions.contains(UIApplicationLaunchOptionsRemoteNotificationKey)) {
+        _handleDeepLinkFromDictionary(
+            launchOptions[UIApplicationLaunchOptionsRemoteNotificationKey]);
     }
     QVPlayerCastController::start();
     (void)application;
@@ -158,20 +154,23 @@ void QVAppDelegate::_setupAnalytics() {
 }
 
 void QVAppDelegate::_handleLaunchUserActivity(const nlohmann::json& launchOptions) {
-    if (!launchOptions.is_object() || !launchOptions.contains(kLaunchUserActivityDictionaryKey)) {
+    if (!launchOptions.is_object() ||
+        !launchOptions.contains(UIApplicationLaunchOptionsUserActivityDictionaryKey)) {
         return;
     }
-    const auto& dictionary = launchOptions[kLaunchUserActivityDictionaryKey];
-    if (!dictionary.is_object() || !dictionary.contains(kLaunchUserActivityKey) ||
-        !dictionary.contains(kLaunchUserActivityTypeKey) ||
-        !dictionary[kLaunchUserActivityTypeKey].is_string()) {
+    const auto& dictionary = launchOptions[UIApplicationLaunchOptionsUserActivityDictionaryKey];
+    if (!dictionary.is_object() ||
+        !dictionary.contains(UIApplicationLaunchOptionsUserActivityKey) ||
+        !dictionary.contains(UIApplicationLaunchOptionsUserActivityTypeKey) ||
+        !dictionary[UIApplicationLaunchOptionsUserActivityTypeKey].is_string()) {
         return;
     }
-    const auto type = dictionary[kLaunchUserActivityTypeKey].get<std::string>();
+    const auto type = dictionary[UIApplicationLaunchOptionsUserActivityTypeKey].get<std::string>();
     if (type != NSUserActivityTypeBrowsingWeb) {
         return;
     }
-    if (const auto activity = userActivityFromJSON(dictionary[kLaunchUserActivityKey], type)) {
+    if (const auto activity =
+            userActivityFromJSON(dictionary[UIApplicationLaunchOptionsUserActivityKey], type)) {
         _processWebUserActivity(*activity);
     }
 }

@@ -56,7 +56,8 @@ std::vector<std::shared_ptr<NSObject>> QVSearchRecentShowsTableViewCellNib(UINib
     remove->setImage(UIImage::imageNamed("ic_close"), UIControlStateNormal);
     QVNibLayout(content, {{"title", title}, {"remove", remove}},
                 {{"indent", QVStyleHelper::dashboardTitlesIndent()}},
-                {"H:|-(indent)-[title]-(8)-[remove(44)]-(4)-|", "V:|-(12)-[title]-(12)-|",
+                // The title stops short of the button (8 + 44 + 4), each pinned to the row alone.
+                {"H:|-(indent)-[title]-(56)-|", "H:[remove(44)]-(4)-|", "V:|-(12)-[title]-(12)-|",
                  "V:[remove(44)]"});
     QVNibCentre(content, remove, NSLayoutAttribute::CenterY);
     cell->showTitleLabel = title;

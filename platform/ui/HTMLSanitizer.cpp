@@ -34,18 +34,27 @@ std::string_view nameOf(const xmlNode& node) {
                      : std::string_view();
 }
 
-// The scheme of a link as a browser would read it: leading blanks and control characters are
-// skipped and tabs or line breaks inside are ignored, so "java\tscript:" is not taken for a path.
+// The scheme of a link as a browser reads it: blanks and control characters before it are
+// skipped and tabs and line breaks inside it ignored, so " java\tscript:" is a script link; any
+// other character (a space, a control) inside makes the link a path without a scheme.
 std::string schemeOfLink(const std::string& href) {
+    std::size_t at = 0;
+    while (at < href.size() && static_cast<unsigned char>(href[at]) <= ' ') {
+        ++at;
+    }
     std::string scheme;
-    for (const unsigned char c : href) {
-        if (c <= ' ') {
+    for (; at < href.size(); ++at) {
+        const auto c = static_cast<unsigned char>(href[at]);
+        if (c == '\t' || c == '\n' || c == '\r') {
             continue;
         }
         if (c == ':') {
             return lowercased(scheme);
         }
-        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') {
+        const bool schemeCharacter = scheme.empty()
+                                         ? std::isalpha(c) != 0
+                                         : std::isalnum(c) != 0 || c == '+' || c == '-' || c == '.';
+        if (!schemeCharacter) {
             return {};
         }
         scheme.push_back(static_cast<char>(c));

@@ -1,4 +1,5 @@
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIApplicationLaunchOptions.h"
 
 #include <algorithm>
 #include <random>
@@ -254,11 +255,17 @@ void UIApplication::_expireBackgroundTasks() {
     }
 }
 
-int UIApplicationMain(int /*argc*/, char** /*argv*/,
+int UIApplicationMain(int argc, char** argv,
                       const std::function<std::shared_ptr<UIApplicationDelegate>()>& makeDelegate) {
+    return UIApplicationMain(argc, argv, makeDelegate, nlohmann::json::object());
+}
+
+int UIApplicationMain(int /*argc*/, char** /*argv*/,
+                      const std::function<std::shared_ptr<UIApplicationDelegate>()>& makeDelegate,
+                      const nlohmann::json& launchOptions) {
     auto& application = UIApplication::sharedApplication();
     application.setDelegate(makeDelegate ? makeDelegate() : nullptr);
-    application.launch();
+    application.launch(launchOptions);
     RunLoop::main().run();
     return 0;
 }

@@ -240,6 +240,14 @@ const json* find(const Map& map, const std::string& key) {
 }
 }  // namespace
 
+void Catalogue::setMinimumBuildNumber(long buildNumber) {
+    for (auto& parameters : appParameters_) {
+        if (parameters.is_object()) {
+            parameters["minimumBuildNumber"] = buildNumber;
+        }
+    }
+}
+
 const json* Catalogue::appParameters(const std::string& platform) const {
     const auto found = appParameters_.find(platform);
     return found == appParameters_.end() ? nullptr : &*found;

@@ -19,6 +19,9 @@ class Catalogue {
     // missing, not JSON, or refers to shows that don't exist.
     static Catalogue load(const std::filesystem::path& directory, std::string_view host);
 
+    // Raises every platform's minimum build (before the catalogue is shared between threads).
+    void setMinimumBuildNumber(long buildNumber);
+
     // Each answers nullptr when there is no such platform, show or video.
     const nlohmann::json* appParameters(const std::string& platform) const;
     const nlohmann::json* showPage(const std::string& showId) const;

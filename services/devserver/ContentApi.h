@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ class ContentApi {
     // Gives `user` a watch record of the catalogue's `videoId`, as the newest. Throws
     // DevServerError for a video the catalogue does not have.
     void addWatchRecord(const std::string& user, const std::string& videoId, double position);
+    // What the players reported, by user.
+    std::map<std::string, std::vector<WatchRecord>> watchHistories() const {
+        return history_.allRecords();
+    }
 
   private:
     Catalogue catalogue_;

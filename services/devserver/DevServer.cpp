@@ -64,6 +64,9 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
                                                              : options.fixturesDirectory;
     const auto host = fmt::format("{}:{}", kHost, server->port_);
     auto catalogue = Catalogue::load(directory, host);
+    if (options.minimumBuildNumber) {
+        catalogue.setMinimumBuildNumber(*options.minimumBuildNumber);
+    }
     auto guide = LiveGuide::load(directory, host);
     server->identityApi_ = std::make_unique<IdentityApi>(IdentityApiSettings{.now = options.now});
     std::map<std::string, std::vector<SampleWatchPosition>> sampleHistories;
@@ -153,6 +156,14 @@ int DevServer::connectionCount() const {
 
 std::optional<RecordedRequest> DevServer::lastRequest(std::string_view path) const {
     return log_.last(absolutePath(path));
+}
+
+std::vector<RecordedRequest> DevServer::recentRequests() const {
+    return log_.recent();
+}
+
+std::map<std::string, std::vector<WatchRecord>> DevServer::watchHistories() const {
+    return api_->watchHistories();
 }
 
 void DevServer::resetCounters() {

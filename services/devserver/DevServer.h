@@ -20,6 +20,7 @@
 #include "services/devserver/JsonResponse.h"
 #include "services/devserver/PushGateway.h"
 #include "services/devserver/RequestLog.h"
+#include "services/devserver/WatchHistory.h"
 
 namespace httplib {
 class ContentReader;
@@ -74,7 +75,12 @@ class DevServer {
     [[nodiscard]] int totalRequestCount() const;
     [[nodiscard]] int connectionCount() const;
     [[nodiscard]] std::optional<RecordedRequest> lastRequest(std::string_view path) const;
+    // The latest requests (up to 1,000), oldest first.
+    [[nodiscard]] std::vector<RecordedRequest> recentRequests() const;
     void resetCounters();
+
+    // The watch records the players reported, by user id.
+    [[nodiscard]] std::map<std::string, std::vector<WatchRecord>> watchHistories() const;
 
     // Answers every request to `path` (as for requestCount) that an API resource would answer
     // with `response` instead, until cleared.

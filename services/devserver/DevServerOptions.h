@@ -17,6 +17,9 @@ struct DevServerOptions {
     // Adds the sample users of the fixtures' "users.json" as registered accounts (each costs a
     // password hash at start).
     bool sampleUsers = false;
+    // Replaces the sample app parameters' minimum build on every platform (an app older than it
+    // must be updated).
+    std::optional<long> minimumBuildNumber{};
     // Where the run's certificate (its trust anchor) is written. Empty: a private temporary
     // folder, removed when the server stops.
     std::filesystem::path certificatePath{};

@@ -642,10 +642,18 @@ json IdentityAccounts::_resetPassword(const Parameters& parameters, const Sessio
 }
 
 json IdentityAccounts::sentMails(const std::string& email) const {
+    return _mailsTo(email);
+}
+
+json IdentityAccounts::sentMails() const {
+    return _mailsTo(std::nullopt);
+}
+
+json IdentityAccounts::_mailsTo(const std::optional<std::string>& email) const {
     std::scoped_lock lock(mutex_);
     json mails = json::array();
     for (const auto& mail : outbox_) {
-        if (lowercase(mail["to"].get<std::string>()) == lowercase(email)) {
+        if (!email || lowercase(mail["to"].get<std::string>()) == lowercase(*email)) {
             mails.push_back(mail);
         }
     }
@@ -667,6 +675,18 @@ json IdentityAccounts::accountRecord(const std::string& email) {
             {"liveSessions", liveSessions},
             {"profile", account->profile},
             {"data", account->data}};
+}
+
+json IdentityAccounts::accounts() const {
+    std::scoped_lock lock(mutex_);
+    json listed = json::array();
+    for (const auto& [uid, account] : accounts_) {
+        listed.push_back({{"uid", uid},
+                          {"email", field(account.profile, "email")},
+                          {"isRegistered", account.isRegistered},
+                          {"loginProvider", account.loginProvider}});
+    }
+    return listed;
 }
 
 json IdentityAccounts::_logout(const Parameters&, const Session& session, const PasswordWork&) {

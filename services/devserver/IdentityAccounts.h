@@ -44,6 +44,10 @@ class IdentityAccounts {
     // The password-reset mails sent to `email` (compared without case), oldest first: each
     // {"to", "subject", "resetLink"}. The link's token lives only in the mail, never in a log.
     [[nodiscard]] nlohmann::json sentMails(const std::string& email) const;
+    // Every password-reset mail sent, oldest first.
+    [[nodiscard]] nlohmann::json sentMails() const;
+    // Every account: {"uid", "email" (null without one), "isRegistered", "loginProvider"}.
+    [[nodiscard]] nlohmann::json accounts() const;
 
     // What the service holds of the account whose login id is `email`, for tests and the host:
     // {"registered", "loginProvider", "liveSessions", "profile", "data"}, never its password;
@@ -132,6 +136,7 @@ class IdentityAccounts {
     Account& _addAccount(std::string loginProvider);
     // Signs the account in when it is registered, else answers 206001 with a registration token.
     nlohmann::json _signIn(Account& account, const Parameters& parameters);
+    nlohmann::json _mailsTo(const std::optional<std::string>& email) const;
     nlohmann::json _pendingRegistration(const Account& account, std::string registrationToken);
 
     IdentityApiSettings settings_;

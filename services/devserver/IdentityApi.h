@@ -48,6 +48,8 @@ class IdentityApi {
     [[nodiscard]] nlohmann::json accountRecord(const std::string& email) {
         return accounts_.accountRecord(email);
     }
+    [[nodiscard]] nlohmann::json sentMails() const { return accounts_.sentMails(); }
+    [[nodiscard]] nlohmann::json accounts() const { return accounts_.accounts(); }
     // Revokes every session of the account (tests of an unauthorised session).
     void revokeSessions(const std::string& userId) { accounts_.revokeSessions(userId); }
 

@@ -44,6 +44,11 @@ std::optional<RecordedRequest> RequestLog::last(const std::string& path) const {
     return *found;
 }
 
+std::vector<RecordedRequest> RequestLog::recent() const {
+    std::scoped_lock lock(mutex_);
+    return {recent_.begin(), recent_.end()};
+}
+
 void RequestLog::reset() {
     std::scoped_lock lock(mutex_);
     countByPath_.clear();

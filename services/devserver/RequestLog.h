@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumora::devserver {
 
@@ -31,6 +32,8 @@ class RequestLog {
     int total() const;
     int connections() const;
     std::optional<RecordedRequest> last(const std::string& path) const;
+    // The latest requests kept (up to 1,000), oldest first.
+    std::vector<RecordedRequest> recent() const;
     void reset();
 
   private:

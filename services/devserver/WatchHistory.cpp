@@ -10,6 +10,11 @@ std::vector<WatchRecord> WatchHistory::records(const std::string& user) const {
     return found == recordsByUser_.end() ? std::vector<WatchRecord>{} : found->second;
 }
 
+std::map<std::string, std::vector<WatchRecord>> WatchHistory::allRecords() const {
+    std::scoped_lock lock(mutex_);
+    return recordsByUser_;
+}
+
 std::vector<WatchRecord> WatchHistory::save(const std::string& user, WatchRecord record) {
     std::scoped_lock lock(mutex_);
     auto& records = recordsByUser_[user];

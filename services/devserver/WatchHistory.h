@@ -25,6 +25,8 @@ struct WatchRecord {
 class WatchHistory {
   public:
     std::vector<WatchRecord> records(const std::string& user) const;
+    // Every user's records, by user.
+    std::map<std::string, std::vector<WatchRecord>> allRecords() const;
     // Replaces the user's record of the same video, if any, and puts the record first.
     std::vector<WatchRecord> save(const std::string& user, WatchRecord record);
     // No value when the user has no record of that video with that platform identifier.

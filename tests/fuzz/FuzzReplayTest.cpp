@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Target{"ISO8601Timestamp", lumora::fuzz::fuzzISO8601Timestamp, {}},
                     Target{"DeepLink", lumora::fuzz::fuzzDeepLink, {}},
                     Target{"HLSPlaylist", lumora::fuzz::fuzzHLSPlaylist, {}},
-                    Target{"AdServiceResponse", lumora::fuzz::fuzzAdServiceResponse, {}}),
+                    Target{"AdServiceResponse", lumora::fuzz::fuzzAdServiceResponse, {}},
+                    Target{"HTMLSanitizer", lumora::fuzz::fuzzHTMLSanitizer, {}}),
     [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,9 +1,4 @@
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,38 +6,27 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/platform/foundation/TemporaryFolder.h"
+#include "tests/sim/HostRun.h"
 
 namespace {
 
+using lumora::test::runHost;
 using lumora::test::TemporaryFolder;
 using testing::HasSubstr;
 using testing::Not;
 
-struct HostRun {
-    int exitStatus = -1;
-    std::string output;
-};
-
-// Runs the lumora program with `arguments` and a script of `lines`, standard input closed.
-HostRun runHost(const std::filesystem::path& folder, const std::string& arguments,
-                const std::string& lines) {
-    const auto script = folder / "script.txt";
-    std::ofstream(script) << lines;
-    const std::string command = std::string(LUMORA_HOST_PATH) + " --script " + script.string() +
-                                " --screenshots " + (folder / "shots").string() + " " + arguments +
-                                " < /dev/null 2>&1";
-    HostRun run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return run;
+// Whether each of `parts` occurs in `text` after the one before it.
+testing::AssertionResult appearInOrder(const std::string& text,
+                                       const std::vector<std::string>& parts) {
+    std::size_t at = 0;
+    for (const auto& part : parts) {
+        const std::size_t found = text.find(part, at);
+        if (found == std::string::npos) {
+            return testing::AssertionFailure() << "no " << part << " after offset " << at;
+        }
+        at = found + part.size();
     }
-    std::array<char, 4096> buffer;
-    for (std::size_t count; (count = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) {
-        run.output.append(buffer.data(), count);
-    }
-    const int status = pclose(pipe);
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return testing::AssertionSuccess();
 }
 
 TEST(HostEndToEndTest, AScriptDrivesTheAppToTheSignInFlow) {
@@ -211,11 +195,99 @@ TEST(HostEndToEndTest, ASignedInViewerSearchesFromTheHomeScreen) {
                              "tap #searchTextField\n"
                              "type nig\n"
                              "idle\n"
-                             "tree\n");
+                             "tree\n"
+                             // Opens the result, comes back to search, then plays a channel.
+                             "tap Night Ward\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot show.png\n"
+                             "tap #closeButton\n"
+                             "wait 1\n"
+                             "tap #searchButton\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tap #searchTextField\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot recent.png\n"
+                             "tap #closeButton\n"
+                             "wait 1\n"
+                             "tap #livestreamButton\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot live.png\n"
+                             "tap #showLabel\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot player.png\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     // The typed text finds its show among the results the table lays out.
     EXPECT_THAT(run.output, HasSubstr("#showTitleLabel"));
     EXPECT_THAT(run.output, HasSubstr("\"Night Ward\""));
+    EXPECT_TRUE(appearInOrder(
+        run.output,
+        {// The show page of the result.
+         "\"Show\\nnight-ward\"",
+         // Back on search, the show heads the recent searches.
+         "QVSearchRecentShowsTableViewCell", "\"Night Ward\"",
+         // The channels on air, then a channel's live player.
+         "#livestreamTableView", "QVLivestreamTableViewCell", "#showLabel", "\"Live player"}))
+        << run.output;
+}
+
+TEST(HostEndToEndTest, AViewerRenamesThemselvesReadsHelpAndSignsOut) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
+                             "idle\n"
+                             "tap #okButton\n"
+                             "wait 1\n"
+                             "tap #settingsButton\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tap Edit profile\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tap #profile.firstName\n"
+                             "key delete\n"
+                             "key delete\n"
+                             "key delete\n"
+                             "key delete\n"
+                             "type Verity\n"
+                             "screenshot profile.png\n"
+                             "drag #pluginView 0 -400\n"
+                             "wait 1\n"
+                             "tap #saveButton\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot settings.png\n"
+                             "tap Help\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot help.png\n"
+                             "tap #backButton\n"
+                             "wait 1\n"
+                             "tap Log out\n"
+                             "wait 1\n"
+                             "tap #primaryButton\n"
+                             "wait 1\n"
+                             "idle\n"
+                             "tree\n"
+                             "screenshot signed-out.png\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_TRUE(appearInOrder(run.output,
+                              {// Settings greets the viewer by the new name.
+                               "#usernameLabel", "\"Verity Viewer\"",
+                               // The help page in its container.
+                               "#webView", "#titleLabel", "\"Help\"",
+                               // Signed out: the sign-in flow.
+                               "\"New here? GET STARTED\""}))
+        << run.output;
+    EXPECT_THAT(run.output, Not(HasSubstr("Vera Viewer")));
 }
 
 TEST(HostEndToEndTest, ASignedInViewerFindsTheirHomeScreen) {
@@ -312,6 +384,28 @@ TEST(HostEndToEndTest, AViewerOpensAShowItsEpisodeDetailsAndPlaysIt) {
     EXPECT_THAT(run.output, HasSubstr("\"Play episode\""));
     EXPECT_THAT(run.output, HasSubstr("#playbackControllerView"));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "details.png"));
+}
+
+TEST(HostEndToEndTest, TheDevserversRecordsReadAsJsonLines) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
+                             "idle\n"
+                             "server requests app-params\n"
+                             "server history hl-s01e02\n"
+                             "server accounts\n"
+                             "server analytics\n"
+                             "server mail\n"
+                             "server frobnicate\n");
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    EXPECT_THAT(
+        run.output,
+        HasSubstr(
+            R"({"deviceType":"iphone","method":"GET","path":"/vela-api/v3/app-params/iphone",)"));
+    // Only the lines holding the text asked for.
+    EXPECT_THAT(run.output, HasSubstr(R"("user":"viewer@lumora.test","videoId":"hl-s01e02"})"));
+    EXPECT_THAT(run.output, Not(HasSubstr(R"("videoId":"fm-s01e03")")));
+    EXPECT_THAT(run.output, HasSubstr(R"({"email":"binger@lumora.test","isRegistered":true,)"));
+    EXPECT_THAT(run.output, HasSubstr("lumora: error: server frobnicate: server takes requests|"));
 }
 
 TEST(HostEndToEndTest, AnUnknownSampleUserStopsTheHost) {

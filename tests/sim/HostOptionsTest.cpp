@@ -58,6 +58,28 @@ TEST(HostOptionsTest, ReadsEveryOption) {
     EXPECT_TRUE(options.quitWhenDone);
 }
 
+TEST(HostOptionsTest, TheLaunchCanBeShapedForItsJourney) {
+    const auto offline = std::get<HostOptions>(parse({"--offline", "--minimum-build", "121"}));
+    EXPECT_TRUE(offline.offline);
+    EXPECT_EQ(offline.minimumBuild, 121);
+    EXPECT_EQ(offline.launchOptions(), nlohmann::json::object());
+
+    const auto pushed = std::get<HostOptions>(
+        parse({"--launch-push", R"({"link": {"type": "show", "showId": "night-ward"}})"}));
+    EXPECT_EQ(
+        pushed.launchOptions()["UIApplicationLaunchOptionsRemoteNotificationKey"]["link"]["showId"],
+        "night-ward");
+
+    const auto linked =
+        std::get<HostOptions>(parse({"--launch-url", "https://www.vela.example/shows/a/b"}));
+    const auto activity =
+        linked.launchOptions()["UIApplicationLaunchOptionsUserActivityDictionaryKey"];
+    EXPECT_EQ(activity["UIApplicationLaunchOptionsUserActivityTypeKey"],
+              "NSUserActivityTypeBrowsingWeb");
+    EXPECT_EQ(activity["UIApplicationLaunchOptionsUserActivityKey"]["webpageURL"],
+              "https://www.vela.example/shows/a/b");
+}
+
 TEST(HostOptionsTest, TheViewerServesOnTheLoopbackAddressOnly) {
     EXPECT_FALSE(std::get<HostOptions>(parse({})).servePort);
     for (const std::string given : {"8026", "127.0.0.1:8026", "localhost:8026"}) {
@@ -75,6 +97,11 @@ TEST(HostOptionsTest, RefusesWhatItCantUse) {
                                                {"--script", "a", "--tour"},
                                                {"--speed", "2"},
                                                {"--data", ""},
+                                               {"--minimum-build", "1x"},
+                                               {"--minimum-build", "-1"},
+                                               {"--launch-push", "[1]"},
+                                               {"--launch-url"},
+                                               {"--launch-url", "a", "--launch-push", "{}"},
                                                {"--serve", "0.0.0.0:8026"},
                                                {"--serve", "[::]:8026"},
                                                {"--serve", "10.1.2.3:80"},

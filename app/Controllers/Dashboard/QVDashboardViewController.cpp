@@ -3,8 +3,9 @@
 #include "app/Controllers/Base/QVActionSheetViewController.h"
 #include "app/Controllers/Base/QVModalNavigationViewController.h"
 #include "app/Controllers/Base/QVNavigationViewController.h"
-#include "app/Controllers/Dashboard/QVNotificationAlertViewController.h"
 #include "app/Controllers/Base/QVSettingsNavigationController.h"
+#include "app/Controllers/Base/QVSheetOrStack.h"
+#include "app/Controllers/Dashboard/QVNotificationAlertViewController.h"
 #include "app/Controllers/Live/QVLivestreamViewController.h"
 #include "app/Controllers/Player/QVLiveStreamPlayerViewController.h"
 #include "app/Controllers/Player/QVVideoPlayerViewController.h"
@@ -205,8 +206,9 @@ void QVDashboardViewController::_presentNotificationPromptIfNeeded() {
     if (QVUserDefaultsHelper::hasBeenAskedToEnableNotifications()) {
         return;
     }
-    // One prompt at a time: a later load while it is up leaves it be.
-    if (std::dynamic_pointer_cast<QVNotificationAlertViewController>(presentedViewController())) {
+    // One prompt at a time, and none over another screen (a show a link opened, which the
+    // platform would refuse to cover): a later load asks again.
+    if (presentedViewController()) {
         return;
     }
     auto prompt = std::make_shared<QVNotificationAlertViewController>();
@@ -317,36 +319,21 @@ bool QVDashboardViewController::headerViewDidSelectSearch(QVHeaderView& /*header
 }
 
 bool QVDashboardViewController::headerViewDidSelectSettings(QVHeaderView& /*header*/) {
-    auto settings = std::make_shared<QVSettingsViewController>();
-    _presentInSheetOrStack(
-        settings, isPad() ? nullptr : std::make_shared<QVSettingsNavigationController>(settings));
+    currentActionSheet = QVSheetOrStack::present<QVSettingsNavigationController>(
+        *this, std::make_shared<QVSettingsViewController>());
     return true;
 }
 
 bool QVDashboardViewController::headerViewDidSelectLivestream(QVHeaderView& /*header*/) {
-    auto live = std::make_shared<QVLivestreamViewController>();
-    _presentInSheetOrStack(live,
-                           isPad() ? nullptr : std::make_shared<QVNavigationViewController>(live));
+    currentActionSheet = QVSheetOrStack::present<QVNavigationViewController>(
+        *this, std::make_shared<QVLivestreamViewController>());
     return true;
 }
 
 void QVDashboardViewController::presentBrowseScreenWithActiveSlug(
     const std::optional<std::string>& slug) {
-    auto search = std::make_shared<QVSearchViewController>(slug);
-    _presentInSheetOrStack(
-        search, isPad() ? nullptr : std::make_shared<QVNavigationViewController>(search));
-}
-
-void QVDashboardViewController::_presentInSheetOrStack(
-    const std::shared_ptr<QVBaseViewController>& screen,
-    const std::shared_ptr<UIViewController>& phoneStack) {
-    if (isPad()) {
-        auto sheet = std::make_shared<QVActionSheetViewController>(screen);
-        QVWindowHelper::sharedInstance()->addActionSheetViewController(sheet, true);
-        currentActionSheet = sheet;
-        return;
-    }
-    presentViewController(phoneStack, true);
+    currentActionSheet = QVSheetOrStack::present<QVNavigationViewController>(
+        *this, std::make_shared<QVSearchViewController>(slug));
 }
 
 void QVDashboardViewController::didSelectShow(const std::shared_ptr<QVShow>& show, CGRect frame) {

@@ -109,9 +109,6 @@ class QVDashboardViewController : public QVBaseViewController,
     void _presentNotificationPromptIfNeeded();
     // Takes down what the dashboard shows over itself, then runs `then`.
     void _dismissCurrentViewControllers(std::function<void()> then);
-    // On a pad in a sheet (kept as the current one), on a phone at the root of a presented stack.
-    void _presentInSheetOrStack(const std::shared_ptr<QVBaseViewController>& screen,
-                                const std::shared_ptr<UIViewController>& phoneStack);
     void _presentShowPage(const std::shared_ptr<UIViewController>& showPage);
     void _placeBlockingView(CGFloat contentOffsetY);
     CGFloat _bannerParkedConstant() const;

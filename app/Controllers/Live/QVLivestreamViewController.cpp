@@ -1,6 +1,6 @@
 #include "app/Controllers/Live/QVLivestreamViewController.h"
 
-#include "app/Controllers/Base/QVActionSheetViewController.h"
+#include "app/Controllers/Base/QVSheetOrStack.h"
 #include "app/Controllers/Player/QVLiveStreamPlayerViewController.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/QVLivestreamTableViewCell.h"
@@ -122,10 +122,5 @@ void QVLivestreamViewController::didSelectRowAtIndexPath(UITableView& tableView,
 }
 
 void QVLivestreamViewController::close() {
-    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone) {
-        dismissViewControllerAnimated(true);
-    } else if (const auto sheet =
-                   std::dynamic_pointer_cast<QVActionSheetViewController>(parentViewController())) {
-        sheet->dismiss();
-    }
+    QVSheetOrStack::close(*this);
 }

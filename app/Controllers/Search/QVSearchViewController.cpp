@@ -1,7 +1,7 @@
 #include "app/Controllers/Search/QVSearchViewController.h"
 
-#include "app/Controllers/Base/QVActionSheetViewController.h"
 #include "app/Controllers/Base/QVModalNavigationViewController.h"
+#include "app/Controllers/Base/QVSheetOrStack.h"
 #include "app/Controllers/Show/QVShowViewController.h"
 #include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
@@ -209,12 +209,7 @@ void QVSearchViewController::close() {
     if (const auto field = searchTextField.lock()) {
         field->resignFirstResponder();
     }
-    if (!isPad()) {
-        dismissViewControllerAnimated(true);
-    } else if (const auto sheet =
-                   std::dynamic_pointer_cast<QVActionSheetViewController>(parentViewController())) {
-        sheet->dismiss();
-    }
+    QVSheetOrStack::close(*this);
 }
 
 void QVSearchViewController::didSelectGenre(const std::shared_ptr<QVGenre>& genre) {

@@ -36,7 +36,7 @@ std::vector<std::shared_ptr<NSObject>> QVSearchViewControllerNib(UINibLoading& l
     field->accessibilityIdentifier = "searchTextField";
     field->setTextColor(QVStyleHelper::whiteColor());
     field->returnKeyType = UIReturnKeyType::Search;
-    auto clear = makeButton(loading, "clearButton", "ic_close");
+    auto clear = makeButton(loading, "clearButton", "ic_clear");
     auto close = makeButton(loading, "closeButton", "ic_close");
     auto divider = loading.make<UIView>();
     divider->accessibilityIdentifier = "dividerView";

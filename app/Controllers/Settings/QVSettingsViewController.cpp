@@ -1,8 +1,7 @@
 #include "app/Controllers/Settings/QVSettingsViewController.h"
 
-#include "app/Controllers/Base/QVActionSheetViewController.h"
 #include "app/Controllers/Base/QVAlertViewController.h"
-#include "app/Controllers/Base/QVSettingsNavigationController.h"
+#include "app/Controllers/Base/QVSheetOrStack.h"
 #include "app/Controllers/Profile/QVEditProfileViewController.h"
 #include "app/Controllers/Settings/QVHelpViewController.h"
 #include "app/Controllers/Settings/QVPrivacyPolicyViewController.h"
@@ -189,24 +188,6 @@ void QVSettingsViewController::_logOut() {
     loadingView->startLoadingWithLoadAnimation(true, false);
 }
 
-std::shared_ptr<QVSettingsViewController> QVSettingsViewController::presentFrom(
-    UIViewController& presenter) {
-    auto settings = std::make_shared<QVSettingsViewController>();
-    if (isPad()) {
-        QVWindowHelper::sharedInstance()->addActionSheetViewController(
-            std::make_shared<QVActionSheetViewController>(settings), true);
-    } else {
-        presenter.presentViewController(std::make_shared<QVSettingsNavigationController>(settings),
-                                        true);
-    }
-    return settings;
-}
-
 void QVSettingsViewController::close(UIButton* /*sender*/) {
-    if (!isPad()) {
-        dismissViewControllerAnimated(true);
-    } else if (const auto sheet =
-                   std::dynamic_pointer_cast<QVActionSheetViewController>(parentViewController())) {
-        sheet->dismiss();
-    }
+    QVSheetOrStack::close(*this);
 }

@@ -31,10 +31,6 @@ class QVSettingsViewController : public QVBaseViewController, public QVSettingsS
 
     void close(UIButton* sender);
 
-    // Opens a new settings screen over `presenter`: on a phone in the settings stack presented
-    // modally, on a pad in an action sheet over the window stack. Answers the screen.
-    static std::shared_ptr<QVSettingsViewController> presentFrom(UIViewController& presenter);
-
     std::weak_ptr<UITableView> tableView;
     std::weak_ptr<QVPlaceHolderImageView> userImageView;
     std::weak_ptr<UILabel> usernameLabel;

@@ -118,6 +118,14 @@ void QVEpisodeMoreInfoViewController::viewWillAppear(bool animated) {
     episodeView.lock()->updateDisplayedStateWithImageSize(CGSizeZero);
 }
 
+// The text follows its area's width at every layout (pads set no heights of their own), with
+// room below it to scroll its last line clear of the fade.
+void QVEpisodeMoreInfoViewController::viewDidLayoutSubviews() {
+    QVBaseViewController::viewDidLayoutSubviews();
+    QVFitTextInScrollView(*scrollView.lock(), *synopsisLabel.lock(),
+                          synopsisLabelBottomConstraint.lock()->constant());
+}
+
 void QVEpisodeMoreInfoViewController::playNow(UIButton* /*sender*/) {
     presentViewController(std::make_shared<QVVideoPlayerViewController>(episode, nullptr), true);
 }

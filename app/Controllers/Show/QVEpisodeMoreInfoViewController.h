@@ -26,6 +26,7 @@ class QVEpisodeMoreInfoViewController : public QVBaseViewController {
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     bool prefersStatusBarHidden() const override { return true; }
     void playNow(UIButton* sender);
     void cancel(UIButton* sender);

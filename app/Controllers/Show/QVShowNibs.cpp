@@ -75,6 +75,25 @@ std::shared_ptr<UIButton> sheetButton(UINibLoading& loading, const char* identif
     return button;
 }
 
+// A sheet's divider and two buttons sit at its foot, each tied to the sheet's bottom edge; the
+// text area takes the height between what is above it and the divider, with the fade over its
+// foot. The spacing above the divider ranks below the divider's own edge, and the fade's edge
+// below that spacing, so each places only the view that follows: the text area, then the fade.
+void addButtonsAtFoot(UIView& root, const SheetText& text, const std::shared_ptr<UIView>& divider,
+                      const std::shared_ptr<UIButton>& primary,
+                      const std::shared_ptr<UIButton>& cancel) {
+    QVNibLayout(
+        root, {{"divider", divider}, {"primary", primary}, {"cancel", cancel}, {"fade", text.fade}},
+        {{"button", kSheetButtonHeight}, {"twoButtons", 2 * kSheetButtonHeight}},
+        {"H:|[divider]|", "H:|[primary]|", "H:|[cancel]|", "H:|[fade]|",
+         "V:[divider(1)]-(twoButtons)-|", "V:[primary(button)]-(button)-|", "V:[cancel(button)]|",
+         "V:[fade(40)]"});
+    QVNibConstraint(root, text.scroll, NSLayoutAttribute::Bottom, divider, NSLayoutAttribute::Top,
+                    -16, UILayoutPriorityRequired - 1);
+    QVNibConstraint(root, text.fade, NSLayoutAttribute::Bottom, text.scroll,
+                    NSLayoutAttribute::Bottom, 0, UILayoutPriorityRequired - 2);
+}
+
 }  // namespace
 
 std::vector<std::shared_ptr<NSObject>> QVShowViewControllerNib(UINibLoading& loading) {
@@ -83,6 +102,8 @@ std::vector<std::shared_ptr<NSObject>> QVShowViewControllerNib(UINibLoading& loa
     auto white = loading.make<UIView>();
     auto blocking = loading.make<UIView>();
     auto refreshing = QVBaseView::makeInNib<QVRefreshingView>(loading);
+    // Closed, the bar is 0 high: its texts stay out of sight above the hero.
+    refreshing->setClipsToBounds(true);
     auto list = loading.make<UICollectionView>(
         screen, std::make_shared<QVCellAnimationCellectionViewFlowLayout>());
     list->accessibilityIdentifier = "showCollectionView";
@@ -198,15 +219,14 @@ std::vector<std::shared_ptr<NSObject>> QVEpisodeMoreInfoViewControllerNib(UINibL
         {"H:|-(16)-[tile(160)]-(12)-[show]-(16)-|", "H:[tile]-(12)-[title]-(16)-|",
          "H:|-(16)-[air(column)]", "H:|-(durationX)-[duration(column)]",
          "H:|-(remainingX)-[remaining(column)]",
-         "V:|-(16)-[tile(90)]-(12)-[air(36)]-(8)-[top(1)]-(10)-[scroll]-(10)-[divider(1)]"
-         "[play(button)][cancel(button)]|",
+         "V:|-(16)-[tile(90)]-(12)-[air(36)]-(8)-[top(1)]-(10)-[scroll]",
          "V:|-(18)-[show(18)]-(4)-[title(44)]", "V:[duration(36)]", "V:[remaining(36)]",
          "H:|[top]|", "H:|-(16)-[scroll]-(16)-|", "H:|[divider]|", "H:|[play]|", "H:|[cancel]|"});
     root->addConstraints({relate(duration, NSLayoutAttribute::Top, airDate, 0),
                           relate(remaining, NSLayoutAttribute::Top, airDate, 0)});
-    QVNibLayout(*root, {{"fade", text.fade}}, {}, {"H:|[fade]|", "V:[fade(40)]"});
-    const auto synopsisBottom = relate(text.fade, NSLayoutAttribute::Bottom, text.scroll, 0);
-    root->addConstraint(synopsisBottom);
+    addButtonsAtFoot(*root, text, divider, play, cancel);
+    const auto synopsisBottom = relate(text.scroll, NSLayoutAttribute::Bottom, text.label, 0);
+    text.scroll->addConstraint(synopsisBottom);
     if (const auto owner = loading.owner<QVEpisodeMoreInfoViewController>()) {
         owner->episodeView = tile;
         owner->showTitleLabel = showTitle;
@@ -242,19 +262,10 @@ std::vector<std::shared_ptr<NSObject>> QVShowSynopsisViewControllerNib(UINibLoad
     auto text = makeSheetText(loading);
     auto watch = sheetButton(loading, "watchNowButton");
     auto cancel = sheetButton(loading, "cancelButton");
-    QVNibLayout(
-        *root,
-        {{"name", name},
-         {"scroll", text.scroll},
-         {"divider", divider},
-         {"watch", watch},
-         {"cancel", cancel}},
-        {{"button", kSheetButtonHeight}},
-        {"H:|-(16)-[name]-(16)-|", "H:|-(16)-[scroll]-(16)-|", "H:|[divider]|", "H:|[watch]|",
-         "H:|[cancel]|",
-         "V:|-(16)-[name(30)]-(12)-[scroll]-(16)-[divider(1)][watch(button)][cancel(button)]|"});
-    QVNibLayout(*root, {{"fade", text.fade}}, {}, {"H:|[fade]|", "V:[fade(40)]"});
-    root->addConstraint(relate(text.fade, NSLayoutAttribute::Bottom, text.scroll, 0));
+    QVNibLayout(*root, {{"name", name}, {"scroll", text.scroll}}, {},
+                {"H:|-(16)-[name]-(16)-|", "H:|-(16)-[scroll]-(16)-|",
+                 "V:|-(16)-[name(30)]-(12)-[scroll]"});
+    addButtonsAtFoot(*root, text, divider, watch, cancel);
     if (const auto owner = loading.owner<QVShowSynopsisViewController>()) {
         owner->showNameLabel = name;
         owner->synopsisLabel = text.label;

@@ -46,7 +46,6 @@ void QVShowSynopsisViewController::viewWillAppear(bool animated) {
         const CGFloat room = UIScreen::mainScreen()->bounds().size.height - kRoomBesideSynopsis;
         height->setConstant(room);
         ceiling->setConstant(room);
-        QVFitTextInScrollView(*scroll, *synopsisLabel.lock());
         return;
     }
     view()->layoutIfNeeded();
@@ -55,6 +54,12 @@ void QVShowSynopsisViewController::viewWillAppear(bool animated) {
     ceiling->setConstant(QVSheetTextCeiling(kRoomBesideSynopsis));
     fadeImageView.lock()->setHidden(content < ceiling->constant());
     scroll->scrollEnabled = true;
+}
+
+// The text follows its area's width at every layout.
+void QVShowSynopsisViewController::viewDidLayoutSubviews() {
+    QVBaseViewController::viewDidLayoutSubviews();
+    QVFitTextInScrollView(*scrollView.lock(), *synopsisLabel.lock());
 }
 
 void QVShowSynopsisViewController::playNow(UIButton* /*sender*/) {

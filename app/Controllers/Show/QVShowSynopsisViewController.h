@@ -22,6 +22,7 @@ class QVShowSynopsisViewController : public QVBaseViewController {
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     bool prefersStatusBarHidden() const override { return true; }
     void playNow(UIButton* sender);
     void cancel(UIButton* sender);

@@ -40,17 +40,20 @@ std::shared_ptr<UIView> buildEpisodeView(UINibLoading& loading, bool pad) {
          {"progress", progress}},
         {{"side", kButtonSide}, {"bar", kBarHeight}},
         {"H:|[background]|", "V:|[background]|", "H:|[image]|", "V:|[image]|", "H:|[overlay]|",
-         "V:|[overlay]|", "H:|[band]|", "V:[band(24)]|", "H:[button(side)]", "V:[button(side)]"});
+         "V:|[overlay]|", "H:|[band]|", "V:|[band(24)]", "H:[button(side)]", "V:[button(side)]"});
+    // The title band runs along the top and the play state and the bar along the bottom, clear
+    // of the title that the artwork prints at its bottom left; each is tied to the tile's own
+    // edges so one layout pass places it.
     if (pad) {
         QVNibCentre(*content, button, NSLayoutAttribute::CenterX);
         QVNibCentre(*content, button, NSLayoutAttribute::CenterY);
-        QVNibLayout(*content, {{"progress", progress}, {"band", band}}, {{"bar", kBarHeight}},
-                    {"H:|[progress]|", "V:[progress(bar)][band]"});
+        QVNibLayout(*content, {{"progress", progress}}, {{"bar", kBarHeight}},
+                    {"H:|[progress]|", "V:[progress(bar)]|"});
     } else {
-        QVNibLayout(*content, {{"progress", progress}, {"button", button}, {"band", band}},
-                    {{"bar", kBarHeight}},
-                    {"H:|-(3)-[button]-(3)-[progress]|", "V:[button]-(3)-[band]",
-                     "V:[progress(bar)]-(23)-[band]"});
+        QVNibLayout(*content, {{"progress", progress}, {"button", button}},
+                    {{"bar", kBarHeight}, {"beside", kButtonSide + 3}, {"barBottom", 23}},
+                    {"H:|-(3)-[progress]-(beside)-|", "H:[button]-(3)-|", "V:[button]-(3)-|",
+                     "V:[progress(bar)]-(barBottom)-|"});
     }
     // Over the image, from the bottom up: the watched overlay, the bar, the title band and the
     // play state.

@@ -48,7 +48,7 @@ std::vector<std::shared_ptr<NSObject>> QVShowExtrasCollectionViewCellNib(UINibLo
     auto strip = makeStrip(loading, "extrasStrip.collection");
     auto divider = loading.make<UIView>();
     QVNibLayout(*cell->contentView(), {{"strip", strip}, {"divider", divider}}, {},
-                {"H:|[strip]|", "H:|[divider]|", "V:|[strip]-(6)-[divider(1)]|"});
+                {"H:|[strip]|", "H:|[divider]|", "V:|[strip]-(7)-|", "V:[divider(1)]|"});
     cell->collectionView = strip;
     cell->dividerView = divider;
     return {cell};
@@ -63,8 +63,8 @@ std::vector<std::shared_ptr<NSObject>> QVShowMoreEpisodesCollectionViewCellNib(
     auto top = loading.make<UIView>();
     auto bottom = loading.make<UIView>();
     QVNibLayout(*cell->contentView(), {{"label", label}, {"top", top}, {"bottom", bottom}}, {},
-                {"H:|[top]|", "H:|[bottom]|", "H:|-(15)-[label]-(15)-|",
-                 "V:|[top(1)]-(4)-[label]-(4)-[bottom(1)]|"});
+                {"H:|[top]|", "H:|[bottom]|", "H:|-(15)-[label]-(15)-|", "V:|[top(1)]",
+                 "V:|-(5)-[label]-(5)-|", "V:[bottom(1)]|"});
     cell->dividerViews = {top, bottom};
     cell->moreEpisodesLabel = label;
     return {cell};

@@ -1,5 +1,7 @@
 #include "app/Views/Show/QVShowEpisodeCollectionViewCellNib.h"
 
+#include <algorithm>
+
 #include "app/DataSources/QVBaseDataSource.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/QVNibLayout.h"
@@ -10,6 +12,8 @@
 #include "platform/ui/UILabel.h"
 
 namespace {
+
+constexpr CGFloat kPadTextsHeight = 16 + 4 + 44 + 4 + 16 + 12;
 
 std::shared_ptr<NSLayoutConstraint> sizeConstraint(const std::shared_ptr<UIView>& view,
                                                    NSLayoutAttribute attribute, CGFloat constant) {
@@ -41,8 +45,11 @@ std::vector<std::shared_ptr<NSObject>> QVShowEpisodeCollectionViewCellNib(UINibL
     const CGFloat indent = QVStyleHelper::showTitlesIndent();
     CGSize imageSize = CGSizeMake(160, 90);
     if (pad) {
+        // The picture fills the tile's width and leaves the texts below it their room: the
+        // show line, two title lines and the date.
         const CGFloat width = QVBaseDataSource::cellWidthFittingNumberOfCells(3.1, 0, 6) - 6;
-        imageSize = CGSizeMake(width, width * 9 / 16);
+        const CGFloat room = QVStyleHelper::showEpisodeIPadCellHeight() - 6 - 8 - kPadTextsHeight;
+        imageSize = CGSizeMake(width, std::min(width * 9 / 16, room));
         QVNibLayout(
             content,
             {{"tile", tile}, {"texts", texts}, {"divider", divider}, {"right", rightDivider}},

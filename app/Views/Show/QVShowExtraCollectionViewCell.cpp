@@ -43,6 +43,8 @@ void QVShowExtraCollectionViewCell::setupWithVideo(std::shared_ptr<QVVideoObject
     timeLabel.lock()->setAttributedText(
         QVStyleHelper::applyTextStyle(13, QVDisplayHelper::sharedInstance().secondsToTimeString(
                                               static_cast<int32_t>(video->duration.value_or(0)))));
+    // The picture is asked for at the size it is drawn, and the bar measured: lay out first.
+    contentView()->layoutIfNeeded();
     const auto image = extraImageView.lock();
     std::optional<NSURL> url;
     if (video->images && video->images->videoTile) {

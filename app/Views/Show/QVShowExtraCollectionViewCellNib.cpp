@@ -28,9 +28,10 @@ std::vector<std::shared_ptr<NSObject>> QVShowExtraCollectionViewCellNib(UINibLoa
     auto time = loading.make<UILabel>();
     auto divider = loading.make<UIView>();
     auto& content = *cell->contentView();
+    // Each piece is tied to the cell's own edges: the picture takes what the texts leave.
     QVNibLayout(content, {{"image", image}, {"texts", texts}, {"divider", divider}}, {},
-                {"H:|[image]|", "V:|[image]-(4)-[texts(56)]-(4)-[divider(1)]|", "H:|[texts]|",
-                 "H:|[divider]|"});
+                {"H:|[image]|", "V:|[image]-(65)-|", "V:[texts(56)]-(5)-|", "V:[divider(1)]|",
+                 "H:|[texts]|", "H:|[divider]|"});
     QVNibLayout(*image,
                 {{"overlay", overlay}, {"play", play}, {"band", band}, {"progress", progress}}, {},
                 {"H:|[overlay]|", "V:|[overlay]|", "H:[play(44)]", "V:[play(44)]", "H:|[band]|",

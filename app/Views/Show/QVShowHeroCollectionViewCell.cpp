@@ -57,6 +57,8 @@ void QVShowHeroCollectionViewCell::setupWithShow(std::shared_ptr<QVShow> heroSho
 }
 
 void QVShowHeroCollectionViewCell::didFinishLayingOutCell() {
+    // The picture is asked for at the size the cell now draws it, not the nib's.
+    contentView()->layoutIfNeeded();
     const auto image = imageView.lock();
     std::optional<NSURL> url;
     if (show && show->images && show->images->showHero) {

@@ -53,16 +53,18 @@ std::vector<std::shared_ptr<NSObject>> QVShowHeroCollectionViewCellNib(UINibLoad
     auto divider = loading.make<UIView>();
     auto& content = *cell->contentView();
     // Each piece is tied to the cell's own edges, so that one layout pass places them all.
-    const std::map<std::string, CGFloat> metrics = {{"strip", kPlayStripHeight},
+    const std::map<std::string, CGFloat> metrics = {{"stripHeight", kPlayStripHeight},
                                                     {"aboveStrip", kPlayStripHeight + 2},
                                                     {"panelWidth", width * 0.42}};
     if (pad) {
+        // The details and the play strip sit at the right, clear of the title that the artwork
+        // prints at its left.
         QVNibLayout(
             content,
             {{"image", image}, {"panel", panel}, {"strip", playStrip}, {"divider", divider}},
             metrics,
-            {"H:|[image]|", "V:|[image]|", "H:|[panel(panelWidth)]", "H:|[strip(panelWidth)]",
-             "V:[panel]-(aboveStrip)-|", "V:[strip(strip)]-(2)-|", "V:[divider(2)]|",
+            {"H:|[image]|", "V:|[image]|", "H:[panel(panelWidth)]|", "H:[strip(panelWidth)]|",
+             "V:[panel]-(aboveStrip)-|", "V:[strip(stripHeight)]-(2)-|", "V:[divider(2)]|",
              "H:|[divider]|"});
     } else {
         QVNibLayout(
@@ -70,11 +72,11 @@ std::vector<std::shared_ptr<NSObject>> QVShowHeroCollectionViewCellNib(UINibLoad
             {{"image", image}, {"panel", panel}, {"strip", playStrip}, {"divider", divider}},
             metrics,
             {"H:|[image]|", "H:|[panel]|", "H:|[strip]|", "H:|[divider]|",
-             "V:|[image]-(aboveStrip)-|", "V:[strip(strip)]-(2)-|", "V:[divider(2)]|",
+             "V:|[image]-(aboveStrip)-|", "V:[strip(stripHeight)]-(2)-|", "V:[divider(2)]|",
              "V:[panel]-(aboveStrip)-|"});
     }
-    QVNibLayout(*playStrip, {{"play", play}}, {{"play", kPlayStripHeight - 16}},
-                {"V:|-(8)-[play(play)]"});
+    QVNibLayout(*playStrip, {{"play", play}}, {{"buttonHeight", kPlayStripHeight - 16}},
+                {"V:|-(8)-[play(buttonHeight)]"});
     QVNibLayout(*panel, {{"name", name}, {"scroll", scroll}, {"shader", shader}},
                 {{"room", QVShowHeroCollectionViewCell::kPanelNameRoom}},
                 {"V:|-(12)-[name(30)]", "V:|-(room)-[scroll]", "V:[shader(40)]", "H:|[shader]|"});

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/Controllers/Base/QVSheetOrStack.h"
 #include "app/Controllers/Live/QVLivestreamViewController.h"
 #include "app/Controllers/Search/QVSearchViewController.h"
 #include "app/Helpers/QVStyleHelper.h"
@@ -39,7 +40,8 @@ DeviceProfile largePad() {
 }
 
 // The search screen and the live list drawn with the devserver's images, on a small and a large
-// phone and a large pad. LUMORA_PICTURES_DIR keeps the pictures.
+// phone and a large pad, each opened over a home screen as the app opens them (a presented stack
+// on a phone, a sheet on a pad). LUMORA_PICTURES_DIR keeps the pictures.
 class SearchAndLivePicturesTest : public ScreenTest, public testing::WithParamInterface<Device> {
   protected:
     SearchAndLivePicturesTest() : device_(GetParam().profile) {}
@@ -55,15 +57,31 @@ class SearchAndLivePicturesTest : public ScreenTest, public testing::WithParamIn
         TextLayoutEngine::install(nullptr);
     }
 
+    // `screen` opened over a home screen the way the home screen's header opens it.
+    void presentOverHome(const std::shared_ptr<QVBaseViewController>& screen) {
+        home = std::make_shared<QVBaseViewController>();
+        window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+        window->setRootViewController(home);
+        window->makeKeyAndVisible();
+        home->view()->setBackgroundColor(QVStyleHelper::charcoalBlackColor());
+        QVSheetOrStack::present<QVNavigationViewController>(*home, screen);
+        // The presentation, or the sheet's fade, slide and bounce.
+        advance(2);
+    }
+
     // Once every image in sight has come or failed, and faded in.
     CGBitmap picture(const std::string& what) {
-        window->layoutIfNeeded();
+        for (const auto& shown : UIApplication::sharedApplication().windows()) {
+            shown->layoutIfNeeded();
+        }
         for (int turn = 0; turn < 5; ++turn) {
             RunLoop::main().drain();
             EXPECT_TRUE(runUntil([] { return HTTPClient::shared().activeTaskCount() == 0; }));
         }
         advance(0.5);
-        window->layoutIfNeeded();
+        for (const auto& shown : UIApplication::sharedApplication().windows()) {
+            shown->layoutIfNeeded();
+        }
         CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen(2);
         if (const char* folder = std::getenv("LUMORA_PICTURES_DIR")) {
             CairoBitmap::writePNG(
@@ -95,11 +113,12 @@ class SearchAndLivePicturesTest : public ScreenTest, public testing::WithParamIn
     static bool pink(Pixel p) { return p.red > 200 && p.green < 60 && p.blue < 130; }
 
     DeviceProfileScope device_;
+    std::shared_ptr<QVBaseViewController> home;
 };
 
 TEST_P(SearchAndLivePicturesTest, SearchResultsShowTilesAndTitles) {
     const auto screen = std::make_shared<QVSearchViewController>("vela-one");
-    showInWindow(screen);
+    presentOverHome(screen);
     ASSERT_TRUE(runUntil([&] { return screen->allShows() != nullptr; }));
     RunLoop::main().drain();
     const CGBitmap bitmap = picture("search-results");
@@ -126,7 +145,7 @@ TEST_P(SearchAndLivePicturesTest, SearchResultsShowTilesAndTitles) {
 
 TEST_P(SearchAndLivePicturesTest, SearchBrowsesChannelsAndGenresUnderPinkHeaders) {
     const auto screen = std::make_shared<QVSearchViewController>();
-    showInWindow(screen);
+    presentOverHome(screen);
     ASSERT_TRUE(runUntil([&] { return screen->allShows() != nullptr; }));
     RunLoop::main().drain();
     const CGBitmap bitmap = picture("search-browse");
@@ -135,7 +154,8 @@ TEST_P(SearchAndLivePicturesTest, SearchBrowsesChannelsAndGenresUnderPinkHeaders
     const CGRect frame = header->convertRectToView(header->bounds(), nullptr);
     bool foundPink = false;
     for (int y = int(frame.origin.y * 2); y < int(CGRectGetMaxY(frame) * 2) && !foundPink; ++y) {
-        for (int x = 0; x < int(frame.size.width * 2) && !foundPink; ++x) {
+        for (int x = int(frame.origin.x * 2); x < int(CGRectGetMaxX(frame) * 2) && !foundPink;
+             ++x) {
             foundPink = pink(pixelAt(bitmap, x, y));
         }
     }
@@ -167,7 +187,7 @@ TEST_P(SearchAndLivePicturesTest, TheLiveListShowsLogosStartTimesAndTitles) {
     server->overrideResponse("live-epg", {.body = nlohmann::json{{"channels", channels}}.dump()});
     NSTimeZone::setDefaultTimeZone(NSTimeZone::timeZoneForSecondsFromGMT(0));
     const auto screen = std::make_shared<QVLivestreamViewController>();
-    showInWindow(screen);
+    presentOverHome(screen);
     ASSERT_TRUE(runUntil([&] { return screen->activeChannels().size() == 4; }));
     RunLoop::main().drain();
     const CGBitmap bitmap = picture("live-list");

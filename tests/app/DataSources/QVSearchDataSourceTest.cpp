@@ -236,6 +236,21 @@ TEST_F(QVSearchDataSourceTest, TapsGoToTheSelectionDelegate) {
     dataSource->didSelectRowAtIndexPath(*table, {0, 0});
 }
 
+TEST_F(QVSearchDataSourceTest, ARecentSearchShowsItsTitleBesideTheRemoveButton) {
+    dataSource->setupWithAllShows(catalogue(), history);
+    dataSource->setDisplaySearchHistory(true);
+    table->reloadData();
+    const auto recent = cellAt<QVSearchRecentShowsTableViewCell>(0, 0);
+    ASSERT_NE(recent, nullptr);
+    recent->layoutIfNeeded();
+
+    const CGRect title = recent->showTitleLabel.lock()->frame();
+    const CGRect remove = recent->removeButton.lock()->frame();
+    EXPECT_GT(title.size.width, 100);
+    EXPECT_LE(CGRectGetMaxX(title), remove.origin.x);
+    EXPECT_EQ(CGRectGetMaxX(remove), recent->bounds().size.width - 4);
+}
+
 TEST_F(QVSearchDataSourceTest, CellsShowTheirModels) {
     dataSource->setupWithAllShows(catalogue(), {});
     table->reloadData();

@@ -52,7 +52,12 @@ class PicturesTest : public UITest, public testing::WithParamInterface<PictureDe
     // Some pixel of `view` (at scale 2) passes `test`.
     static bool anyIn(const CGBitmap& bitmap, const UIView& view,
                       const std::function<bool(Pixel)>& test) {
-        const CGRect frame = view.convertRectToView(view.bounds(), nullptr);
+        return anyIn(bitmap, view.convertRectToView(view.bounds(), nullptr), test);
+    }
+
+    // Some pixel of `frame` (in screen points; the bitmap at scale 2) passes `test`.
+    static bool anyIn(const CGBitmap& bitmap, const CGRect& frame,
+                      const std::function<bool(Pixel)>& test) {
         for (int y = static_cast<int>(frame.origin.y * 2); y < CGRectGetMaxY(frame) * 2; ++y) {
             for (int x = static_cast<int>(frame.origin.x * 2); x < CGRectGetMaxX(frame) * 2; ++x) {
                 if (test(pixelAt(bitmap, x, y))) {

@@ -119,6 +119,26 @@ TEST_F(NSLayoutConstraintTest, EdgesCentresSiblingsAndInequalitiesPlaceViews) {
     EXPECT_EQ(CGRectMake(200, 82, 60, 100), below->frame());
 }
 
+TEST_F(NSLayoutConstraintTest, AChainOfSiblingsSettlesWhateverOrderTheyWereAddedIn) {
+    // Added last to first, so each view hangs from one placed after it.
+    const auto top = std::make_shared<UIView>();
+    const auto middle = std::make_shared<UIView>();
+    const auto bottom = std::make_shared<UIView>();
+    for (const auto& sibling : {bottom, middle, top}) {
+        sibling->translatesAutoresizingMaskIntoConstraints = false;
+        superview->addSubview(sibling);
+    }
+    superview->addConstraints(NSLayoutConstraint::constraintsWithVisualFormat(
+        "V:|[top(70)][middle(1)][bottom]|", NSLayoutFormatOptionsNone, {},
+        {{"top", top}, {"middle", middle}, {"bottom", bottom}}));
+    superview->layoutIfNeeded();
+
+    EXPECT_EQ(0, top->frame().origin.y);
+    EXPECT_EQ(70, middle->frame().origin.y);
+    EXPECT_EQ(71, bottom->frame().origin.y);
+    EXPECT_EQ(superview->bounds().size.height - 71, bottom->frame().size.height);
+}
+
 TEST_F(NSLayoutConstraintTest, LabelsKeepTheirIntrinsicSizeWhereNothingSizesThem) {
     const auto label = std::make_shared<UILabel>();
     label->translatesAutoresizingMaskIntoConstraints = false;

@@ -140,6 +140,20 @@ TEST_F(ContentApiTest, IdentifiersArePercentDecoded) {
     EXPECT_THAT(reply.json()["show"]["showId"], Eq("harbour-lights"));
 }
 
+TEST_F(ContentApiTest, TheServerListsEveryUsersWatchRecords) {
+    const auto history = url("user/history");
+    client->post(history, record("hl-s01e01", "6100001", 42), signedInAs("ada"));
+    client->post(history, record("fm-s01e02", "6100027", 300.5), signedInAs("ada"));
+    client->post(history, record("wc-s01e01", "6100036", 12), signedInAs("grace"));
+
+    const auto all = server->watchHistories();
+    ASSERT_THAT(all.size(), Eq(2u));
+    ASSERT_THAT(all.at("ada").size(), Eq(2u));
+    EXPECT_THAT(all.at("ada")[0].videoId, Eq("fm-s01e02"));
+    EXPECT_THAT(all.at("ada")[0].currentPosition, Eq(300.5));
+    EXPECT_THAT(all.at("grace")[0].brightcoveId, Eq("6100036"));
+}
+
 TEST_F(ContentApiTest, WatchHistoryKeepsEachUsersRecordsNewestFirst) {
     const auto history = url("user/history");
     auto reply = client->post(history, record("hl-s01e01", "6100001", 42), signedInAs("ada"));

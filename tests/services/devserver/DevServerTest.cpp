@@ -86,6 +86,51 @@ TEST_F(DevServerTest, CountsRequestsPerPathAndConnections) {
     EXPECT_THAT(server->requestCount("dashboard"), Eq(1));
 }
 
+TEST_F(DevServerTest, ListsTheLatestRequestsOldestFirst) {
+    client->get(url("dashboard"));
+    client->get(url("show/night-ward?x=1"), {"userToken: ada"});
+    const auto requests = server->recentRequests();
+    ASSERT_THAT(requests.size(), Eq(2u));
+    EXPECT_THAT(requests[0].path, Eq("/vela-api/v3/dashboard"));
+    EXPECT_THAT(requests[1].target, Eq("/vela-api/v3/show/night-ward?x=1"));
+    EXPECT_THAT(requests[1].userToken, Optional(Eq("ada")));
+
+    server->resetCounters();
+    EXPECT_TRUE(server->recentRequests().empty());
+}
+
+TEST(DevServerStartTest, RaisesTheMinimumBuildOfEveryPlatformWhenAsked) {
+    for (const std::optional<long> minimum : {std::optional<long>(), std::optional<long>(121)}) {
+        const auto server = DevServer::start({.minimumBuildNumber = minimum});
+        HttpsClient client({.pem = server->certificatePEM()});
+        for (const char* platform : {"iphone", "ipad"}) {
+            const auto parameters = client.get(server->baseURL() + "app-params/" + platform).json();
+            EXPECT_THAT(parameters["minimumBuildNumber"], Eq(minimum.value_or(100))) << platform;
+            EXPECT_THAT(parameters["recommendedBuildNumber"], Eq(110)) << platform;
+        }
+    }
+}
+
+TEST(DevServerStartTest, ListsTheIdentityServicesAccountsAndMails) {
+    const auto server = DevServer::start({.sampleUsers = true});
+    const auto accounts = server->identity().accounts();
+    std::vector<std::string> emails;
+    for (const auto& account : accounts) {
+        emails.push_back(account["email"]);
+        EXPECT_TRUE(account["isRegistered"].get<bool>()) << account;
+    }
+    EXPECT_THAT(emails, testing::UnorderedElementsAre("viewer@lumora.test", "binger@lumora.test"));
+
+    HttpsClient client({.pem = server->certificatePEM()});
+    const auto reset =
+        "https://127.0.0.1:" + std::to_string(server->port()) + "/identity/accounts.resetPassword";
+    client.post(reset, R"({"loginID": "binger@lumora.test"})",
+                {"Content-Type: application/json", "X-Api-Key: lumora-test"});
+    const auto mails = server->identity().sentMails();
+    ASSERT_THAT(mails.size(), Eq(1u)) << mails;
+    EXPECT_THAT(mails[0]["to"], Eq("binger@lumora.test"));
+}
+
 TEST_F(DevServerTest, RecordsTheContentServiceHeaders) {
     ASSERT_THAT(
         client->get(url("dashboard"), {"deviceId: 0E8B-11", "deviceType: ipad", "userToken: ada"})

@@ -47,15 +47,16 @@ TEST_F(QVNavigationControllersTest, AShowPageOverTheDashboardTellsTheDashboardIt
 
     dashboard->presentViewController(showPage, false, noting("presented"));
     advance(0);
-    EXPECT_THAT(log, ElementsAre("dashboard willDisappear", "dashboard didDisappear",
-                                 "show willAppear", "show didAppear", "presented"));
+    // The dashboard's did-callbacks come as the stack's transition ends.
+    EXPECT_THAT(log, ElementsAre("dashboard willDisappear", "show willAppear",
+                                 "dashboard didDisappear", "show didAppear", "presented"));
     EXPECT_EQ(dashboard->appearance(), UIViewControllerAppearance::Disappeared);
 
     log.clear();
     showPage->dismissViewControllerAnimated(true, noting("dismissed"));
     advance(0.3);
-    EXPECT_THAT(log, ElementsAre("dashboard willAppear", "dashboard didAppear",
-                                 "show willDisappear", "show didDisappear", "dismissed"));
+    EXPECT_THAT(log, ElementsAre("dashboard willAppear", "show willDisappear",
+                                 "dashboard didAppear", "show didDisappear", "dismissed"));
     EXPECT_EQ(dashboard->appearance(), UIViewControllerAppearance::Appeared);
 }
 

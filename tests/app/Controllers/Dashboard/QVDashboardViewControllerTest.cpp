@@ -27,6 +27,7 @@
 #include "shared/Models/QVDashboard.h"
 #include "shared/Models/QVVideoCloudRendition.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
+#include "tests/platform/foundation/LogCapture.h"
 #include "tests/platform/ui/UITestEnvironment.h"
 #include "tests/shared/Controllers/Live/LiveScheduleTestSupport.h"
 #include "tests/shared/SessionManagers/ContentServiceTest.h"
@@ -215,6 +216,57 @@ TEST_F(QVDashboardScreenTest, ThePushPromptShowsAfterALoadAndOnlyOnce) {
     ASSERT_TRUE(waitFor([] { return HTTPClient::shared().activeTaskCount() == 0; }));
     RunLoop::main().drain();
     EXPECT_EQ(stack_->presentedViewController(), prompt);
+}
+
+TEST_F(QVDashboardScreenTest, ALoadEndingUnderAShowPageLeavesThePromptForALaterLoad) {
+    QVUserDefaultsHelper::setHasBeenAskedToEnableNotifications(true);
+    showScreen();
+    screen_->didSelectShow(screen_->dashboardDataSource->data()->heroItem,
+                           CGRectMake(0, 0, 10, 10));
+    const auto page = stack_->presentedViewController();
+    ASSERT_TRUE(std::dynamic_pointer_cast<QVModalNavigationViewController>(page));
+
+    QVUserDefaultsHelper::setHasBeenAskedToEnableNotifications(false);
+    const lumora::test::LogCapture log;
+    screen_->applicationDidBecomeActive();
+    ASSERT_TRUE(waitFor([] { return HTTPClient::shared().activeTaskCount() == 0; }));
+    RunLoop::main().drain();
+    EXPECT_EQ(stack_->presentedViewController(), page);
+    EXPECT_THAT(log.text(), testing::Not(testing::HasSubstr("Refused to present")));
+
+    // Back on the home screen, the next load asks.
+    stack_->dismissViewControllerAnimated(false);
+    RunLoop::main().drain();
+    screen_->applicationDidBecomeActive();
+    EXPECT_TRUE(waitFor([&] {
+        return std::dynamic_pointer_cast<QVNotificationAlertViewController>(
+                   stack_->presentedViewController()) != nullptr;
+    }));
+}
+
+TEST_F(QVDashboardScreenTest, APromptDueWhileAShowIsOpenWaitsUntilItCloses) {
+    QVUserDefaultsHelper::setHasBeenAskedToEnableNotifications(false);
+    showScreen();
+    ASSERT_TRUE(waitFor([&] { return stack_->presentedViewController() != nullptr; }));
+    stack_->presentedViewController()->dismissViewControllerAnimated(false);
+    ASSERT_TRUE(waitFor([&] { return stack_->presentedViewController() == nullptr; }));
+    // A pushed link opens a show; the load that follows leaves the viewer on the show.
+    auto link = std::make_shared<QVDeepLink>();
+    link->linkType = QVDeepLinkTypeShow;
+    link->userInfo = {{kQVDeepLinkUserInfoShowIdKey, "night-ward"}};
+    screen_->handleDeepLink(link);
+    ASSERT_TRUE(waitFor([&] { return stack_->presentedViewController() != nullptr; }));
+    const auto show = stack_->presentedViewController();
+    screen_->applicationDidBecomeActive();
+    ASSERT_TRUE(waitFor([] { return HTTPClient::shared().activeTaskCount() == 0; }));
+    RunLoop::main().drain();
+    EXPECT_EQ(stack_->presentedViewController(), show);
+    // Closed, the show gives way to the prompt over the home screen.
+    show->dismissViewControllerAnimated(true);
+    EXPECT_TRUE(waitFor([&] {
+        return std::dynamic_pointer_cast<QVNotificationAlertViewController>(
+                   stack_->presentedViewController()) != nullptr;
+    }));
 }
 
 TEST_F(QVDashboardScreenTest, OnAPhoneTheLiveRowComesGoesAndFollowsTheBroadcast) {

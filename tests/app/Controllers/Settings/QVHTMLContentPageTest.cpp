@@ -85,6 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
             "<a href=\"https://lumora.test/help\">web</a>"
             "<a href=\"mailto:help@lumora.test\">mail</a><a>script</a><a>data</a>"
             "</dd></dl>"},
+        // A browser takes a space or a control inside a scheme for a path, never for http.
+        HostileText{"ControlsInsideAScheme", "T", "Q",
+                    "<a href=\"h\x01ttp://x\">c</a><a href=\"ht tp://x\">s</a>"
+                    "<a href=\"\x01 ht\ntp://x\">n</a>",
+                    "<header>T</header><dl><dt title='Q'><span>Q</span></dt><dd><a>c</a><a>s</a>"
+                    "<a href=\"\x01 ht\ntp://x\">n</a></dd></dl>"},
         HostileText{"OtherTagsKeepTheirText", "T", "Q",
                     "<div class=\"x\"><span style=\"color:red\">kept</span></div><ul><li>one</li>"
                     "</ul>",

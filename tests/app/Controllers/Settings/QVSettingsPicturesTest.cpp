@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Controllers/Base/QVBaseViewController.h"
+#include "app/Controllers/Base/QVSettingsNavigationController.h"
+#include "app/Controllers/Base/QVSheetOrStack.h"
 #include "app/Controllers/Settings/QVHelpViewController.h"
 #include "app/Controllers/Settings/QVSettingsContainerViewController.h"
 #include "app/Controllers/Settings/QVSettingsViewController.h"
@@ -74,7 +76,8 @@ class QVSettingsPicturesTest : public lumora::test::PicturesTest {
 };
 
 TEST_P(QVSettingsPicturesTest, TheSettingsScreen) {
-    const auto settings = QVSettingsViewController::presentFrom(*home);
+    const auto settings = std::make_shared<QVSettingsViewController>();
+    QVSheetOrStack::present<QVSettingsNavigationController>(*home, settings);
     settle();
     const CGBitmap bitmap = picture("settings");
 
@@ -95,6 +98,17 @@ TEST_P(QVSettingsPicturesTest, TheHelpPage) {
     EXPECT_NE(page->webView->HTMLString().find("How do I change my name?"), std::string::npos);
     EXPECT_TRUE(anyIn(bitmap, *page->webView, white));
     EXPECT_TRUE(anyIn(bitmap, *container->titleLabel.lock(), white));
+    // The page starts below the header, with the first group's pink title in its top band.
+    const auto header = container->headerView();
+    const CGRect headerFrame = header->convertRectToView(header->bounds(), nullptr);
+    const CGRect pageFrame = page->webView->convertRectToView(page->webView->bounds(), nullptr);
+    EXPECT_GE(pageFrame.origin.y, CGRectGetMaxY(headerFrame));
+    EXPECT_TRUE(anyIn(bitmap, CGRectMake(0, pageFrame.origin.y, width(), 80), pink));
+    // The answers sit in boxes lighter than the page.
+    EXPECT_TRUE(anyIn(bitmap, pageFrame, [](Pixel p) {
+        return p.red > 40 && p.red < 70 && p.green > 40 && p.green < 70 && p.blue > 40 &&
+               p.blue < 70;
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, QVSettingsPicturesTest, lumora::test::pictureDevices(),

@@ -4,6 +4,7 @@
 
 #include "app/Controllers/Base/QVBaseViewController.h"
 #include "app/Controllers/Base/QVSettingsNavigationController.h"
+#include "app/Controllers/Base/QVSheetOrStack.h"
 #include "app/Controllers/Settings/QVSettingsContainerViewController.h"
 #include "app/Controllers/Settings/QVSettingsViewController.h"
 #include "app/Helpers/QVWindowHelper.h"
@@ -32,7 +33,8 @@ class SettingsScreenTest : public AppLaunchTest {
     void showSettings() {
         home = std::make_shared<QVBaseViewController>();
         QVWindowHelper::sharedInstance()->addNormalViewController(home, false);
-        settings = QVSettingsViewController::presentFrom(*home);
+        settings = std::make_shared<QVSettingsViewController>();
+        QVSheetOrStack::present<QVSettingsNavigationController>(*home, settings);
         // A phone's stack; a pad shows the screen in a sheet instead.
         stack = std::dynamic_pointer_cast<QVSettingsNavigationController>(
             home->presentedViewController());

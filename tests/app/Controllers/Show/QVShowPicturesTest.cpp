@@ -3,12 +3,24 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/Controllers/Base/QVActionSheetViewController.h"
+#include "app/Controllers/Show/QVEpisodeMoreInfoViewController.h"
+#include "app/Controllers/Show/QVShowSynopsisViewController.h"
 #include "app/DataSources/QVShowDataSource.h"
+#include "app/Views/QVPlaceHolderImageView.h"
+#include "app/Views/Show/QVEpisodeView.h"
+#include "app/Views/Show/QVShowEpisodeCollectionViewCell.h"
+#include "app/Views/Show/QVShowExtraCollectionViewCell.h"
+#include "app/Views/Show/QVShowHeroCollectionViewCell.h"
 #include "platform/ads/AdBannerView.h"
 #include "platform/foundation/UIDevice.h"
 #include "platform/net/images/ImageCache.h"
 #include "platform/ui/TextLayoutEngine.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/render/CairoBitmap.h"
 #include "platform/ui/render/ScreenSnapshot.h"
 #include "platform/ui/render/UIRenderer.h"
@@ -62,6 +74,28 @@ class QVShowPicturesTest : public ShowScreenTest,
         return view.convertRectToView(view.bounds(), nullptr);
     }
 
+    // `view` is in sight: shown, with an area, and inside `outer` on the screen.
+    static void expectShownInside(const UIView& view, const UIView& outer, const char* what) {
+        EXPECT_FALSE(view.isHidden()) << what;
+        EXPECT_GT(view.frame().size.width, 0) << what;
+        EXPECT_GT(view.frame().size.height, 0) << what;
+        EXPECT_TRUE(inside(onScreen(view), onScreen(outer))) << what;
+    }
+
+    static bool overlap(const UIView& one, const UIView& other) {
+        return CGRectIntersectsRect(CGRectInset(onScreen(one), 0.5, 0.5), onScreen(other));
+    }
+
+    // A sheet's synopsis reads in its text area, and the buttons close the sheet's foot.
+    static void expectSheetText(const UIView& sheet, const UIScrollView& area, const UILabel& text,
+                                const UIView& lastButton) {
+        expectShownInside(area, sheet, "text area");
+        EXPECT_GT(text.frame().size.height, 0);
+        EXPECT_NE(text.text().value_or(""), "");
+        EXPECT_NEAR(CGRectGetMaxY(onScreen(lastButton)), CGRectGetMaxY(onScreen(sheet)), 0.5);
+        EXPECT_LE(CGRectGetMaxY(onScreen(area)), onScreen(lastButton).origin.y);
+    }
+
     static bool inside(const CGRect& inner, const CGRect& outer) {
         return inner.origin.x >= outer.origin.x - 0.5 && inner.origin.y >= outer.origin.y - 0.5 &&
                CGRectGetMaxX(inner) <= CGRectGetMaxX(outer) + 0.5 &&
@@ -88,14 +122,46 @@ TEST_P(QVShowPicturesTest, ThePageShowsItsHeroEpisodesAndAd) {
         ASSERT_NE(banner, nullptr);
         EXPECT_NE(banner->creativeView()->image(), nullptr);
     }
+    // The latest episode's button is in sight under the picture (on a pad, beside the title the
+    // artwork prints at its left).
+    const auto heroCell = std::static_pointer_cast<QVShowHeroCollectionViewCell>(hero);
+    expectShownInside(*heroCell->playShowView.lock(), *hero, "play strip");
+    expectShownInside(*heroCell->playShowButton.lock(), *heroCell->playShowView.lock(),
+                      "play button");
+    const bool pad = UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
+    if (pad) {
+        EXPECT_GE(onScreen(*heroCell->showDetailsContainer.lock()).origin.x,
+                  hero->frame().size.width / 2);
+    }
     // Each episode row's texts sit inside their row, one under the other.
-    const auto cell = ViewFinder().viewWithAccessibilityIdentifier("episodeCell");
+    const auto cell = std::static_pointer_cast<QVShowEpisodeCollectionViewCell>(
+        ViewFinder().viewWithAccessibilityIdentifier("episodeCell"));
     ASSERT_NE(cell, nullptr);
     const auto title = ViewFinder(cell).viewWithAccessibilityIdentifier("episodeCell.title");
     ASSERT_NE(title, nullptr);
     EXPECT_GT(title->frame().size.height, 0);
     EXPECT_TRUE(inside(onScreen(*title), onScreen(*cell)));
+    const auto showName = cell->showTitleLabel.lock();
+    const auto date = cell->dateLabel.lock();
+    for (const auto& [label, what] : {std::pair{showName, "show"}, std::pair{date, "date"}}) {
+        expectShownInside(*label, *cell, what);
+        EXPECT_FALSE(overlap(*label, *title)) << what;
+    }
+    EXPECT_FALSE(overlap(*cell->episodeView.lock(), *showName));
     EXPECT_TRUE(inside(onScreen(*hero), CGRectMake(0, -1, screen.size.width, screen.size.height)));
+    // The extras strip draws its tiles: the picture, then the texts below it.
+    const auto list = page->collectionView.lock();
+    list->scrollToItemAtIndexPath({*page->showDataSource->extrasSection(), 0},
+                                  UICollectionViewScrollPositionTop, false);
+    picture("show-page-extras");
+    const auto extra = std::static_pointer_cast<QVShowExtraCollectionViewCell>(
+        ViewFinder().viewWithAccessibilityIdentifier("extraCell"));
+    ASSERT_NE(extra, nullptr);
+    expectShownInside(*extra->extraImageView.lock(), *extra, "extra picture");
+    EXPECT_GT(extra->extraImageView.lock()->frame().size.height, extra->frame().size.height / 2);
+    EXPECT_NE(extra->extraImageView.lock()->image(), nullptr);
+    expectShownInside(*extra->titleLabel.lock(), *extra, "extra title");
+    EXPECT_FALSE(overlap(*extra->extraImageView.lock(), *extra->titleLabel.lock()));
 }
 
 TEST_P(QVShowPicturesTest, TheEpisodeDetailsSheetFitsTheScreen) {
@@ -110,6 +176,10 @@ TEST_P(QVShowPicturesTest, TheEpisodeDetailsSheetFitsTheScreen) {
         ASSERT_NE(view, nullptr) << identifier;
         EXPECT_TRUE(inside(onScreen(*view), screen)) << identifier;
     }
+    const auto sheet = std::static_pointer_cast<QVEpisodeMoreInfoViewController>(
+        page->currentActionSheet->contentViewController);
+    expectSheetText(*details, *sheet->scrollView.lock(), *sheet->synopsisLabel.lock(),
+                    *sheet->cancelButton.lock());
 }
 
 TEST_P(QVShowPicturesTest, TheSynopsisSheetFitsTheScreen) {
@@ -122,6 +192,10 @@ TEST_P(QVShowPicturesTest, TheSynopsisSheetFitsTheScreen) {
         ASSERT_NE(view, nullptr) << identifier;
         EXPECT_TRUE(inside(onScreen(*view), screen)) << identifier;
     }
+    const auto sheet = std::static_pointer_cast<QVShowSynopsisViewController>(
+        page->currentActionSheet->contentViewController);
+    expectSheetText(*sheet->view(), *sheet->scrollView.lock(), *sheet->synopsisLabel.lock(),
+                    *sheet->cancelButton.lock());
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, QVShowPicturesTest, pictureDevices(), pictureDeviceName);
