@@ -129,6 +129,7 @@ TEST(ViewerJourneyTest, ANewViewerRegistersWatchesAnEpisodeFindsItToFinishAndSig
                                 "drag #dashboardCollection 0 -250\n"
                                 "idle\n"
                                 "tree\n"
+                                "server history\n"
                                 "screenshot 09-finish-watching.png\n"
                                 "tap #settingsButton\n"
                                 "idle\n"
@@ -171,6 +172,10 @@ TEST(ViewerJourneyTest, ANewViewerRegistersWatchesAnEpisodeFindsItToFinishAndSig
     // 44-minute episode, well under a tenth of the tile.
     const auto finishWatching = step(run, "09-finish-watching.png");
     EXPECT_THAT(finishWatching, HasSubstr("\"FINISH WATCHING\""));
+    // The devserver holds the position the player reported on closing.
+    EXPECT_THAT(finishWatching,
+                ContainsRegex("\"currentPosition\":[1-3][0-9]\\.[0-9]+,\"isComplete\":false,"
+                              "\"user\":\"nora@lumora.test\",\"videoId\":\"hl-s01e01\""));
     EXPECT_THAT(finishWatching,
                 HasSubstr("#historyCell.episode (10, 25, 226, 18) \"The New Harbourmaster\""));
     const auto bar = finishWatching.find("#historyCell.progressBar (");
