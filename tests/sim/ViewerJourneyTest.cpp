@@ -301,7 +301,7 @@ TEST(ViewerJourneyTest, AnEpisodeGoesThroughItsMidRollToTheReceiverBackAndOnToTh
                                     skipForward(30) +
                                     "tree\n"
                                     "screenshot 5-credits.png\n"
-                                    "wait 12\n"
+                                    "wait 40\n"
                                     "tree\n"
                                     "screenshot 6-next-episode.png\n");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
