@@ -9,6 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Clock.h"
@@ -30,6 +31,7 @@ RunLoop::RunLoop() : wakeFd_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
 }
 
 RunLoop::~RunLoop() {
+    reset();
     close(wakeFd_);
 }
 
@@ -295,15 +297,25 @@ bool RunLoop::advanceManualClockTo(ManualClock& clock, std::string_view label) {
 }
 
 void RunLoop::reset() {
-    {
-        std::lock_guard lock(mutex_);
-        tasks_.clear();
+    // What the dropped tasks release may cancel other timers or watches, or schedule new ones:
+    // each round takes the containers out first, so those calls find a consistent loop.
+    while (true) {
+        std::deque<Task> tasks;
+        {
+            std::lock_guard lock(mutex_);
+            tasks.swap(tasks_);
+        }
+        auto timers = std::exchange(timers_, {});
+        auto watches = std::exchange(watches_, {});
+        if (tasks.empty() && timers.empty() && watches.empty()) {
+            break;
+        }
+        for (auto& [key, scheduled] : timers) {
+            scheduled->cancelled_ = true;
+        }
+        for (auto& [key, scheduled] : timers) {
+            scheduled->task_ = nullptr;
+        }
     }
-    for (auto& [key, scheduled] : timers_) {
-        scheduled->cancelled_ = true;
-        scheduled->task_ = nullptr;
-    }
-    timers_.clear();
-    watches_.clear();
     stopped_ = false;
 }

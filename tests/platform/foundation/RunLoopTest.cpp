@@ -3,8 +3,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -61,6 +64,39 @@ TEST_F(RunLoopTest, CancelledDelayedPerformNeverRuns) {
     bool ran = false;
     auto perform = loop.performAfterDelay(2, [&] { ran = true; });
     perform->cancel();
+    time.advance(10);
+    EXPECT_FALSE(ran);
+}
+
+// Runs `onDrop` when the closure holding it goes, as a view holding its own timer does.
+class DropAction {
+  public:
+    explicit DropAction(std::function<void()> onDrop) : onDrop_(std::move(onDrop)) {}
+    ~DropAction() { onDrop_(); }
+    DropAction(const DropAction&) = delete;
+    DropAction& operator=(const DropAction&) = delete;
+
+  private:
+    std::function<void()> onDrop_;
+};
+
+TEST_F(RunLoopTest, DroppingTheWaitingWorkSurvivesWhatTheDroppedTasksReleaseAndCancel) {
+    bool ran = false;
+    // Each task releases something that cancels the other's timer, reschedules, or ends a watch.
+    std::shared_ptr<ScheduledTask> later;
+    auto first = loop.performAfterDelay(
+        1, [dropped = std::make_shared<DropAction>([&] { later->cancel(); })] {});
+    later = loop.performAfterDelay(
+        2,
+        [&ran, dropped = std::make_shared<DropAction>([&] { first->cancel(); })] { ran = true; });
+    Cancellation watch = loop.watchDescriptor(0, POLLIN, [](short) {});
+    Cancellation releasing =
+        loop.watchDescriptor(1, POLLIN, [dropped = std::make_shared<DropAction>([&] {
+                                             watch.cancel();
+                                             loop.performAfterDelay(1, [&] { ran = true; });
+                                         })](short) {});
+    loop.reset();
+    EXPECT_FALSE(loop.hasScheduledTasks());
     time.advance(10);
     EXPECT_FALSE(ran);
 }
