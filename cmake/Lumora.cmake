@@ -56,12 +56,19 @@ function(lumora_library name)
     lumora_precompile(${name} <nlohmann/json.hpp>)
 endfunction()
 
-# lumora_test(<name> <sources...> [LIBS <deps...>]): a GoogleTest program registered with ctest.
+# lumora_test(<name> <sources...> [LIBS <deps...>] [TIMEOUT <seconds>]): a GoogleTest program
+# registered with ctest; TIMEOUT gives its tests longer than ctest's default (journeys that play
+# whole videos).
 function(lumora_test name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
     add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE lumora_test_support ${ARG_LIBS} GTest::gmock)
     lumora_precompile(${name} <nlohmann/json.hpp> <gmock/gmock.h>)
+    set(timeout)
+    if(ARG_TIMEOUT)
+        set(timeout TIMEOUT ${ARG_TIMEOUT})
+    endif()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+        PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+                   ${timeout})
 endfunction()

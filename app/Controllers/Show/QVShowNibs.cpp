@@ -147,10 +147,13 @@ std::vector<std::shared_ptr<NSObject>> QVShowViewControllerNib(UINibLoading& loa
     QVNibLayout(*header, {{"close", close}}, {{"side", kButtonSide}},
                 {"H:[close(side)]", "V:[close(side)]-(6)-|"});
     const auto closeTrailing = relate(header, NSLayoutAttribute::Trailing, close, 13);
-    header->addConstraints(
-        {closeTrailing, NSLayoutConstraint::constraintWithItem(close, NSLayoutAttribute::Leading,
-                                                               NSLayoutRelation::Equal, more,
-                                                               NSLayoutAttribute::Trailing, 1, 4)});
+    // The close button hangs from the trailing edge and the information button from it: just
+    // below required, the pair's link moves the information button only.
+    const auto moreBeforeClose = NSLayoutConstraint::constraintWithItem(
+        close, NSLayoutAttribute::Leading, NSLayoutRelation::Equal, more,
+        NSLayoutAttribute::Trailing, 1, 4);
+    moreBeforeClose->setPriority(999);
+    header->addConstraints({closeTrailing, moreBeforeClose});
     if (const auto owner = loading.owner<QVShowViewController>()) {
         owner->collectionView = list;
         owner->refreshingView = refreshing;

@@ -149,6 +149,11 @@ TEST_P(QVShowPicturesTest, ThePageShowsItsHeroEpisodesAndAd) {
     }
     EXPECT_FALSE(overlap(*cell->episodeView.lock(), *showName));
     EXPECT_TRUE(inside(onScreen(*hero), CGRectMake(0, -1, screen.size.width, screen.size.height)));
+    // The close button ends the header bar, clear of the back button at its start.
+    const auto close = ViewFinder().viewWithAccessibilityIdentifier("closeButton");
+    ASSERT_NE(close, nullptr);
+    EXPECT_GT(onScreen(*close).origin.x, screen.size.width / 2);
+    EXPECT_LE(CGRectGetMaxX(onScreen(*close)), screen.size.width);
     // The extras strip draws its tiles: the picture, then the texts below it.
     const auto list = page->collectionView.lock();
     list->scrollToItemAtIndexPath({*page->showDataSource->extrasSection(), 0},
