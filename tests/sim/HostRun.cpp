@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "tests/platform/foundation/TemporaryFolder.h"
+
 namespace lumora::test {
 
 HostRun runHost(const std::filesystem::path& folder, const std::string& arguments,
@@ -30,6 +32,14 @@ HostRun runHost(const std::filesystem::path& folder, const std::string& argument
     const int status = pclose(pipe);
     run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+HostRun runJourney(const std::string& name, const std::string& arguments,
+                   const std::string& lines) {
+    const TemporaryFolder folder;
+    const auto shots = std::filesystem::path(LUMORA_JOURNEY_SHOTS) / name;
+    std::filesystem::remove_all(shots);
+    return runHost(folder.path(), arguments, lines, shots);
 }
 
 }  // namespace lumora::test

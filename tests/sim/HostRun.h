@@ -16,4 +16,8 @@ struct HostRun {
 HostRun runHost(const std::filesystem::path& folder, const std::string& arguments,
                 const std::string& lines, std::filesystem::path screenshots = {});
 
+// A journey's run in a folder of its own; its screenshots go to journeys/<name> in the build
+// folder, for a person to look at.
+HostRun runJourney(const std::string& name, const std::string& arguments, const std::string& lines);
+
 }  // namespace lumora::test

@@ -6,25 +6,14 @@
 
 #include <gmock/gmock.h>
 
-#include "tests/platform/foundation/TemporaryFolder.h"
 #include "tests/sim/HostRun.h"
 
 namespace {
 
 using lumora::test::HostRun;
-using lumora::test::runHost;
-using lumora::test::TemporaryFolder;
+using lumora::test::runJourney;
 using testing::HasSubstr;
 using testing::Not;
-
-// Runs the journey's script; its screenshots go to journeys/<name>.
-HostRun runJourney(const std::string& name, const std::string& arguments,
-                   const std::string& lines) {
-    const TemporaryFolder folder;
-    const auto shots = std::filesystem::path(LUMORA_JOURNEY_SHOTS) / name;
-    std::filesystem::remove_all(shots);
-    return runHost(folder.path(), arguments, lines, shots);
-}
 
 // What the run printed for one step: from the line "== STEP" up to the next step.
 std::string step(const HostRun& run, const std::string& name) {

@@ -9,26 +9,15 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
-#include "tests/platform/foundation/TemporaryFolder.h"
 #include "tests/sim/HostRun.h"
 
 namespace {
 
 using lumora::test::HostRun;
-using lumora::test::runHost;
-using lumora::test::TemporaryFolder;
+using lumora::test::runJourney;
 using testing::ContainsRegex;
 using testing::HasSubstr;
 using testing::Not;
-
-// Runs the journey's script; its screenshots go to journeys/<name>.
-HostRun runJourney(const std::string& name, const std::string& arguments,
-                   const std::string& lines) {
-    const TemporaryFolder folder;
-    const auto shots = std::filesystem::path(LUMORA_JOURNEY_SHOTS) / name;
-    std::filesystem::remove_all(shots);
-    return runHost(folder.path(), arguments, lines, shots);
-}
 
 // What the run printed for the step that ends with the screenshot `file`: from the previous
 // screenshot line up to this one.
