@@ -27,12 +27,6 @@ CGFloat mainScreenWidth() {
     return UIScreen::mainScreen()->bounds().size.width;
 }
 
-template <typename Cell>
-std::shared_ptr<Cell> dequeue(UICollectionView& collectionView, const NSIndexPath& indexPath) {
-    return std::static_pointer_cast<Cell>(collectionView.dequeueReusableCellWithReuseIdentifier(
-        QVReuseIdentifier<Cell>(), indexPath));
-}
-
 }  // namespace
 
 void QVDashboardDataSource::setupWithDashboardData(std::shared_ptr<QVDashboard> dashboard,
@@ -90,17 +84,19 @@ std::optional<long> QVDashboardDataSource::finishWatchingSection() const {
 std::shared_ptr<UICollectionViewCell> QVDashboardDataSource::cellForItemAtIndexPath(
     UICollectionView& collectionView, const NSIndexPath& indexPath) {
     if (indexPath.section == liveNowSection()) {
-        auto cell = dequeue<QVLiveCollectionViewCell>(collectionView, indexPath);
+        auto cell = QVDequeueReusableCell<QVLiveCollectionViewCell>(collectionView, indexPath);
         cell->setupWithTitle(liveBroadcast->title, liveBroadcast->displayName);
         return cell;
     }
     if (indexPath.section == heroSection()) {
-        auto cell = dequeue<QVDashboardHeroCollectionViewCell>(collectionView, indexPath);
+        auto cell =
+            QVDequeueReusableCell<QVDashboardHeroCollectionViewCell>(collectionView, indexPath);
         cell->setupWithShow(data_->heroItem);
         return cell;
     }
     if (indexPath.section == finishWatchingSection()) {
-        auto cell = dequeue<QVFinishWatchingCollectionViewCell>(collectionView, indexPath);
+        auto cell =
+            QVDequeueReusableCell<QVFinishWatchingCollectionViewCell>(collectionView, indexPath);
         cell->setupWithDataSource(finishWatchingDataSource_);
         return cell;
     }

@@ -27,12 +27,6 @@ void registerCell(UITableView& tableView) {
     tableView.registerNib(UINib::nibWithNibName(identifier), identifier);
 }
 
-template <typename Cell>
-std::shared_ptr<Cell> dequeue(UITableView& tableView, const NSIndexPath& indexPath) {
-    return std::static_pointer_cast<Cell>(
-        tableView.dequeueReusableCellWithIdentifier(QVReuseIdentifier<Cell>(), indexPath));
-}
-
 template <typename T>
 std::shared_ptr<T> elementAt(const std::vector<std::shared_ptr<T>>& list, long index) {
     return index >= 0 && std::size_t(index) < list.size() ? list[std::size_t(index)] : nullptr;
@@ -231,14 +225,15 @@ std::shared_ptr<UITableViewCell> QVSearchDataSource::cellForRowAtIndexPath(
     switch (*role) {
         case Role::Results: {
             if (!_hasResults()) {
-                return dequeue<QVSeachNoResultsTableViewCell>(tableView, indexPath);
+                return QVDequeueReusableCell<QVSeachNoResultsTableViewCell>(tableView, indexPath);
             }
-            auto cell = dequeue<QVSearchGenreShowTableViewCell>(tableView, indexPath);
+            auto cell = QVDequeueReusableCell<QVSearchGenreShowTableViewCell>(tableView, indexPath);
             cell->setupWithShow(elementAt(*searchResults_, indexPath.row()));
             return cell;
         }
         case Role::RecentSearches: {
-            auto cell = dequeue<QVSearchRecentShowsTableViewCell>(tableView, indexPath);
+            auto cell =
+                QVDequeueReusableCell<QVSearchRecentShowsTableViewCell>(tableView, indexPath);
             const std::weak_ptr<QVSearchSelectionDelegate> delegate = selectionDelegate;
             cell->setupWithShow(elementAt(searchHistory_, indexPath.row()),
                                 [delegate](const std::shared_ptr<QVShow>& show) {
@@ -249,14 +244,14 @@ std::shared_ptr<UITableViewCell> QVSearchDataSource::cellForRowAtIndexPath(
             return cell;
         }
         case Role::Genres: {
-            auto cell = dequeue<QVSearchGenreTableViewCell>(tableView, indexPath);
+            auto cell = QVDequeueReusableCell<QVSearchGenreTableViewCell>(tableView, indexPath);
             const auto genre =
                 indexPath.row() == 0 ? allGenre_ : elementAt(_genres(), indexPath.row() - 1);
             cell->setupWithGenreName(genre ? genre->displayName : std::nullopt);
             return cell;
         }
         case Role::Channels: {
-            auto cell = dequeue<QVSearchChannelTableViewCell>(tableView, indexPath);
+            auto cell = QVDequeueReusableCell<QVSearchChannelTableViewCell>(tableView, indexPath);
             cell->setupWithChannel(elementAt(_channels(), indexPath.row()));
             return cell;
         }

@@ -34,12 +34,6 @@ CGFloat mainScreenWidth() {
     return UIScreen::mainScreen()->bounds().size.width;
 }
 
-template <typename Cell>
-std::shared_ptr<Cell> dequeue(UICollectionView& collectionView, const NSIndexPath& indexPath) {
-    return std::static_pointer_cast<Cell>(collectionView.dequeueReusableCellWithReuseIdentifier(
-        QVReuseIdentifier<Cell>(), indexPath));
-}
-
 }  // namespace
 
 QVShowDataSource::QVShowDataSource() {
@@ -228,7 +222,7 @@ long QVShowDataSource::numberOfItemsInSection(UICollectionView& collectionView, 
 std::shared_ptr<UICollectionViewCell> QVShowDataSource::cellForItemAtIndexPath(
     UICollectionView& collectionView, const NSIndexPath& indexPath) {
     if (indexPath.section == heroSection()) {
-        auto cell = dequeue<QVShowHeroCollectionViewCell>(collectionView, indexPath);
+        auto cell = QVDequeueReusableCell<QVShowHeroCollectionViewCell>(collectionView, indexPath);
         const auto weak = std::weak_ptr<QVShowDataSource>(sharedAs<QVShowDataSource>());
         cell->setupWithShow(show, [weak](const std::shared_ptr<QVVideoObject>& video) {
             if (const auto strong = weak.lock()) {
@@ -238,7 +232,8 @@ std::shared_ptr<UICollectionViewCell> QVShowDataSource::cellForItemAtIndexPath(
         return cell;
     }
     if (indexPath.section == extrasSection()) {
-        auto cell = dequeue<QVShowExtrasCollectionViewCell>(collectionView, indexPath);
+        auto cell =
+            QVDequeueReusableCell<QVShowExtrasCollectionViewCell>(collectionView, indexPath);
         cell->setupWithDataSource(extrasDataSource);
         return cell;
     }
@@ -246,24 +241,26 @@ std::shared_ptr<UICollectionViewCell> QVShowDataSource::cellForItemAtIndexPath(
         return QVSectionsDataSource::cellForItemAtIndexPath(collectionView, indexPath);
     }
     if (!isPhone()) {
-        auto cell = dequeue<QVShowEpisodesCollectionViewCell>(collectionView, indexPath);
+        auto cell =
+            QVDequeueReusableCell<QVShowEpisodesCollectionViewCell>(collectionView, indexPath);
         episodesDataSource->adBannerDelegate = cell;
         cell->setupWithDataSource(episodesDataSource);
         return cell;
     }
     switch (kindOfEpisodeRow(indexPath.item)) {
         case EpisodeRow::Ad: {
-            auto cell = dequeue<QVAdCell>(collectionView, indexPath);
+            auto cell = QVDequeueReusableCell<QVAdCell>(collectionView, indexPath);
             cell->requestAdForPage(sharedAs<QVShowDataSource>(), adRequestShouldBeReloaded,
                                    showPage);
             return cell;
         }
         case EpisodeRow::More:
-            return dequeue<QVShowMoreEpisodesCollectionViewCell>(collectionView, indexPath);
+            return QVDequeueReusableCell<QVShowMoreEpisodesCollectionViewCell>(collectionView,
+                                                                               indexPath);
         case EpisodeRow::Episode:
             break;
     }
-    auto cell = dequeue<QVShowEpisodeCollectionViewCell>(collectionView, indexPath);
+    auto cell = QVDequeueReusableCell<QVShowEpisodeCollectionViewCell>(collectionView, indexPath);
     const auto& episode =
         show->episodes.at(static_cast<std::size_t>(episodeIndexOfRow(indexPath.item)));
     episode->history =
