@@ -10,6 +10,7 @@
 
 namespace {
 
+using lumora::test::kFillInNorasRegistration;
 using lumora::test::runHost;
 using lumora::test::TemporaryFolder;
 using testing::HasSubstr;
@@ -92,45 +93,32 @@ TEST(HostEndToEndTest, ANewViewerRegistersByEmailSignsOutAndLogsInAgain) {
     TemporaryFolder folder;
     const auto run = runHost(folder.path(), "--quit-when-done --device phone-small",
                              "idle\n"
-                             "account nora@lumora.test\n"
-                             "tap #registerButton\n"
-                             "idle\n"
-                             "tap #emailAddressFieldView\n"
-                             "idle\n"
-                             "type nora@lumora.test\n"
-                             "tap #firstNameTextField\n"
-                             "type Nora\n"
-                             "tap #lastNameTextField\n"
-                             "type Newman\n"
-                             "tap #passwordFieldView\n"
-                             "type lumora-nora-3\n"
-                             "tap #birthYearFieldView\n"
-                             "key return\n"
-                             "drag #contentView 0 -400\n"
-                             "screenshot registration.png\n"
-                             "tap #termsAndConditionsTouchRegion\n"
-                             "tap #actionButton\n"
-                             "idle\n"
-                             "tree\n"
-                             "screenshot account-created.png\n"
-                             "account nora@lumora.test\n"
-                             "tap #actionButton\n"
-                             "idle\n"
-                             "tree\n"
-                             "signout\n"
-                             "idle\n"
-                             "account nora@lumora.test\n"
-                             "tap #loginButton\n"
-                             "idle\n"
-                             "tap #emailFieldView\n"
-                             "idle\n"
-                             "type nora@lumora.test\n"
-                             "key return\n"
-                             "type lumora-nora-3\n"
-                             "tap #actionButton\n"
-                             "idle\n"
-                             "tree\n"
-                             "account nora@lumora.test\n");
+                             "account nora@lumora.test\n" +
+                                 kFillInNorasRegistration +
+                                 "screenshot registration.png\n"
+                                 "tap #termsAndConditionsTouchRegion\n"
+                                 "tap #actionButton\n"
+                                 "idle\n"
+                                 "tree\n"
+                                 "screenshot account-created.png\n"
+                                 "account nora@lumora.test\n"
+                                 "tap #actionButton\n"
+                                 "idle\n"
+                                 "tree\n"
+                                 "signout\n"
+                                 "idle\n"
+                                 "account nora@lumora.test\n"
+                                 "tap #loginButton\n"
+                                 "idle\n"
+                                 "tap #emailFieldView\n"
+                                 "idle\n"
+                                 "type nora@lumora.test\n"
+                                 "key return\n"
+                                 "type lumora-nora-3\n"
+                                 "tap #actionButton\n"
+                                 "idle\n"
+                                 "tree\n"
+                                 "account nora@lumora.test\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_THAT(run.output, HasSubstr("\"Welcome, Nora!\""));
     const auto firstHome = run.output.find("#dashboardCollection");

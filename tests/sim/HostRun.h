@@ -16,6 +16,24 @@ struct HostRun {
 HostRun runHost(const std::filesystem::path& folder, const std::string& arguments,
                 const std::string& lines, std::filesystem::path screenshots = {});
 
+// From the sign-in landing, fills in the registration form for the new viewer Nora (scrolled to
+// its foot, terms not yet accepted).
+inline const std::string kFillInNorasRegistration =
+    "tap #registerButton\n"
+    "idle\n"
+    "tap #emailAddressFieldView\n"
+    "idle\n"
+    "type nora@lumora.test\n"
+    "tap #firstNameTextField\n"
+    "type Nora\n"
+    "tap #lastNameTextField\n"
+    "type Newman\n"
+    "tap #passwordFieldView\n"
+    "type lumora-nora-3\n"
+    "tap #birthYearFieldView\n"
+    "key return\n"
+    "drag #contentView 0 -400\n";
+
 // A journey's run in a folder of its own; its screenshots go to journeys/<name> in the build
 // folder, for a person to look at.
 HostRun runJourney(const std::string& name, const std::string& arguments, const std::string& lines);
