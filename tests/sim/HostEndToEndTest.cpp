@@ -49,6 +49,22 @@ TEST(HostEndToEndTest, AScriptDrivesTheAppToTheSignInFlow) {
     EXPECT_THAT(run.output, HasSubstr("screenshot: "));
 }
 
+TEST(HostEndToEndTest, IdleWaitsForAnOpenedShowsPicturesToArrive) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
+                             "idle\n"
+                             "tap #okButton\n"
+                             "idle\n"
+                             "tap #heroCell\n"
+                             "idle\n"
+                             "echo opened\n"
+                             "server requests /images/shows/harbour-lights/\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    const auto opened = run.output.substr(run.output.find("opened\n"));
+    // The page was laid out and its hero's picture fetched before `idle` returned.
+    EXPECT_THAT(opened, HasSubstr("/images/shows/harbour-lights/show-hero.jpg"));
+}
+
 TEST(HostEndToEndTest, AFreshInstallSignsInWithASampleSocialAccountAndReachesHome) {
     TemporaryFolder folder;
     const auto run = runHost(folder.path(), "",

@@ -10,8 +10,8 @@ struct HostRun {
     std::string output;
 };
 
-// Runs the lumora program with `arguments` and a script of `lines` (written into `folder`),
-// standard input closed, its output and errors together. Screenshots go to `screenshots`, or to
+// Runs the lumora program with `arguments` and a script of `lines` (written into `folder`; none
+// when empty), standard input closed, its output and errors together. Screenshots go to `screenshots`, or to
 // `folder`/shots when none is given.
 HostRun runHost(const std::filesystem::path& folder, const std::string& arguments,
                 const std::string& lines, std::filesystem::path screenshots = {});
