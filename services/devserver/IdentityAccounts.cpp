@@ -10,6 +10,7 @@
 
 #include "services/devserver/DevServerError.h"
 #include "services/devserver/IdentityAnswer.h"
+#include "services/devserver/SplitText.h"
 
 namespace lumora::devserver {
 
@@ -129,27 +130,19 @@ bool isComplete(const json& profile, const json& data) {
 // objects; null removes a value; an object merges into an object already there.
 void merge(json& target, const json& changes) {
     for (const auto& [key, value] : changes.items()) {
-        std::vector<std::string> path;
-        for (std::size_t start = 0;;) {
-            const auto dot = key.find('.', start);
-            path.push_back(key.substr(start, dot - start));
-            if (dot == std::string::npos) {
-                break;
-            }
-            start = dot + 1;
-        }
+        const auto path = splitText(key, '.');
         if (std::any_of(path.begin(), path.end(), [](const auto& part) { return part.empty(); })) {
             continue;
         }
         json* node = &target;
         for (std::size_t index = 0; index + 1 < path.size(); ++index) {
-            json& next = (*node)[path[index]];
+            json& next = (*node)[std::string(path[index])];
             if (!next.is_object()) {
                 next = json::object();
             }
             node = &next;
         }
-        const std::string& leaf = path.back();
+        const std::string leaf(path.back());
         if (value.is_null()) {
             node->erase(leaf);
         } else if (value.is_object() && field(*node, leaf).is_object()) {

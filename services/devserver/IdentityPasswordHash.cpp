@@ -7,6 +7,7 @@
 #include <openssl/rand.h>
 
 #include "services/devserver/DevServerError.h"
+#include "services/devserver/SplitText.h"
 
 namespace lumora::devserver {
 
@@ -81,15 +82,7 @@ std::string IdentityPasswordHash::encoded() const {
 }
 
 std::optional<IdentityPasswordHash> IdentityPasswordHash::decoded(std::string_view text) {
-    std::vector<std::string_view> parts;
-    for (std::size_t start = 0;;) {
-        const auto dollar = text.find('$', start);
-        parts.push_back(text.substr(start, dollar - start));
-        if (dollar == std::string_view::npos) {
-            break;
-        }
-        start = dollar + 1;
-    }
+    const auto parts = splitText(text, '$');
     int iterations = 0;
     if (parts.size() != 4 || parts[0] != kScheme ||
         std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), iterations).ptr !=

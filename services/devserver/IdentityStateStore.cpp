@@ -71,6 +71,18 @@ std::optional<IdentitySession> sessionOf(const json& record, const IdentityState
     return session;
 }
 
+// Writes each of `keys` as `records` holds it now, or its removal when it holds it no more.
+template <class Records, class Encode>
+void addWrites(std::vector<DevServerStore::Write>& writes, Kind kind,
+               const std::set<std::string>& keys, const Records& records, Encode encode) {
+    for (const auto& key : keys) {
+        const auto found = records.find(key);
+        writes.push_back(
+            {kind, key,
+             found == records.end() ? std::nullopt : std::optional<json>(encode(found->second))});
+    }
+}
+
 }  // namespace
 
 IdentityState IdentityStateStore::load() {
@@ -135,27 +147,12 @@ void IdentityStateStore::save(const IdentityState& state) {
         return;
     }
     std::vector<DevServerStore::Write> writes;
-    for (const auto& uid : accounts_) {
-        const auto account = state.accounts.find(uid);
-        writes.push_back({Kind::account, uid,
-                          account == state.accounts.end()
-                              ? std::nullopt
-                              : std::optional<json>(accountRecord(account->second))});
-    }
-    for (const auto& token : sessions_) {
-        const auto session = state.sessions.find(token);
-        writes.push_back({Kind::session, token,
-                          session == state.sessions.end()
-                              ? std::nullopt
-                              : std::optional<json>(sessionRecord(session->second))});
-    }
-    for (const auto& socialKey : socialKeys_) {
-        const auto uid = state.uidsBySocialKey.find(socialKey);
-        writes.push_back({Kind::socialIdentity, socialKey,
-                          uid == state.uidsBySocialKey.end()
-                              ? std::nullopt
-                              : std::optional<json>(json{{"uid", uid->second}})});
-    }
+    addWrites(writes, Kind::account, accounts_, state.accounts, accountRecord);
+    addWrites(writes, Kind::session, sessions_, state.sessions, sessionRecord);
+    addWrites(writes, Kind::socialIdentity, socialKeys_, state.uidsBySocialKey,
+              [](const std::string& uid) {
+                  return json{{"uid", uid}};
+              });
     for (std::size_t index = mailsSaved_; index < state.outbox.size(); ++index) {
         writes.push_back({Kind::mail, std::to_string(index), state.outbox[index]});
     }

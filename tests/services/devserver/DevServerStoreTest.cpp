@@ -171,6 +171,44 @@ TEST_F(DevServerStoreTest, TheSampleUsersGoIntoANewStoreOnly) {
     EXPECT_EQ(history(viewerSession), viewerHistory);
 }
 
+// A change the store can't keep (another program holds its write lock) is answered 500 and
+// undone; once the store is free again the same calls work.
+TEST_F(DevServerStoreTest, AChangeTheStoreCannotKeepIsRefusedAndUndone) {
+    const auto server = start();
+    const auto viewerSession = logIn("viewer@lumora.test", "lumora-viewer-1");
+    const auto viewer = server->identity().userIdForToken(viewerSession).value();
+    const auto historyBefore = history(viewerSession);
+    const auto submit = [&] {
+        return client_
+            ->post(base_ + "/vela-api/v3/user/history",
+                   R"([{"videoId": "hl-s01e01", "brightcoveId": "6100001", "currentPosition": 9}])",
+                   {"userToken: " + viewerSession, "Content-Type: application/json"})
+            .status;
+    };
+    const auto login = [&] {
+        return client_
+            ->post(
+                base_ + "/identity/accounts.login",
+                json({{"loginID", "binger@lumora.test"}, {"password", "lumora-binger-2"}}).dump(),
+                {"Content-Type: application/json", "X-Api-Key: key"})
+            .status;
+    };
+    {
+        SQLite::Database other((dataFolder() / DevServerStore::kFileName).string(),
+                               SQLite::OPEN_READWRITE);
+        SQLite::Transaction holding(other, SQLite::TransactionBehavior::IMMEDIATE);
+        EXPECT_EQ(login(), 500);
+        EXPECT_EQ(submit(), 500);
+        EXPECT_EQ(server->identity().accountRecord("binger@lumora.test")["liveSessions"], 0);
+        EXPECT_EQ(history(viewerSession), historyBefore);
+        EXPECT_EQ(server->watchHistories().at(viewer).size(), 4u);
+    }
+    EXPECT_EQ(login(), 200);
+    EXPECT_EQ(submit(), 200);
+    EXPECT_EQ(server->identity().accountRecord("binger@lumora.test")["liveSessions"], 1);
+    EXPECT_EQ(server->watchHistories().at(viewer).size(), 5u);
+}
+
 // The folder and every file of the store are the user's only, the write-ahead log's too.
 TEST_F(DevServerStoreTest, TheStoreIsTheUsersOnly) {
     const auto server = start();
