@@ -141,13 +141,19 @@ std::unique_ptr<DevServerStore> DevServerStore::open(const std::filesystem::path
 
 bool DevServerStore::isEmpty() const {
     std::scoped_lock lock(mutex_);
-    for (const auto kind : kKinds) {
-        if (database_->execAndGet(fmt::format("SELECT count(*) FROM {}", tableOf(kind))).getInt() >
-            0) {
-            return false;
+    try {
+        for (const auto kind : kKinds) {
+            const auto count =
+                database_->execAndGet(fmt::format("SELECT count(*) FROM {}", tableOf(kind)));
+            if (count.getInt() > 0) {
+                return false;
+            }
         }
+        return true;
+    } catch (const SQLite::Exception& exception) {
+        throw DevServerError(fmt::format("cannot read the devserver's store {}: {}", path_.string(),
+                                         exception.what()));
     }
-    return true;
 }
 
 std::vector<std::pair<std::string, nlohmann::json>> DevServerStore::records(Kind kind) const {
