@@ -14,6 +14,7 @@
 namespace {
 
 using lumora::test::HostRun;
+using lumora::test::kClosePlayer;
 using lumora::test::kFillInNorasRegistration;
 using lumora::test::runJourney;
 using testing::ContainsRegex;
@@ -92,11 +93,8 @@ TEST(ViewerJourneyTest, ANewViewerRegistersWatchesAnEpisodeFindsItToFinishAndSig
                                     "screenshot 07-pre-roll.png\n"
                                     "wait 30\n"
                                     "tree\n"
-                                    "screenshot 08-playing.png\n"
-                                    "tap #videoPlaybackView\n"
-                                    "wait 1\n"
-                                    "tap #exitFullscreenButton\n"
-                                    "idle\n"
+                                    "screenshot 08-playing.png\n" +
+                                    kClosePlayer +
                                     "tap #closeButton\n"
                                     "idle\n"
                                     // The home screen reads the watch positions at its next load.
