@@ -150,6 +150,20 @@ void firstScreen(benchmark::State& state, CGSize screen, bool pad) {
     ImageCache::shared().removeAllImages();
 }
 
+// The whole layout of the first screen, without drawing it.
+void fullLayout(benchmark::State& state, CGSize screen, bool pad) {
+    setUpDevice(screen, pad);
+    const auto model = dashboard();
+    const auto watching = history();
+    for (auto _ : state) {
+        const Home home = showHome(model, watching);
+        state.PauseTiming();
+        home.window->setHidden(true);
+        state.ResumeTiming();
+    }
+    ImageCache::shared().removeAllImages();
+}
+
 void scrollStep(benchmark::State& state, CGSize screen, bool pad) {
     setUpDevice(screen, pad);
     const Home home = showHome(dashboard(), history());
@@ -172,6 +186,12 @@ void BM_HomeFirstScreenPhone(benchmark::State& state) {
 void BM_HomeFirstScreenPad(benchmark::State& state) {
     firstScreen(state, {1024, 1366}, true);
 }
+void BM_HomeLayoutPhone(benchmark::State& state) {
+    fullLayout(state, {375, 667}, false);
+}
+void BM_HomeLayoutPad(benchmark::State& state) {
+    fullLayout(state, {1024, 1366}, true);
+}
 void BM_HomeScrollStepPhone(benchmark::State& state) {
     scrollStep(state, {375, 667}, false);
 }
@@ -183,6 +203,8 @@ void BM_HomeScrollStepPad(benchmark::State& state) {
 
 BENCHMARK(BM_HomeFirstScreenPhone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeFirstScreenPad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeLayoutPhone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeLayoutPad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeScrollStepPhone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeScrollStepPad)->Unit(benchmark::kMillisecond);
 
