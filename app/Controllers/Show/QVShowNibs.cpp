@@ -190,14 +190,19 @@ std::vector<std::shared_ptr<NSObject>> QVEpisodeMoreInfoViewControllerNib(UINibL
     title->numberOfLines = 2;
     auto airDate = loading.make<UILabel>();
     airDate->numberOfLines = 2;
+    // Its two lines are measured unwrapped: the column follows the text, not the other way.
+    airDate->preferredMaxLayoutWidth = width;
     auto duration = loading.make<UILabel>();
     auto remaining = loading.make<UILabel>();
+    for (const auto& stretching : {duration, remaining}) {
+        stretching->setContentHuggingPriority(UILayoutPriorityDefaultLow,
+                                              UILayoutConstraintAxis::Horizontal);
+    }
     auto topDivider = loading.make<UIView>();
     auto divider = loading.make<UIView>();
     auto text = makeSheetText(loading);
     auto play = sheetButton(loading, "playNowButton");
     auto cancel = sheetButton(loading, "cancelButton");
-    const CGFloat column = (width - 16 - 8 - 8 - 16) / 3;
     QVNibLayout(
         *root,
         {{"tile", tile},
@@ -211,15 +216,10 @@ std::vector<std::shared_ptr<NSObject>> QVEpisodeMoreInfoViewControllerNib(UINibL
          {"divider", divider},
          {"play", play},
          {"cancel", cancel}},
-        // The three facts share the width in equal columns, each placed from the leading edge
-        // so that one layout pass places them.
-        {{"button", kSheetButtonHeight},
-         {"column", column},
-         {"durationX", 16 + column + 8},
-         {"remainingX", 16 + 2 * (column + 8)}},
+        // The air date takes the width its lines need; the other two facts share the rest.
+        {{"button", kSheetButtonHeight}},
         {"H:|-(16)-[tile(160)]-(12)-[show]-(16)-|", "H:[tile]-(12)-[title]-(16)-|",
-         "H:|-(16)-[air(column)]", "H:|-(durationX)-[duration(column)]",
-         "H:|-(remainingX)-[remaining(column)]",
+         "H:|-(16)-[air]-(8)-[duration(==remaining)]-(8)-[remaining]-(16)-|",
          "V:|-(16)-[tile(90)]-(12)-[air(36)]-(8)-[top(1)]-(10)-[scroll]",
          "V:|-(18)-[show(18)]-(4)-[title(44)]", "V:[duration(36)]", "V:[remaining(36)]",
          "H:|[top]|", "H:|-(16)-[scroll]-(16)-|", "H:|[divider]|", "H:|[play]|", "H:|[cancel]|"});
