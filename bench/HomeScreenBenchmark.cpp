@@ -134,16 +134,23 @@ void setUpDevice(CGSize screen, bool pad) {
     cacheArtwork();
 }
 
-void firstScreen(benchmark::State& state, CGSize screen, bool pad) {
+// The first screen from the model: laid out, and drawn when `draw` says so.
+void firstScreen(benchmark::State& state, CGSize screen, bool pad, bool draw) {
     setUpDevice(screen, pad);
     const auto model = dashboard();
     const auto watching = history();
     for (auto _ : state) {
         const Home home = showHome(model, watching);
         // The hero asks for its art on the turn after it is laid out.
-        RunLoop::main().runOnce();
-        benchmark::DoNotOptimize(ScreenSnapshot::bitmapOfScreen(2));
+        if (draw) {
+            RunLoop::main().runOnce();
+            benchmark::DoNotOptimize(ScreenSnapshot::bitmapOfScreen(2));
+        }
         state.PauseTiming();
+        if (!draw) {
+            // Untimed, so what the layout asked for does not pile up for the next benchmark.
+            RunLoop::main().runOnce();
+        }
         home.window->setHidden(true);
         state.ResumeTiming();
     }
@@ -167,10 +174,16 @@ void scrollStep(benchmark::State& state, CGSize screen, bool pad) {
 }
 
 void BM_HomeFirstScreenPhone(benchmark::State& state) {
-    firstScreen(state, {375, 667}, false);
+    firstScreen(state, {375, 667}, false, true);
 }
 void BM_HomeFirstScreenPad(benchmark::State& state) {
-    firstScreen(state, {1024, 1366}, true);
+    firstScreen(state, {1024, 1366}, true, true);
+}
+void BM_HomeLayoutPhone(benchmark::State& state) {
+    firstScreen(state, {375, 667}, false, false);
+}
+void BM_HomeLayoutPad(benchmark::State& state) {
+    firstScreen(state, {1024, 1366}, true, false);
 }
 void BM_HomeScrollStepPhone(benchmark::State& state) {
     scrollStep(state, {375, 667}, false);
@@ -183,6 +196,8 @@ void BM_HomeScrollStepPad(benchmark::State& state) {
 
 BENCHMARK(BM_HomeFirstScreenPhone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeFirstScreenPad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeLayoutPhone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeLayoutPad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeScrollStepPhone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeScrollStepPad)->Unit(benchmark::kMillisecond);
 

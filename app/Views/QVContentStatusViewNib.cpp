@@ -24,8 +24,8 @@ std::vector<std::shared_ptr<NSObject>> QVContentStatusViewNib(UINibLoading& load
                 {{"margin", 24}},
                 {"H:|[divider]|", "V:|[divider(1)]", "H:[mark(12)]", "V:[mark(12)]",
                  "H:|-(margin)-[message]-(margin)-|"});
-    QVNibCentre(*content, mark, NSLayoutAttribute::CenterX);
-    QVNibCentre(*content, mark, NSLayoutAttribute::CenterY, -18);
-    QVNibCentre(*content, message, NSLayoutAttribute::CenterY, 10);
+    QVNibPin(*content, mark, NSLayoutAttribute::CenterX);
+    QVNibPin(*content, mark, NSLayoutAttribute::CenterY, -18);
+    QVNibPin(*content, message, NSLayoutAttribute::CenterY, 10);
     return {content};
 }

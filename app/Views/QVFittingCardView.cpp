@@ -24,7 +24,7 @@ void QVFittingCardView::placeInCentreOf(UIView& root) {
                               : std::min<CGFloat>(screenWidth - 2 * margin, 340);
     const auto self = sharedAs<UIView>();
     QVNibLayout(root, {{"card", self}}, {{"width", width}}, {"H:[card(width)]"});
-    QVNibCentre(root, self, NSLayoutAttribute::CenterX);
+    QVNibPin(root, self, NSLayoutAttribute::CenterX);
 }
 
 CGFloat QVFittingCardView::fitLabel(const UILabel& label, NSLayoutConstraint& height,

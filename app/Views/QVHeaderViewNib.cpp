@@ -6,19 +6,6 @@
 
 namespace {
 
-std::shared_ptr<NSLayoutConstraint> pin(const std::shared_ptr<UIView>& a, NSLayoutAttribute first,
-                                        const std::shared_ptr<UIView>& b, NSLayoutAttribute second,
-                                        CGFloat constant) {
-    return NSLayoutConstraint::constraintWithItem(a, first, NSLayoutRelation::Equal, b, second, 1,
-                                                  constant);
-}
-
-std::shared_ptr<NSLayoutConstraint> size(const std::shared_ptr<UIView>& view,
-                                         NSLayoutAttribute attribute, CGFloat constant) {
-    return NSLayoutConstraint::constraintWithItem(view, attribute, NSLayoutRelation::Equal, nullptr,
-                                                  NSLayoutAttribute::NotAnAttribute, 1, constant);
-}
-
 std::shared_ptr<UIButton> menuButton(UINibLoading& loading, const char* identifier,
                                      const char* image) {
     auto button = loading.make<UIButton>();
@@ -51,17 +38,17 @@ std::vector<std::shared_ptr<NSObject>> QVHeaderViewNib(UINibLoading& loading) {
     QVNibLayout(*content, {{"outer", outer}}, {}, {"H:|[outer]|", "V:|[outer]|"});
     QVNibLayout(*content, {{"divider", divider}, {"logo", logo}, {"menu", menu}}, {},
                 {"H:|[divider]|", "V:[divider(1)]|", "H:[menu(140)]", "V:|[menu]|"});
-    const auto leading = pin(logo, Leading, content, Leading, 16);
-    const auto trailing = pin(content, Trailing, menu, Trailing, 9);
-    const auto logoWidth = size(logo, Width, 182);
-    const auto logoHeight = size(logo, Height, 36);
+    const auto leading = QVNibRelation(logo, Leading, content, Leading, 16);
+    const auto trailing = QVNibRelation(content, Trailing, menu, Trailing, 9);
+    const auto logoWidth = QVNibSize(logo, Width, 182);
+    const auto logoHeight = QVNibSize(logo, Height, 36);
     content->addConstraints({leading, trailing, logoWidth, logoHeight});
-    QVNibCentre(*content, logo, CenterY);
+    QVNibPin(*content, logo, CenterY);
     // The icons sit centred in buttons that span the strip less these spacings.
     std::vector<std::shared_ptr<NSLayoutConstraint>> spacings;
     for (const auto& button : {livestream, search, settings}) {
-        spacings.push_back(pin(button, Top, menu, Top, 10));
-        spacings.push_back(pin(menu, Bottom, button, Bottom, 10));
+        spacings.push_back(QVNibRelation(button, Top, menu, Top, 10));
+        spacings.push_back(QVNibRelation(menu, Bottom, button, Bottom, 10));
     }
     menu->addConstraints(spacings);
 

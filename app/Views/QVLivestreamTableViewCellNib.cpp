@@ -16,11 +16,11 @@ std::vector<std::shared_ptr<NSObject>> QVLivestreamTableViewCellNib(UINibLoading
     auto show = loading.make<UILabel>();
     show->accessibilityIdentifier = "showLabel";
     show->numberOfLines = 2;
-    const std::map<std::string, std::shared_ptr<UIView>> views = {{"logo", logo}, {"text", text}};
+    const QVNibViews views = {{"logo", logo}, {"text", text}};
     QVNibLayout(content, views, {{"indent", QVStyleHelper::dashboardTitlesIndent()}},
                 {"H:|-(indent)-[logo]-(16)-[text]-(indent)-|", "V:[text(64)]"});
-    QVNibCentre(content, logo, NSLayoutAttribute::CenterY);
-    QVNibCentre(content, text, NSLayoutAttribute::CenterY);
+    QVNibPin(content, logo, NSLayoutAttribute::CenterY);
+    QVNibPin(content, text, NSLayoutAttribute::CenterY);
     QVNibLayout(*text, {{"start", start}, {"show", show}}, {},
                 {"H:|[start]|", "H:|[show]|", "V:|[start(22)]-(2)-[show]|"});
     cell->imageWidthLayoutConstraint = QVNibConstraint(content, "H:[logo(80)]", views);

@@ -9,8 +9,8 @@ std::vector<std::shared_ptr<NSObject>> QVLoadingAnimationViewNib(UINibLoading& l
     auto circle = loading.make<UIImageView>();
     circle->accessibilityIdentifier = "circleImageView";
     QVNibLayout(*content, {{"circle", circle}}, {}, {"H:[circle(80)]", "V:[circle(80)]"});
-    QVNibCentre(*content, circle, NSLayoutAttribute::CenterX);
-    QVNibCentre(*content, circle, NSLayoutAttribute::CenterY);
+    QVNibPin(*content, circle, NSLayoutAttribute::CenterX);
+    QVNibPin(*content, circle, NSLayoutAttribute::CenterY);
     if (const auto owner = loading.owner<QVLoadingAnimationView>()) {
         owner->circleImageView = circle;
     }

@@ -3,18 +3,6 @@
 #include "app/Views/QVLoadingBarView.h"
 #include "app/Views/QVNibLayout.h"
 
-namespace {
-
-std::shared_ptr<NSLayoutConstraint> widthOf(const std::shared_ptr<UIView>& view,
-                                            const std::shared_ptr<UIView>& other,
-                                            CGFloat multiplier, CGFloat constant) {
-    return NSLayoutConstraint::constraintWithItem(
-        view, NSLayoutAttribute::Width, NSLayoutRelation::Equal, other,
-        other ? NSLayoutAttribute::Width : NSLayoutAttribute::NotAnAttribute, multiplier, constant);
-}
-
-}  // namespace
-
 std::vector<std::shared_ptr<NSObject>> QVLoadingBarViewNib(UINibLoading& loading) {
     auto content = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 4)));
     content->setBackgroundColor(UIColor::clearColor());
@@ -31,14 +19,17 @@ std::vector<std::shared_ptr<NSObject>> QVLoadingBarViewNib(UINibLoading& loading
                 {"H:|[outerLeft]", "H:[outerRight]|", "V:|[outerLeft]|", "V:|[outerRight]|"});
     QVNibLayout(*content, {{"innerLeft", innerLeft}, {"innerRight", innerRight}}, {},
                 {"H:|[innerLeft]", "H:[innerRight]|", "V:|[innerLeft]|", "V:|[innerRight]|"});
-    const auto outerWidth = widthOf(outerLeft, content, 0.25, 0);
+    const auto outerWidth =
+        QVNibRelation(outerLeft, NSLayoutAttribute::Width, content, NSLayoutAttribute::Width, 0,
+                      NSLayoutRelation::Equal, 0.25);
     outerWidth->setPriority(UILayoutPriorityDefaultLow);
-    const auto outerWidthZero = widthOf(outerLeft, nullptr, 1, 0);
+    const auto outerWidthZero = QVNibSize(outerLeft, NSLayoutAttribute::Width, 0);
     outerWidthZero->setPriority(UILayoutPriorityDefaultHigh);
-    const auto innerLeftWidth = widthOf(innerLeft, nullptr, 1, 160);
-    const auto innerRightWidth = widthOf(innerRight, nullptr, 1, 160);
+    const auto innerLeftWidth = QVNibSize(innerLeft, NSLayoutAttribute::Width, 160);
+    const auto innerRightWidth = QVNibSize(innerRight, NSLayoutAttribute::Width, 160);
     // The right band mirrors the left one; low, so that only the right band follows.
-    const auto mirrored = widthOf(outerRight, outerLeft, 1, 0);
+    const auto mirrored = QVNibRelation(outerRight, NSLayoutAttribute::Width, outerLeft,
+                                        NSLayoutAttribute::Width, 0, NSLayoutRelation::Equal, 1);
     mirrored->setPriority(200);
     content->addConstraints(
         {outerWidth, outerWidthZero, mirrored, innerLeftWidth, innerRightWidth});

@@ -41,10 +41,10 @@ std::vector<std::shared_ptr<NSObject>> QVLoadingViewNib(UINibLoading& loading) {
     content->bringSubviewToFront(banner.get());
     // The message box hangs from the middle; the pulse covers it until text needs room, and the
     // icon sits just above it. Placed against the overlay, not each other, so nothing pulls back.
-    QVNibCentre(*content, label, NSLayoutAttribute::CenterY, 40);
-    QVNibCentre(*content, label, NSLayoutAttribute::CenterX);
-    QVNibCentre(*content, icon, NSLayoutAttribute::CenterX);
-    QVNibCentre(*content, pulse, NSLayoutAttribute::CenterX);
+    QVNibPin(*content, label, NSLayoutAttribute::CenterY, 40);
+    QVNibPin(*content, label, NSLayoutAttribute::CenterX);
+    QVNibPin(*content, icon, NSLayoutAttribute::CenterX);
+    QVNibPin(*content, pulse, NSLayoutAttribute::CenterX);
     const auto pulseTop = NSLayoutConstraint::constraintWithItem(pulse, NSLayoutAttribute::Top,
                                                                  NSLayoutRelation::Equal, content,
                                                                  NSLayoutAttribute::CenterY, 1, 0);

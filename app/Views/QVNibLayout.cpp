@@ -5,7 +5,7 @@ std::shared_ptr<UIView> QVNibContentView(const std::shared_ptr<UIView>& view) {
     return view;
 }
 
-void QVNibLayout(UIView& container, const std::map<std::string, std::shared_ptr<UIView>>& views,
+void QVNibLayout(UIView& container, const QVNibViews& views,
                  const std::map<std::string, CGFloat>& metrics,
                  std::initializer_list<const char*> formats) {
     for (const auto& [name, view] : views) {
@@ -14,17 +14,17 @@ void QVNibLayout(UIView& container, const std::map<std::string, std::shared_ptr<
             container.addSubview(view);
         }
     }
+    const std::map<std::string, std::shared_ptr<UIView>> named(views.begin(), views.end());
     for (const char* format : formats) {
         container.addConstraints(NSLayoutConstraint::constraintsWithVisualFormat(
-            format, NSLayoutFormatOptionsNone, metrics, views));
+            format, NSLayoutFormatOptionsNone, metrics, named));
     }
 }
 
-std::shared_ptr<NSLayoutConstraint> QVNibConstraint(
-    UIView& container, const char* format,
-    const std::map<std::string, std::shared_ptr<UIView>>& views) {
+std::shared_ptr<NSLayoutConstraint> QVNibConstraint(UIView& container, const char* format,
+                                                    const QVNibViews& views) {
     const auto constraints = NSLayoutConstraint::constraintsWithVisualFormat(
-        format, NSLayoutFormatOptionsNone, {}, views);
+        format, NSLayoutFormatOptionsNone, {}, {views.begin(), views.end()});
     if (constraints.empty()) {
         return nullptr;
     }
@@ -35,11 +35,25 @@ std::shared_ptr<NSLayoutConstraint> QVNibConstraint(
     return constraint;
 }
 
-void QVNibCentre(UIView& container, const std::shared_ptr<UIView>& view,
-                 NSLayoutAttribute attribute, CGFloat offset) {
-    const auto self = container.sharedAs<UIView>();
-    container.addConstraint(NSLayoutConstraint::constraintWithItem(
-        view, attribute, NSLayoutRelation::Equal, self, attribute, 1, offset));
+std::shared_ptr<NSLayoutConstraint> QVNibPin(UIView& container, const std::shared_ptr<UIView>& view,
+                                             NSLayoutAttribute attribute, CGFloat offset) {
+    return QVNibConstraint(container, view, attribute, container.sharedAs<UIView>(), attribute,
+                           offset);
+}
+
+std::shared_ptr<NSLayoutConstraint> QVNibRelation(const std::shared_ptr<UIView>& view,
+                                                  NSLayoutAttribute attribute,
+                                                  const std::shared_ptr<UIView>& other,
+                                                  NSLayoutAttribute otherAttribute,
+                                                  CGFloat constant, NSLayoutRelation relation,
+                                                  CGFloat multiplier) {
+    return NSLayoutConstraint::constraintWithItem(view, attribute, relation, other, otherAttribute,
+                                                  multiplier, constant);
+}
+
+std::shared_ptr<NSLayoutConstraint> QVNibSize(const std::shared_ptr<UIView>& view,
+                                              NSLayoutAttribute attribute, CGFloat constant) {
+    return QVNibRelation(view, attribute, nullptr, NSLayoutAttribute::NotAnAttribute, constant);
 }
 
 std::shared_ptr<NSLayoutConstraint> QVNibConstraint(UIView& container,
@@ -48,8 +62,7 @@ std::shared_ptr<NSLayoutConstraint> QVNibConstraint(UIView& container,
                                                     const std::shared_ptr<UIView>& other,
                                                     NSLayoutAttribute otherAttribute,
                                                     CGFloat constant, UILayoutPriority priority) {
-    auto constraint = NSLayoutConstraint::constraintWithItem(
-        view, attribute, NSLayoutRelation::Equal, other, otherAttribute, 1, constant);
+    auto constraint = QVNibRelation(view, attribute, other, otherAttribute, constant);
     constraint->setPriority(priority);
     container.addConstraint(constraint);
     return constraint;

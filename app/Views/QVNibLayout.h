@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UILabel.h"
@@ -17,20 +19,35 @@ std::shared_ptr<UILabel> QVNibWrappingLabel(UINibLoading& loading, const char* i
 // A nib's top-level view: it follows the size of the view it is embedded in.
 std::shared_ptr<UIView> QVNibContentView(const std::shared_ptr<UIView>& view);
 
-// Adds `views` to `container`, laid out by constraints, then the visual formats over them.
-void QVNibLayout(UIView& container, const std::map<std::string, std::shared_ptr<UIView>>& views,
+// Views by the names the visual formats give them, back to front.
+using QVNibViews = std::vector<std::pair<std::string, std::shared_ptr<UIView>>>;
+
+// Adds `views` to `container` in their order (so later ones stack above), laid out by
+// constraints, then the visual formats over them.
+void QVNibLayout(UIView& container, const QVNibViews& views,
                  const std::map<std::string, CGFloat>& metrics,
                  std::initializer_list<const char*> formats);
 
 // The one constraint of `format` (a single spacing or size) for an outlet that code changes later:
 // a size is added to its view, a spacing to `container`.
-std::shared_ptr<NSLayoutConstraint> QVNibConstraint(
-    UIView& container, const char* format,
-    const std::map<std::string, std::shared_ptr<UIView>>& views);
+std::shared_ptr<NSLayoutConstraint> QVNibConstraint(UIView& container, const char* format,
+                                                    const QVNibViews& views);
 
-// `view`'s centre on `container`'s along `attribute` (CenterX or CenterY), shifted by `offset`.
-void QVNibCentre(UIView& container, const std::shared_ptr<UIView>& view,
-                 NSLayoutAttribute attribute, CGFloat offset = 0);
+// `view`'s `attribute` on `container`'s same attribute, shifted by `offset`, added to `container`.
+std::shared_ptr<NSLayoutConstraint> QVNibPin(UIView& container, const std::shared_ptr<UIView>& view,
+                                             NSLayoutAttribute attribute, CGFloat offset = 0);
+
+// `view`.`attribute` <relation> `other`.`otherAttribute` * `multiplier` + `constant`, not yet
+// installed (a nib that installs several at once, or on a view it makes later). No `other`: a
+// fixed size.
+std::shared_ptr<NSLayoutConstraint> QVNibRelation(
+    const std::shared_ptr<UIView>& view, NSLayoutAttribute attribute,
+    const std::shared_ptr<UIView>& other, NSLayoutAttribute otherAttribute, CGFloat constant,
+    NSLayoutRelation relation = NSLayoutRelation::Equal, CGFloat multiplier = 1);
+
+// `view`'s fixed `attribute` (Width or Height), not yet installed.
+std::shared_ptr<NSLayoutConstraint> QVNibSize(const std::shared_ptr<UIView>& view,
+                                              NSLayoutAttribute attribute, CGFloat constant);
 
 // `view`.`attribute` = `other`.`otherAttribute` + `constant` (no `other`: a fixed size) at
 // `priority`, added to `container`; answered so the nib can hand it to an outlet.

@@ -13,7 +13,7 @@ std::vector<std::shared_ptr<NSObject>> QVRefreshingViewNib(UINibLoading& loading
     label->setTextAlignment(NSTextAlignment::Center);
     QVNibLayout(*content, {{"bar", bar}, {"label", label}}, {},
                 {"H:|[bar]|", "V:|[bar(4)]", "H:|-(16)-[label]-(16)-|", "V:[label(20)]"});
-    QVNibCentre(*content, label, NSLayoutAttribute::CenterY, 2);
+    QVNibPin(*content, label, NSLayoutAttribute::CenterY, 2);
     if (const auto owner = loading.owner<QVRefreshingView>()) {
         owner->loadingBarView = bar;
         owner->refreshLabel = label;

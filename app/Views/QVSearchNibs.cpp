@@ -13,8 +13,6 @@
 
 namespace {
 
-using Views = std::map<std::string, std::shared_ptr<UIView>>;
-
 std::shared_ptr<UILabel> makeLabel(UINibLoading& loading, const char* identifier) {
     auto label = loading.make<UILabel>();
     label->accessibilityIdentifier = identifier;
@@ -59,7 +57,7 @@ std::vector<std::shared_ptr<NSObject>> QVSearchRecentShowsTableViewCellNib(UINib
                 // The title stops short of the button (8 + 44 + 4), each pinned to the row alone.
                 {"H:|-(indent)-[title]-(56)-|", "H:[remove(44)]-(4)-|", "V:|-(12)-[title]-(12)-|",
                  "V:[remove(44)]"});
-    QVNibCentre(content, remove, NSLayoutAttribute::CenterY);
+    QVNibPin(content, remove, NSLayoutAttribute::CenterY);
     cell->showTitleLabel = title;
     cell->removeButton = remove;
     cell->dividerView = addDivider(loading, content);
@@ -91,10 +89,10 @@ std::vector<std::shared_ptr<NSObject>> QVSearchChannelTableViewCellNib(UINibLoad
     auto logo = loading.make<QVPlaceHolderImageView>();
     logo->accessibilityIdentifier = "channelLogoImageView";
     auto label = makeLabel(loading, "channelLabel");
-    const Views views = {{"logo", logo}, {"label", label}};
+    const QVNibViews views = {{"logo", logo}, {"label", label}};
     QVNibLayout(content, views, {{"indent", QVStyleHelper::dashboardTitlesIndent()}},
                 {"H:|-(indent)-[logo]-(16)-[label]-(indent)-|"});
-    QVNibCentre(content, label, NSLayoutAttribute::CenterY);
+    QVNibPin(content, label, NSLayoutAttribute::CenterY);
     cell->imageTopConstraint = QVNibConstraint(content, "V:|-(10)-[logo]", views);
     cell->imageBottomConstraint = QVNibConstraint(content, "V:[logo]-(10)-|", views);
     cell->imageWidthConstraint = QVNibConstraint(content, "H:[logo(96)]", views);
@@ -112,10 +110,10 @@ std::vector<std::shared_ptr<NSObject>> QVSearchGenreShowTableViewCellNib(UINibLo
     image->setClipsToBounds(true);
     auto title = makeLabel(loading, "showTitleLabel");
     title->numberOfLines = 2;
-    const Views views = {{"image", image}, {"title", title}};
+    const QVNibViews views = {{"image", image}, {"title", title}};
     QVNibLayout(content, views, {{"indent", QVStyleHelper::dashboardTitlesIndent()}},
                 {"H:|-(indent)-[image]-(16)-[title]-(indent)-|", "V:|-(10)-[image]-(10)-|"});
-    QVNibCentre(content, title, NSLayoutAttribute::CenterY);
+    QVNibPin(content, title, NSLayoutAttribute::CenterY);
     cell->showImageViewWidthConstraint = QVNibConstraint(content, "H:[image(136)]", views);
     cell->showImageViewHeightConstraint = QVNibConstraint(content, "V:[image(100)]", views);
     cell->showImageView = image;
@@ -130,7 +128,7 @@ std::vector<std::shared_ptr<NSObject>> QVSearchGenresHeaderViewNib(UINibLoading&
     auto title = makeLabel(loading, "titleLabel");
     auto divider = loading.make<UIView>();
     divider->accessibilityIdentifier = "dividerView";
-    const Views views = {{"title", title}, {"divider", divider}};
+    const QVNibViews views = {{"title", title}, {"divider", divider}};
     QVNibLayout(*content, views, {{"indent", QVStyleHelper::dashboardTitlesIndent()}},
                 {"H:|-(indent)-[title]-(indent)-|", "H:|-(indent)-[divider]|", "V:[divider(1)]|"});
     const auto top = QVNibConstraint(*content, "V:|-(30)-[title]", views);

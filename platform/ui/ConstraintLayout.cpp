@@ -1,16 +1,19 @@
 #include "platform/ui/ConstraintLayout.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
+#include <unordered_map>
 
+#include "platform/foundation/Log.h"
+#include "platform/ui/LayoutSolver.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UIView.h"
 
 namespace {
 
+using Axis = UILayoutConstraintAxis;
+
 enum Part { Min, Max, Center, Size };
-enum Axis { Horizontal, Vertical };
 
 struct AttributeRole {
     Axis axis;
@@ -22,22 +25,22 @@ std::optional<AttributeRole> roleOf(NSLayoutAttribute attribute) {
     switch (attribute) {
         case Left:
         case Leading:
-            return AttributeRole{Horizontal, Min};
+            return AttributeRole{Axis::Horizontal, Min};
         case Right:
         case Trailing:
-            return AttributeRole{Horizontal, Max};
+            return AttributeRole{Axis::Horizontal, Max};
         case CenterX:
-            return AttributeRole{Horizontal, Center};
+            return AttributeRole{Axis::Horizontal, Center};
         case Width:
-            return AttributeRole{Horizontal, Size};
+            return AttributeRole{Axis::Horizontal, Size};
         case Top:
-            return AttributeRole{Vertical, Min};
+            return AttributeRole{Axis::Vertical, Min};
         case Bottom:
-            return AttributeRole{Vertical, Max};
+            return AttributeRole{Axis::Vertical, Max};
         case CenterY:
-            return AttributeRole{Vertical, Center};
+            return AttributeRole{Axis::Vertical, Center};
         case Height:
-            return AttributeRole{Vertical, Size};
+            return AttributeRole{Axis::Vertical, Size};
         case NotAnAttribute:
             break;
     }
@@ -48,192 +51,200 @@ std::optional<AttributeRole> roleOf(NSLayoutAttribute attribute) {
 struct Span {
     CGFloat origin;
     CGFloat size;
-
-    CGFloat valueOf(Part part) const {
-        switch (part) {
-            case Min:
-                return origin;
-            case Max:
-                return origin + size;
-            case Center:
-                return origin + size / 2;
-            case Size:
-                break;
-        }
-        return size;
-    }
 };
 
 Span spanOf(const CGRect& rect, Axis axis) {
-    return axis == Horizontal ? Span{rect.origin.x, rect.size.width}
-                              : Span{rect.origin.y, rect.size.height};
+    return axis == Axis::Horizontal ? Span{rect.origin.x, rect.size.width}
+                                    : Span{rect.origin.y, rect.size.height};
 }
 
-// A requirement on one part of the placed view: part <relation> value.
-struct Requirement {
-    Part part;
-    NSLayoutRelation relation;
-    CGFloat value;
-    UILayoutPriority priority;
+// Sizes stay non-negative against everything but a required constraint.
+constexpr double kSizeNotNegative = 999.99;
+// What nothing else decides keeps its value: below anything a constraint can ask.
+constexpr double kKeep = 0.25;
+
+// A linear expression over the placed views' origins and sizes on one axis (variables 2i and
+// 2i + 1 for the i-th placed view).
+struct Expression {
+    std::vector<LayoutSolver::Term> terms;
+    double constant = 0;
+
+    void add(const Expression& other, double factor) {
+        for (const auto& term : other.terms) {
+            terms.push_back({term.variable, term.coefficient * factor});
+        }
+        constant += other.constant * factor;
+    }
 };
 
-NSLayoutRelation flipped(NSLayoutRelation relation) {
-    return static_cast<NSLayoutRelation>(-static_cast<int>(relation));
+Expression partOfSpan(Span span, Part part) {
+    switch (part) {
+        case Min:
+            return {{}, span.origin};
+        case Max:
+            return {{}, span.origin + span.size};
+        case Center:
+            return {{}, span.origin + span.size / 2};
+        case Size:
+            break;
+    }
+    return {{}, span.size};
 }
 
-class SubviewPlacer {
-  public:
-    SubviewPlacer(UIView& superview, std::vector<std::shared_ptr<NSLayoutConstraint>> constraints)
-        : superview_(superview), constraints_(std::move(constraints)) {}
+Expression partOfVariables(std::size_t index, Part part) {
+    const std::size_t origin = 2 * index;
+    const std::size_t size = 2 * index + 1;
+    switch (part) {
+        case Min:
+            return {{{origin, 1}}, 0};
+        case Max:
+            return {{{origin, 1}, {size, 1}}, 0};
+        case Center:
+            return {{{origin, 1}, {size, 0.5}}, 0};
+        case Size:
+            break;
+    }
+    return {{{size, 1}}, 0};
+}
 
-    void place(UIView& view) {
-        for (Axis axis : {Horizontal, Vertical}) {
-            const auto requirements = _requirementsFor(view, axis);
-            if (requirements.empty()) {
-                continue;
+LayoutSolver::Relation relationOf(NSLayoutRelation relation) {
+    switch (relation) {
+        case NSLayoutRelation::LessThanOrEqual:
+            return LayoutSolver::Relation::LessThanOrEqual;
+        case NSLayoutRelation::GreaterThanOrEqual:
+            return LayoutSolver::Relation::GreaterThanOrEqual;
+        case NSLayoutRelation::Equal:
+            break;
+    }
+    return LayoutSolver::Relation::Equal;
+}
+
+class AxisSystem {
+  public:
+    AxisSystem(UIView& superview, const std::vector<std::shared_ptr<UIView>>& placed, Axis axis)
+        : superview_(superview), placed_(placed), axis_(axis), solver_(2 * placed.size()) {
+        for (std::size_t index = 0; index < placed.size(); ++index) {
+            indices_[placed[index].get()] = index;
+        }
+    }
+
+    void add(const std::shared_ptr<NSLayoutConstraint>& constraint) {
+        const auto first = constraint->firstItem();
+        const auto second = constraint->secondItem();
+        if (!first ||
+            (!indices_.contains(first.get()) && !(second && indices_.contains(second.get())))) {
+            return;
+        }
+        const auto lhs = _valueOf(first.get(), constraint->firstAttribute());
+        const auto rhs = second ? _valueOf(second.get(), constraint->secondAttribute())
+                                : std::optional<Expression>(Expression{});
+        if (!lhs || !rhs) {
+            return;
+        }
+        Expression expression = *lhs;
+        expression.add(*rhs, -constraint->multiplier());
+        expression.constant -= constraint->constant();
+        sources_.push_back(constraint.get());
+        solver_.add({expression.terms, expression.constant, relationOf(constraint->relation()),
+                     std::min<double>(constraint->priority(), LayoutSolver::Required)});
+    }
+
+    // The views' own sizes, and what keeps values nothing else decides.
+    void addContentAndKeeps() {
+        for (std::size_t index = 0; index < placed_.size(); ++index) {
+            const UIView& view = *placed_[index];
+            const CGSize size = view.intrinsicContentSize();
+            const CGFloat intrinsic = axis_ == Axis::Horizontal ? size.width : size.height;
+            const Span current = spanOf(view.frame(), axis_);
+            const std::size_t origin = 2 * index;
+            const std::size_t extent = 2 * index + 1;
+            using enum LayoutSolver::Relation;
+            if (intrinsic >= 0) {
+                _addOwn({{{extent, 1}},
+                         -intrinsic,
+                         LessThanOrEqual,
+                         view.contentHuggingPriorityForAxis(axis_)});
+                _addOwn({{{extent, 1}},
+                         -intrinsic,
+                         GreaterThanOrEqual,
+                         view.contentCompressionResistancePriorityForAxis(axis_)});
             }
-            const CGFloat intrinsic = axis == Horizontal ? view.intrinsicContentSize().width
-                                                         : view.intrinsicContentSize().height;
-            const Span span = _solve(spanOf(view.frame(), axis), intrinsic, requirements);
+            _addOwn({{{extent, 1}}, 0, GreaterThanOrEqual, kSizeNotNegative});
+            _addOwn({{{origin, 1}}, -current.origin, Equal, kKeep});
+            _addOwn({{{extent, 1}}, -current.size, Equal, kKeep});
+        }
+    }
+
+    void solveAndPlace() {
+        const LayoutSolver::Solution solution = solver_.solve();
+        for (const auto& conflict : solution.conflicts) {
+            _report(conflict);
+        }
+        for (std::size_t index = 0; index < placed_.size(); ++index) {
+            UIView& view = *placed_[index];
+            const CGFloat origin = solution.values[2 * index];
+            const CGFloat size = std::max(0.0, solution.values[2 * index + 1]);
             CGRect frame = view.frame();
-            if (axis == Horizontal) {
-                frame.origin.x = span.origin;
-                frame.size.width = span.size;
+            if (axis_ == Axis::Horizontal) {
+                frame.origin.x = origin;
+                frame.size.width = size;
             } else {
-                frame.origin.y = span.origin;
-                frame.size.height = span.size;
+                frame.origin.y = origin;
+                frame.size.height = size;
             }
             view.setFrame(frame);
         }
     }
 
   private:
-    // A view's part in the superview's bounds coordinates (the superview's own edges run from
-    // 0 to its size).
-    std::optional<CGFloat> _valueOf(const std::shared_ptr<UIView>& item,
-                                    NSLayoutAttribute attribute, Axis axis) const {
-        if (!item) {
-            return 0;
-        }
+    void _addOwn(LayoutSolver::Constraint constraint) {
+        sources_.push_back(nullptr);
+        solver_.add(std::move(constraint));
+    }
+
+    // An attribute of an item in the superview's bounds coordinates (its own edges run from 0
+    // to its size): a placed view's variables, a fixed frame for anything else in reach.
+    std::optional<Expression> _valueOf(UIView* item, NSLayoutAttribute attribute) const {
         const auto role = roleOf(attribute);
-        if (!role || role->axis != axis) {
+        if (!role || role->axis != axis_) {
             return std::nullopt;
         }
-        if (item.get() == &superview_) {
+        if (const auto found = indices_.find(item); found != indices_.end()) {
+            return partOfVariables(found->second, role->part);
+        }
+        if (item == &superview_) {
             const CGSize size = superview_.bounds().size;
-            return Span{0, axis == Horizontal ? size.width : size.height}.valueOf(role->part);
+            return partOfSpan({0, axis_ == Axis::Horizontal ? size.width : size.height},
+                              role->part);
         }
-        if (item->superview() != &superview_) {
-            return std::nullopt;
+        if (item->superview() == &superview_) {
+            return partOfSpan(spanOf(item->frame(), axis_), role->part);
         }
-        return spanOf(item->frame(), axis).valueOf(role->part);
+        return std::nullopt;
     }
 
-    std::vector<Requirement> _requirementsFor(const UIView& view, Axis axis) const {
-        std::vector<Requirement> requirements;
-        for (const auto& constraint : constraints_) {
-            const auto first = constraint->firstItem();
-            const auto second = constraint->secondItem();
-            if (first.get() == &view && second.get() != &view) {
-                const auto role = roleOf(constraint->firstAttribute());
-                const auto other = _valueOf(second, constraint->secondAttribute(), axis);
-                if (role && role->axis == axis && other) {
-                    requirements.push_back(
-                        {role->part, constraint->relation(),
-                         constraint->multiplier() * *other + constraint->constant(),
-                         constraint->priority()});
-                }
-            } else if (second.get() == &view && first.get() != &view &&
-                       constraint->multiplier() != 0) {
-                const auto role = roleOf(constraint->secondAttribute());
-                const auto other = _valueOf(first, constraint->firstAttribute(), axis);
-                if (role && role->axis == axis && other) {
-                    const NSLayoutRelation relation = constraint->multiplier() > 0
-                                                          ? flipped(constraint->relation())
-                                                          : constraint->relation();
-                    requirements.push_back(
-                        {role->part, relation,
-                         (*other - constraint->constant()) / constraint->multiplier(),
-                         constraint->priority()});
-                }
+    void _report(const std::vector<std::size_t>& conflict) const {
+        NSLayoutConstraint* broken = sources_[conflict.back()];
+        if (!broken || broken->_conflictReported()) {
+            return;
+        }
+        broken->_setConflictReported();
+        std::string names;
+        for (const std::size_t index : conflict) {
+            if (const NSLayoutConstraint* constraint = sources_[index]) {
+                names += "\n  " + constraint->description();
             }
         }
-        return requirements;
-    }
-
-    static Span _solve(Span current, CGFloat intrinsic, const std::vector<Requirement>& all) {
-        std::array<std::optional<Requirement>, 4> equal;
-        for (const Requirement& requirement : all) {
-            auto& best = equal[requirement.part];
-            if (requirement.relation == NSLayoutRelation::Equal &&
-                (!best || requirement.priority > best->priority)) {
-                best = requirement;
-            }
-        }
-        const auto& min = equal[Min];
-        const auto& max = equal[Max];
-        const auto& center = equal[Center];
-        const auto& size = equal[Size];
-        Span span = current;
-        const bool edgesOutrankSize =
-            min && max && (!size || std::min(min->priority, max->priority) > size->priority);
-        if (edgesOutrankSize) {
-            span.size = max->value - min->value;
-            // Optional edges give way to the view's content: a label hanging from the sibling
-            // above keeps its own height, and pushes the siblings below it.
-            if (!size && intrinsic >= 0 &&
-                std::min(min->priority, max->priority) < UILayoutPriorityRequired) {
-                span.size = intrinsic;
-            }
-        } else if (size) {
-            span.size = size->value;
-        } else if (min && center) {
-            span.size = 2 * (center->value - min->value);
-        } else if (max && center) {
-            span.size = 2 * (max->value - center->value);
-        } else if (intrinsic >= 0) {
-            span.size = intrinsic;
-        }
-        span.size = std::max(span.size, 0.0);
-        if (min && (!max || min->priority >= max->priority)) {
-            span.origin = min->value;
-        } else if (max) {
-            span.origin = max->value - span.size;
-        } else if (center) {
-            span.origin = center->value - span.size / 2;
-        }
-        for (const Requirement& requirement : all) {
-            if (requirement.relation == NSLayoutRelation::Equal) {
-                continue;
-            }
-            const CGFloat value = span.valueOf(requirement.part);
-            const bool tooSmall = requirement.relation == NSLayoutRelation::GreaterThanOrEqual &&
-                                  value < requirement.value;
-            const bool tooLarge = requirement.relation == NSLayoutRelation::LessThanOrEqual &&
-                                  value > requirement.value;
-            if (!tooSmall && !tooLarge) {
-                continue;
-            }
-            switch (requirement.part) {
-                case Min:
-                    span.origin = requirement.value;
-                    break;
-                case Max:
-                    span.origin = requirement.value - span.size;
-                    break;
-                case Center:
-                    span.origin = requirement.value - span.size / 2;
-                    break;
-                case Size:
-                    span.size = std::max(requirement.value, 0.0);
-                    break;
-            }
-        }
-        return span;
+        LOG_ERROR("Constraints that cannot all hold:{}\nbreaking {}", names, broken->description());
     }
 
     UIView& superview_;
-    std::vector<std::shared_ptr<NSLayoutConstraint>> constraints_;
+    const std::vector<std::shared_ptr<UIView>>& placed_;
+    Axis axis_;
+    LayoutSolver solver_;
+    std::unordered_map<const UIView*, std::size_t> indices_;
+    // The constraint behind each of the solver's, or nullptr for the views' own.
+    std::vector<NSLayoutConstraint*> sources_;
 };
 
 // Every constraint that may place a subview: those on the superview, its ancestors and its
@@ -266,19 +277,14 @@ void placeSubviews(UIView& superview) {
     if (placed.empty()) {
         return;
     }
-    SubviewPlacer placer(superview, constraintsAround(superview));
-    // Views placed against siblings that come later settle in later passes: a chain of n views
-    // in any order settles within n passes; one more shows nothing moves.
-    for (std::size_t pass = 0; pass <= placed.size(); ++pass) {
-        bool moved = false;
-        for (const auto& subview : placed) {
-            const CGRect before = subview->frame();
-            placer.place(*subview);
-            moved = moved || before != subview->frame();
+    const auto constraints = constraintsAround(superview);
+    for (const Axis axis : {Axis::Horizontal, Axis::Vertical}) {
+        AxisSystem system(superview, placed, axis);
+        for (const auto& constraint : constraints) {
+            system.add(constraint);
         }
-        if (!moved) {
-            break;
-        }
+        system.addContentAndKeeps();
+        system.solveAndPlace();
     }
 }
 

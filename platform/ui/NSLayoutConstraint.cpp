@@ -1,5 +1,10 @@
 #include "platform/ui/NSLayoutConstraint.h"
 
+#include <cxxabi.h>
+
+#include <fmt/format.h>
+#include <cstdlib>
+
 #include "platform/foundation/Log.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/VisualFormatParser.h"
@@ -87,6 +92,78 @@ void NSLayoutConstraint::setActive(bool active) {
         return;
     }
     ancestor->addConstraint(shared_from_this());
+}
+
+namespace {
+
+const char* nameOf(NSLayoutAttribute attribute) {
+    using enum NSLayoutAttribute;
+    switch (attribute) {
+        case Left:
+            return "left";
+        case Right:
+            return "right";
+        case Top:
+            return "top";
+        case Bottom:
+            return "bottom";
+        case Leading:
+            return "leading";
+        case Trailing:
+            return "trailing";
+        case Width:
+            return "width";
+        case Height:
+            return "height";
+        case CenterX:
+            return "centerX";
+        case CenterY:
+            return "centerY";
+        case NotAnAttribute:
+            break;
+    }
+    return "-";
+}
+
+std::string nameOf(const UIView& view) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(view).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(view).name();
+    std::free(demangled);
+    if (!view.accessibilityIdentifier.empty()) {
+        name += " '" + view.accessibilityIdentifier + "'";
+    }
+    return name;
+}
+
+}  // namespace
+
+std::string NSLayoutConstraint::description() const {
+    const auto first = firstItem();
+    const auto second = secondItem();
+    std::string text =
+        fmt::format("{}.{} {} ", first ? nameOf(*first) : "(gone)", nameOf(firstAttribute_),
+                    relation_ == NSLayoutRelation::Equal             ? "=="
+                    : relation_ == NSLayoutRelation::LessThanOrEqual ? "<="
+                                                                     : ">=");
+    if (second) {
+        text += fmt::format("{}.{}", nameOf(*second), nameOf(secondAttribute_));
+        if (multiplier_ != 1) {
+            text += fmt::format(" * {}", multiplier_);
+        }
+        if (constant_ != 0) {
+            text += fmt::format(" {} {}", constant_ < 0 ? '-' : '+', std::abs(constant_));
+        }
+    } else {
+        text += fmt::format("{}", constant_);
+    }
+    if (priority_ != UILayoutPriorityRequired) {
+        text += fmt::format(" @{}", priority_);
+    }
+    if (!identifier.empty()) {
+        text += " (" + identifier + ")";
+    }
+    return text;
 }
 
 void NSLayoutConstraint::_markForLayout() {

@@ -29,6 +29,11 @@ using UILayoutPriority = float;
 inline constexpr UILayoutPriority UILayoutPriorityRequired = 1000;
 inline constexpr UILayoutPriority UILayoutPriorityDefaultHigh = 750;
 inline constexpr UILayoutPriority UILayoutPriorityDefaultLow = 250;
+// A view's content size holds by default against every constraint below required: a label
+// hung from its siblings by optional spacings keeps its text's height and pushes them apart.
+inline constexpr UILayoutPriority UILayoutPriorityDefaultContent = 999.5f;
+
+enum class UILayoutConstraintAxis { Horizontal, Vertical };
 
 // Options of the visual format; none of the alignment options are used here.
 enum NSLayoutFormatOptions : unsigned { NSLayoutFormatOptionsNone = 0 };
@@ -78,9 +83,15 @@ class NSLayoutConstraint : public std::enable_shared_from_this<NSLayoutConstrain
 
     std::string identifier;
 
+    // "label 'title'.top == UIView.bottom + 8 @999", for the log.
+    std::string description() const;
+
     // The view the constraint is installed on (it owns the constraint).
     UIView* owningView() const { return owningView_; }
     void _setOwningView(UIView* view) { owningView_ = view; }
+    // A conflict is logged once per constraint given up.
+    bool _conflictReported() const { return conflictReported_; }
+    void _setConflictReported() { conflictReported_ = true; }
 
   private:
     void _markForLayout();
@@ -94,4 +105,5 @@ class NSLayoutConstraint : public std::enable_shared_from_this<NSLayoutConstrain
     CGFloat constant_ = 0;
     UILayoutPriority priority_ = UILayoutPriorityRequired;
     UIView* owningView_ = nullptr;
+    bool conflictReported_ = false;
 };

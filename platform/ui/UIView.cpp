@@ -427,6 +427,26 @@ void UIView::invalidateIntrinsicContentSize() {
     }
 }
 
+UILayoutPriority UIView::contentHuggingPriorityForAxis(UILayoutConstraintAxis axis) const {
+    return hugging_[static_cast<std::size_t>(axis)];
+}
+
+void UIView::setContentHuggingPriority(UILayoutPriority priority, UILayoutConstraintAxis axis) {
+    hugging_[static_cast<std::size_t>(axis)] = priority;
+    invalidateIntrinsicContentSize();
+}
+
+UILayoutPriority UIView::contentCompressionResistancePriorityForAxis(
+    UILayoutConstraintAxis axis) const {
+    return compressionResistance_[static_cast<std::size_t>(axis)];
+}
+
+void UIView::setContentCompressionResistancePriority(UILayoutPriority priority,
+                                                     UILayoutConstraintAxis axis) {
+    compressionResistance_[static_cast<std::size_t>(axis)] = priority;
+    invalidateIntrinsicContentSize();
+}
+
 void UIView::addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint) {
     addConstraints({constraint});
 }

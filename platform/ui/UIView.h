@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -7,12 +8,12 @@
 #include <vector>
 
 #include "platform/ui/CALayer.h"
+#include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIGeometry.h"
 #include "platform/ui/UIResponder.h"
 #include "platform/ui/UIViewAnimation.h"
 
-class NSLayoutConstraint;
 class UIGestureRecognizer;
 class UIViewController;
 class UIWindow;
@@ -136,6 +137,14 @@ class UIView : public UIResponder, public CALayerDelegate {
     // any of them may place a view whose size follows this one's.
     void invalidateIntrinsicContentSize();
 
+    // How strongly the view keeps from growing past (hugging) or shrinking below (compression
+    // resistance) its intrinsic size along an axis, against the constraints that place it.
+    UILayoutPriority contentHuggingPriorityForAxis(UILayoutConstraintAxis axis) const;
+    void setContentHuggingPriority(UILayoutPriority priority, UILayoutConstraintAxis axis);
+    UILayoutPriority contentCompressionResistancePriorityForAxis(UILayoutConstraintAxis axis) const;
+    void setContentCompressionResistancePriority(UILayoutPriority priority,
+                                                 UILayoutConstraintAxis axis);
+
     void addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
     void addConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints);
     void removeConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
@@ -209,5 +218,10 @@ class UIView : public UIResponder, public CALayerDelegate {
     std::vector<std::shared_ptr<NSLayoutConstraint>> constraints_;
     std::vector<std::shared_ptr<UIGestureRecognizer>> gestureRecognizers_;
     UIViewController* viewController_ = nullptr;
+    // Horizontal, vertical.
+    std::array<UILayoutPriority, 2> hugging_{UILayoutPriorityDefaultContent,
+                                             UILayoutPriorityDefaultContent};
+    std::array<UILayoutPriority, 2> compressionResistance_{UILayoutPriorityDefaultContent,
+                                                           UILayoutPriorityDefaultContent};
     bool needsLayout_ = true;
 };

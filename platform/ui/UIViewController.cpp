@@ -300,10 +300,7 @@ void UIViewController::presentViewController(const std::shared_ptr<UIViewControl
                                keepPresenter->_appearanceDid(false, animated);
                            }
                            controller->_appearanceDid(true, animated);
-                           if (completion) {
-                               completion();
-                           }
-                           keepPresenter->_finishTransition();
+                           keepPresenter->_finishTransition(completion);
                        });
 }
 
@@ -365,10 +362,7 @@ void UIViewController::_dismissPresented(bool animated, std::function<void()> co
                            }
                            keepPresenter->presented_ = nullptr;
                            controller->presenting_ = nullptr;
-                           if (completion) {
-                               completion();
-                           }
-                           keepPresenter->_finishTransition();
+                           keepPresenter->_finishTransition(completion);
                        });
 }
 
@@ -396,10 +390,15 @@ void UIViewController::_tearDownPresentations() {
     root->afterTransition_.clear();
 }
 
-void UIViewController::_finishTransition() {
+void UIViewController::_finishTransition(const std::function<void()>& completion) {
     transitioning_ = false;
     auto waiting = std::move(afterTransition_);
     afterTransition_.clear();
+    // The transition is over: its completion may present or dismiss in turn, before what
+    // waited for it.
+    if (completion) {
+        completion();
+    }
     for (auto& step : waiting) {
         step();
     }

@@ -144,7 +144,8 @@ class UIViewController : public UIResponder {
   private:
     UIViewController* _presentationRoot();
     void _dismissPresented(bool animated, std::function<void()> completion);
-    void _finishTransition();
+    // Ends the transition, then runs its completion and what waited for it.
+    void _finishTransition(const std::function<void()>& completion);
 
     std::optional<std::string> nibName_;
     std::shared_ptr<UIView> view_;

@@ -37,25 +37,13 @@ SheetViews makeSheetViews(UINibLoading& loading) {
     return views;
 }
 
-// The constraint that holds `item`'s bottom edge above its superview's.
-std::shared_ptr<NSLayoutConstraint> bottomSpacingOf(const UIView& item) {
-    for (const auto& constraint : item.superview()->constraints()) {
-        if (constraint->firstAttribute() == NSLayoutAttribute::Bottom &&
-            constraint->secondItem().get() == &item) {
-            return constraint;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 std::vector<std::shared_ptr<NSObject>> QVActionSheetViewControllerNib(UINibLoading& loading) {
     const SheetViews views = makeSheetViews(loading);
     const CGFloat height = views.root->bounds().size.height;
-    QVNibLayout(*views.root, {{"body", views.body}}, {{"entry", 0}},
-                {"H:|[body]|", "V:[body]-(entry)-|"});
-    const auto entry = bottomSpacingOf(*views.body);
+    QVNibLayout(*views.root, {{"body", views.body}}, {}, {"H:|[body]|"});
+    const auto entry = QVNibConstraint(*views.root, "V:[body]-(0)-|", {{"body", views.body}});
     // The body's height is the screen's less the top position.
     const auto topPosition = NSLayoutConstraint::constraintWithItem(
         views.root, NSLayoutAttribute::Height, NSLayoutRelation::Equal, views.body,
@@ -75,11 +63,10 @@ std::vector<std::shared_ptr<NSObject>> QVActionSheetViewControllerPadNib(UINibLo
     auto inner = loading.make<UIView>();
     inner->accessibilityIdentifier = "contentView";
     inner->setBackgroundColor(UIColor::blackColor());
-    QVNibLayout(*card, {{"inner", inner}}, {{"bounce", 0}},
-                {"H:|[inner]|", "V:|[inner]-(bounce)-|"});
-    const auto bounce = bottomSpacingOf(*inner);
+    QVNibLayout(*card, {{"inner", inner}}, {}, {"H:|[inner]|", "V:|[inner]"});
+    const auto bounce = QVNibConstraint(*card, "V:[inner]-(0)-|", {{"inner", inner}});
     QVNibLayout(*views.root, {{"card", card}}, {}, {"H:[card(540)]"});
-    QVNibCentre(*views.root, card, NSLayoutAttribute::CenterX);
+    QVNibPin(*views.root, card, NSLayoutAttribute::CenterX);
     views.root->addConstraint(NSLayoutConstraint::constraintWithItem(
         card, NSLayoutAttribute::Height, NSLayoutRelation::Equal, views.root,
         NSLayoutAttribute::Height, 0.6, 0));

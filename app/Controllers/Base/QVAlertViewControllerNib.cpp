@@ -55,7 +55,7 @@ std::vector<std::shared_ptr<NSObject>> QVAlertViewControllerNib(UINibLoading& lo
         return height;
     };
     card->placeInCentreOf(*root);
-    QVNibCentre(*root, card, NSLayoutAttribute::CenterY);
+    QVNibPin(*root, card, NSLayoutAttribute::CenterY);
     if (const auto owner = loading.owner<QVAlertViewController>()) {
         owner->descriptionLabel = label;
         owner->primaryButton = primary;

@@ -18,16 +18,6 @@ constexpr CGFloat kRefreshingHeight = 60;
 constexpr CGFloat kBannerWidth = 340;
 constexpr CGFloat kBannerHeight = 72;
 
-std::shared_ptr<NSLayoutConstraint> pin(const std::shared_ptr<UIView>& view,
-                                        NSLayoutAttribute attribute,
-                                        const std::shared_ptr<UIView>& container,
-                                        CGFloat constant) {
-    auto constraint = NSLayoutConstraint::constraintWithItem(
-        view, attribute, NSLayoutRelation::Equal, container, attribute, 1, constant);
-    container->addConstraint(constraint);
-    return constraint;
-}
-
 }  // namespace
 
 std::vector<std::shared_ptr<NSObject>> QVDashboardViewControllerNib(UINibLoading& loading) {
@@ -71,8 +61,8 @@ std::vector<std::shared_ptr<NSObject>> QVDashboardViewControllerNib(UINibLoading
                  "V:[blocking]|", "H:|[collection]|", "V:[collection]|", "H:|[header]|",
                  "V:|[header(header)]", "H:[banner(bannerWidth)]",
                  "V:|-(bannerTop)-[banner(bannerHeight)]"});
-    const auto collectionTop = pin(collection, NSLayoutAttribute::Top, root, 0);
-    const auto blockingTop = pin(blocking, NSLayoutAttribute::Top, root, kHeaderHeight);
+    const auto collectionTop = QVNibPin(*root, collection, NSLayoutAttribute::Top, 0);
+    const auto blockingTop = QVNibPin(*root, blocking, NSLayoutAttribute::Top, kHeaderHeight);
     // The banner's trailing edge this far inside the screen's (negative: beyond it).
     auto bannerTrailing = NSLayoutConstraint::constraintWithItem(
         root, NSLayoutAttribute::Trailing, NSLayoutRelation::Equal, banner,

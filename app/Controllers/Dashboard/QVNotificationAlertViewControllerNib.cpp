@@ -12,19 +12,6 @@ constexpr CGFloat margin = QVFittingCardView::margin;
 constexpr CGFloat imageHeight = 120;
 constexpr CGFloat buttonHeight = 44;
 
-std::shared_ptr<NSLayoutConstraint> below(const std::shared_ptr<UIView>& view,
-                                          const std::shared_ptr<UIView>& above, CGFloat spacing) {
-    return NSLayoutConstraint::constraintWithItem(view, NSLayoutAttribute::Top,
-                                                  NSLayoutRelation::Equal, above,
-                                                  NSLayoutAttribute::Bottom, 1, spacing);
-}
-
-std::shared_ptr<NSLayoutConstraint> fixed(const std::shared_ptr<UIView>& view,
-                                          NSLayoutAttribute attribute, CGFloat constant) {
-    return NSLayoutConstraint::constraintWithItem(view, attribute, NSLayoutRelation::Equal, nullptr,
-                                                  NSLayoutAttribute::NotAnAttribute, 1, constant);
-}
-
 }  // namespace
 
 std::vector<std::shared_ptr<NSObject>> QVNotificationAlertViewControllerNib(UINibLoading& loading) {
@@ -43,14 +30,16 @@ std::vector<std::shared_ptr<NSObject>> QVNotificationAlertViewControllerNib(UINi
     QVNibLayout(
         *card, {{"image", image}, {"label", label}, {"ok", ok}}, {{"margin", margin}},
         {"V:|-(28)-[image]", "H:|-(margin)-[label]-(margin)-|", "H:|-(margin)-[ok]-(margin)-|"});
-    QVNibCentre(*card, image, NSLayoutAttribute::CenterX);
-    const auto imageWidth = fixed(image, NSLayoutAttribute::Width, 260);
-    const auto labelTop = below(label, image, 16);
-    const auto labelHeight = fixed(label, NSLayoutAttribute::Height, 0);
-    const auto okTop = below(ok, label, 24);
-    card->addConstraints({imageWidth, fixed(image, NSLayoutAttribute::Height, imageHeight),
+    QVNibPin(*card, image, NSLayoutAttribute::CenterX);
+    const auto imageWidth = QVNibSize(image, NSLayoutAttribute::Width, 260);
+    const auto labelTop =
+        QVNibRelation(label, NSLayoutAttribute::Top, image, NSLayoutAttribute::Bottom, 16);
+    const auto labelHeight = QVNibSize(label, NSLayoutAttribute::Height, 0);
+    const auto okTop =
+        QVNibRelation(ok, NSLayoutAttribute::Top, label, NSLayoutAttribute::Bottom, 24);
+    card->addConstraints({imageWidth, QVNibSize(image, NSLayoutAttribute::Height, imageHeight),
                           labelTop, labelHeight, okTop,
-                          fixed(ok, NSLayoutAttribute::Height, buttonHeight)});
+                          QVNibSize(ok, NSLayoutAttribute::Height, buttonHeight)});
     // As tall as what it holds; the description's height follows its text at the card's width.
     card->heightForWidth = [weakLabel = std::weak_ptr<UILabel>(label),
                             weakHeight = std::weak_ptr<NSLayoutConstraint>(labelHeight),

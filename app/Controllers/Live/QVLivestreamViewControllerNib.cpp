@@ -24,7 +24,7 @@ std::vector<std::shared_ptr<NSObject>> QVLivestreamViewControllerNib(UINibLoadin
         {"H:|[header]|", "H:|[divider]|", "H:|[table]|", "V:|[header(64)][divider(1)][table]|"});
     QVNibLayout(*header, {{"title", title}, {"close", close}}, {},
                 {"H:[close(44)]-(8)-|", "V:|-(16)-[close(44)]", "V:|-(16)-[title(44)]"});
-    QVNibCentre(*header, title, NSLayoutAttribute::CenterX);
+    QVNibPin(*header, title, NSLayoutAttribute::CenterX);
     if (const auto owner = loading.owner<QVLivestreamViewController>()) {
         owner->headerView = header;
         owner->dividerView = divider;

@@ -82,7 +82,7 @@ std::vector<std::shared_ptr<NSObject>> QVAccountCreatedViewControllerNib(UINibLo
     QVNibLayout(*view, {{"tick", tick}, {"name", name}, {"description", description}}, {},
                 {"H:|-(20)-[name]-(20)-|", "H:|-(20)-[description]-(20)-|", "V:[tick(64)]",
                  "H:[tick(64)]"});
-    QVNibCentre(*view, tick, NSLayoutAttribute::CenterX);
+    QVNibPin(*view, tick, NSLayoutAttribute::CenterX);
     // Each part hangs from the one above, so the labels keep their text's height.
     std::vector<std::shared_ptr<NSLayoutConstraint>> spacing = {
         QVNibConstraint(*view, tick, NSLayoutAttribute::Top, view, NSLayoutAttribute::Top, 40),

@@ -13,7 +13,7 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginBackgroundViewControllerNib(
     QVNibLayout(*view, {{"panel", panel}},
                 {{"width", QVPreloginContainerViewController::kPadStepWidth}},
                 {"H:[panel(width)]"});
-    QVNibCentre(*view, panel, NSLayoutAttribute::CenterX);
+    QVNibPin(*view, panel, NSLayoutAttribute::CenterX);
     std::vector<std::shared_ptr<NSLayoutConstraint>> spacing = {
         NSLayoutConstraint::constraintWithItem(panel, NSLayoutAttribute::Top,
                                                NSLayoutRelation::Equal, view,

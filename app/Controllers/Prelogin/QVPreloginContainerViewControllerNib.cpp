@@ -72,8 +72,8 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginContainerViewControllerNib(UINi
     logo->contentMode = UIViewContentMode::ScaleAspectFit;
     QVNibLayout(*header, {{"back", back}, {"logo", logo}}, {},
                 {"H:|-(6)-[back(44)]", "V:|-(4)-[back(44)]", "H:[logo(122)]", "V:[logo(24)]"});
-    QVNibCentre(*header, logo, NSLayoutAttribute::CenterX);
-    QVNibCentre(*header, logo, NSLayoutAttribute::CenterY);
+    QVNibPin(*header, logo, NSLayoutAttribute::CenterX);
+    QVNibPin(*header, logo, NSLayoutAttribute::CenterY);
 
     auto action = loading.make<UIButton>();
     action->accessibilityIdentifier = "actionButton";

@@ -55,7 +55,7 @@ CheckboxRow checkboxRow(UINibLoading& loading, const char* box, const char* capt
                  {"trailing", Form::kCaptionTrailing}},
                 {"H:|[box(boxWidth)]-(space)-[caption]-(trailing)-|", "V:[box(boxWidth)]",
                  "V:|[caption]|", "H:|[region]-(trailing)-|", "V:|[region]|"});
-    QVNibCentre(*made.row, made.box, NSLayoutAttribute::CenterY);
+    QVNibPin(*made.row, made.box, NSLayoutAttribute::CenterY);
     return made;
 }
 
@@ -134,7 +134,7 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
             *region, {{"radio", radio}, {"label", label}},
             {{"radioWidth", Form::kRadioWidth}, {"space", Form::kRadioSpace}},
             {"H:|[radio(radioWidth)]-(space)-[label]|", "V:[radio(radioWidth)]", "V:|[label]|"});
-        QVNibCentre(*region, radio, NSLayoutAttribute::CenterY);
+        QVNibPin(*region, radio, NSLayoutAttribute::CenterY);
         view->genderRegions.push_back(
             {label, QVNibConstraint(*region, region, NSLayoutAttribute::Width, nullptr,
                                     NSLayoutAttribute::NotAnAttribute, 0)});
@@ -155,8 +155,9 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
         QVNibConstraint(*genderRow, part, NSLayoutAttribute::Top, genderRow, NSLayoutAttribute::Top,
                         12);
     }
-    QVNibConstraint(*genderRow, genderIcon, NSLayoutAttribute::CenterY, genderRow,
-                    NSLayoutAttribute::Bottom, -20);
+    // Level with the captions it stands for.
+    QVNibConstraint(*genderRow, genderIcon, NSLayoutAttribute::CenterY, femaleRegion,
+                    NSLayoutAttribute::CenterY, 0);
 
     auto postcodeRow = named<UIView>(loading, "postcodeRowView");
     postcodeRow->setClipsToBounds(true);
@@ -175,7 +176,7 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
     auto moreTerms = icon(loading, "moreTermsAndConditionsImageView");
     moreTerms->setImage(UIImage::imageNamed("ic_disclosure_right"));
     QVNibLayout(*terms.row, {{"more", moreTerms}}, {}, {"H:[more(24)]-(4)-|", "V:[more(24)]"});
-    QVNibCentre(*terms.row, moreTerms, NSLayoutAttribute::CenterY);
+    QVNibPin(*terms.row, moreTerms, NSLayoutAttribute::CenterY);
     auto newsletter =
         checkboxRow(loading, "newsletterImageView", "newsletterLabel", "newsletterTouchRegion");
     auto share = checkboxRow(loading, "shareInformationImageView", "shareInformationLabel",

@@ -16,14 +16,6 @@ std::shared_ptr<UIButton> makeButton(UINibLoading& loading, const char* identifi
     return button;
 }
 
-// `view`'s top edge `offset` below `anchor`'s, so the buttons follow the field.
-void alignTop(UIView& container, const std::shared_ptr<UIView>& view,
-              const std::shared_ptr<UIView>& anchor, CGFloat offset) {
-    container.addConstraint(NSLayoutConstraint::constraintWithItem(
-        view, NSLayoutAttribute::Top, NSLayoutRelation::Equal, anchor, NSLayoutAttribute::Top, 1,
-        offset));
-}
-
 }  // namespace
 
 std::vector<std::shared_ptr<NSObject>> QVSearchViewControllerNib(UINibLoading& loading) {
@@ -46,14 +38,14 @@ std::vector<std::shared_ptr<NSObject>> QVSearchViewControllerNib(UINibLoading& l
     QVNibLayout(
         *content, {{"header", header}, {"divider", divider}, {"table", table}}, {},
         {"H:|[header]|", "H:|[divider]|", "H:|[table]|", "V:|[header(80)][divider(1)][table]|"});
-    const std::map<std::string, std::shared_ptr<UIView>> headerViews = {
-        {"field", field}, {"clear", clear}, {"close", close}};
+    const QVNibViews headerViews = {{"field", field}, {"clear", clear}, {"close", close}};
     QVNibLayout(*header, headerViews, {{"indent", QVStyleHelper::dashboardTitlesIndent()}},
                 {"H:|-(indent)-[field]-(100)-|", "H:[clear(44)]-(52)-|", "H:[close(44)]-(8)-|",
                  "V:[field(40)]", "V:[clear(44)]", "V:[close(44)]"});
     const auto fieldTop = QVNibConstraint(*header, "V:|-(28)-[field]", headerViews);
-    alignTop(*header, clear, field, -2);
-    alignTop(*header, close, field, -2);
+    // The buttons follow the field.
+    QVNibConstraint(*header, clear, NSLayoutAttribute::Top, field, NSLayoutAttribute::Top, -2);
+    QVNibConstraint(*header, close, NSLayoutAttribute::Top, field, NSLayoutAttribute::Top, -2);
     if (const auto owner = loading.owner<QVSearchViewController>()) {
         owner->headerView = header;
         owner->searchTextField = field;

@@ -36,7 +36,7 @@ std::vector<std::shared_ptr<NSObject>> QVSettingsViewControllerNib(UINibLoading&
                  "H:|-(indent)-[name]-(indent)-|", "H:|[table]|",
                  "H:|-(indent)-[version]-(indent)-|", "V:|-(44)-[image(84)]-(14)-[name(30)]",
                  "V:|-(182)-[table]-(56)-|", "V:[version(40)]-(16)-|"});
-    QVNibCentre(*root, image, NSLayoutAttribute::CenterX);
+    QVNibPin(*root, image, NSLayoutAttribute::CenterX);
     if (const auto owner = loading.owner<QVSettingsViewController>()) {
         owner->closeButton = close;
         owner->userImageView = image;

@@ -22,15 +22,6 @@ constexpr CGFloat kHeaderHeight = 64;
 constexpr CGFloat kButtonSide = 44;
 constexpr CGFloat kSheetButtonHeight = 50;
 
-std::shared_ptr<NSLayoutConstraint> relate(const std::shared_ptr<UIView>& view,
-                                           NSLayoutAttribute attribute,
-                                           const std::shared_ptr<UIView>& other, CGFloat constant,
-                                           NSLayoutRelation relation = NSLayoutRelation::Equal) {
-    return NSLayoutConstraint::constraintWithItem(
-        view, attribute, relation, other, other ? attribute : NSLayoutAttribute::NotAnAttribute, 1,
-        constant);
-}
-
 std::shared_ptr<UIButton> iconButton(UINibLoading& loading, const char* identifier,
                                      const char* image) {
     auto button = loading.make<UIButton>();
@@ -61,10 +52,11 @@ SheetText makeSheetText(UINibLoading& loading) {
     text.fade->setImage(UIImage::imageNamed("img_text_fade"));
     text.fade->contentMode = UIViewContentMode::ScaleToFill;
     text.fade->setHidden(true);
-    text.height = relate(text.scroll, NSLayoutAttribute::Height, nullptr, 0);
+    text.height = QVNibSize(text.scroll, NSLayoutAttribute::Height, 0);
     text.height->setPriority(750);
-    text.ceiling = relate(text.scroll, NSLayoutAttribute::Height, nullptr, 200,
-                          NSLayoutRelation::LessThanOrEqual);
+    text.ceiling =
+        QVNibRelation(text.scroll, NSLayoutAttribute::Height, nullptr,
+                      NSLayoutAttribute::NotAnAttribute, 200, NSLayoutRelation::LessThanOrEqual);
     text.scroll->addConstraints({text.height, text.ceiling});
     return text;
 }
@@ -122,22 +114,27 @@ std::vector<std::shared_ptr<NSObject>> QVShowViewControllerNib(UINibLoading& loa
                 {"H:|[white]|", "V:|[white]|", "H:|[blocking]|", "V:|[blocking]|"});
     QVNibLayout(*root, {{"refreshing", refreshing}, {"list", list}}, {},
                 {"H:|[refreshing]|", "H:|[list]|", "V:[list]|"});
-    const auto refreshTop = relate(refreshing, NSLayoutAttribute::Top, root, 0);
-    const auto refreshHeight = relate(refreshing, NSLayoutAttribute::Height, nullptr, 0);
-    const auto listTop = relate(list, NSLayoutAttribute::Top, root, 0);
+    const auto refreshTop =
+        QVNibRelation(refreshing, NSLayoutAttribute::Top, root, NSLayoutAttribute::Top, 0);
+    const auto refreshHeight = QVNibSize(refreshing, NSLayoutAttribute::Height, 0);
+    const auto listTop =
+        QVNibRelation(list, NSLayoutAttribute::Top, root, NSLayoutAttribute::Top, 0);
     root->addConstraints({refreshTop, listTop});
     refreshing->addConstraint(refreshHeight);
     root->addSubview(overlay);
     overlay->translatesAutoresizingMaskIntoConstraints = false;
-    const auto overlayLeading = relate(overlay, NSLayoutAttribute::Leading, root, 0);
-    const auto overlayTop = relate(overlay, NSLayoutAttribute::Top, root, 0);
-    const auto overlayWidth = relate(overlay, NSLayoutAttribute::Width, nullptr, 0);
-    const auto overlayHeight = relate(overlay, NSLayoutAttribute::Height, nullptr, 0);
+    const auto overlayLeading =
+        QVNibRelation(overlay, NSLayoutAttribute::Leading, root, NSLayoutAttribute::Leading, 0);
+    const auto overlayTop =
+        QVNibRelation(overlay, NSLayoutAttribute::Top, root, NSLayoutAttribute::Top, 0);
+    const auto overlayWidth = QVNibSize(overlay, NSLayoutAttribute::Width, 0);
+    const auto overlayHeight = QVNibSize(overlay, NSLayoutAttribute::Height, 0);
     root->addConstraints({overlayLeading, overlayTop});
     overlay->addConstraints({overlayWidth, overlayHeight});
     QVNibLayout(*root, {{"header", header}}, {{"height", kHeaderHeight}},
                 {"H:|[header]|", "V:[header(height)]"});
-    const auto headerTop = relate(header, NSLayoutAttribute::Top, root, 0);
+    const auto headerTop =
+        QVNibRelation(header, NSLayoutAttribute::Top, root, NSLayoutAttribute::Top, 0);
     root->addConstraint(headerTop);
     QVNibLayout(*header, {{"title", title}, {"divider", divider}, {"back", back}, {"more", more}},
                 {{"side", kButtonSide}},
@@ -146,7 +143,8 @@ std::vector<std::shared_ptr<NSObject>> QVShowViewControllerNib(UINibLoading& loa
                  "V:[more(side)]-(6)-|"});
     QVNibLayout(*header, {{"close", close}}, {{"side", kButtonSide}},
                 {"H:[close(side)]", "V:[close(side)]-(6)-|"});
-    const auto closeTrailing = relate(header, NSLayoutAttribute::Trailing, close, 13);
+    const auto closeTrailing =
+        QVNibRelation(header, NSLayoutAttribute::Trailing, close, NSLayoutAttribute::Trailing, 13);
     // The close button hangs from the trailing edge and the information button from it: just
     // below required, the pair's link moves the information button only.
     const auto moreBeforeClose = NSLayoutConstraint::constraintWithItem(
@@ -192,14 +190,19 @@ std::vector<std::shared_ptr<NSObject>> QVEpisodeMoreInfoViewControllerNib(UINibL
     title->numberOfLines = 2;
     auto airDate = loading.make<UILabel>();
     airDate->numberOfLines = 2;
+    // Its two lines are measured unwrapped: the column follows the text, not the other way.
+    airDate->preferredMaxLayoutWidth = width;
     auto duration = loading.make<UILabel>();
     auto remaining = loading.make<UILabel>();
+    for (const auto& stretching : {duration, remaining}) {
+        stretching->setContentHuggingPriority(UILayoutPriorityDefaultLow,
+                                              UILayoutConstraintAxis::Horizontal);
+    }
     auto topDivider = loading.make<UIView>();
     auto divider = loading.make<UIView>();
     auto text = makeSheetText(loading);
     auto play = sheetButton(loading, "playNowButton");
     auto cancel = sheetButton(loading, "cancelButton");
-    const CGFloat column = (width - 16 - 8 - 8 - 16) / 3;
     QVNibLayout(
         *root,
         {{"tile", tile},
@@ -213,22 +216,19 @@ std::vector<std::shared_ptr<NSObject>> QVEpisodeMoreInfoViewControllerNib(UINibL
          {"divider", divider},
          {"play", play},
          {"cancel", cancel}},
-        // The three facts share the width in equal columns, each placed from the leading edge
-        // so that one layout pass places them.
-        {{"button", kSheetButtonHeight},
-         {"column", column},
-         {"durationX", 16 + column + 8},
-         {"remainingX", 16 + 2 * (column + 8)}},
+        // The air date takes the width its lines need; the other two facts share the rest.
+        {{"button", kSheetButtonHeight}},
         {"H:|-(16)-[tile(160)]-(12)-[show]-(16)-|", "H:[tile]-(12)-[title]-(16)-|",
-         "H:|-(16)-[air(column)]", "H:|-(durationX)-[duration(column)]",
-         "H:|-(remainingX)-[remaining(column)]",
+         "H:|-(16)-[air]-(8)-[duration(==remaining)]-(8)-[remaining]-(16)-|",
          "V:|-(16)-[tile(90)]-(12)-[air(36)]-(8)-[top(1)]-(10)-[scroll]",
          "V:|-(18)-[show(18)]-(4)-[title(44)]", "V:[duration(36)]", "V:[remaining(36)]",
          "H:|[top]|", "H:|-(16)-[scroll]-(16)-|", "H:|[divider]|", "H:|[play]|", "H:|[cancel]|"});
-    root->addConstraints({relate(duration, NSLayoutAttribute::Top, airDate, 0),
-                          relate(remaining, NSLayoutAttribute::Top, airDate, 0)});
+    root->addConstraints(
+        {QVNibRelation(duration, NSLayoutAttribute::Top, airDate, NSLayoutAttribute::Top, 0),
+         QVNibRelation(remaining, NSLayoutAttribute::Top, airDate, NSLayoutAttribute::Top, 0)});
     addButtonsAtFoot(*root, text, divider, play, cancel);
-    const auto synopsisBottom = relate(text.scroll, NSLayoutAttribute::Bottom, text.label, 0);
+    const auto synopsisBottom = QVNibRelation(text.scroll, NSLayoutAttribute::Bottom, text.label,
+                                              NSLayoutAttribute::Bottom, 0);
     text.scroll->addConstraint(synopsisBottom);
     if (const auto owner = loading.owner<QVEpisodeMoreInfoViewController>()) {
         owner->episodeView = tile;

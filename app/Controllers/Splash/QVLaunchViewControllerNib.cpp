@@ -23,26 +23,6 @@ constexpr CGFloat kTryAgainBelowLogo = 58;
 constexpr CGFloat kTryAgainHeight = 80;
 constexpr CGFloat kTryAgainIndent = 24;
 
-// `view`'s `attribute` against the container's same attribute, or a fixed size when no
-// container is given.
-std::shared_ptr<NSLayoutConstraint> pin(UIView& container, const std::shared_ptr<UIView>& view,
-                                        NSLayoutAttribute attribute, CGFloat constant,
-                                        bool fixedSize = false) {
-    auto constraint = fixedSize ? NSLayoutConstraint::constraintWithItem(
-                                      view, attribute, NSLayoutRelation::Equal, nullptr,
-                                      NSLayoutAttribute::NotAnAttribute, 1, constant)
-                                : NSLayoutConstraint::constraintWithItem(
-                                      view, attribute, NSLayoutRelation::Equal,
-                                      container.sharedAs<UIView>(), attribute, 1, constant);
-    container.addConstraint(constraint);
-    return constraint;
-}
-
-std::shared_ptr<NSLayoutConstraint> size(UIView& container, const std::shared_ptr<UIView>& view,
-                                         NSLayoutAttribute attribute, CGFloat constant) {
-    return pin(container, view, attribute, constant, true);
-}
-
 std::shared_ptr<UIImageView> logoView(UINibLoading& loading, const char* identifier) {
     auto logo = loading.make<UIImageView>(UIImage::imageNamed("img_logo"));
     logo->contentMode = UIViewContentMode::ScaleAspectFit;
@@ -87,35 +67,41 @@ std::vector<std::shared_ptr<NSObject>> QVLaunchViewControllerNib(UINibLoading& l
     QVNibLayout(*tryAgain, {{"label", tryAgainLabel}}, {}, {"H:|[label]|", "V:|[label]|"});
 
     using A = NSLayoutAttribute;
-    pin(*content, circle, A::CenterX, 0);
-    auto circleTop = pin(*content, circle, A::Top, 0);
-    auto circleWidth = size(*content, circle, A::Width, kCircleDiameter);
-    auto circleHeight = size(*content, circle, A::Height, kCircleDiameter);
+    QVNibPin(*content, circle, A::CenterX, 0);
+    auto circleTop = QVNibPin(*content, circle, A::Top, 0);
+    auto circleWidth =
+        QVNibConstraint(*content, circle, A::Width, nullptr, A::NotAnAttribute, kCircleDiameter);
+    auto circleHeight =
+        QVNibConstraint(*content, circle, A::Height, nullptr, A::NotAnAttribute, kCircleDiameter);
 
-    pin(*content, frames, A::CenterX, 0);
-    pin(*content, frames, A::CenterY, 0);
-    size(*content, frames, A::Width, logoWidth);
-    size(*content, frames, A::Height, logoHeight);
+    QVNibPin(*content, frames, A::CenterX, 0);
+    QVNibPin(*content, frames, A::CenterY, 0);
+    QVNibConstraint(*content, frames, A::Width, nullptr, A::NotAnAttribute, logoWidth);
+    QVNibConstraint(*content, frames, A::Height, nullptr, A::NotAnAttribute, logoHeight);
 
-    auto logoX = pin(*content, logo, A::CenterX, 0);
-    auto logoY = pin(*content, logo, A::CenterY, 0);
-    auto logoWidthConstraint = size(*content, logo, A::Width, logoWidth);
-    auto logoHeightConstraint = size(*content, logo, A::Height, logoHeight);
+    auto logoX = QVNibPin(*content, logo, A::CenterX, 0);
+    auto logoY = QVNibPin(*content, logo, A::CenterY, 0);
+    auto logoWidthConstraint =
+        QVNibConstraint(*content, logo, A::Width, nullptr, A::NotAnAttribute, logoWidth);
+    auto logoHeightConstraint =
+        QVNibConstraint(*content, logo, A::Height, nullptr, A::NotAnAttribute, logoHeight);
 
-    auto markerLeading = pin(*content, marker, A::Leading, 0);
-    pin(*content, marker, A::Top, kHeaderLogoTop);
-    auto markerWidth = size(*content, marker, A::Width, kHeaderLogoWidth);
-    auto markerHeight = size(*content, marker, A::Height, kHeaderLogoHeight);
+    auto markerLeading = QVNibPin(*content, marker, A::Leading, 0);
+    QVNibPin(*content, marker, A::Top, kHeaderLogoTop);
+    auto markerWidth =
+        QVNibConstraint(*content, marker, A::Width, nullptr, A::NotAnAttribute, kHeaderLogoWidth);
+    auto markerHeight =
+        QVNibConstraint(*content, marker, A::Height, nullptr, A::NotAnAttribute, kHeaderLogoHeight);
 
-    pin(*content, pulse, A::CenterX, 0);
-    pin(*content, pulse, A::CenterY, logoHeight * 0.5 + kPulseBelowLogo);
-    size(*content, pulse, A::Width, kPulseSize);
-    size(*content, pulse, A::Height, kPulseSize);
+    QVNibPin(*content, pulse, A::CenterX, 0);
+    QVNibPin(*content, pulse, A::CenterY, logoHeight * 0.5 + kPulseBelowLogo);
+    QVNibConstraint(*content, pulse, A::Width, nullptr, A::NotAnAttribute, kPulseSize);
+    QVNibConstraint(*content, pulse, A::Height, nullptr, A::NotAnAttribute, kPulseSize);
 
-    pin(*content, tryAgain, A::Leading, kTryAgainIndent);
-    pin(*content, tryAgain, A::Trailing, -kTryAgainIndent);
-    pin(*content, tryAgain, A::CenterY, logoHeight * 0.5 + kTryAgainBelowLogo);
-    size(*content, tryAgain, A::Height, kTryAgainHeight);
+    QVNibPin(*content, tryAgain, A::Leading, kTryAgainIndent);
+    QVNibPin(*content, tryAgain, A::Trailing, -kTryAgainIndent);
+    QVNibPin(*content, tryAgain, A::CenterY, logoHeight * 0.5 + kTryAgainBelowLogo);
+    QVNibConstraint(*content, tryAgain, A::Height, nullptr, A::NotAnAttribute, kTryAgainHeight);
 
     if (const auto owner = loading.owner<QVLaunchViewController>()) {
         owner->circleView = circle;

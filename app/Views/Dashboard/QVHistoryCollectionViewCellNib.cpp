@@ -32,11 +32,6 @@ std::vector<std::shared_ptr<NSObject>> QVHistoryCollectionViewCellNib(UINibLoadi
     remove->accessibilityIdentifier = "historyCell.delete";
     remove->setImage(UIImage::imageNamed("ic_close"), UIControlStateNormal);
     auto& content = *cell->contentView();
-    // Back to front.
-    for (const auto& view : std::initializer_list<std::shared_ptr<UIView>>{
-             image, overlay, progressBackground, play, remove}) {
-        content.addSubview(view);
-    }
     QVNibLayout(content,
                 {{"image", image},
                  {"overlay", overlay},
@@ -47,8 +42,13 @@ std::vector<std::shared_ptr<NSObject>> QVHistoryCollectionViewCellNib(UINibLoadi
                 {"H:|[image]|", "V:|[image]|", "H:|[overlay]|", "V:|[overlay(46)]",
                  "H:|[progress]|", "V:[progress(4)]|", "H:[play(44)]", "V:[play(44)]",
                  "H:[delete(36)]-(2)-|", "V:|-(2)-[delete(36)]"});
-    QVNibCentre(content, play, NSLayoutAttribute::CenterX);
-    QVNibCentre(content, play, NSLayoutAttribute::CenterY, -16);
+    QVNibPin(content, play, NSLayoutAttribute::CenterX);
+    // Centred on the picture as far as the titles above it allow.
+    QVNibConstraint(content, play, NSLayoutAttribute::CenterY, cell->contentView(),
+                    NSLayoutAttribute::CenterY, -16, UILayoutPriorityDefaultHigh);
+    content.addConstraint(NSLayoutConstraint::constraintWithItem(
+        play, NSLayoutAttribute::Top, NSLayoutRelation::GreaterThanOrEqual, overlay,
+        NSLayoutAttribute::Bottom, 1, 0));
     QVNibLayout(*overlay, {{"title", title}, {"episode", episode}}, {},
                 {"H:|-(10)-[title]-(44)-|", "H:|-(10)-[episode]-(44)-|",
                  "V:|-(5)-[title(18)]-(2)-[episode(18)]"});

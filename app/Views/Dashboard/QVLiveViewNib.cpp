@@ -13,8 +13,8 @@ std::vector<std::shared_ptr<NSObject>> QVLiveViewNib(UINibLoading& loading) {
     QVNibLayout(*content, {{"liveNow", liveNow}, {"title", title}}, {{"indent", 16}},
                 {"H:|-(indent)-[liveNow]-(indent)-|", "H:|-(indent)-[title]-(indent)-|",
                  "V:[liveNow(20)]", "V:[title(24)]"});
-    QVNibCentre(*content, liveNow, NSLayoutAttribute::CenterY, -12);
-    QVNibCentre(*content, title, NSLayoutAttribute::CenterY, 11);
+    QVNibPin(*content, liveNow, NSLayoutAttribute::CenterY, -12);
+    QVNibPin(*content, title, NSLayoutAttribute::CenterY, 11);
     if (const auto owner = loading.owner<QVLiveView>()) {
         owner->liveNowLabel = liveNow;
         owner->liveShowTitleLabel = title;

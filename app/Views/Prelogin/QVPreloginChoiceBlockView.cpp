@@ -1,46 +1,32 @@
 #include "app/Views/Prelogin/QVPreloginChoiceBlockView.h"
 
-namespace {
-
-std::shared_ptr<NSLayoutConstraint> space(const std::shared_ptr<UIView>& item, CGFloat constant) {
-    return NSLayoutConstraint::constraintWithItem(item, NSLayoutAttribute::Top,
-                                                  NSLayoutRelation::Equal, nullptr,
-                                                  NSLayoutAttribute::NotAnAttribute, 1, constant);
-}
-
-}  // namespace
+#include "app/Views/QVNibLayout.h"
 
 void QVPreloginChoiceBlockView::stack(const std::shared_ptr<UIView>& part, CGFloat height,
                                       CGFloat spaceAbove) {
-    addSubview(part);
-    parts_.emplace_back(part, height);
-    spaces_.push_back(space(part, spaceAbove));
+    QVNibLayout(*this, {{"part", part}}, {{"side", sideMargin}, {"height", height}},
+                {"H:|-(side)-[part]-(side)-|", "V:[part(height)]"});
+    const auto above = lastPart_.lock();
+    spaces_.push_back(
+        QVNibConstraint(*this, part, NSLayoutAttribute::Top, above ? above : sharedAs<UIView>(),
+                        above ? NSLayoutAttribute::Bottom : NSLayoutAttribute::Top, spaceAbove));
+    heights_ += height;
+    lastPart_ = part;
 }
 
 void QVPreloginChoiceBlockView::finishStack(CGFloat bottomSpace) {
-    spaces_.push_back(space(nullptr, bottomSpace));
+    // The block's height is its superview's to give (from the intrinsic height): the space under
+    // the last part gives way when it gives another.
+    const auto self = sharedAs<UIView>();
+    spaces_.push_back(QVNibConstraint(*this, self, NSLayoutAttribute::Bottom, lastPart_.lock(),
+                                      NSLayoutAttribute::Bottom, bottomSpace,
+                                      UILayoutPriorityDefaultHigh));
 }
 
 CGSize QVPreloginChoiceBlockView::intrinsicContentSize() const {
-    CGFloat height = 0;
+    CGFloat height = heights_;
     for (const auto& constraint : spaces_) {
         height += constraint->constant();
     }
-    for (const auto& [part, partHeight] : parts_) {
-        height += partHeight;
-    }
     return {UIViewNoIntrinsicMetric, height};
-}
-
-void QVPreloginChoiceBlockView::layoutSubviews() {
-    UIView::layoutSubviews();
-    const CGFloat width = std::max<CGFloat>(0, bounds().size.width - 2 * sideMargin);
-    CGFloat y = 0;
-    for (std::size_t i = 0; i < parts_.size(); ++i) {
-        y += spaces_[i]->constant();
-        if (const auto part = parts_[i].first.lock()) {
-            part->setFrame(CGRectMake(sideMargin, y, width, parts_[i].second));
-        }
-        y += parts_[i].second;
-    }
 }

@@ -13,7 +13,8 @@ class QVPreloginChoiceBlockView : public UIView {
   public:
     using UIView::UIView;
 
-    // Adds `part`, `height` high, below the parts before it, after `space`.
+    // Adds `part`, `height` high, below the parts before it, after `space`. The side margin is
+    // read as each part is added.
     void stack(const std::shared_ptr<UIView>& part, CGFloat height, CGFloat space);
     // The space before each part, in order, then the space under the last.
     const std::vector<std::shared_ptr<NSLayoutConstraint>>& spaceConstraints() const {
@@ -24,9 +25,9 @@ class QVPreloginChoiceBlockView : public UIView {
     CGFloat sideMargin = 20;
 
     CGSize intrinsicContentSize() const override;
-    void layoutSubviews() override;
 
   private:
-    std::vector<std::pair<std::weak_ptr<UIView>, CGFloat>> parts_;
+    std::weak_ptr<UIView> lastPart_;
+    CGFloat heights_ = 0;
     std::vector<std::shared_ptr<NSLayoutConstraint>> spaces_;
 };

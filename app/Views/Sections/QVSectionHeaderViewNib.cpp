@@ -18,7 +18,7 @@ std::vector<std::shared_ptr<NSObject>> QVSectionHeaderViewNib(UINibLoading& load
         *header, {{"title", title}, {"container", container}}, {},
         {"V:[title(22)]-(12)-|", "H:[title]-(108)-|", "H:[container(92)]", "V:[container(46)]|"});
     QVNibLayout(*container, {{"cta", cta}}, {}, {"H:|[cta]|", "V:[cta(20)]"});
-    QVNibCentre(*container, cta, NSLayoutAttribute::CenterY, 2);
+    QVNibPin(*container, cta, NSLayoutAttribute::CenterY, 2);
     const auto self = header->sharedAs<UIView>();
     auto leading = NSLayoutConstraint::constraintWithItem(title, NSLayoutAttribute::Leading,
                                                           NSLayoutRelation::Equal, self,

@@ -21,7 +21,7 @@ std::vector<std::shared_ptr<NSObject>> QVSettingsTableViewCellNib(UINibLoading& 
                 {"H:|-(indent)-[label]-(60)-|", "H:[icon(24)]-(indent)-|",
                  "H:|-(indent)-[divider]-(indent)-|", "V:|-(16)-[label(24)]-(16)-|", "V:[icon(24)]",
                  "V:[divider(1)]|"});
-    QVNibCentre(content, icon, NSLayoutAttribute::CenterY);
+    QVNibPin(content, icon, NSLayoutAttribute::CenterY);
     cell->settingsLabel = label;
     cell->iconImageView = icon;
     cell->dividerView = divider;

@@ -45,8 +45,8 @@ std::shared_ptr<UIView> buildEpisodeView(UINibLoading& loading, bool pad) {
     // of the title that the artwork prints at its bottom left; each is tied to the tile's own
     // edges so one layout pass places it.
     if (pad) {
-        QVNibCentre(*content, button, NSLayoutAttribute::CenterX);
-        QVNibCentre(*content, button, NSLayoutAttribute::CenterY);
+        QVNibPin(*content, button, NSLayoutAttribute::CenterX);
+        QVNibPin(*content, button, NSLayoutAttribute::CenterY);
         QVNibLayout(*content, {{"progress", progress}}, {{"bar", kBarHeight}},
                     {"H:|[progress]|", "V:[progress(bar)]|"});
     } else {

@@ -22,15 +22,6 @@ std::shared_ptr<UICollectionView> makeStrip(UINibLoading& loading, const char* i
     return strip;
 }
 
-std::shared_ptr<NSLayoutConstraint> attribute(const std::shared_ptr<UIView>& view,
-                                              NSLayoutAttribute attribute,
-                                              const std::shared_ptr<UIView>& other,
-                                              CGFloat constant) {
-    return NSLayoutConstraint::constraintWithItem(
-        view, attribute, NSLayoutRelation::Equal, other,
-        other ? attribute : NSLayoutAttribute::NotAnAttribute, 1, constant);
-}
-
 }  // namespace
 
 std::vector<std::shared_ptr<NSObject>> QVShowEpisodesCollectionViewCellNib(UINibLoading& loading) {
@@ -78,13 +69,15 @@ std::vector<std::shared_ptr<NSObject>> QVAdCellNib(UINibLoading& loading) {
     container->setClipsToBounds(true);
     auto& content = *cell->contentView();
     content.addSubview(container);
-    const auto width = attribute(container, NSLayoutAttribute::Width, nullptr, 320);
-    const auto height = attribute(container, NSLayoutAttribute::Height, nullptr, 50);
-    const auto top = attribute(container, NSLayoutAttribute::Top, cell->contentView(), 0);
-    const auto bottom = attribute(container, NSLayoutAttribute::Bottom, cell->contentView(), 0);
+    const auto width = QVNibSize(container, NSLayoutAttribute::Width, 320);
+    const auto height = QVNibSize(container, NSLayoutAttribute::Height, 50);
+    const auto top = QVNibRelation(container, NSLayoutAttribute::Top, cell->contentView(),
+                                   NSLayoutAttribute::Top, 0);
+    const auto bottom = QVNibRelation(container, NSLayoutAttribute::Bottom, cell->contentView(),
+                                      NSLayoutAttribute::Bottom, 0);
     container->addConstraints({width, height});
     content.addConstraints({top, bottom});
-    QVNibCentre(content, container, NSLayoutAttribute::CenterX);
+    QVNibPin(content, container, NSLayoutAttribute::CenterX);
     cell->adContainerView = container;
     cell->adContainerViewWidthConstraint = width;
     cell->adContainerViewHeightConstraint = height;

@@ -15,15 +15,6 @@ namespace {
 
 constexpr CGFloat kPadTextsHeight = 16 + 4 + 44 + 4 + 16 + 12;
 
-std::shared_ptr<NSLayoutConstraint> sizeConstraint(const std::shared_ptr<UIView>& view,
-                                                   NSLayoutAttribute attribute, CGFloat constant) {
-    auto constraint =
-        NSLayoutConstraint::constraintWithItem(view, attribute, NSLayoutRelation::Equal, nullptr,
-                                               NSLayoutAttribute::NotAnAttribute, 1, constant);
-    view->addConstraint(constraint);
-    return constraint;
-}
-
 }  // namespace
 
 std::vector<std::shared_ptr<NSObject>> QVShowEpisodeCollectionViewCellNib(UINibLoading& loading) {
@@ -63,7 +54,7 @@ std::vector<std::shared_ptr<NSObject>> QVShowEpisodeCollectionViewCellNib(UINibL
             {{"indent", indent}},
             {"H:|-(indent)-[tile]-(12)-[texts]-(indent)-|", "V:|[texts]|", "H:[right(1)]|",
              "V:|[right]|", "H:|[divider]|", "V:[divider(1)]|"});
-        QVNibCentre(content, tile, NSLayoutAttribute::CenterY);
+        QVNibPin(content, tile, NSLayoutAttribute::CenterY);
     }
     // Each label is tied to the region's own edges (the title has room for its two lines), so
     // that one layout pass places them all.
@@ -73,9 +64,11 @@ std::vector<std::shared_ptr<NSObject>> QVShowEpisodeCollectionViewCellNib(UINibL
                 {"H:|[show]|", "H:|[title]|", "H:|[date]|", "V:|-(showTop)-[show(16)]",
                  "V:|-(titleTop)-[title]", "V:[date(16)]-(dateBottom)-|"});
     cell->episodeImageContainerWidthConstraint =
-        sizeConstraint(tile, NSLayoutAttribute::Width, imageSize.width);
+        QVNibConstraint(*tile, tile, NSLayoutAttribute::Width, nullptr,
+                        NSLayoutAttribute::NotAnAttribute, imageSize.width);
     cell->episodeImageContainerHeightConstraint =
-        sizeConstraint(tile, NSLayoutAttribute::Height, imageSize.height);
+        QVNibConstraint(*tile, tile, NSLayoutAttribute::Height, nullptr,
+                        NSLayoutAttribute::NotAnAttribute, imageSize.height);
     cell->episodeView = tile;
     cell->moreInformationTouchRegion = texts;
     cell->showTitleLabel = show;

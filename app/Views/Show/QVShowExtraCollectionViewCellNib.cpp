@@ -36,8 +36,8 @@ std::vector<std::shared_ptr<NSObject>> QVShowExtraCollectionViewCellNib(UINibLoa
                 {{"overlay", overlay}, {"play", play}, {"band", band}, {"progress", progress}}, {},
                 {"H:|[overlay]|", "V:|[overlay]|", "H:[play(44)]", "V:[play(44)]", "H:|[band]|",
                  "V:[band(24)][progress(4)]|", "H:|[progress]|"});
-    QVNibCentre(*image, play, NSLayoutAttribute::CenterX);
-    QVNibCentre(*image, play, NSLayoutAttribute::CenterY);
+    QVNibPin(*image, play, NSLayoutAttribute::CenterX);
+    QVNibPin(*image, play, NSLayoutAttribute::CenterY);
     QVNibLayout(*band, {{"show", show}}, {}, {"H:|-(8)-[show]-(8)-|", "V:|-(3)-[show]-(3)-|"});
     QVNibLayout(*progress, {{"inner", inner}}, {}, {"H:|[inner]", "V:|[inner]|"});
     const auto trailing = NSLayoutConstraint::constraintWithItem(

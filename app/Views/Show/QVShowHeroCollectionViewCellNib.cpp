@@ -17,13 +17,6 @@ namespace {
 
 constexpr CGFloat kPlayStripHeight = 60;
 
-std::shared_ptr<NSLayoutConstraint> pin(const std::shared_ptr<UIView>& first,
-                                        NSLayoutAttribute attribute,
-                                        const std::shared_ptr<UIView>& second, CGFloat constant) {
-    return NSLayoutConstraint::constraintWithItem(first, attribute, NSLayoutRelation::Equal, second,
-                                                  attribute, 1, constant);
-}
-
 }  // namespace
 
 std::vector<std::shared_ptr<NSObject>> QVShowHeroCollectionViewCellNib(UINibLoading& loading) {
@@ -80,22 +73,28 @@ std::vector<std::shared_ptr<NSObject>> QVShowHeroCollectionViewCellNib(UINibLoad
     QVNibLayout(*panel, {{"name", name}, {"scroll", scroll}, {"shader", shader}},
                 {{"room", QVShowHeroCollectionViewCell::kPanelNameRoom}},
                 {"V:|-(12)-[name(30)]", "V:|-(room)-[scroll]", "V:[shader(40)]", "H:|[shader]|"});
-    const auto leading = pin(name, NSLayoutAttribute::Leading, panel, 0);
-    const auto trailing = pin(panel, NSLayoutAttribute::Trailing, name, 0);
+    const auto leading =
+        QVNibRelation(name, NSLayoutAttribute::Leading, panel, NSLayoutAttribute::Leading, 0);
+    const auto trailing =
+        QVNibRelation(panel, NSLayoutAttribute::Trailing, name, NSLayoutAttribute::Trailing, 0);
     const auto scrollHeight = NSLayoutConstraint::constraintWithItem(
         scroll, NSLayoutAttribute::Height, NSLayoutRelation::Equal, nullptr,
         NSLayoutAttribute::NotAnAttribute, 1, 0);
-    const auto scrollBottom = pin(panel, NSLayoutAttribute::Bottom, scroll, 0);
+    const auto scrollBottom =
+        QVNibRelation(panel, NSLayoutAttribute::Bottom, scroll, NSLayoutAttribute::Bottom, 0);
     const auto panelHeight = NSLayoutConstraint::constraintWithItem(
         panel, NSLayoutAttribute::Height, NSLayoutRelation::Equal, nullptr,
         NSLayoutAttribute::NotAnAttribute, 1, QVShowHeroCollectionViewCell::kPanelNameRoom);
-    panel->addConstraints({leading, trailing, scrollHeight, scrollBottom, panelHeight,
-                           pin(scroll, NSLayoutAttribute::Leading, name, 0),
-                           pin(scroll, NSLayoutAttribute::Trailing, name, 0),
-                           pin(shader, NSLayoutAttribute::Bottom, scroll, 0)});
+    panel->addConstraints(
+        {leading, trailing, scrollHeight, scrollBottom, panelHeight,
+         QVNibRelation(scroll, NSLayoutAttribute::Leading, name, NSLayoutAttribute::Leading, 0),
+         QVNibRelation(scroll, NSLayoutAttribute::Trailing, name, NSLayoutAttribute::Trailing, 0),
+         QVNibRelation(shader, NSLayoutAttribute::Bottom, scroll, NSLayoutAttribute::Bottom, 0)});
     const CGFloat indent = QVStyleHelper::showTitlesIndent();
-    playStrip->addConstraints({pin(play, NSLayoutAttribute::Leading, playStrip, indent),
-                               pin(playStrip, NSLayoutAttribute::Trailing, play, indent)});
+    playStrip->addConstraints({QVNibRelation(play, NSLayoutAttribute::Leading, playStrip,
+                                             NSLayoutAttribute::Leading, indent),
+                               QVNibRelation(playStrip, NSLayoutAttribute::Trailing, play,
+                                             NSLayoutAttribute::Trailing, indent)});
     cell->imageView = image;
     cell->showDetailsContainer = panel;
     cell->showNameLabel = name;

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIView.h"
+#include "tests/platform/foundation/LogCapture.h"
 
 namespace {
 
@@ -238,4 +241,116 @@ TEST_F(NSLayoutConstraintTest, ActivationInstallsOnTheCommonAncestorAndRemovalUn
     view->removeFromSuperview();
     EXPECT_FALSE(constraints[0]->isActive());
     EXPECT_TRUE(superview->constraints().empty());
+}
+
+namespace {
+
+// Vertical layouts of three siblings in a 320 x 480 view, each view's top and height as the
+// solver must give them.
+struct SolverCase {
+    const char* name;
+    std::vector<const char*> formats;
+    std::map<std::string, std::pair<CGFloat, CGFloat>> expected;
+};
+
+const std::vector<SolverCase> solverCases = {
+    {"a flexible member before a fixed tail",
+     {"V:|[a][b(1)]|"},
+     {{"a", {0, 479}}, {"b", {479, 1}}}},
+    {"a chain anchored at the bottom", {"V:[a(10)][b(20)]|"}, {{"a", {450, 10}}, {"b", {460, 20}}}},
+    {"a chain from the top",
+     {"V:|-(4)-[a(10)][b(20)]-(2)-[c(10)]"},
+     {{"a", {4, 10}}, {"b", {14, 20}}, {"c", {36, 10}}}},
+    {"a flexible member between fixed ends",
+     {"V:|-(10)-[a(50)]-[b]-[c(50)]-(10)-|"},
+     {{"a", {10, 50}}, {"b", {68, 344}}, {"c", {420, 50}}}},
+    {"a chain hung from its middle",
+     {"V:[a(10)][b(20)][c(30)]", "V:|-(100)-[b]"},
+     {{"a", {90, 10}}, {"b", {100, 20}}, {"c", {120, 30}}}},
+    {"inequalities and the priorities of what they bound",
+     {"V:|-(>=100)-[a(50)]-(>=300)-|", "V:|-(200@500)-[a]", "V:[a]-(0@250)-|"},
+     {{"a", {130, 50}}}},
+    {"optional sizes give way in order of priority",
+     {"V:|[a(100@250)]", "V:[a(200@750)]", "V:[a(<=150)]"},
+     {{"a", {0, 150}}}},
+    {"an optional spacing gives way to required ones",
+     {"V:|[a(100)]-(20@999)-[b(100)]-(0)-|"},
+     {{"a", {0, 100}}, {"b", {380, 100}}}},
+};
+
+}  // namespace
+
+TEST(ConstraintSolverTest, LayoutsDoNotDependOnTheOrderOfViewsOrConstraints) {
+    for (const SolverCase& c : solverCases) {
+        std::vector<std::string> order;
+        for (const auto& [name, frame] : c.expected) {
+            order.push_back(name);
+        }
+        do {
+            for (const bool reversed : {false, true}) {
+                const auto superview = std::make_shared<UIView>(CGRectMake(0, 0, 320, 480));
+                std::map<std::string, std::shared_ptr<UIView>> views;
+                for (const auto& name : order) {
+                    views[name] = std::make_shared<UIView>();
+                    views[name]->translatesAutoresizingMaskIntoConstraints = false;
+                    superview->addSubview(views[name]);
+                }
+                std::vector<std::shared_ptr<NSLayoutConstraint>> constraints;
+                for (const char* format : c.formats) {
+                    const auto some = NSLayoutConstraint::constraintsWithVisualFormat(
+                        format, NSLayoutFormatOptionsNone, {}, views);
+                    ASSERT_FALSE(some.empty()) << format;
+                    constraints.insert(constraints.end(), some.begin(), some.end());
+                }
+                if (reversed) {
+                    std::reverse(constraints.begin(), constraints.end());
+                }
+                superview->addConstraints(constraints);
+                superview->layoutIfNeeded();
+                for (const auto& [name, frame] : c.expected) {
+                    const CGRect placed = views[name]->frame();
+                    EXPECT_NEAR(frame.first, placed.origin.y, 1e-6) << c.name << ": " << name;
+                    EXPECT_NEAR(frame.second, placed.size.height, 1e-6) << c.name << ": " << name;
+                }
+            }
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+}
+
+TEST_F(NSLayoutConstraintTest, ContentGivesWayToEdgesAboveItsHuggingPriority) {
+    const auto label = std::make_shared<UILabel>();
+    label->translatesAutoresizingMaskIntoConstraints = false;
+    label->setFont(UIFont::systemFontOfSize(10));
+    label->setText("Short");
+    label->setContentHuggingPriority(UILayoutPriorityDefaultLow, UILayoutConstraintAxis::Vertical);
+    superview->addSubview(label);
+    superview->addConstraints(NSLayoutConstraint::constraintsWithVisualFormat(
+        "H:|[label]", NSLayoutFormatOptionsNone, {}, {{"label", label}}));
+    superview->addConstraints(NSLayoutConstraint::constraintsWithVisualFormat(
+        "V:|[label]-(80@749)-|", NSLayoutFormatOptionsNone, {}, {{"label", label}}));
+    superview->layoutIfNeeded();
+    EXPECT_EQ(400, label->frame().size.height);
+    EXPECT_EQ(label->sizeThatFits(CGSizeZero).width, label->frame().size.width);
+}
+
+TEST_F(NSLayoutConstraintTest, AConflictIsLoggedOnceNamingBothAndTheLaterGivesWay) {
+    lumora::test::LogCapture log;
+    superview->addConstraints(format("H:|[view]"));
+    superview->addConstraints(format("V:|[view(10)]"));
+    auto wide = format("H:[view(100)]");
+    wide[0]->identifier = "wide";
+    auto narrow = format("H:[view(50)]");
+    narrow[0]->identifier = "narrow";
+    view->addConstraints(wide);
+    view->addConstraints(narrow);
+    superview->layoutIfNeeded();
+    EXPECT_EQ(100, view->frame().size.width);
+    const std::string logged = log.text();
+    EXPECT_THAT(logged, testing::HasSubstr("(wide)"));
+    EXPECT_THAT(logged, testing::HasSubstr("breaking UIView.width == 50 (narrow)"));
+
+    superview->setNeedsLayout();
+    superview->layoutIfNeeded();
+    EXPECT_EQ(logged, log.text());
+    EXPECT_EQ(100, view->frame().size.width);
 }

@@ -155,6 +155,23 @@ TEST_F(UIViewControllerTest, ADismissalAskedForDuringThePresentationWaitsForItsE
     EXPECT_EQ(nullptr, presenter->presentedViewController());
 }
 
+TEST_F(UIViewControllerTest, ADismissalCompletesAfterItsTransitionSoItsCompletionMayPresent) {
+    const auto presenter = controller("A");
+    const auto window = show(presenter);
+    presenter->presentViewController(controller("B"), false, nullptr);
+    advance(0);
+    const auto next = controller("C");
+    presenter->dismissViewControllerAnimated(true, [&] {
+        log.push_back("dismissed");
+        presenter->presentViewController(next, false, noting("presented"));
+    });
+    advance(0.3);
+    EXPECT_EQ(next, presenter->presentedViewController());
+    advance(0);
+    EXPECT_EQ("presented", log.back());
+    EXPECT_EQ(window.get(), next->view()->superview());
+}
+
 TEST_F(UIViewControllerTest, PushAndPopSwapTheTopScreen) {
     const auto root = controller("R");
     const auto navigation = std::make_shared<UINavigationController>(root);
