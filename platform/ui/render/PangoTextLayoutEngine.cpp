@@ -6,3 +6,9 @@ CGSize PangoTextLayoutEngine::sizeThatFits(const NSAttributedString& text, CGSiz
                                            const TextLayoutOptions& options) const {
     return TextLayoutCache::shared().measuredLayout(text, constraint, options)->size();
 }
+
+std::optional<std::size_t> PangoTextLayoutEngine::characterIndexAtPoint(
+    const NSAttributedString& text, CGSize constraint, const TextLayoutOptions& options,
+    CGPoint point) const {
+    return TextLayoutCache::shared().measuredLayout(text, constraint, options)->indexAtPoint(point);
+}

@@ -7,4 +7,8 @@ class PangoTextLayoutEngine final : public TextLayoutEngine {
   public:
     CGSize sizeThatFits(const NSAttributedString& text, CGSize constraint,
                         const TextLayoutOptions& options) const override;
+    std::optional<std::size_t> characterIndexAtPoint(const NSAttributedString& text,
+                                                     CGSize constraint,
+                                                     const TextLayoutOptions& options,
+                                                     CGPoint point) const override;
 };

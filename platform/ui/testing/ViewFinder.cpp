@@ -3,6 +3,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIWebDocumentView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/testing/ViewVisibility.h"
 
@@ -68,6 +69,9 @@ std::optional<std::string> visibleTextOf(const UIView& view) {
             return title->string();
         }
         return button->currentTitle();
+    }
+    if (const auto* document = dynamic_cast<const UIWebDocumentView*>(&view)) {
+        return document->visibleText();
     }
     return std::nullopt;
 }

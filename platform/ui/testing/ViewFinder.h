@@ -44,5 +44,6 @@ class ViewFinder {
     std::vector<std::shared_ptr<UIView>> roots_;
 };
 
-// The text a view shows: a label's text, a button's current title; nothing for other views.
+// The text a view shows: a label's text, a button's current title, the paragraphs of a web
+// page in sight; nothing for other views.
 std::optional<std::string> visibleTextOf(const UIView& view);
