@@ -53,7 +53,8 @@ std::vector<Line> linesOf(const NSAttributedString& text, CGSize constraint,
     Line line;
     bool limited = false;
     const auto endLine = [&] {
-        if ((options.numberOfLines > 0 && static_cast<int>(lines.size()) == options.numberOfLines) ||
+        if ((options.numberOfLines > 0 &&
+             static_cast<int>(lines.size()) == options.numberOfLines) ||
             height + line.height > maxHeight) {
             limited = true;
             return;
@@ -112,6 +113,24 @@ std::optional<std::size_t> EstimatingTextLayoutEngine::characterIndexAtPoint(
                 x += glyph.width;
             }
             return std::nullopt;
+        }
+        top += line.height;
+    }
+    return std::nullopt;
+}
+
+std::optional<CGRect> EstimatingTextLayoutEngine::characterRect(const NSAttributedString& text,
+                                                                CGSize constraint,
+                                                                const TextLayoutOptions& options,
+                                                                std::size_t index) const {
+    CGFloat top = 0;
+    for (const Line& line : linesOf(text, constraint, options)) {
+        CGFloat x = 0;
+        for (const Glyph& glyph : line.glyphs) {
+            if (glyph.index == index) {
+                return CGRect{{x, top}, {glyph.width, line.height}};
+            }
+            x += glyph.width;
         }
         top += line.height;
     }

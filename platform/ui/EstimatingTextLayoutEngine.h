@@ -11,4 +11,7 @@ class EstimatingTextLayoutEngine final : public TextLayoutEngine {
                                                      CGSize constraint,
                                                      const TextLayoutOptions& options,
                                                      CGPoint point) const override;
+    std::optional<CGRect> characterRect(const NSAttributedString& text, CGSize constraint,
+                                        const TextLayoutOptions& options,
+                                        std::size_t index) const override;
 };

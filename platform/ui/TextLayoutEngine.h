@@ -33,6 +33,11 @@ class TextLayoutEngine {
                                                              CGSize constraint,
                                                              const TextLayoutOptions& options,
                                                              CGPoint point) const = 0;
+    // The box of the character at byte `index` (laid out likewise): its advance across and its
+    // line's height; nothing when that character is not on a kept line.
+    virtual std::optional<CGRect> characterRect(const NSAttributedString& text, CGSize constraint,
+                                                const TextLayoutOptions& options,
+                                                std::size_t index) const = 0;
 
     static const TextLayoutEngine& current();
     // nullptr goes back to the estimate.

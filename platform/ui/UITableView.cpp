@@ -198,7 +198,8 @@ CGRect UITableView::_headerRect(const Section& section) const {
     if (style_ == UITableViewStyle::Plain) {
         // Held at the top of the visible area, but never above its place nor below its rows.
         const CGFloat rowsEnd = section.bottom - section.footer;
-        top = std::max(top, std::min(contentOffset().y + contentInset.top, rowsEnd - section.header));
+        top =
+            std::max(top, std::min(contentOffset().y + contentInset.top, rowsEnd - section.header));
     }
     return {{0, top}, {bounds().size.width, section.header}};
 }
@@ -507,7 +508,7 @@ bool UITableView::simulateTapOnRowAtIndexPath(const NSIndexPath& indexPath) {
 
 void UITableView::scrollToRowAtIndexPath(const NSIndexPath& indexPath,
                                          UITableViewScrollPosition scrollPosition, bool animated) {
-    const CGRect rect = rectForRowAtIndexPath(indexPath);
+    CGRect rect = rectForRowAtIndexPath(indexPath);
     _Placement placement = _Placement::Nearest;
     switch (scrollPosition) {
         case UITableViewScrollPosition::Top:
@@ -521,6 +522,13 @@ void UITableView::scrollToRowAtIndexPath(const NSIndexPath& indexPath,
             break;
         case UITableViewScrollPosition::None:
             break;
+    }
+    if (style_ == UITableViewStyle::Plain &&
+        (placement == _Placement::Start || placement == _Placement::Nearest)) {
+        // The section's header floats over the top of the visible area: the row goes below it.
+        const CGFloat header = sections_[at(indexPath.section)].header;
+        rect.origin.y -= header;
+        rect.size.height += header;
     }
     setContentOffset(_offsetPlacing(rect, _Placement::Keep, placement), animated);
 }

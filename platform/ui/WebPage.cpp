@@ -265,8 +265,8 @@ std::shared_ptr<UIFont> fontFor(const TextStyle& style) {
             break;
         }
         // A face's name stands for its family: the family's face for the weight and slant.
-        if (const auto face = UIFontFaceRegistry::shared().faceNameInFamily(family, style.weight,
-                                                                            style.italic)) {
+        if (const auto face =
+                UIFontFaceRegistry::shared().faceNameInFamily(family, style.weight, style.italic)) {
             return UIFont::fontWithName(*face, style.fontSize);
         }
     }
@@ -649,6 +649,29 @@ std::optional<WebPageLink> WebPage::linkAtPoint(CGPoint point) const {
             }
         }
         return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<CGPoint> WebPage::pointOfLinkWithText(const std::string& text) const {
+    for (const auto* paragraph : paragraphs()) {
+        for (const auto& link : paragraph->links) {
+            if (link.text != text) {
+                continue;
+            }
+            const CGRect textFrame = UIEdgeInsetsInsetRect(paragraph->frame, paragraph->padding);
+            // The link's range may start with a space before its first shown character.
+            const std::size_t first =
+                paragraph->text->string().find_first_not_of(' ', link.range.location);
+            const auto box = TextLayoutEngine::current().characterRect(
+                *paragraph->text, {std::max<CGFloat>(textFrame.size.width, 1), 0}, kPageTextOptions,
+                first);
+            if (!box) {
+                return std::nullopt;
+            }
+            return CGPoint{textFrame.origin.x + CGRectGetMidX(*box),
+                           textFrame.origin.y + CGRectGetMidY(*box)};
+        }
     }
     return std::nullopt;
 }

@@ -59,6 +59,9 @@ class WebPage {
 
     // The link a finger at `point` (page coordinates) touches, if any.
     std::optional<WebPageLink> linkAtPoint(CGPoint point) const;
+    // Where a finger touches the first link showing `text`: the middle of its first character
+    // (page coordinates).
+    std::optional<CGPoint> pointOfLinkWithText(const std::string& text) const;
     // The text of the paragraphs that meet `rect` (page coordinates), separated by line breaks.
     std::string textInRect(const CGRect& rect) const;
 

@@ -281,12 +281,26 @@ std::optional<std::size_t> PangoTextLayout::indexAtPoint(CGPoint point) const {
         }
         int index = 0;
         int trailing = 0;
-        if (!pango_layout_line_x_to_index(line.line,
-                                          static_cast<int>((point.x - line.x) * PANGO_SCALE),
-                                          &index, &trailing)) {
+        if (!pango_layout_line_x_to_index(
+                line.line, static_cast<int>((point.x - line.x) * PANGO_SCALE), &index, &trailing)) {
             return std::nullopt;
         }
         return static_cast<std::size_t>(index);
+    }
+    return std::nullopt;
+}
+
+std::optional<CGRect> PangoTextLayout::rectOfIndex(std::size_t index) const {
+    for (const Line& line : lines_) {
+        const auto start = static_cast<std::size_t>(line.line->start_index);
+        if (index < start || index >= start + static_cast<std::size_t>(line.line->length)) {
+            continue;
+        }
+        PangoRectangle position;
+        pango_layout_index_to_pos(layout_.get(), static_cast<int>(index), &position);
+        // Right-to-left characters advance leftwards.
+        const CGFloat x = fromPango(std::min(position.x, position.x + position.width));
+        return CGRect{{x, line.top}, {std::abs(fromPango(position.width)), line.height}};
     }
     return std::nullopt;
 }

@@ -12,3 +12,10 @@ std::optional<std::size_t> PangoTextLayoutEngine::characterIndexAtPoint(
     CGPoint point) const {
     return TextLayoutCache::shared().measuredLayout(text, constraint, options)->indexAtPoint(point);
 }
+
+std::optional<CGRect> PangoTextLayoutEngine::characterRect(const NSAttributedString& text,
+                                                           CGSize constraint,
+                                                           const TextLayoutOptions& options,
+                                                           std::size_t index) const {
+    return TextLayoutCache::shared().measuredLayout(text, constraint, options)->rectOfIndex(index);
+}

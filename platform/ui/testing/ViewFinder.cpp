@@ -60,6 +60,21 @@ std::shared_ptr<UIView> ViewFinder::viewWithText(const std::string& text) const 
     return views.empty() ? nullptr : views.front();
 }
 
+std::optional<CGPoint> ViewFinder::pointOfWebLinkWithText(const std::string& text) const {
+    for (const auto& document : viewsOfClass<UIWebDocumentView>()) {
+        const auto point = document->page().pointOfLinkWithText(text);
+        if (!point || visibilityOf(*document) != ViewVisibility::Visible) {
+            continue;
+        }
+        const UIView* frame = document->superview();
+        const CGPoint inFrame = frame ? document->convertPointToView(*point, frame) : *point;
+        if (!frame || CGRectContainsPoint(frame->bounds(), inFrame)) {
+            return document->convertPointToView(*point, nullptr);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> visibleTextOf(const UIView& view) {
     if (const auto* label = dynamic_cast<const UILabel*>(&view)) {
         return label->text();

@@ -21,6 +21,9 @@ class ViewFinder {
     // Only views a person can see (see ViewVisibility) showing exactly `text`.
     std::vector<std::shared_ptr<UIView>> viewsWithText(const std::string& text) const;
     std::shared_ptr<UIView> viewWithText(const std::string& text) const;
+    // Where on screen a finger touches a link showing exactly `text` on a web page a person can
+    // see, when the link is in sight.
+    std::optional<CGPoint> pointOfWebLinkWithText(const std::string& text) const;
 
     template <class View>
     std::vector<std::shared_ptr<View>> viewsOfClass() const {

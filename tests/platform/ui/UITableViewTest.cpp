@@ -338,6 +338,14 @@ TEST_F(UITableViewTest, PlainHeadersFloatAtTheTopWhileTheirSectionIsInSight) {
     table->gestureRecognizers().front()->recognize({10, 640});
     EXPECT_THAT(source->events, testing::Contains("didSelect {1, 3}"));
 
+    // Scrolled to the top, a row comes below its section's header rather than under it.
+    table->scrollToRowAtIndexPath({1, 2}, UITableViewScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y, 470 + 30 + 2 * 44 - 30);
+    table->scrollToRowAtIndexPath({0, 0}, UITableViewScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y, 0);
+    table->scrollToRowAtIndexPath({1, 0}, UITableViewScrollPosition::None, false);
+    EXPECT_EQ(table->contentOffset().y, 470 + 30 + 44 - 200);
+
     // A grouped table's headers scroll with their rows.
     auto grouped =
         std::make_shared<UITableView>(CGRectMake(0, 0, 375, 200), UITableViewStyle::Grouped);

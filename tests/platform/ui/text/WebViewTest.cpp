@@ -104,15 +104,16 @@ TEST(WebPageTest, BoldAndItalicComeFromTheFacesOfTheNamedFamily) {
     registry.registerFace("Brand-Medium", {"Brand", "Inter", 500, false});
     registry.registerFace("Brand-SemiBold", {"Brand", "Inter", 600, false});
     registry.registerFace("Brand-LightItalic", {"Brand", "Inter", 300, true});
-    const std::string body = "<p>plain <b>bold</b> <i>slanted</i> <b><i>both</i></b></p><h1>Head</h1>";
+    const std::string body =
+        "<p>plain <b>bold</b> <i>slanted</i> <b><i>both</i></b></p><h1>Head</h1>";
     const std::string text = "plain bold slanted both";
     struct Case {
         const char* family;  // as the page's style names it
         const char* plain;
     };
     // A face's name stands for its family; a family's name is the family.
-    for (const Case& c : {Case{"\"Brand-Medium\", sans-serif", "Brand-Medium"},
-                          Case{"Brand", "Brand-Medium"}}) {
+    for (const Case& c :
+         {Case{"\"Brand-Medium\", sans-serif", "Brand-Medium"}, Case{"Brand", "Brand-Medium"}}) {
         SCOPED_TRACE(c.family);
         const WebPage page =
             WebPage::parse("<body style='font-family: " + std::string(c.family) + "'>" + body);
@@ -457,6 +458,9 @@ TEST_F(UIWebViewTest, ATapOnALinksTextFollowsItAsLinkClicked) {
         recognizer().recognize(c.point);
         EXPECT_EQ(delegate->log, c.expected);
     }
+    // Where a finger finds the link: the middle of its first character.
+    EXPECT_EQ(webView->page().pointOfLinkWithText("mail"), CGPointMake(35, 492));
+    EXPECT_EQ(webView->page().pointOfLinkWithText("ab"), std::nullopt);
     window->setHidden(true);
 }
 
