@@ -30,8 +30,7 @@ class UIFontFaceRegistry {
     // draws `weight` in that slant best: among the family's faces of that slant, else among
     // all of them, the one of the nearest weight (the lighter on a tie), as its name; no value
     // when no face belongs to the family.
-    std::optional<std::string> faceNameInFamily(const std::string& family, int weight,
-                                                bool italic);
+    std::optional<std::string> faceNameInFamily(const std::string& family, int weight, bool italic);
 
     void registerFace(const std::string& name, const UIFontFace& face);
     // Forgets every face; the map is read again on next use.

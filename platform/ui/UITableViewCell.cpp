@@ -84,8 +84,9 @@ void UITableViewCell::_setSeparator(std::shared_ptr<UIColor> color, CGFloat thic
             UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin;
     }
     const CGSize size = bounds().size;
-    separator_->setFrame({{inset.left, size.height - thickness},
-                          {std::max<CGFloat>(size.width - inset.left - inset.right, 0), thickness}});
+    separator_->setFrame(
+        {{inset.left, size.height - thickness},
+         {std::max<CGFloat>(size.width - inset.left - inset.right, 0), thickness}});
     separator_->setBackgroundColor(std::move(color));
     // Over whatever the cell shows.
     if (separator_->superview() == this) {

@@ -184,8 +184,8 @@ UIWebViewLinkClick UIWebView::_followLink(const WebPageLink& link) {
         LOG_WARNING("UIWebView: the script link \"{}\" is not followed", link.text);
         return UIWebViewLinkClick::Refused;
     }
-    const auto url = request_ ? NSURL::URLWithString(link.href, request_->URL)
-                              : NSURL::URLWithString(link.href);
+    const auto url =
+        request_ ? NSURL::URLWithString(link.href, request_->URL) : NSURL::URLWithString(link.href);
     if (!url) {
         LOG_WARNING("UIWebView: the link \"{}\" has no valid URL: {}", link.text, link.href);
         return UIWebViewLinkClick::Refused;
