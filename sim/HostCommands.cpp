@@ -294,11 +294,14 @@ const std::vector<HostCommand>& hostCommands() {
         {"tap", "tap TEXT | #ID",
          [](HostSession&, const std::string& argument, CommandDone done) {
              const auto view = findView(argument);
-             if (!view) {
+             const auto link = view || argument.starts_with('#')
+                                   ? std::nullopt
+                                   : ViewFinder().pointOfWebLinkWithText(argument);
+             if (!view && !link) {
                  done("nothing on screen to tap for \"" + argument + "\"");
                  return;
              }
-             const auto outcome = Finger::tapView(*view);
+             const auto outcome = view ? Finger::tapView(*view) : Finger::tapAtPoint(*link);
              doneNow(done, outcome == TapOutcome::Delivered,
                      fmt::format("the tap on \"{}\" was refused: {}", argument,
                                  TapOutcomeName(outcome)));

@@ -9,8 +9,15 @@ constexpr CGFloat defaultFontSize = 17;
 
 struct Glyph {
     char32_t character;
+    std::size_t index;  // of its first byte
     CGFloat width;
     CGFloat lineHeight;
+};
+
+struct Line {
+    std::vector<Glyph> glyphs;
+    CGFloat width = 0;
+    CGFloat height = 0;
 };
 
 // One entry per character (UTF-8 continuation bytes are skipped).
@@ -29,51 +36,103 @@ std::vector<Glyph> glyphsOf(const NSAttributedString& text) {
         for (std::size_t i = run.range.location; i < NSMaxRange(run.range); ++i) {
             const auto byte = static_cast<unsigned char>(text.string()[i]);
             if ((byte & 0xC0) != 0x80) {
-                glyphs.push_back({byte, size / 2, lineHeight});
+                glyphs.push_back({byte, i, size / 2, lineHeight});
             }
         }
     }
     return glyphs;
 }
 
-}  // namespace
-
-CGSize EstimatingTextLayoutEngine::sizeThatFits(const NSAttributedString& text, CGSize constraint,
-                                                const TextLayoutOptions& options) const {
-    const std::vector<Glyph> glyphs = glyphsOf(text);
+// The lines that fit: characters fill a line until the next would pass the width.
+std::vector<Line> linesOf(const NSAttributedString& text, CGSize constraint,
+                          const TextLayoutOptions& options) {
     const CGFloat maxWidth = constraint.width > 0 ? constraint.width : INFINITY;
     const CGFloat maxHeight = constraint.height > 0 ? constraint.height : INFINITY;
-    CGFloat widest = 0, height = 0, lineWidth = 0, lineHeight = 0;
-    int lines = 0;
+    std::vector<Line> lines;
+    CGFloat height = 0;
+    Line line;
     bool limited = false;
     const auto endLine = [&] {
-        if ((options.numberOfLines > 0 && lines == options.numberOfLines) ||
-            height + lineHeight > maxHeight) {
+        if ((options.numberOfLines > 0 &&
+             static_cast<int>(lines.size()) == options.numberOfLines) ||
+            height + line.height > maxHeight) {
             limited = true;
             return;
         }
-        widest = std::max(widest, lineWidth);
-        height += lineHeight;
-        ++lines;
-        lineWidth = lineHeight = 0;
+        height += line.height;
+        lines.push_back(std::move(line));
+        line = Line{};
     };
-    for (const Glyph& glyph : glyphs) {
+    for (const Glyph& glyph : glyphsOf(text)) {
         if (limited) {
             break;
         }
         if (glyph.character == '\n') {
-            lineHeight = std::max(lineHeight, glyph.lineHeight);
+            line.height = std::max(line.height, glyph.lineHeight);
             endLine();
             continue;
         }
-        if (lineWidth > 0 && lineWidth + glyph.width > maxWidth) {
+        if (line.width > 0 && line.width + glyph.width > maxWidth) {
             endLine();
         }
-        lineWidth += glyph.width;
-        lineHeight = std::max(lineHeight, glyph.lineHeight);
+        line.glyphs.push_back(glyph);
+        line.width += glyph.width;
+        line.height = std::max(line.height, glyph.lineHeight);
     }
-    if (!limited && lineWidth > 0) {
+    if (!limited && line.width > 0) {
         endLine();
     }
+    return lines;
+}
+
+}  // namespace
+
+CGSize EstimatingTextLayoutEngine::sizeThatFits(const NSAttributedString& text, CGSize constraint,
+                                                const TextLayoutOptions& options) const {
+    CGFloat widest = 0;
+    CGFloat height = 0;
+    for (const Line& line : linesOf(text, constraint, options)) {
+        widest = std::max(widest, line.width);
+        height += line.height;
+    }
+    const CGFloat maxWidth = constraint.width > 0 ? constraint.width : INFINITY;
     return {std::ceil(std::min(widest, maxWidth)), std::ceil(height)};
+}
+
+std::optional<std::size_t> EstimatingTextLayoutEngine::characterIndexAtPoint(
+    const NSAttributedString& text, CGSize constraint, const TextLayoutOptions& options,
+    CGPoint point) const {
+    CGFloat top = 0;
+    for (const Line& line : linesOf(text, constraint, options)) {
+        if (point.y >= top && point.y < top + line.height) {
+            CGFloat x = 0;
+            for (const Glyph& glyph : line.glyphs) {
+                if (point.x >= x && point.x < x + glyph.width) {
+                    return glyph.index;
+                }
+                x += glyph.width;
+            }
+            return std::nullopt;
+        }
+        top += line.height;
+    }
+    return std::nullopt;
+}
+
+std::optional<CGRect> EstimatingTextLayoutEngine::characterRect(const NSAttributedString& text,
+                                                                CGSize constraint,
+                                                                const TextLayoutOptions& options,
+                                                                std::size_t index) const {
+    CGFloat top = 0;
+    for (const Line& line : linesOf(text, constraint, options)) {
+        CGFloat x = 0;
+        for (const Glyph& glyph : line.glyphs) {
+            if (glyph.index == index) {
+                return CGRect{{x, top}, {glyph.width, line.height}};
+            }
+            x += glyph.width;
+        }
+        top += line.height;
+    }
+    return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 
 #include "platform/ui/NSAttributedString.h"
 
@@ -24,6 +26,18 @@ class TextLayoutEngine {
     // lines beyond `constraint.height` (no limit when 0 or less) or `numberOfLines` are dropped.
     virtual CGSize sizeThatFits(const NSAttributedString& text, CGSize constraint,
                                 const TextLayoutOptions& options) const = 0;
+    // Where a finger at `point` (from the top left of the text laid out as sizeThatFits lays it
+    // out) touches the text: the byte index of the character drawn there, nothing beside the
+    // lines' glyphs.
+    virtual std::optional<std::size_t> characterIndexAtPoint(const NSAttributedString& text,
+                                                             CGSize constraint,
+                                                             const TextLayoutOptions& options,
+                                                             CGPoint point) const = 0;
+    // The box of the character at byte `index` (laid out likewise): its advance across and its
+    // line's height; nothing when that character is not on a kept line.
+    virtual std::optional<CGRect> characterRect(const NSAttributedString& text, CGSize constraint,
+                                                const TextLayoutOptions& options,
+                                                std::size_t index) const = 0;
 
     static const TextLayoutEngine& current();
     // nullptr goes back to the estimate.

@@ -24,10 +24,26 @@ std::optional<UIFontFace> UIFontFaceRegistry::faceNamed(const std::string& name)
 
 std::optional<std::string> UIFontFaceRegistry::systemFaceName(int weight, bool italic) {
     _loadIfNeeded();
+    return _nearestFace(systemFamily_, weight, italic);
+}
+
+std::optional<std::string> UIFontFaceRegistry::faceNameInFamily(const std::string& family,
+                                                                int weight, bool italic) {
+    _loadIfNeeded();
+    const auto face = faces_.find(family);
+    const std::string familyName = face != faces_.end() ? face->second.familyName : family;
+    if (auto slanted = _nearestFace(familyName, weight, italic)) {
+        return slanted;
+    }
+    return _nearestFace(familyName, weight, !italic);
+}
+
+std::optional<std::string> UIFontFaceRegistry::_nearestFace(const std::string& family, int weight,
+                                                            bool italic) const {
     std::optional<std::string> nearest;
     int nearestDistance = 0;
     for (const auto& [name, face] : faces_) {
-        if (face.familyName != systemFamily_ || face.italic != italic) {
+        if (face.familyName != family || face.italic != italic) {
             continue;
         }
         const int distance = std::abs(face.weight - weight);

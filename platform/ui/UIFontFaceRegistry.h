@@ -26,6 +26,11 @@ class UIFontFaceRegistry {
     // The face of the system family in that slant whose weight is nearest `weight` (the lighter
     // one on a tie), as its name; no value when the system family has no such face.
     std::optional<std::string> systemFaceName(int weight, bool italic);
+    // The face of a family (named by the family's name, or by one of its faces' names) that
+    // draws `weight` in that slant best: among the family's faces of that slant, else among
+    // all of them, the one of the nearest weight (the lighter on a tie), as its name; no value
+    // when no face belongs to the family.
+    std::optional<std::string> faceNameInFamily(const std::string& family, int weight, bool italic);
 
     void registerFace(const std::string& name, const UIFontFace& face);
     // Forgets every face; the map is read again on next use.
@@ -33,6 +38,8 @@ class UIFontFaceRegistry {
 
   private:
     void _loadIfNeeded();
+    std::optional<std::string> _nearestFace(const std::string& family, int weight,
+                                            bool italic) const;
 
     bool loaded_ = false;
     std::string systemFamily_;

@@ -51,11 +51,6 @@ void UIListScrollView::_reloadData() {
     setNeedsLayout();
 }
 
-void UIListScrollView::layoutSubviews() {
-    UIScrollView::layoutSubviews();
-    _tile();
-}
-
 UIListViews::Hooks UIListScrollView::_hooks(const std::set<NSIndexPath>* appearing) {
     UIListViews::Hooks hooks;
     hooks.make = [this](const UIListElement& element) { return _makeView(element); };
@@ -304,7 +299,11 @@ void UIListScrollView::didMoveToWindow() {
 }
 
 void UIListScrollView::_handleTap(UITapGestureRecognizer* recognizer) {
-    if (const auto path = _itemAtPoint(recognizer->locationInView(this))) {
+    const CGPoint point = recognizer->locationInView(this);
+    if (_coversItems(point)) {
+        return;
+    }
+    if (const auto path = _itemAtPoint(point)) {
         _tapItem(*path);
     }
 }

@@ -28,7 +28,6 @@ class UIListScrollView : public UIScrollView {
     bool allowsSelection = true;
     bool allowsMultipleSelection = false;
 
-    void layoutSubviews() override;
     void didMoveToWindow() override;
 
   protected:
@@ -91,6 +90,8 @@ class UIListScrollView : public UIScrollView {
     virtual void _didEndDisplaying(const UIListElement& element,
                                    const std::shared_ptr<UIView>& view) = 0;
     virtual std::optional<NSIndexPath> _itemAtPoint(CGPoint point) = 0;
+    // Whether a view over the items (a floating header) takes a tap at the point.
+    virtual bool _coversItems(CGPoint /*point*/) { return false; }
     // A finger's tap on an item.
     virtual bool _tapItem(const NSIndexPath& indexPath) = 0;
     // Whether placing views changed the geometry (measured heights), so sight must be worked
@@ -101,6 +102,7 @@ class UIListScrollView : public UIScrollView {
     virtual const char* _elementName() const = 0;
 
     void _contentOffsetDidChange() override { _tile(); }
+    void _layoutContent() override { _tile(); }
     // Shows what is in sight; `appearing` items are new from an update.
     void _tile(const std::set<NSIndexPath>* appearing = nullptr);
 

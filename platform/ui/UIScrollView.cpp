@@ -60,6 +60,30 @@ void UIScrollView::setContentOffset(CGPoint offset, bool animated) {
     });
 }
 
+void UIScrollView::setContentSize(CGSize size) {
+    if (size == contentSize_) {
+        return;
+    }
+    contentSize_ = size;
+    offsetNeedsSettling_ = true;
+    setNeedsLayout();
+}
+
+void UIScrollView::layoutSubviews() {
+    UIView::layoutSubviews();
+    _layoutContent();
+    _settleContentOffset();
+}
+
+void UIScrollView::_settleContentOffset() {
+    // A finger, a deceleration or an animation brings the offset back itself when it ends.
+    if (!offsetNeedsSettling_ || tracking_ || dragging_ || decelerating_ || frame_) {
+        return;
+    }
+    offsetNeedsSettling_ = false;
+    _setOffsetAndNotify(_clamped(contentOffset()));
+}
+
 void UIScrollView::_setOffsetAndNotify(CGPoint offset) {
     if (offset == contentOffset()) {
         return;

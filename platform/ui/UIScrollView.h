@@ -38,7 +38,9 @@ class UIScrollView : public UIView {
     // didEndScrollingAnimation. To the current offset: nothing happens. During a drag: at once.
     void setContentOffset(CGPoint offset, bool animated);
     CGSize contentSize() const { return contentSize_; }
-    void setContentSize(CGSize size) { contentSize_ = size; }
+    // A new size brings the offset back within the content at the next layout, unless a finger
+    // or an animation is moving it then.
+    void setContentSize(CGSize size);
 
     // Extra room around the content: the offset's range starts at (-left, -top).
     UIEdgeInsets contentInset;
@@ -84,6 +86,8 @@ class UIScrollView : public UIView {
     // drag is under way; a running animation or deceleration stops without its end callback.
     bool simulateDrag(CGPoint translation, CGPoint velocity = CGPointZero);
 
+    void layoutSubviews() override;
+
   protected:
     // Where a rectangle of the content should sit in the visible area along one axis.
     enum class _Placement { Keep, Start, Center, End, Nearest };
@@ -93,6 +97,9 @@ class UIScrollView : public UIView {
     CGPoint _clamped(CGPoint offset) const;
     // After every change of the offset, before the delegate hears of it (lists tile here).
     virtual void _contentOffsetDidChange() {}
+    // Lays the content out at each layout, before the offset settles (lists tile here, which
+    // may change the content size).
+    virtual void _layoutContent() {}
     // The target of a fling, from the proposed one; lists let their layout choose.
     virtual CGPoint _targetContentOffset(CGPoint proposed, CGPoint /*velocity*/) {
         return proposed;
@@ -109,12 +116,14 @@ class UIScrollView : public UIView {
     bool _scrollsHorizontally() const;
     CGPoint _pageSnapped(CGPoint proposed, CGPoint start, CGPoint velocity) const;
     void _endDrag(CGPoint fingerVelocity, CGPoint dragStart);
+    void _settleContentOffset();
 
     CGSize contentSize_;
     std::weak_ptr<UIScrollViewDelegate> delegate_;
     bool tracking_ = false;
     bool dragging_ = false;
     bool decelerating_ = false;
+    bool offsetNeedsSettling_ = false;
     // The next frame of a drag, deceleration or animation; the frames hold the view weakly.
     std::shared_ptr<ScheduledTask> frame_;
     // Counts the runs of frames, so that a stopped run schedules no more.

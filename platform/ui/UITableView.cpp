@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/UIScreen.h"
 #include "platform/ui/UINib.h"
 
 namespace {
@@ -192,12 +193,23 @@ void UITableView::_prepareGeometry() {
     setContentSize({width, position});
 }
 
+CGRect UITableView::_headerRect(const Section& section) const {
+    CGFloat top = section.top;
+    if (style_ == UITableViewStyle::Plain) {
+        // Held at the top of the visible area, but never above its place nor below its rows.
+        const CGFloat rowsEnd = section.bottom - section.footer;
+        top =
+            std::max(top, std::min(contentOffset().y + contentInset.top, rowsEnd - section.header));
+    }
+    return {{0, top}, {bounds().size.width, section.header}};
+}
+
 CGRect UITableView::_rectOf(const UIListElement& element) {
     _prepareGeometry();
     const Section& section = sections_[at(element.indexPath.section)];
     const CGFloat width = bounds().size.width;
     if (element.kind == kHeader) {
-        return {{0, section.top}, {width, section.header}};
+        return _headerRect(section);
     }
     if (element.kind == kFooter) {
         return {{0, section.bottom - section.footer}, {width, section.footer}};
@@ -237,7 +249,8 @@ std::vector<UIListElement> UITableView::_elementsInRect(const CGRect& rect) {
             continue;
         }
         const long number = static_cast<long>(index);
-        if (meets(section.top, section.header)) {
+        if (const CGRect header = _headerRect(section);
+            meets(CGRectGetMinY(header), section.header)) {
             elements.push_back({kHeader, {number, 0}});
         }
         for (std::size_t row = 0; row < section.rowTops.size(); ++row) {
@@ -296,6 +309,33 @@ void UITableView::_placeView(const UIListElement& element, UIView& view, bool /*
         }
     }
     view.setFrame(frame);
+    if (element.isCell()) {
+        _placeSeparator(element.indexPath, static_cast<UITableViewCell&>(view));
+    }
+}
+
+void UITableView::_placeSeparator(const NSIndexPath& indexPath, UITableViewCell& cell) {
+    const bool last = indexPath.row() + 1 == _numberOfItemsInSection(indexPath.section);
+    const bool grouped = style_ == UITableViewStyle::Grouped;
+    if (separatorStyle == UITableViewCellSeparatorStyle::None || (last && !grouped)) {
+        cell._setSeparator(nullptr, 0, {});
+        return;
+    }
+    static const auto platformGrey = UIColor::colorWithRed(0.78, 0.78, 0.8, 1);
+    const UIEdgeInsets inset =
+        last ? UIEdgeInsetsZero : cell.separatorInset.value_or(separatorInset);
+    cell._setSeparator(separatorColor ? separatorColor : platformGrey,
+                       1 / UIScreen::mainScreen()->scale(), inset);
+}
+
+bool UITableView::_coversItems(CGPoint point) {
+    for (long section = 0; section < static_cast<long>(sections_.size()); ++section) {
+        const auto header = _visibleView({kHeader, {section, 0}});
+        if (header && CGRectContainsPoint(header->frame(), point)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool UITableView::_geometryChangedWhileShowing() {
@@ -307,6 +347,12 @@ void UITableView::_setViewSelected(UIView& view, bool selected, bool animated) {
 }
 
 void UITableView::_willDisplay(const UIListElement& element, UIView& view) {
+    // Headers and footers lie over the rows, which pass under a floating header.
+    if (element.isCell()) {
+        sendSubviewToBack(&view);
+    } else {
+        bringSubviewToFront(&view);
+    }
     if (const auto delegate = this->delegate(); delegate && element.isCell()) {
         delegate->willDisplayCell(*this, static_cast<UITableViewCell&>(view), element.indexPath);
     }
@@ -462,7 +508,7 @@ bool UITableView::simulateTapOnRowAtIndexPath(const NSIndexPath& indexPath) {
 
 void UITableView::scrollToRowAtIndexPath(const NSIndexPath& indexPath,
                                          UITableViewScrollPosition scrollPosition, bool animated) {
-    const CGRect rect = rectForRowAtIndexPath(indexPath);
+    CGRect rect = rectForRowAtIndexPath(indexPath);
     _Placement placement = _Placement::Nearest;
     switch (scrollPosition) {
         case UITableViewScrollPosition::Top:
@@ -476,6 +522,13 @@ void UITableView::scrollToRowAtIndexPath(const NSIndexPath& indexPath,
             break;
         case UITableViewScrollPosition::None:
             break;
+    }
+    if (style_ == UITableViewStyle::Plain &&
+        (placement == _Placement::Start || placement == _Placement::Nearest)) {
+        // The section's header floats over the top of the visible area: the row goes below it.
+        const CGFloat header = sections_[at(indexPath.section)].header;
+        rect.origin.y -= header;
+        rect.size.height += header;
     }
     setContentOffset(_offsetPlacing(rect, _Placement::Keep, placement), animated);
 }

@@ -36,6 +36,12 @@ inline constexpr CGFloat UITableViewAutomaticDimension = -1;
 // cells only for the rows in sight, like a collection view (see UIListScrollView): made through
 // the data source as they come into sight, put aside for reuse as they leave it. Without a count
 // of sections from the data source a table has one.
+//
+// In a plain table a section's header floats: it stays at the top of the visible area while its
+// section's rows pass under it, and the section's end pushes it up. Rows are separated by
+// hairlines (one device pixel) in separatorColor, inset by separatorInset (a cell's own inset
+// wins), none with separatorStyle None; a plain table draws none under a section's last row, a
+// grouped one draws that one across the whole width.
 class UITableView : public UIListScrollView {
   public:
     static constexpr CGFloat kDefaultRowHeight = 44;
@@ -69,6 +75,7 @@ class UITableView : public UIListScrollView {
     void setTableFooterView(std::shared_ptr<UIView> view);
 
     UITableViewCellSeparatorStyle separatorStyle = UITableViewCellSeparatorStyle::SingleLine;
+    // Nothing: the platform's light grey.
     std::shared_ptr<UIColor> separatorColor;
     UIEdgeInsets separatorInset = {0, 15, 0, 0};
 
@@ -155,6 +162,7 @@ class UITableView : public UIListScrollView {
     std::optional<NSIndexPath> _itemAtPoint(CGPoint point) override {
         return indexPathForRowAtPoint(point);
     }
+    bool _coversItems(CGPoint point) override;
     bool _tapItem(const NSIndexPath& indexPath) override {
         return simulateTapOnRowAtIndexPath(indexPath);
     }
@@ -175,8 +183,10 @@ class UITableView : public UIListScrollView {
     void _setHeight(CGFloat& member, CGFloat height);
     CGFloat _rowHeight(const NSIndexPath& indexPath, UITableViewDelegate* delegate);
     CGFloat _supplementaryHeight(std::optional<CGFloat> answered, CGFloat own) const;
-    // The element's rectangle in the current geometry.
+    // The element's rectangle in the current geometry (a floating header where it floats).
     CGRect _rectOf(const UIListElement& element);
+    CGRect _headerRect(const Section& section) const;
+    void _placeSeparator(const NSIndexPath& indexPath, UITableViewCell& cell);
     void _setAccessoryView(std::shared_ptr<UIView>& member, std::shared_ptr<UIView> view);
 
     UITableViewStyle style_;

@@ -68,6 +68,38 @@ void UITableViewCell::setHighlighted(bool highlighted, bool /*animated*/) {
     _showSelectedBackground();
 }
 
+void UITableViewCell::_setSeparator(std::shared_ptr<UIColor> color, CGFloat thickness,
+                                    UIEdgeInsets inset) {
+    if (!color) {
+        if (separator_) {
+            separator_->removeFromSuperview();
+            separator_ = nullptr;
+        }
+        return;
+    }
+    if (!separator_) {
+        separator_ = std::make_shared<UITableViewCellSeparatorView>();
+        // It follows the cell's bottom edge and width as the cell moves and grows.
+        separator_->autoresizingMask =
+            UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin;
+    }
+    const CGSize size = bounds().size;
+    separator_->setFrame(
+        {{inset.left, size.height - thickness},
+         {std::max<CGFloat>(size.width - inset.left - inset.right, 0), thickness}});
+    separator_->setBackgroundColor(std::move(color));
+    // Over whatever the cell shows.
+    if (separator_->superview() == this) {
+        bringSubviewToFront(separator_.get());
+    } else {
+        addSubview(separator_);
+    }
+}
+
+std::shared_ptr<UIView> UITableViewCell::_separatorView() const {
+    return separator_;
+}
+
 void UITableViewCell::prepareForReuse() {
     setSelected(false, false);
     setHighlighted(false, false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/UICellBackgrounds.h"
@@ -8,6 +9,11 @@
 
 enum class UITableViewCellStyle { Default, Value1, Value2, Subtitle };
 enum class UITableViewCellSelectionStyle { None, Blue, Gray, Default };
+
+// The line a table draws under a row.
+class UITableViewCellSeparatorView : public UIView {
+    using UIView::UIView;
+};
 
 // A table view's row view. Its content goes in the content view, which fills the cell; the
 // background view sits behind it and the selected background view over that while the cell is
@@ -34,7 +40,8 @@ class UITableViewCell : public UIView {
     }
 
     UITableViewCellSelectionStyle selectionStyle = UITableViewCellSelectionStyle::Default;
-    UIEdgeInsets separatorInset = {0, 15, 0, 0};
+    // How far the separator under the cell stays from its sides; nothing: the table's.
+    std::optional<UIEdgeInsets> separatorInset;
 
     bool isSelected() const { return selected_; }
     void setSelected(bool selected) { setSelected(selected, false); }
@@ -53,6 +60,11 @@ class UITableViewCell : public UIView {
     virtual CGSize systemLayoutSizeFittingSize(CGSize targetSize);
 
     void _setReuseIdentifier(const std::string& identifier) { reuseIdentifier_ = identifier; }
+    // The table's line along the cell's bottom edge, over the content, `thickness` high and
+    // inset from the sides; no colour: no line.
+    void _setSeparator(std::shared_ptr<UIColor> color, CGFloat thickness, UIEdgeInsets inset);
+    // The line, while the table shows one.
+    std::shared_ptr<UIView> _separatorView() const;
 
   private:
     void _showSelectedBackground();
@@ -61,6 +73,7 @@ class UITableViewCell : public UIView {
     std::string reuseIdentifier_;
     std::shared_ptr<UIView> contentView_;
     UICellBackgrounds backgrounds_;
+    std::shared_ptr<UITableViewCellSeparatorView> separator_;
     bool selected_ = false;
     bool highlighted_ = false;
 };

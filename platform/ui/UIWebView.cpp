@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "platform/foundation/Log.h"
-#include "platform/ui/CGContext.h"
 #include "platform/ui/CSSValue.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 
 namespace {
 
@@ -56,7 +56,14 @@ std::string collapsedWhiteSpace(const std::string& text) {
 
 }  // namespace
 
-UIWebView::UIWebView(const CGRect& frame) : UIView(frame) {}
+UIWebView::UIWebView(const CGRect& frame)
+    : UIView(frame),
+      scrollView_(std::make_shared<UIScrollView>(bounds())),
+      document_(std::make_shared<UIWebDocumentView>()) {
+    scrollView_->addSubview(document_);
+    addSubview(scrollView_);
+    _layoutPage();
+}
 
 UIWebView::~UIWebView() {
     _cancelPending();
@@ -137,10 +144,11 @@ void UIWebView::_startLoad(NSURLRequest request, bool ask,
                     }
                     return;
                 }
-                self->page_ = *page;
                 self->request_ = request;
-                self->contentOffset_ = CGPointZero;
-                self->page_.layout(self->bounds().size.width);
+                self->scrollView_->setBackgroundColor(page->backgroundColor());
+                self->document_->setPage(std::move(*page));
+                self->_layoutPage();
+                self->scrollView_->setContentOffset(CGPointZero);
                 if (webDelegate) {
                     webDelegate->webViewDidFinishLoad(*self);
                 }
@@ -161,21 +169,25 @@ void UIWebView::_loadAllowed(const NSURLRequest& request) {
 
 UIWebViewLinkClick UIWebView::clickLinkWithText(const std::string& text) {
     const std::string wanted = collapsedWhiteSpace(text);
-    const auto links = page_.links();
+    const auto links = page().links();
     const auto link = std::find_if(links.begin(), links.end(),
                                    [&wanted](const WebPageLink& l) { return l.text == wanted; });
     if (link == links.end()) {
         LOG_WARNING("UIWebView: no link shows \"{}\"", wanted);
         return UIWebViewLinkClick::NotFound;
     }
-    if (isScriptURL(link->href)) {
-        LOG_WARNING("UIWebView: the script link \"{}\" is not followed", wanted);
+    return _followLink(*link);
+}
+
+UIWebViewLinkClick UIWebView::_followLink(const WebPageLink& link) {
+    if (isScriptURL(link.href)) {
+        LOG_WARNING("UIWebView: the script link \"{}\" is not followed", link.text);
         return UIWebViewLinkClick::Refused;
     }
-    const auto url = request_ ? NSURL::URLWithString(link->href, request_->URL)
-                              : NSURL::URLWithString(link->href);
+    const auto url =
+        request_ ? NSURL::URLWithString(link.href, request_->URL) : NSURL::URLWithString(link.href);
     if (!url) {
-        LOG_WARNING("UIWebView: the link \"{}\" has no valid URL: {}", wanted, link->href);
+        LOG_WARNING("UIWebView: the link \"{}\" has no valid URL: {}", link.text, link.href);
         return UIWebViewLinkClick::Refused;
     }
     const NSURLRequest request{*url};
@@ -186,6 +198,12 @@ UIWebViewLinkClick UIWebView::clickLinkWithText(const std::string& text) {
     return UIWebViewLinkClick::Started;
 }
 
+void UIWebView::_handleTap(UITapGestureRecognizer* recognizer) {
+    if (const auto link = page().linkAtPoint(recognizer->locationInView(document_.get()))) {
+        _followLink(*link);
+    }
+}
+
 bool UIWebView::requestNavigation(const NSURLRequest& request, UIWebViewNavigationType type) {
     if (isScriptURL(request.URL.absoluteString()) || !_shouldStart(request, type)) {
         return false;
@@ -194,34 +212,23 @@ bool UIWebView::requestNavigation(const NSURLRequest& request, UIWebViewNavigati
     return true;
 }
 
-CGSize UIWebView::contentSize() const {
-    return {bounds().size.width, page_.contentHeight()};
-}
-
-void UIWebView::setContentOffset(CGPoint offset) {
-    const CGFloat bottom = std::max<CGFloat>(page_.contentHeight() - bounds().size.height, 0);
-    contentOffset_ = {0, std::clamp<CGFloat>(offset.y, 0, bottom)};
+void UIWebView::_layoutPage() {
+    scrollView_->setFrame(bounds());
+    document_->layoutPageInWidth(bounds().size.width);
+    scrollView_->setContentSize(document_->frame().size);
 }
 
 void UIWebView::layoutSubviews() {
     UIView::layoutSubviews();
-    if (page_.layoutWidth() != bounds().size.width) {
-        page_.layout(bounds().size.width);
-        setContentOffset(contentOffset_);
-    }
+    _layoutPage();
 }
 
-void UIWebView::drawRect(const CGRect& rect, CGContext& context) {
-    if (page_.layoutWidth() != rect.size.width) {
-        page_.layout(rect.size.width);
+void UIWebView::didMoveToWindow() {
+    UIView::didMoveToWindow();
+    if (tapRecognizer_ || !window()) {
+        return;
     }
-    if (const auto& background = page_.backgroundColor()) {
-        context.fillRect(rect, *background);
-    }
-    context.saveGState();
-    context.clipToRect(rect);
-    context.concatCTM(
-        CGAffineTransformMakeTranslation(rect.origin.x, rect.origin.y - contentOffset_.y));
-    page_.draw(context);
-    context.restoreGState();
+    tapRecognizer_ =
+        std::make_shared<UITapGestureRecognizer>(sharedAs<UIWebView>(), &UIWebView::_handleTap);
+    document_->addGestureRecognizer(tapRecognizer_);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/ui/CSSValue.h"
 #include "platform/ui/TextLayoutEngine.h"
+#include "platform/ui/UIFontFaceRegistry.h"
 
 namespace {
 
@@ -263,8 +264,10 @@ std::shared_ptr<UIFont> fontFor(const TextStyle& style) {
         if (std::find(std::begin(generic), std::end(generic), family) != std::end(generic)) {
             break;
         }
-        if (auto font = UIFont::fontWithName(family, style.fontSize)) {
-            return font;
+        // A face's name stands for its family: the family's face for the weight and slant.
+        if (const auto face =
+                UIFontFaceRegistry::shared().faceNameInFamily(family, style.weight, style.italic)) {
+            return UIFont::fontWithName(*face, style.fontSize);
         }
     }
     if (style.italic) {
@@ -569,7 +572,15 @@ CGFloat layoutBlock(WebPageBlock& block, CGFloat x, CGFloat y, CGFloat width) {
     return cursor - y;
 }
 
-void drawBlock(const WebPageBlock& block, CGContext& context) {
+bool meets(const CGRect& frame, const CGRect& rect) {
+    return CGRectGetMinY(frame) < CGRectGetMaxY(rect) && CGRectGetMaxY(frame) > CGRectGetMinY(rect);
+}
+
+void drawBlock(const WebPageBlock& block, CGContext& context, const CGRect& rect) {
+    // A block holds its children, so one out of sight holds none in sight.
+    if (!meets(block.frame, rect)) {
+        return;
+    }
     if (block.backgroundColor) {
         context.fillRect(block.frame, *block.backgroundColor);
     }
@@ -578,7 +589,7 @@ void drawBlock(const WebPageBlock& block, CGContext& context) {
                                      kPageTextOptions);
     }
     for (const auto& child : block.children) {
-        drawBlock(child, context);
+        drawBlock(child, context, rect);
     }
 }
 
@@ -620,6 +631,61 @@ std::string WebPage::text() const {
     return text;
 }
 
-void WebPage::draw(CGContext& context) const {
-    drawBlock(root_, context);
+std::optional<WebPageLink> WebPage::linkAtPoint(CGPoint point) const {
+    for (const auto* paragraph : paragraphs()) {
+        const CGRect textFrame = UIEdgeInsetsInsetRect(paragraph->frame, paragraph->padding);
+        if (paragraph->links.empty() || !CGRectContainsPoint(textFrame, point)) {
+            continue;
+        }
+        const auto index = TextLayoutEngine::current().characterIndexAtPoint(
+            *paragraph->text, {std::max<CGFloat>(textFrame.size.width, 1), 0}, kPageTextOptions,
+            {point.x - textFrame.origin.x, point.y - textFrame.origin.y});
+        if (!index) {
+            return std::nullopt;
+        }
+        for (const auto& link : paragraph->links) {
+            if (*index >= link.range.location && *index < NSMaxRange(link.range)) {
+                return link;
+            }
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<CGPoint> WebPage::pointOfLinkWithText(const std::string& text) const {
+    for (const auto* paragraph : paragraphs()) {
+        for (const auto& link : paragraph->links) {
+            if (link.text != text) {
+                continue;
+            }
+            const CGRect textFrame = UIEdgeInsetsInsetRect(paragraph->frame, paragraph->padding);
+            // The link's range may start with a space before its first shown character.
+            const std::size_t first =
+                paragraph->text->string().find_first_not_of(' ', link.range.location);
+            const auto box = TextLayoutEngine::current().characterRect(
+                *paragraph->text, {std::max<CGFloat>(textFrame.size.width, 1), 0}, kPageTextOptions,
+                first);
+            if (!box) {
+                return std::nullopt;
+            }
+            return CGPoint{textFrame.origin.x + CGRectGetMidX(*box),
+                           textFrame.origin.y + CGRectGetMidY(*box)};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string WebPage::textInRect(const CGRect& rect) const {
+    std::string text;
+    for (const auto* paragraph : paragraphs()) {
+        if (meets(paragraph->frame, rect)) {
+            text += (text.empty() ? "" : "\n") + paragraph->text->string();
+        }
+    }
+    return text;
+}
+
+void WebPage::draw(CGContext& context, const CGRect& rect) const {
+    drawBlock(root_, context, rect);
 }

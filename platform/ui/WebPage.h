@@ -57,8 +57,17 @@ class WebPage {
     const std::shared_ptr<UIColor>& backgroundColor() const { return backgroundColor_; }
     const std::optional<std::string>& title() const { return title_; }
 
-    // Draws the page with its top-left corner at the origin.
-    void draw(CGContext& context) const;
+    // The link a finger at `point` (page coordinates) touches, if any.
+    std::optional<WebPageLink> linkAtPoint(CGPoint point) const;
+    // Where a finger touches the first link showing `text`: the middle of its first character
+    // (page coordinates).
+    std::optional<CGPoint> pointOfLinkWithText(const std::string& text) const;
+    // The text of the paragraphs that meet `rect` (page coordinates), separated by line breaks.
+    std::string textInRect(const CGRect& rect) const;
+
+    // Draws what meets `rect` of the page (page coordinates) with the page's top-left corner at
+    // the origin.
+    void draw(CGContext& context, const CGRect& rect) const;
 
   private:
     friend class WebPageBuilder;

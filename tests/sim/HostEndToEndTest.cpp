@@ -446,3 +446,90 @@ TEST(HostEndToEndTest, AnEpisodeGoesToTheReceiverAndComesBackWhereTheReceiverSto
     EXPECT_THAT(run.output,
                 HasSubstr("lumora: error: cast Nowhere TV: no cast device named \"Nowhere TV\""));
 }
+
+namespace {
+
+using lumora::test::runJourney;
+
+// The lines a settings page is opened with, from a signed-in viewer's home screen.
+std::string openSettingsPage(const std::string& row) {
+    return "tap " + row +
+           "\n"
+           "wait 1\n"
+           "idle\n";
+}
+
+TEST(HostEndToEndTest, TheHelpPageScrollsToItsEndAndThePrivacyPagesMailLinkGoesToTheSystem) {
+    const std::string dragUp = "dragat 187 400 0 -500\nwait 1\n";
+    const auto run = runJourney("help-and-privacy", "--signed-in viewer@lumora.test",
+                                "idle\n"
+                                "tap #okButton\n"
+                                "wait 1\n"
+                                "tap #settingsButton\n"
+                                "wait 1\n"
+                                "idle\n" +
+                                    openSettingsPage("Help") +
+                                    "tree\n"
+                                    "screenshot help-top.png\n" +
+                                    dragUp + dragUp + dragUp +
+                                    "tree\n"
+                                    "screenshot help-end.png\n"
+                                    "tap #backButton\n"
+                                    "wait 1\n" +
+                                    openSettingsPage("Privacy policy") + dragUp + dragUp +
+                                    "screenshot privacy-end.png\n"
+                                    "tap privacy@vela.example\n"
+                                    "wait 1\n"
+                                    "opened\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_TRUE(appearInOrder(run.output,
+                              {// The top of the help page, then its last question in sight.
+                               "UIWebDocumentView", "Why does a video stop to show adverts?",
+                               "UIWebDocumentView", "How do I contact you?",
+                               // The mail link is handed to the system, not loaded in the page.
+                               "opened: mailto:privacy@vela.example"}))
+        << run.output;
+}
+
+// The search screen after a channel's choice is cleared: typing shows the no-results row, then
+// results under their header, on a phone and on a pad.
+TEST(HostEndToEndTest, TypingAfterAClearedChoiceShowsResultsUnderTheirHeader) {
+    for (const char* device : {"phone", "pad"}) {
+        SCOPED_TRACE(device);
+        const auto run =
+            runJourney(std::string("search-after-clear-") + device,
+                       std::string("--signed-in viewer@lumora.test --device ") + device,
+                       "idle\n"
+                       "tap #okButton\n"
+                       "wait 1\n"
+                       "tap #searchButton\n"
+                       "wait 2\n"
+                       "idle\n"
+                       "tap Vela Two\n"
+                       "wait 1\n"
+                       "tap #clearButton\n"
+                       "wait 1\n"
+                       "tap #searchTextField\n"
+                       "type zz\n"
+                       "wait 1\n"
+                       "echo typed zz\n"
+                       "tree\n"
+                       "screenshot zz.png\n"
+                       "key delete\n"
+                       "key delete\n"
+                       "type ki\n"
+                       "wait 1\n"
+                       "echo typed ki\n"
+                       "tree\n"
+                       "screenshot ki.png\n");
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_TRUE(appearInOrder(run.output, {"typed zz", "#tableView", "\"No results found\"",
+                                               "typed ki", "#tableView", "\"Kitchen Duel\""}))
+            << run.output;
+        // The header lies over the rows, after them in the tree.
+        EXPECT_TRUE(appearInOrder(run.output, {"typed ki", "#tableView", "\"Results\""}))
+            << run.output;
+    }
+}
+
+}  // namespace

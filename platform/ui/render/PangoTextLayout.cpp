@@ -271,6 +271,40 @@ CGSize PangoTextLayout::size() const {
     return {std::ceil(widest - 1e-6), std::ceil(height_ - 1e-6)};
 }
 
+std::optional<std::size_t> PangoTextLayout::indexAtPoint(CGPoint point) const {
+    for (const Line& line : lines_) {
+        if (point.y < line.top || point.y >= line.top + line.height) {
+            continue;
+        }
+        if (point.x < line.x || point.x >= line.x + line.width) {
+            return std::nullopt;
+        }
+        int index = 0;
+        int trailing = 0;
+        if (!pango_layout_line_x_to_index(
+                line.line, static_cast<int>((point.x - line.x) * PANGO_SCALE), &index, &trailing)) {
+            return std::nullopt;
+        }
+        return static_cast<std::size_t>(index);
+    }
+    return std::nullopt;
+}
+
+std::optional<CGRect> PangoTextLayout::rectOfIndex(std::size_t index) const {
+    for (const Line& line : lines_) {
+        const auto start = static_cast<std::size_t>(line.line->start_index);
+        if (index < start || index >= start + static_cast<std::size_t>(line.line->length)) {
+            continue;
+        }
+        PangoRectangle position;
+        pango_layout_index_to_pos(layout_.get(), static_cast<int>(index), &position);
+        // Right-to-left characters advance leftwards.
+        const CGFloat x = fromPango(std::min(position.x, position.x + position.width));
+        return CGRect{{x, line.top}, {std::abs(fromPango(position.width)), line.height}};
+    }
+    return std::nullopt;
+}
+
 std::size_t PangoTextLayout::estimatedBytes() const {
     std::size_t bytes =
         1024 + 64 * static_cast<std::size_t>(pango_layout_get_character_count(layout_.get()));

@@ -23,6 +23,11 @@ class PangoTextLayout {
 
     // Rounded up to whole points, as the platform measures.
     CGSize size() const;
+    // The byte index of the character drawn at `point` (from the top left of the text); nothing
+    // beside or below the lines' glyphs.
+    std::optional<std::size_t> indexAtPoint(CGPoint point) const;
+    // The box of the character at byte `index`: its advance across, its line's height.
+    std::optional<CGRect> rectOfIndex(std::size_t index) const;
 
     // Draws the lines from the top of `rect`, aligned within its width, with the text's shadow.
     void draw(cairo_t* cairo, const CGRect& rect) const;

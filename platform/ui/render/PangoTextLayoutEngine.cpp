@@ -6,3 +6,16 @@ CGSize PangoTextLayoutEngine::sizeThatFits(const NSAttributedString& text, CGSiz
                                            const TextLayoutOptions& options) const {
     return TextLayoutCache::shared().measuredLayout(text, constraint, options)->size();
 }
+
+std::optional<std::size_t> PangoTextLayoutEngine::characterIndexAtPoint(
+    const NSAttributedString& text, CGSize constraint, const TextLayoutOptions& options,
+    CGPoint point) const {
+    return TextLayoutCache::shared().measuredLayout(text, constraint, options)->indexAtPoint(point);
+}
+
+std::optional<CGRect> PangoTextLayoutEngine::characterRect(const NSAttributedString& text,
+                                                           CGSize constraint,
+                                                           const TextLayoutOptions& options,
+                                                           std::size_t index) const {
+    return TextLayoutCache::shared().measuredLayout(text, constraint, options)->rectOfIndex(index);
+}

@@ -7,4 +7,11 @@ class PangoTextLayoutEngine final : public TextLayoutEngine {
   public:
     CGSize sizeThatFits(const NSAttributedString& text, CGSize constraint,
                         const TextLayoutOptions& options) const override;
+    std::optional<std::size_t> characterIndexAtPoint(const NSAttributedString& text,
+                                                     CGSize constraint,
+                                                     const TextLayoutOptions& options,
+                                                     CGPoint point) const override;
+    std::optional<CGRect> characterRect(const NSAttributedString& text, CGSize constraint,
+                                        const TextLayoutOptions& options,
+                                        std::size_t index) const override;
 };

@@ -3,6 +3,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIWebDocumentView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/testing/ViewVisibility.h"
 
@@ -59,6 +60,21 @@ std::shared_ptr<UIView> ViewFinder::viewWithText(const std::string& text) const 
     return views.empty() ? nullptr : views.front();
 }
 
+std::optional<CGPoint> ViewFinder::pointOfWebLinkWithText(const std::string& text) const {
+    for (const auto& document : viewsOfClass<UIWebDocumentView>()) {
+        const auto point = document->page().pointOfLinkWithText(text);
+        if (!point || visibilityOf(*document) != ViewVisibility::Visible) {
+            continue;
+        }
+        const UIView* frame = document->superview();
+        const CGPoint inFrame = frame ? document->convertPointToView(*point, frame) : *point;
+        if (!frame || CGRectContainsPoint(frame->bounds(), inFrame)) {
+            return document->convertPointToView(*point, nullptr);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> visibleTextOf(const UIView& view) {
     if (const auto* label = dynamic_cast<const UILabel*>(&view)) {
         return label->text();
@@ -68,6 +84,9 @@ std::optional<std::string> visibleTextOf(const UIView& view) {
             return title->string();
         }
         return button->currentTitle();
+    }
+    if (const auto* document = dynamic_cast<const UIWebDocumentView*>(&view)) {
+        return document->visibleText();
     }
     return std::nullopt;
 }

@@ -21,6 +21,9 @@ class ViewFinder {
     // Only views a person can see (see ViewVisibility) showing exactly `text`.
     std::vector<std::shared_ptr<UIView>> viewsWithText(const std::string& text) const;
     std::shared_ptr<UIView> viewWithText(const std::string& text) const;
+    // Where on screen a finger touches a link showing exactly `text` on a web page a person can
+    // see, when the link is in sight.
+    std::optional<CGPoint> pointOfWebLinkWithText(const std::string& text) const;
 
     template <class View>
     std::vector<std::shared_ptr<View>> viewsOfClass() const {
@@ -44,5 +47,6 @@ class ViewFinder {
     std::vector<std::shared_ptr<UIView>> roots_;
 };
 
-// The text a view shows: a label's text, a button's current title; nothing for other views.
+// The text a view shows: a label's text, a button's current title, the paragraphs of a web
+// page in sight; nothing for other views.
 std::optional<std::string> visibleTextOf(const UIView& view);

@@ -15,9 +15,11 @@
 #include "platform/ui/render/CairoBitmap.h"
 #include "platform/ui/render/ScreenSnapshot.h"
 #include "platform/ui/render/UIRenderer.h"
+#include "platform/ui/testing/Keyboard.h"
 #include "platform/ui/testing/ViewFinder.h"
 #include "tests/app/Controllers/ScreenTest.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
+#include "tests/platform/ui/render/GlyphTesting.h"
 #include "tests/platform/ui/render/PixelTesting.h"
 
 namespace {
@@ -204,6 +206,42 @@ TEST_P(SearchAndLivePicturesTest, TheLiveListShowsLogosStartTimesAndTitles) {
         EXPECT_GT(drawnShare(bitmap, *logo), 0.02);
         const auto text = cell->textView.lock();
         EXPECT_GT(drawnShare(bitmap, *text), 0.02);
+    }
+}
+
+TEST_P(SearchAndLivePicturesTest, AQueryTypedInAnyScriptIsDrawnInTheField) {
+    const auto screen = std::make_shared<QVSearchViewController>();
+    presentOverHome(screen);
+    ASSERT_TRUE(runUntil([&] { return screen->allShows() != nullptr; }));
+    const auto field = screen->searchTextField.lock();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    struct Case {
+        const char* script;
+        const char* query;
+        std::size_t glyphs;  // at least, as separate runs of ink
+        bool missing;
+    };
+    const std::vector<Case> cases = {
+        {"han", "東京", 2, false},
+        {"kana", "かな", 2, false},
+        {"hangul", "한국", 2, false},
+        {"thai", "ไทย", 2, false},
+        {"arabic", "مرحبا", 1, false},
+        {"hebrew", "ישראל", 4, false},
+        {"devanagari", "हिन्दी", 1, false},
+        // What the test must catch: a character no font has.
+        {"unassigned", "\U0010FFFD", 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        field->setText("");
+        ASSERT_TRUE(Keyboard::type(c.query));
+        const CGBitmap bitmap = picture(std::string("search-script-") + c.script);
+        const CGRect frame = field->convertRectToView(field->bounds(), nullptr);
+        const auto boxes = inkBoxes(bitmap, int(frame.origin.x * 2), int(frame.origin.y * 2),
+                                    int(CGRectGetMaxX(frame) * 2), int(CGRectGetMaxY(frame) * 2));
+        EXPECT_GE(boxes.size(), c.glyphs);
+        EXPECT_EQ(holdsMissingGlyphBox(bitmap, boxes), c.missing);
     }
 }
 

@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "platform/ui/NSLayoutConstraint.h"
+#include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UITableView.h"
+#include "platform/ui/UIWindow.h"
 #include "tests/platform/foundation/LogCapture.h"
 #include "tests/platform/ui/ListTesting.h"
 #include "tests/platform/ui/UITestEnvironment.h"
@@ -63,6 +65,7 @@ class TableSource : public UITableViewDataSource, public UITableViewDelegate {
     std::function<std::optional<NSIndexPath>(const NSIndexPath&)> redirect;
     std::vector<std::string> events;
     std::vector<long> headersMade;
+    std::optional<UIEdgeInsets> cellSeparatorInset;
 
     long numberOfSectionsInTableView(UITableView& table) override {
         return sections ? *sections : UITableViewDataSource::numberOfSectionsInTableView(table);
@@ -78,6 +81,7 @@ class TableSource : public UITableViewDataSource, public UITableViewDelegate {
                          std::to_string(int(cell->frame().size.width)));
         const auto height = bodyHeights.find(path);
         cell->body->wanted = height == bodyHeights.end() ? 24 : height->second;
+        cell->separatorInset = cellSeparatorInset;
         return cell;
     }
     std::optional<CGFloat> heightForHeaderInSection(UITableView&, long section) override {
@@ -233,6 +237,165 @@ TEST_F(UITableViewTest, ScrollsToRowsAndRefusesRowsThatDoNotExist) {
     table->reloadData();
     EXPECT_THROW(table->numberOfRowsInSection(0), std::logic_error);
     EXPECT_THAT(log.text(), testing::HasSubstr("section 0 is out of range: the table view has 0"));
+}
+
+TEST_F(UITableViewTest, SeparatorsAreHairlinesUnderEveryRowButThoseEndingAPlainSection) {
+    source->sections = 2;
+    source->rows = {3, 2};
+    table->setFrame(CGRectMake(0, 0, 375, 400));
+    table->separatorColor = UIColor::redColor();
+    table->separatorInset = {0, 20, 0, 8};
+    table->reloadData();
+    table->layoutIfNeeded();
+    const auto separatorOf = [&](const NSIndexPath& path) {
+        return table->cellForRowAtIndexPath(path)->_separatorView();
+    };
+
+    const auto line = separatorOf({0, 0});
+    ASSERT_TRUE(line);
+    // One device pixel at the phone's scale of 2, along the row's bottom, inset from its sides.
+    EXPECT_EQ(line->frame(), CGRectMake(20, 43.5, 375 - 28, 0.5));
+    EXPECT_TRUE(line->backgroundColor()->isEqual(*UIColor::redColor()));
+    // Over the cell's content.
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 0})->subviews().back(), line);
+    EXPECT_TRUE(separatorOf({0, 1}));
+    EXPECT_FALSE(separatorOf({0, 2}));
+    EXPECT_TRUE(separatorOf({1, 0}));
+    EXPECT_FALSE(separatorOf({1, 1}));
+
+    // A row inserted after the last one gives the old last row its line.
+    source->rows = {4, 2};
+    table->insertRowsAtIndexPaths({NSIndexPath::indexPathForRow(3, 0)},
+                                  UITableViewRowAnimation::None);
+    advance(1);
+    EXPECT_TRUE(separatorOf({0, 2}));
+    EXPECT_FALSE(separatorOf({0, 3}));
+
+    // A cell's own inset wins over the table's.
+    source->cellSeparatorInset = UIEdgeInsets{0, 4, 0, 0};
+    table->reloadData();
+    table->layoutIfNeeded();
+    EXPECT_EQ(separatorOf({1, 0})->frame().origin.x, 4);
+
+    table->separatorStyle = UITableViewCellSeparatorStyle::None;
+    table->reloadData();
+    table->layoutIfNeeded();
+    for (const auto& cell : table->visibleCells()) {
+        EXPECT_FALSE(cell->_separatorView());
+    }
+}
+
+TEST_F(UITableViewTest, AGroupedTableDrawsTheLastRowsLineAcrossTheWholeWidth) {
+    auto grouped =
+        std::make_shared<UITableView>(CGRectMake(0, 0, 375, 400), UITableViewStyle::Grouped);
+    grouped->registerClass<SelfSizingCell>("Row");
+    source->rows = {2};
+    grouped->setDataSource(source);
+    grouped->setDelegate(source);
+    grouped->layoutIfNeeded();
+    EXPECT_EQ(grouped->cellForRowAtIndexPath({0, 0})->_separatorView()->frame().origin.x, 15);
+    EXPECT_EQ(grouped->cellForRowAtIndexPath({0, 1})->_separatorView()->frame(),
+              CGRectMake(0, 43.5, 375, 0.5));
+}
+
+TEST_F(UITableViewTest, PlainHeadersFloatAtTheTopWhileTheirSectionIsInSight) {
+    const auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 375, 200));
+    window->addSubview(table);
+    source->sections = 2;
+    source->rows = {10, 10};
+    source->headerHeight = [](long) -> std::optional<CGFloat> { return 30.0; };
+    table->reloadData();
+    // Section 0: its header at 0, rows 30 to 470; section 1: its header at 470.
+    struct Case {
+        CGFloat offset;
+        std::optional<CGRect> header0;
+        std::optional<CGRect> header1;
+    };
+    const std::vector<Case> cases = {
+        {0, CGRectMake(0, 0, 375, 30), std::nullopt},
+        {100, CGRectMake(0, 100, 375, 30), std::nullopt},
+        // The section's end pushes its header up; the next one comes in its place.
+        {450, CGRectMake(0, 440, 375, 30), CGRectMake(0, 470, 375, 30)},
+        {600, std::nullopt, CGRectMake(0, 600, 375, 30)},
+        // Pulled past the top, the first header stays in its place.
+        {-40, CGRectMake(0, 0, 375, 30), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        table->setContentOffset({0, c.offset});
+        const auto header0 = table->headerViewForSection(0);
+        const auto header1 = table->headerViewForSection(1);
+        EXPECT_EQ(header0 ? std::optional(header0->frame()) : std::nullopt, c.header0);
+        EXPECT_EQ(header1 ? std::optional(header1->frame()) : std::nullopt, c.header1);
+    }
+    // In front of the rows passing under it, and a tap on it selects none of them.
+    table->setContentOffset({0, 600});
+    const auto header = table->headerViewForSection(1);
+    EXPECT_EQ(table->subviews().back(), header);
+    source->events.clear();
+    table->gestureRecognizers().front()->recognize({10, 610});
+    EXPECT_THAT(source->events, testing::IsEmpty());
+    table->gestureRecognizers().front()->recognize({10, 640});
+    EXPECT_THAT(source->events, testing::Contains("didSelect {1, 3}"));
+
+    // Scrolled to the top, a row comes below its section's header rather than under it.
+    table->scrollToRowAtIndexPath({1, 2}, UITableViewScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y, 470 + 30 + 2 * 44 - 30);
+    table->scrollToRowAtIndexPath({0, 0}, UITableViewScrollPosition::Top, false);
+    EXPECT_EQ(table->contentOffset().y, 0);
+    table->scrollToRowAtIndexPath({1, 0}, UITableViewScrollPosition::None, false);
+    EXPECT_EQ(table->contentOffset().y, 470 + 30 + 44 - 200);
+
+    // A grouped table's headers scroll with their rows.
+    auto grouped =
+        std::make_shared<UITableView>(CGRectMake(0, 0, 375, 200), UITableViewStyle::Grouped);
+    grouped->registerClass<SelfSizingCell>("Row");
+    grouped->setDataSource(source);
+    grouped->setDelegate(source);
+    grouped->setContentOffset({0, 10});
+    EXPECT_EQ(grouped->headerViewForSection(0)->frame(), CGRectMake(0, 0, 375, 30));
+    window->setHidden(true);
+}
+
+TEST_F(UITableViewTest, WhenTheContentShrinksTheOffsetSettlesWithinItAtTheNextLayout) {
+    table->setContentOffset({0, 600});
+    table->layoutIfNeeded();
+    source->rows = {6};
+    table->reloadData();
+    EXPECT_EQ(table->contentOffset().y, 600) << "not before the layout";
+    table->layoutIfNeeded();
+    // 6 rows of 44: the content's end at the view's.
+    EXPECT_EQ(table->contentOffset().y, 6 * 44 - 200);
+    EXPECT_TRUE(table->cellForRowAtIndexPath({0, 5}));
+
+    // The bottom inset counts; shorter than the view, the content starts at the top.
+    table->contentInset = {0, 0, 100, 0};
+    table->setContentOffset({0, 600});
+    source->rows = {5};
+    table->reloadData();
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->contentOffset().y, 5 * 44 + 100 - 200);
+    source->rows = {1};
+    table->reloadData();
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->contentOffset().y, 0);
+
+    // While a finger holds the content it stays where the finger put it; the drag's end brings
+    // it back.
+    table->contentInset = {};
+    source->rows = {20};
+    table->reloadData();
+    table->setContentOffset({0, 600});
+    table->layoutIfNeeded();
+    ASSERT_TRUE(table->simulateDrag({0, -10}));
+    advance(UIScrollView::kFrameInterval * 2);
+    source->rows = {6};
+    table->reloadData();
+    table->layoutIfNeeded();
+    EXPECT_GT(table->contentOffset().y, 600);
+    advance(2);
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->contentOffset().y, 6 * 44 - 200);
 }
 
 TEST_F(UITableViewTest, UpdatesBetweenBeginAndEndAreCheckedTogether) {

@@ -3,6 +3,7 @@
 #include "platform/ui/UIFontFaceRegistry.h"
 #include "platform/ui/render/CairoBitmapContext.h"
 #include "platform/ui/render/UIRenderer.h"
+#include "tests/platform/ui/render/GlyphTesting.h"
 #include "tests/platform/ui/render/PixelTesting.h"
 
 namespace {
@@ -173,4 +174,47 @@ TEST_F(TextRenderingTest, AFaceMappedToAMissingFamilyStillDraws) {
     EXPECT_GT(size.width, 40);
     EXPECT_GT(size.height, 15);
     EXPECT_FALSE(inkBounds(draw(string, {{0, 0}, size})).empty());
+}
+
+TEST_F(TextRenderingTest, AFingerFindsTheCharacterUnderItOnEveryLine) {
+    const auto sentence = text("Watch the latest episode of the week", lineHeight(30, 30));
+    const TextLayoutEngine& engine = TextLayoutEngine::current();
+    const CGSize constraint = {120, 0};
+    ASSERT_GE(measure(sentence, constraint).height, 90);
+    // Each letter's box, handed back as a point, finds that letter again.
+    for (std::size_t index = 0; index < sentence.length(); ++index) {
+        if (sentence.string()[index] == ' ') {
+            continue;
+        }
+        SCOPED_TRACE(index);
+        const auto box = engine.characterRect(sentence, constraint, {}, index);
+        ASSERT_TRUE(box);
+        EXPECT_GT(box->size.width, 2);
+        EXPECT_EQ(box->size.height, 30);
+        EXPECT_EQ(engine.characterIndexAtPoint(sentence, constraint, {},
+                                               {CGRectGetMidX(*box), CGRectGetMidY(*box)}),
+                  index);
+    }
+    // Beside a line's glyphs and below the last line there is no character.
+    EXPECT_EQ(engine.characterIndexAtPoint(sentence, constraint, {}, {119, 5}), std::nullopt);
+    EXPECT_EQ(engine.characterIndexAtPoint(sentence, constraint, {}, {5, 500}), std::nullopt);
+    EXPECT_EQ(engine.characterRect(sentence, constraint, {}, 500), std::nullopt);
+}
+
+TEST_F(TextRenderingTest, CharactersTheFaceLacksAreDrawnFromAnotherInstalledFont) {
+    struct Case {
+        const char* text;
+        std::size_t glyphs;  // at least, as separate runs of ink
+        bool missing;
+    };
+    // Inter has none of these; the machine's Noto fonts have all but the last, a code point no
+    // font has.
+    for (const auto& c : {Case{"東京", 2, false}, Case{"한국", 2, false}, Case{"ไทย", 2, false},
+                          Case{"ישראל", 4, false}, Case{"\U0010FFFD", 1, true}}) {
+        SCOPED_TRACE(c.text);
+        const CGBitmap bitmap = draw(text(c.text), {{10, 10}, {180, 60}}, {200, 100}, 2);
+        const auto boxes = inkBoxes(bitmap, 0, 0, 400, 200);
+        EXPECT_GE(boxes.size(), c.glyphs);
+        EXPECT_EQ(holdsMissingGlyphBox(bitmap, boxes), c.missing);
+    }
 }

@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/ui/UIFontFaceRegistry.h"
+#include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIWebView.h"
+#include "platform/ui/UIWindow.h"
 #include "tests/platform/ui/UITestEnvironment.h"
 
 using testing::ElementsAre;
@@ -93,6 +97,39 @@ TEST(WebPageTest, APageBecomesStyledBlocksOfText) {
     EXPECT_EQ(links[0].text, "link here");
     EXPECT_EQ(links[0].href, "more.html");
     EXPECT_EQ(first.substr(links[0].range.location, links[0].range.length), "link here");
+}
+
+TEST(WebPageTest, BoldAndItalicComeFromTheFacesOfTheNamedFamily) {
+    auto& registry = UIFontFaceRegistry::shared();
+    registry.registerFace("Brand-Medium", {"Brand", "Inter", 500, false});
+    registry.registerFace("Brand-SemiBold", {"Brand", "Inter", 600, false});
+    registry.registerFace("Brand-LightItalic", {"Brand", "Inter", 300, true});
+    const std::string body =
+        "<p>plain <b>bold</b> <i>slanted</i> <b><i>both</i></b></p><h1>Head</h1>";
+    const std::string text = "plain bold slanted both";
+    struct Case {
+        const char* family;  // as the page's style names it
+        const char* plain;
+    };
+    // A face's name stands for its family; a family's name is the family.
+    for (const Case& c :
+         {Case{"\"Brand-Medium\", sans-serif", "Brand-Medium"}, Case{"Brand", "Brand-Medium"}}) {
+        SCOPED_TRACE(c.family);
+        const WebPage page =
+            WebPage::parse("<body style='font-family: " + std::string(c.family) + "'>" + body);
+        EXPECT_EQ(attributesOf(page, text, "plain").font->fontName(), c.plain);
+        // No face of 700: the nearest, 600.
+        EXPECT_EQ(attributesOf(page, text, "bold").font->fontName(), "Brand-SemiBold");
+        EXPECT_EQ(attributesOf(page, "Head", "Head").font->fontName(), "Brand-SemiBold");
+        EXPECT_EQ(attributesOf(page, text, "slanted").font->fontName(), "Brand-LightItalic");
+        EXPECT_EQ(attributesOf(page, text, "both").font->fontName(), "Brand-LightItalic");
+    }
+    // A family without an italic face draws italics in its nearest upright face.
+    registry.reset();
+    registry.registerFace("Plain-Medium", {"Plain", "Inter", 500, false});
+    const WebPage page = WebPage::parse("<body style='font-family: Plain'><p><i>slanted</i></p>");
+    EXPECT_EQ(attributesOf(page, "slanted", "slanted").font->fontName(), "Plain-Medium");
+    registry.reset();
 }
 
 TEST(WebPageTest, BlocksAreStackedWithTheirMarginsAndListsIndented) {
@@ -301,48 +338,130 @@ TEST_F(UIWebViewTest, ClickedLinksLoadFilePagesAndScriptedNavigationsAskWithThei
     std::filesystem::remove_all(folder);
 }
 
-TEST_F(UIWebViewTest, ThePageScrollsWithinItsHeightAndIsDrawnThroughTheContext) {
+// What reaches the drawing interface: fills and texts.
+struct RecordingContext : CGContext {
+    void saveGState() override {}
+    void restoreGState() override {}
+    void concatCTM(const CGAffineTransform&) override {}
+    void setAlpha(CGFloat) override {}
+    void beginTransparencyLayer(CGFloat) override {}
+    void endTransparencyLayer() override {}
+    void clipToRect(const CGRect&) override {}
+    void clipToPath(const CGPath&, CGPathFillRule) override {}
+    void fillRect(const CGRect&, const UIColor&) override {}
+    void fillPath(const CGPath&, const UIColor&, CGPathFillRule) override {}
+    void strokePath(const CGPath&, const UIColor&, const CGStrokeStyle&) override {}
+    void drawLinearGradient(const CGGradient&, CGPoint, CGPoint) override {}
+    void drawImage(const UIImage&, const CGRect&) override {}
+    void drawAttributedString(const NSAttributedString& text, const CGRect&,
+                              const TextLayoutOptions&) override {
+        texts.push_back(text.string());
+    }
+    std::vector<std::string> texts;
+};
+
+// Writes the scroll view's delegate sequence.
+class RecordingScrollDelegate : public UIScrollViewDelegate {
+  public:
+    void scrollViewWillBeginDragging(UIScrollView&) override { log.push_back("willBeginDragging"); }
+    void scrollViewDidEndDragging(UIScrollView&, bool decelerate) override {
+        log.push_back(decelerate ? "didEndDragging decelerating" : "didEndDragging");
+    }
+    void scrollViewDidEndDecelerating(UIScrollView&) override {
+        log.push_back("didEndDecelerating");
+    }
+    Log log;
+};
+
+TEST_F(UIWebViewTest, ThePageScrollsInTheScrollViewAndOnlyWhatIsInSightIsDrawn) {
     loadHelpPage();
-    const CGFloat height = webView->contentSize().height;
-    EXPECT_GT(height, 200);
-    webView->setContentOffset({0, 10'000});
-    EXPECT_EQ(webView->contentOffset().y, height - 200);
-    webView->setContentOffset({0, -5});
-    EXPECT_EQ(webView->contentOffset().y, 0);
+    UIScrollView& scrollView = *webView->scrollView();
+    EXPECT_EQ(scrollView.frame(), webView->bounds());
+    EXPECT_EQ(scrollView.contentSize(), (CGSize{320, webView->page().contentHeight()}));
+    ASSERT_GT(scrollView.contentSize().height, 300);
+    ASSERT_NE(scrollView.backgroundColor(), nullptr);
+    EXPECT_EQ(scrollView.backgroundColor()->rgba(),
+              (UIColor::RGBA{16 / 255.0, 16 / 255.0, 16 / 255.0, 1}));
+    auto& document = *scrollView.subviews().front();
 
-    // What reaches the drawing interface: the page's background and each paragraph's text.
-    struct RecordingContext : CGContext {
-        void saveGState() override {}
-        void restoreGState() override {}
-        void concatCTM(const CGAffineTransform& t) override { translation = t.ty; }
-        void setAlpha(CGFloat) override {}
-        void beginTransparencyLayer(CGFloat) override {}
-        void endTransparencyLayer() override {}
-        void clipToRect(const CGRect&) override {}
-        void clipToPath(const CGPath&, CGPathFillRule) override {}
-        void fillRect(const CGRect&, const UIColor& color) override {
-            fills.push_back(color.rgba());
-        }
-        void fillPath(const CGPath&, const UIColor&, CGPathFillRule) override {}
-        void strokePath(const CGPath&, const UIColor&, const CGStrokeStyle&) override {}
-        void drawLinearGradient(const CGGradient&, CGPoint, CGPoint) override {}
-        void drawImage(const UIImage&, const CGRect&) override {}
-        void drawAttributedString(const NSAttributedString& text, const CGRect&,
-                                  const TextLayoutOptions&) override {
-            texts.push_back(text.string());
-        }
-        std::vector<UIColor::RGBA> fills;
-        std::vector<std::string> texts;
-        CGFloat translation = 0;
-    } context;
-    webView->setContentOffset({0, 30});
-    webView->drawRect(webView->bounds(), context);
+    RecordingContext top;
+    document.drawRect(document.bounds(), top);
+    EXPECT_EQ(top.texts.front(), "Questions");
+    EXPECT_EQ(std::count(top.texts.begin(), top.texts.end(), "Because."), 0);
 
-    ASSERT_FALSE(context.fills.empty());
-    EXPECT_EQ(context.fills.front(), (UIColor::RGBA{16 / 255.0, 16 / 255.0, 16 / 255.0, 1}));
-    EXPECT_EQ(context.texts.size(), 9u);
-    EXPECT_EQ(context.texts.front(), "Questions");
-    EXPECT_EQ(context.translation, -30);
+    // A finger drags the page up to its end, with the scroll view's delegate sequence.
+    const auto scrollDelegate = std::make_shared<RecordingScrollDelegate>();
+    scrollView.setDelegate(scrollDelegate);
+    ASSERT_TRUE(scrollView.simulateDrag({0, -1000}));
+    advance(1);
+    EXPECT_THAT(scrollDelegate->log, ElementsAre("willBeginDragging", "didEndDragging decelerating",
+                                                 "didEndDecelerating"));
+    EXPECT_EQ(scrollView.contentOffset().y, scrollView.contentSize().height - 200);
+    RecordingContext bottom;
+    document.drawRect(document.bounds(), bottom);
+    EXPECT_EQ(bottom.texts.back(), "Because.");
+    EXPECT_EQ(std::count(bottom.texts.begin(), bottom.texts.end(), "Questions"), 0);
+
+    // A new page starts at the top.
+    loadHelpPage();
+    EXPECT_EQ(scrollView.contentOffset().y, 0);
+}
+
+TEST_F(UIWebViewTest, AWiderOrNarrowerViewLaysThePageOutAgain) {
+    loadHelpPage();
+    const CGFloat wide = webView->scrollView()->contentSize().height;
+    webView->setFrame(CGRectMake(0, 0, 160, 200));
+    webView->layoutIfNeeded();
+    EXPECT_EQ(webView->scrollView()->contentSize().width, 160);
+    EXPECT_GT(webView->scrollView()->contentSize().height, wide);
+    EXPECT_EQ(webView->page().layoutWidth(), 160);
+}
+
+// Without a renderer, text is laid out by the estimate: a character of a 20 px font is 10 points
+// wide and its line 24 points high.
+TEST_F(UIWebViewTest, ATapOnALinksTextFollowsItAsLinkClicked) {
+    std::string html = "<body style='margin: 0; font-size: 20px'>";
+    for (int line = 0; line < 20; ++line) {
+        html += "<p style='margin: 0'>Line</p>";
+    }
+    html += "<p style='margin: 0'>ab <a href='mailto:help@vela.example'>mail</a></p></body>";
+    webView->loadHTMLString(html, NSURL::fileURLWithPath("/bundle/"));
+    advance(0);
+    advance(0);
+    delegate->log.clear();
+    delegate->allow = false;
+    const auto window = std::make_shared<UIWindow>(CGRectMake(0, 0, 320, 480));
+    window->addSubview(webView);
+    window->makeKeyAndVisible();
+    const auto recognizer = [&]() -> UIGestureRecognizer& {
+        const auto& document = *webView->scrollView()->subviews().front();
+        EXPECT_EQ(document.gestureRecognizers().size(), 1u);
+        return *document.gestureRecognizers().front();
+    };
+
+    webView->scrollView()->setContentOffset({0, 380});
+    struct Case {
+        const char* name;
+        CGPoint point;  // in the page
+        Log expected;
+    };
+    const std::vector<Case> cases = {
+        {"on the link", {45, 490}, {"shouldStart link mailto:help@vela.example"}},
+        {"on its last letter", {69, 481}, {"shouldStart link mailto:help@vela.example"}},
+        {"before it", {15, 490}, {}},
+        {"beside the line", {100, 490}, {}},
+        {"on a paragraph without links", {15, 10}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate->log.clear();
+        recognizer().recognize(c.point);
+        EXPECT_EQ(delegate->log, c.expected);
+    }
+    // Where a finger finds the link: the middle of its first character.
+    EXPECT_EQ(webView->page().pointOfLinkWithText("mail"), CGPointMake(35, 492));
+    EXPECT_EQ(webView->page().pointOfLinkWithText("ab"), std::nullopt);
+    window->setHidden(true);
 }
 
 }  // namespace
