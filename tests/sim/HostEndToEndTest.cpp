@@ -104,7 +104,7 @@ TEST(HostEndToEndTest, APendingSocialSignInIsDrawnMovingUntilTheNetworkAnswers) 
         ASSERT_FALSE(shots.back().empty()) << shot;
     }
     for (std::size_t shot = 1; shot < shots.size(); ++shot) {
-        EXPECT_NE(shots[shot - 1], shots[shot]) << "shots " << shot << " and " << shot + 1;
+        EXPECT_TRUE(shots[shot - 1] != shots[shot]) << "shots " << shot << " and " << shot + 1;
     }
     // The network's answer ends the wait.
     EXPECT_THAT(run.output, HasSubstr("#dashboardCollection"));
