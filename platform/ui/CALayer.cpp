@@ -66,6 +66,14 @@ CGAffineTransform placing(const CGRect& bounds, CGPoint anchorPoint, const CATra
         CGAffineTransformMakeTranslation(position.x, position.y));
 }
 
+CGRect enclosing(const CGRect& a, const CGRect& b) {
+    const CGFloat left = std::min(CGRectGetMinX(a), CGRectGetMinX(b));
+    const CGFloat top = std::min(CGRectGetMinY(a), CGRectGetMinY(b));
+    return {{left, top},
+            {std::max(CGRectGetMaxX(a), CGRectGetMaxX(b)) - left,
+             std::max(CGRectGetMaxY(a), CGRectGetMaxY(b)) - top}};
+}
+
 }  // namespace
 
 CGAffineTransform CALayer::transformToSuperlayer() const {
@@ -288,6 +296,23 @@ void CALayer::_render(CGContext& context, const Presentation& presented) {
     }
 }
 
+CGRect CALayer::_drawnExtent(const CGRect& presentedBounds) const {
+    CGRect extent = presentedBounds;
+    if (masksToBounds) {
+        return extent;
+    }
+    for (const auto& sublayer : sublayers_) {
+        if (sublayer->hidden) {
+            continue;
+        }
+        const Presentation presented = sublayer->presentation();
+        extent =
+            enclosing(extent, CGRectApplyAffineTransform(sublayer->_drawnExtent(presented.bounds),
+                                                         presented.transformToSuperlayer()));
+    }
+    return extent;
+}
+
 void CALayer::drawInContext(CGContext& context) {
     if (delegate) {
         delegate->drawLayerInContext(*this, context);
@@ -309,6 +334,8 @@ void CALayer::_renderInSuperlayer(CGContext& context) {
     // through each other; a single layer just draws at its opacity.
     const bool group = opacity < 1 && !sublayers_.empty();
     if (group) {
+        // The group's surface covers only what the layer draws, not the whole picture.
+        context.clipToRect(_drawnExtent(presented.bounds));
         context.beginTransparencyLayer(opacity);
     } else if (opacity < 1) {
         context.setAlpha(opacity);

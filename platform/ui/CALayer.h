@@ -168,6 +168,8 @@ class CALayer : public NSObject {
     void _animationEnded(const std::string& key, const CAAnimation* animation);
     static void _stop(const RunningAnimation& running);
     void _render(CGContext& context, const Presentation& presented);
+    // What the layer and its visible sublayers cover, in its own coordinates, as drawn now.
+    CGRect _drawnExtent(const CGRect& presentedBounds) const;
     void _renderInSuperlayer(CGContext& context);
 
     CALayer* superlayer_ = nullptr;
