@@ -10,8 +10,8 @@ struct HostRun {
     std::string output;
 };
 
-// Runs the lumora program with `arguments` and a script of `lines` (written into `folder`),
-// standard input closed, its output and errors together. Screenshots go to `screenshots`, or to
+// Runs the lumora program with `arguments` and a script of `lines` (written into `folder`; none
+// when empty), standard input closed, its output and errors together. Screenshots go to `screenshots`, or to
 // `folder`/shots when none is given.
 HostRun runHost(const std::filesystem::path& folder, const std::string& arguments,
                 const std::string& lines, std::filesystem::path screenshots = {});
@@ -33,6 +33,13 @@ inline const std::string kFillInNorasRegistration =
     "tap #birthYearFieldView\n"
     "key return\n"
     "drag #contentView 0 -400\n";
+
+// Shows the player's controls and closes it, back on the show page.
+inline const std::string kClosePlayer =
+    "tap #videoPlaybackView\n"
+    "wait 1\n"
+    "tap #exitFullscreenButton\n"
+    "idle\n";
 
 // A journey's run in a folder of its own; its screenshots go to journeys/<name> in the build
 // folder, for a person to look at.

@@ -14,6 +14,7 @@
 namespace {
 
 using lumora::test::HostRun;
+using lumora::test::kClosePlayer;
 using lumora::test::kFillInNorasRegistration;
 using lumora::test::runJourney;
 using testing::ContainsRegex;
@@ -92,12 +93,8 @@ TEST(ViewerJourneyTest, ANewViewerRegistersWatchesAnEpisodeFindsItToFinishAndSig
                                     "screenshot 07-pre-roll.png\n"
                                     "wait 30\n"
                                     "tree\n"
-                                    "screenshot 08-playing.png\n"
-                                    "tap #videoPlaybackView\n"
-                                    "wait 1\n"
-                                    "tap #exitFullscreenButton\n"
-                                    "wait 2\n"
-                                    "idle\n"
+                                    "screenshot 08-playing.png\n" +
+                                    kClosePlayer +
                                     "tap #closeButton\n"
                                     "idle\n"
                                     // The home screen reads the watch positions at its next load.
@@ -190,7 +187,6 @@ TEST(ViewerJourneyTest, AViewerLogsInSearchesOpensAResultAndWatchesAChannel) {
                                 "account binger@lumora.test\n"
                                 "screenshot 2-home.png\n"
                                 "tap #searchButton\n"
-                                "wait 2\n"
                                 "idle\n"
                                 "tap #searchTextField\n"
                                 "type cold\n"
@@ -204,7 +200,6 @@ TEST(ViewerJourneyTest, AViewerLogsInSearchesOpensAResultAndWatchesAChannel) {
                                 "tap #closeButton\n"
                                 "idle\n"
                                 "tap #searchButton\n"
-                                "wait 2\n"
                                 "idle\n"
                                 "tap #searchTextField\n"
                                 "idle\n"
