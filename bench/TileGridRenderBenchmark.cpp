@@ -1,16 +1,23 @@
 // Lays out and draws one screen of a 200-tile collection whose posters are already in the image
-// loader's memory cache, at the phone and the pad size: what a frame costs while scrolling.
+// loader's memory cache, at the phone and the pad size: what a frame costs while scrolling. Then
+// the same screen drawn while every poster animates (a spring, a pulse, a fade by keyframes) under
+// a spinning indicator: what a frame costs while things move.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/NSURL.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/net/images/ImageCache.h"
 #include "platform/net/images/UIImageView+ImageLoading.h"
+#include "platform/ui/CAAnimation.h"
+#include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewFlowLayout.h"
@@ -73,7 +80,38 @@ class PosterSource : public UICollectionViewDataSource {
     }
 };
 
-void layOutAndDrawScreen(benchmark::State& state, CGSize screen) {
+// Every visible poster moves: it springs in from below, pulses in scale and fades by keyframes,
+// the last two for ever; a spinner turns over the grid.
+void animateVisiblePosters(UICollectionView& collection, UIView& window) {
+    for (const auto& cell : collection.visibleCells()) {
+        const auto posterView = std::static_pointer_cast<PosterCell>(cell)->posterView();
+        const CGRect rest = posterView->frame();
+        posterView->setFrame(CGRectOffset(rest, 0, 60));
+        UIView::animate(
+            0.8, 0, 0.6, 0, UIViewAnimationOptionNone, [&] { posterView->setFrame(rest); },
+            nullptr);
+        auto pulse = CABasicAnimation::animationWithKeyPath("transform.scale");
+        pulse->fromValue = CGFloat{0.9};
+        pulse->toValue = CGFloat{1};
+        pulse->autoreverses = true;
+        pulse->repeatCount = HUGE_VALF;
+        pulse->timingFunction = CAMediaTimingFunctionName::EaseInEaseOut;
+        auto fade = CAKeyframeAnimation::animationWithKeyPath("opacity");
+        fade->values = {CGFloat{1}, CGFloat{0.6}, CGFloat{1}};
+        auto group = CAAnimationGroup::animation();
+        group->animations = {pulse, fade};
+        group->duration = 1.2;
+        group->repeatCount = HUGE_VALF;
+        cell->layer()->addAnimation(group, "pulse");
+    }
+    const auto spinner =
+        std::make_shared<UIActivityIndicatorView>(UIActivityIndicatorViewStyle::WhiteLarge);
+    spinner->setCenter({CGRectGetMidX(window.bounds()), CGRectGetMidY(window.bounds())});
+    window.addSubview(spinner);
+    spinner->startAnimating();
+}
+
+void layOutAndDrawScreen(benchmark::State& state, CGSize screen, bool animated) {
     DeviceProfile profile = DeviceProfile::phone();
     profile.screenSize = screen;
     DeviceProfile::install(profile);
@@ -100,26 +138,49 @@ void layOutAndDrawScreen(benchmark::State& state, CGSize screen) {
     window->addSubview(collection);
     window->makeKeyAndVisible();
 
-    for (auto _ : state) {
-        // A fresh layout each frame, as after a rotation or a reload.
-        collection->reloadData();
+    if (animated) {
+        ManualClockScope clock;
         window->layoutIfNeeded();
-        benchmark::DoNotOptimize(ScreenSnapshot::bitmapOfScreen(2));
+        animateVisiblePosters(*collection, *window);
+        const double start = clock.clock().now();
+        long frame = 0;
+        for (auto _ : state) {
+            // Frames of 1/60 s through the spring's 0.8 s, over and over: every animation is
+            // sampled anew, and none ends.
+            clock.clock().set(start + std::fmod(double(++frame) / 60, 0.8));
+            benchmark::DoNotOptimize(ScreenSnapshot::bitmapOfScreen(2));
+        }
+        RunLoop::main().reset();
+    } else {
+        for (auto _ : state) {
+            // A fresh layout each frame, as after a rotation or a reload.
+            collection->reloadData();
+            window->layoutIfNeeded();
+            benchmark::DoNotOptimize(ScreenSnapshot::bitmapOfScreen(2));
+        }
     }
     window->setHidden(true);
     ImageCache::shared().removeAllImages();
 }
 
 void BM_TileGridPhoneFrame(benchmark::State& state) {
-    layOutAndDrawScreen(state, {375, 667});
+    layOutAndDrawScreen(state, {375, 667}, false);
 }
 void BM_TileGridPadFrame(benchmark::State& state) {
-    layOutAndDrawScreen(state, {1024, 1366});
+    layOutAndDrawScreen(state, {1024, 1366}, false);
+}
+void BM_TileGridPhoneAnimatedFrame(benchmark::State& state) {
+    layOutAndDrawScreen(state, {375, 667}, true);
+}
+void BM_TileGridPadAnimatedFrame(benchmark::State& state) {
+    layOutAndDrawScreen(state, {1024, 1366}, true);
 }
 
 }  // namespace
 
 BENCHMARK(BM_TileGridPhoneFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TileGridPadFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TileGridPhoneAnimatedFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TileGridPadAnimatedFrame)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -269,6 +269,10 @@ std::optional<std::pair<CGPoint, CGPoint>> pointIn(const std::vector<std::string
 
 }  // namespace
 
+void installHostSocialNetwork() {
+    HostSocialNetwork::shared();
+}
+
 const std::vector<HostCommand>& hostCommands() {
     static const std::vector<HostCommand> commands = {
         {"wait", "wait SECONDS",

@@ -11,12 +11,14 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UIScreen.h"
+#include "platform/ui/UIAnimationActivity.h"
 #include "platform/ui/render/CairoBitmap.h"
 #include "platform/ui/render/ScreenSnapshot.h"
 
 namespace lumora::sim {
 
-ScreenFeed::ScreenFeed(double interval) : interval_(interval) {}
+ScreenFeed::ScreenFeed(double stillInterval, double movingInterval)
+    : stillInterval_(stillInterval), movingInterval_(movingInterval) {}
 
 ScreenFeed::~ScreenFeed() {
     close();
@@ -32,8 +34,8 @@ void ScreenFeed::start() {
         LOG_ERROR("The viewer's frame clock could not be made: {}", std::strerror(errno));
         return;
     }
-    const auto seconds = static_cast<time_t>(interval_);
-    const auto nanoseconds = static_cast<long>(std::fmod(interval_, 1.0) * 1e9);
+    const auto seconds = static_cast<time_t>(movingInterval_);
+    const auto nanoseconds = static_cast<long>(std::fmod(movingInterval_, 1.0) * 1e9);
     const itimerspec every{{seconds, nanoseconds}, {seconds, nanoseconds}};
     timerfd_settime(timer_, 0, &every, nullptr);
     timerWatch_ = RunLoop::main().watchDescriptor(timer_, POLLIN, [this](short) { _tick(); });
@@ -50,13 +52,19 @@ void ScreenFeed::_tick() {
             return;
         }
     }
-    if (std::chrono::steady_clock::now() >= nextDrawing_) {
-        refresh();
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextDrawing_) {
+        return;
     }
+    if (now - lastDrawing_ < stillInterval_ && !UIAnimationActivity::isAnimatingOnScreen()) {
+        return;
+    }
+    refresh();
 }
 
 void ScreenFeed::refresh() {
     const auto began = std::chrono::steady_clock::now();
+    lastDrawing_ = began;
     CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen();
     nextDrawing_ = std::chrono::steady_clock::now() + (std::chrono::steady_clock::now() - began);
     if (bitmap.width == lastBitmap_.width && bitmap.height == lastBitmap_.height &&

@@ -21,14 +21,16 @@ struct ScreenFrame {
 };
 
 // The screen as a stream of pictures for viewers on other threads. While anyone watches, the
-// main run loop draws the screen a few times a second and publishes a new frame only when its
-// pixels changed. Its clock is a timer descriptor, not a run-loop timer, so it never counts as
-// the app's pending work (the host's `idle` stays truthful).
+// main run loop draws the screen: often while something on it animates, a few times a second
+// otherwise; it publishes a new frame only when the pixels changed. Its clock is a timer
+// descriptor, not a run-loop timer, so it never counts as the app's pending work (the host's
+// `idle` stays truthful).
 class ScreenFeed {
   public:
-    // Draws at most every `interval` seconds, and leaves the app at least as long between two
-    // pictures as the last one took to draw.
-    explicit ScreenFeed(double interval = 0.1);
+    // Draws every `movingInterval` seconds while an animation runs on screen and every
+    // `stillInterval` otherwise, and leaves the app at least as long between two pictures as
+    // the last one took to draw.
+    explicit ScreenFeed(double stillInterval = 0.1, double movingInterval = 1.0 / 30);
     ~ScreenFeed();
     ScreenFeed(const ScreenFeed&) = delete;
     ScreenFeed& operator=(const ScreenFeed&) = delete;
@@ -51,9 +53,11 @@ class ScreenFeed {
   private:
     void _tick();
 
-    const double interval_;
+    const std::chrono::duration<double> stillInterval_;
+    const double movingInterval_;
     int timer_ = -1;
     Cancellation timerWatch_;
+    std::chrono::steady_clock::time_point lastDrawing_{};
     std::chrono::steady_clock::time_point nextDrawing_{};
     CGBitmap lastBitmap_;
 

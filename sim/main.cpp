@@ -26,6 +26,7 @@
 #include "shared/SessionManagers/QVContentSessionManager.h"
 #include "sim/CommandRunner.h"
 #include "sim/HostCast.h"
+#include "sim/HostCommands.h"
 #include "sim/HostSignIn.h"
 #include "sim/Tour.h"
 #include "sim/ViewerServer.h"
@@ -173,6 +174,7 @@ int run(const HostOptions& options, int argc, char** argv) {
         NetworkReachabilityManager::sharedManager().setReachable(false);
     }
     installCastReceiver(*server);
+    installHostSocialNetwork();
 
     HostSession session{options, *server};
     CommandRunner runner(session, [] { RunLoop::main().stop(); });

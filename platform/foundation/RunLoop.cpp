@@ -287,6 +287,15 @@ std::optional<double> RunLoop::nextOneShotFireDate() const {
     return std::nullopt;
 }
 
+std::optional<double> RunLoop::lastFireDate(std::string_view label) const {
+    for (auto it = timers_.rbegin(); it != timers_.rend(); ++it) {
+        if (it->second->label_ == label) {
+            return it->second->fireDate_;
+        }
+    }
+    return std::nullopt;
+}
+
 bool RunLoop::isScheduled(std::string_view label) const {
     return firstScheduled(label) != nullptr;
 }

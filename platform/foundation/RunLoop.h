@@ -102,6 +102,8 @@ class RunLoop {
     std::optional<double> nextOneShotFireDate() const;
     // Whether a task with `label` is waiting to fire.
     bool isScheduled(std::string_view label) const;
+    // The fire date of the last waiting task with `label`, if any.
+    std::optional<double> lastFireDate(std::string_view label) const;
 
     RunLoop();
     ~RunLoop();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/foundation/Clock.h"
 #include "platform/ui/UIScheduler.h"
 
 CGRect CALayerContentsRect(CGSize size, const CGRect& bounds, CALayerContentsGravity gravity) {
@@ -53,12 +54,34 @@ void CALayer::setFrame(const CGRect& frame) {
                 frame.origin.y + anchorPoint.y * frame.size.height};
 }
 
-CGAffineTransform CALayer::transformToSuperlayer() const {
+namespace {
+
+CGAffineTransform placing(const CGRect& bounds, CGPoint anchorPoint, const CATransform3D& transform,
+                          CGPoint position) {
     const CGAffineTransform toAnchor =
         CGAffineTransformMakeTranslation(-bounds.origin.x - anchorPoint.x * bounds.size.width,
                                          -bounds.origin.y - anchorPoint.y * bounds.size.height);
-    return CGAffineTransformConcat(CGAffineTransformConcat(toAnchor, affineTransform()),
-                                   CGAffineTransformMakeTranslation(position.x, position.y));
+    return CGAffineTransformConcat(
+        CGAffineTransformConcat(toAnchor, CATransform3DGetAffineTransform(transform)),
+        CGAffineTransformMakeTranslation(position.x, position.y));
+}
+
+CGRect enclosing(const CGRect& a, const CGRect& b) {
+    const CGFloat left = std::min(CGRectGetMinX(a), CGRectGetMinX(b));
+    const CGFloat top = std::min(CGRectGetMinY(a), CGRectGetMinY(b));
+    return {{left, top},
+            {std::max(CGRectGetMaxX(a), CGRectGetMaxX(b)) - left,
+             std::max(CGRectGetMaxY(a), CGRectGetMaxY(b)) - top}};
+}
+
+}  // namespace
+
+CGAffineTransform CALayer::transformToSuperlayer() const {
+    return placing(bounds, anchorPoint, transform, position);
+}
+
+CGAffineTransform CALayer::Presentation::transformToSuperlayer() const {
+    return placing(bounds, anchorPoint, transform, position);
 }
 
 void CALayer::addSublayer(const std::shared_ptr<CALayer>& layer) {
@@ -123,7 +146,7 @@ void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, const 
         return;
     }
     removeAnimationForKey(key);
-    RunningAnimation running{key, animation->copy(), nullptr, false};
+    RunningAnimation running{key, animation->copy(), nullptr, Clock::current().now(), false};
     const double end = running.animation->beginTime + running.animation->activeDuration();
     if (std::isfinite(end)) {
         std::weak_ptr<CALayer> weakLayer = sharedAs<CALayer>();
@@ -152,6 +175,32 @@ std::vector<std::string> CALayer::animationKeys() const {
         keys.push_back(running.key);
     }
     return keys;
+}
+
+bool CALayer::isAnimating() const {
+    return std::any_of(animations_.begin(), animations_.end(),
+                       [](const auto& running) { return !running.ended; });
+}
+
+CAAnimationValue CALayer::presentationValue(std::string_view keyPath,
+                                            CAAnimationValue model) const {
+    const double now = Clock::current().now();
+    for (const auto& running : animations_) {
+        running.animation->applyTo(keyPath, now - running.addedAt, model);
+    }
+    return model;
+}
+
+CALayer::Presentation CALayer::presentation() const {
+    return {presentationValue("bounds", bounds),
+            presentationValue("position", position),
+            presentationValue("anchorPoint", anchorPoint),
+            presentationValue("transform", transform),
+            static_cast<float>(presentationValue("opacity", CGFloat{opacity})),
+            presentationValue("backgroundColor", backgroundColor),
+            presentationValue("cornerRadius", cornerRadius),
+            presentationValue("borderWidth", borderWidth),
+            presentationValue("borderColor", borderColor)};
 }
 
 void CALayer::removeAnimationForKey(const std::string& key) {
@@ -205,13 +254,19 @@ void CALayer::_animationEnded(const std::string& key, const CAAnimation* animati
 }
 
 void CALayer::renderInContext(CGContext& context) {
-    const CGRect rect = bounds;
-    if (backgroundColor && backgroundColor->alpha() > 0) {
+    _render(context, presentation());
+}
+
+void CALayer::_render(CGContext& context, const Presentation& presented) {
+    const CGRect rect = presented.bounds;
+    const CGFloat cornerRadius = presented.cornerRadius;
+    const CGFloat borderWidth = presented.borderWidth;
+    if (const auto& fill = presented.backgroundColor; fill && fill->alpha() > 0) {
         if (cornerRadius > 0) {
-            context.fillPath(CGPath::roundedRect(rect, cornerRadius), *backgroundColor,
+            context.fillPath(CGPath::roundedRect(rect, cornerRadius), *fill,
                              CGPathFillRule::Winding);
         } else {
-            context.fillRect(rect, *backgroundColor);
+            context.fillRect(rect, *fill);
         }
     }
     context.saveGState();
@@ -230,15 +285,32 @@ void CALayer::renderInContext(CGContext& context) {
         sublayer->_renderInSuperlayer(context);
     }
     context.restoreGState();
-    if (borderWidth > 0 && borderColor && borderColor->alpha() > 0) {
+    if (const auto& edge = presented.borderColor; borderWidth > 0 && edge && edge->alpha() > 0) {
         // The border lies inside the bounds.
         const CGRect inner = CGRectInset(rect, borderWidth / 2, borderWidth / 2);
         CGStrokeStyle style;
         style.lineWidth = borderWidth;
         context.strokePath(
-            CGPath::roundedRect(inner, std::max(0.0, cornerRadius - borderWidth / 2)), *borderColor,
+            CGPath::roundedRect(inner, std::max(0.0, cornerRadius - borderWidth / 2)), *edge,
             style);
     }
+}
+
+CGRect CALayer::_drawnExtent(const CGRect& presentedBounds) const {
+    CGRect extent = presentedBounds;
+    if (masksToBounds) {
+        return extent;
+    }
+    for (const auto& sublayer : sublayers_) {
+        if (sublayer->hidden) {
+            continue;
+        }
+        const Presentation presented = sublayer->presentation();
+        extent =
+            enclosing(extent, CGRectApplyAffineTransform(sublayer->_drawnExtent(presented.bounds),
+                                                         presented.transformToSuperlayer()));
+    }
+    return extent;
 }
 
 void CALayer::drawInContext(CGContext& context) {
@@ -248,20 +320,27 @@ void CALayer::drawInContext(CGContext& context) {
 }
 
 void CALayer::_renderInSuperlayer(CGContext& context) {
-    if (hidden || opacity <= 0) {
+    if (hidden) {
+        return;
+    }
+    const Presentation presented = presentation();
+    const float opacity = presented.opacity;
+    if (opacity <= 0) {
         return;
     }
     context.saveGState();
-    context.concatCTM(transformToSuperlayer());
+    context.concatCTM(presented.transformToSuperlayer());
     // A translucent layer with sublayers is drawn as one group so that its parts do not show
     // through each other; a single layer just draws at its opacity.
     const bool group = opacity < 1 && !sublayers_.empty();
     if (group) {
+        // The group's surface covers only what the layer draws, not the whole picture.
+        context.clipToRect(_drawnExtent(presented.bounds));
         context.beginTransparencyLayer(opacity);
     } else if (opacity < 1) {
         context.setAlpha(opacity);
     }
-    renderInContext(context);
+    _render(context, presented);
     if (group) {
         context.endTransparencyLayer();
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
@@ -42,8 +43,9 @@ enum class CALayerContentsGravity {
 // The rectangle an image of `size` takes in `bounds` under `gravity`.
 CGRect CALayerContentsRect(CGSize size, const CGRect& bounds, CALayerContentsGravity gravity);
 
-// A node of the layer tree: geometry, appearance, sublayers and animations by key. Layers show
-// their model values at once; animations are kept by key with their timing (see CAAnimation).
+// A node of the layer tree: geometry, appearance, sublayers and animations by key. Setting a
+// value changes the model at once; what is drawn is the presentation: the model with the
+// layer's animations applied at the run loop clock's now.
 class CALayer : public NSObject {
   public:
     static std::shared_ptr<CALayer> layer() { return std::make_shared<CALayer>(); }
@@ -109,6 +111,37 @@ class CALayer : public NSObject {
     // Removed animations that had not ended are told so on the next turn (not finished).
     void removeAnimationForKey(const std::string& key);
     void removeAllAnimations();
+    // Whether an animation added here has not yet ended (endless ones never do); a finished
+    // animation kept on the layer holds still.
+    bool isAnimating() const;
+
+    // The values the renderer draws at the clock's now.
+    struct Presentation {
+        CGRect bounds;
+        CGPoint position;
+        CGPoint anchorPoint;
+        CATransform3D transform;
+        float opacity;
+        CGColorRef backgroundColor;
+        CGFloat cornerRadius;
+        CGFloat borderWidth;
+        CGColorRef borderColor;
+
+        CGAffineTransform transformToSuperlayer() const;
+    };
+    Presentation presentation() const;
+    // The value drawn for `keyPath` (a subclass's own properties too): `model` with the
+    // animations of it applied in the order they were added.
+    CAAnimationValue presentationValue(std::string_view keyPath, CAAnimationValue model) const;
+    template <class T>
+    T presentationValue(std::string_view keyPath, const T& model) const {
+        if (animations_.empty()) {
+            return model;
+        }
+        const CAAnimationValue value = presentationValue(keyPath, CAAnimationValue{model});
+        const T* presented = std::get_if<T>(&value);
+        return presented ? *presented : model;
+    }
 
     // Draws the layer and its sublayers in the layer's own coordinates (its bounds), ignoring
     // its own position, transform, opacity and hidden flag, as the platform does.
@@ -121,6 +154,8 @@ class CALayer : public NSObject {
         std::string key;
         std::shared_ptr<CAAnimation> animation;
         std::shared_ptr<ScheduledTask> end;
+        // The clock's time when it was added.
+        double addedAt = 0;
         bool ended = false;
     };
 
@@ -132,6 +167,9 @@ class CALayer : public NSObject {
     void _detachSublayer(const CALayer& layer);
     void _animationEnded(const std::string& key, const CAAnimation* animation);
     static void _stop(const RunningAnimation& running);
+    void _render(CGContext& context, const Presentation& presented);
+    // What the layer and its visible sublayers cover, in its own coordinates, as drawn now.
+    CGRect _drawnExtent(const CGRect& presentedBounds) const;
     void _renderInSuperlayer(CGContext& context);
 
     CALayer* superlayer_ = nullptr;

@@ -7,6 +7,8 @@ void CAShapeLayer::drawInContext(CGContext& context) {
     if (fillColor && fillColor->alpha() > 0) {
         context.fillPath(*path, *fillColor, fillRule);
     }
+    const CGFloat strokeStart = presentationValue("strokeStart", this->strokeStart);
+    const CGFloat strokeEnd = presentationValue("strokeEnd", this->strokeEnd);
     if (strokeColor && strokeColor->alpha() > 0 && stroke.lineWidth > 0) {
         if (strokeStart <= 0 && strokeEnd >= 1) {
             context.strokePath(*path, *strokeColor, stroke);

@@ -132,12 +132,23 @@ void noteChange(UIView& view, CALayer& layer, const std::string& key, CAAnimatio
     if (parameters.duration <= 0) {
         return;
     }
-    auto animation = CABasicAnimation::animationWithKeyPath(key);
-    animation->fromValue = std::move(from);
+    std::shared_ptr<CABasicAnimation> animation;
+    if (parameters.springDamping) {
+        auto spring = CASpringAnimation::animationWithKeyPath(key);
+        spring->settleWithin(parameters.duration, *parameters.springDamping);
+        spring->initialVelocity = parameters.initialSpringVelocity.value_or(0);
+        animation = spring;
+    } else {
+        animation = CABasicAnimation::animationWithKeyPath(key);
+        animation->timingFunction = timingOf(parameters.options);
+    }
+    // A value already moving starts from where it is drawn, not from its old model value.
+    animation->fromValue = layer.presentationValue(key, std::move(from));
     animation->toValue = std::move(to);
     animation->duration = parameters.duration;
     animation->beginTime = parameters.delay;
-    animation->timingFunction = timingOf(parameters.options);
+    // While it waits for its delay the old value shows.
+    animation->fillMode = CAFillMode::Backwards;
     std::weak_ptr<AnimationGroup> weakGroup = group;
     animation->didStop = [weakGroup](bool finished) {
         const auto owner = weakGroup.lock();

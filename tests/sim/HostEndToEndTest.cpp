@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,43 @@ TEST(HostEndToEndTest, AFreshInstallSignsInWithASampleSocialAccountAndReachesHom
     EXPECT_THAT(run.output, HasSubstr("#logInWithFacebookButton"));
     EXPECT_THAT(run.output, HasSubstr("#dashboardCollection"));
     EXPECT_THAT(run.output, HasSubstr("lumora: error: social fail: social needs"));
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST(HostEndToEndTest, APendingSocialSignInIsDrawnMovingUntilTheNetworkAnswers) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--quit-when-done --device phone-small",
+                             "idle\n"
+                             "tap #loginButton\n"
+                             "idle\n"
+                             "tap #logInWithFacebookButton\n"
+                             "wait 0.5\n"
+                             "screenshot pending-1.png\n"
+                             "wait 0.3\n"
+                             "screenshot pending-2.png\n"
+                             "wait 0.3\n"
+                             "screenshot pending-3.png\n"
+                             "wait 0.3\n"
+                             "screenshot pending-4.png\n"
+                             "social viewer@lumora.test\n"
+                             "idle\n"
+                             "tree\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    std::vector<std::string> shots;
+    for (int shot = 1; shot <= 4; ++shot) {
+        shots.push_back(
+            fileBytes(folder.path() / "shots" / ("pending-" + std::to_string(shot) + ".png")));
+        ASSERT_FALSE(shots.back().empty()) << shot;
+    }
+    for (std::size_t shot = 1; shot < shots.size(); ++shot) {
+        EXPECT_TRUE(shots[shot - 1] != shots[shot]) << "shots " << shot << " and " << shot + 1;
+    }
+    // The network's answer ends the wait.
+    EXPECT_THAT(run.output, HasSubstr("#dashboardCollection"));
 }
 
 // The line the `account` command printed for `email` after the `count`th time (0-based).

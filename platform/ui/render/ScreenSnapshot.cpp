@@ -14,15 +14,16 @@ CGBitmap bitmapOfScreen(CGFloat scale) {
     CGContext& context = bitmap.context();
     for (const auto& window : UIApplication::sharedApplication().windows()) {
         CALayer& layer = *window->layer();
-        if (layer.hidden || layer.opacity <= 0) {
+        const CALayer::Presentation presented = layer.presentation();
+        if (layer.hidden || presented.opacity <= 0) {
             continue;
         }
         context.saveGState();
-        context.concatCTM(layer.transformToSuperlayer());
+        context.concatCTM(presented.transformToSuperlayer());
         // Only a translucent window needs a group of its own, to fade as one.
-        const bool group = layer.opacity < 1;
+        const bool group = presented.opacity < 1;
         if (group) {
-            context.beginTransparencyLayer(layer.opacity);
+            context.beginTransparencyLayer(presented.opacity);
         }
         layer.renderInContext(context);
         if (group) {

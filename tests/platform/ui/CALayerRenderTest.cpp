@@ -51,13 +51,17 @@ TEST(CALayerRenderTest, TranslucentLayersWithSublayersDrawAsOneGroup) {
     const auto group = CALayer::layer();
     group->setFrame(CGRectMake(0, 0, 50, 50));
     group->opacity = 0.25;
-    group->addSublayer(CALayer::layer());
+    const auto overhanging = CALayer::layer();
+    overhanging->setFrame(CGRectMake(40, 40, 20, 20));
+    group->addSublayer(overhanging);
     root->addSublayer(group);
     RecordingContext context;
     root->renderInContext(context);
+    // The group's surface covers the layer and what hangs over its edge, no more.
     EXPECT_THAT(context.calls,
-                ElementsAre("save", "save", "group 0.25", "save", "save", "save", "restore",
-                            "restore", "restore", "end group", "restore", "restore"));
+                ElementsAre("save", "save", "clip [0,0 60x60]", "group 0.25", "save", "save",
+                            "save", "restore", "restore", "restore", "end group", "restore",
+                            "restore"));
 }
 
 TEST(CALayerRenderTest, ShapeAndGradientLayersDrawTheirContent) {

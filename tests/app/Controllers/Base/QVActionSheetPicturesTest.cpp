@@ -56,6 +56,29 @@ TEST_P(QVActionSheetPicturesTest, ASheetSitsOverTheDimmedScreen) {
                           static_cast<int>(CGRectGetMaxY(frame) * 2 - 40), {0, 0, 0, 255}, 10));
 }
 
+TEST_P(QVActionSheetPicturesTest, ASheetIsDrawnPartWayThroughItsSlide) {
+    const auto content = std::make_shared<ListScreen>();
+    const auto sheet = std::make_shared<QVActionSheetViewController>(content);
+    QVWindowHelper::sharedInstance()->addActionSheetViewController(sheet, true);
+    // Halfway through the slide, which waits 0.15 s and takes 0.3 s.
+    advance(0.3);
+    const CGBitmap sliding = picture("action-sheet-sliding");
+    advance(1);
+    const CGBitmap settled = picture("action-sheet-settled");
+
+    EXPECT_TRUE(anyIn(settled, *content->title, pink));
+    EXPECT_FALSE(anyIn(sliding, *content->title, pink)) << "the body is not yet in its place";
+    // Part-way: the body has risen into the screen's foot but not yet to its place.
+    const auto body = sheet->contentView.lock();
+    const CGRect frame = body->convertRectToView(body->bounds(), nullptr);
+    const int x = static_cast<int>(width());  // the middle, at scale 2
+    const int belowTop = static_cast<int>((frame.origin.y + 20) * 2);
+    const int foot = static_cast<int>((window_->bounds().size.height - 10) * 2);
+    EXPECT_TRUE(pixelNear(settled, x, belowTop, {0, 0, 0, 255}, 10));
+    EXPECT_TRUE(pixelNear(sliding, x, belowTop, {153, 0, 47, 255}, 10));
+    EXPECT_TRUE(pixelNear(sliding, x, foot, {0, 0, 0, 255}, 10));
+}
+
 TEST_P(QVActionSheetPicturesTest, AnAlertCardReadsOverTheDimmedScreen) {
     const auto alert = std::make_shared<QVAlertViewController>(
         "A new version of Lumora is available. Update now to keep watching.", "Update",

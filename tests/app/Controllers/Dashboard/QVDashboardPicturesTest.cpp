@@ -16,6 +16,7 @@
 #include "platform/foundation/UIScreen.h"
 #include "platform/net/images/ImageCache.h"
 #include "platform/ui/TextLayoutEngine.h"
+#include "platform/ui/UIAnimationActivity.h"
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/render/CairoBitmap.h"
@@ -80,7 +81,7 @@ class QVDashboardPicturesTest : public ContentServiceTest,
         waitForImages();
     }
 
-    // Until every image asked for has arrived (or failed) and the views show them.
+    // Until every image asked for has arrived (or failed) and the views show them, faded in.
     void waitForImages() {
         ASSERT_TRUE(RunLoop::main().runUntil(
             [this] {
@@ -89,6 +90,8 @@ class QVDashboardPicturesTest : public ContentServiceTest,
             },
             20));
         RunLoop::main().drain();
+        ASSERT_TRUE(
+            RunLoop::main().runUntil([] { return !UIAnimationActivity::finiteMotionEnd(); }, 20));
         window_->layoutIfNeeded();
     }
 
