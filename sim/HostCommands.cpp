@@ -12,6 +12,7 @@
 #include "platform/identity/IdentityService.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/NetworkReachabilityManager.h"
+#include "platform/ui/UIAnimationActivity.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWindow.h"
@@ -30,7 +31,8 @@ namespace lumora::sim {
 
 namespace {
 
-// `idle` waits for a quiet app: no request under way and no timer due this soon.
+// `idle` waits for a settled screen: no request under way, no finite animation or transition
+// running, and no one-off timer due this soon.
 constexpr double kIdleHorizon = 2;
 constexpr double kIdlePollInterval = 0.05;
 constexpr double kIdleLimit = 30;
@@ -54,7 +56,7 @@ std::vector<std::string> words(const std::string& text) {
 }
 
 bool isQuiet() {
-    if (HTTPClient::shared().activeTaskCount() > 0) {
+    if (HTTPClient::shared().activeTaskCount() > 0 || UIAnimationActivity::finiteMotionEnd()) {
         return false;
     }
     const auto next = RunLoop::main().nextOneShotFireDate();
