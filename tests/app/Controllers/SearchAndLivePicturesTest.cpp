@@ -19,30 +19,17 @@
 #include "tests/app/Controllers/ScreenTest.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
 #include "tests/platform/ui/render/PixelTesting.h"
+#include "tests/support/PictureDevices.h"
 
 namespace {
 
 using namespace lumora::test;
 
-struct Device {
-    const char* name;
-    DeviceProfile profile;
-};
-
-void PrintTo(const Device& device, std::ostream* out) {
-    *out << device.name;
-}
-
-DeviceProfile largePad() {
-    DeviceProfile profile = DeviceProfile::pad();
-    profile.screenSize = {1024, 1366};
-    return profile;
-}
-
 // The search screen and the live list drawn with the devserver's images, on a small and a large
 // phone and a large pad, each opened over a home screen as the app opens them (a presented stack
 // on a phone, a sheet on a pad). LUMORA_PICTURES_DIR keeps the pictures.
-class SearchAndLivePicturesTest : public ScreenTest, public testing::WithParamInterface<Device> {
+class SearchAndLivePicturesTest : public ScreenTest,
+                                  public testing::WithParamInterface<PictureDevice> {
   protected:
     SearchAndLivePicturesTest() : device_(GetParam().profile) {}
 
@@ -207,14 +194,6 @@ TEST_P(SearchAndLivePicturesTest, TheLiveListShowsLogosStartTimesAndTitles) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, SearchAndLivePicturesTest,
-                         testing::Values(Device{"small-phone", smallPhone()},
-                                         Device{"large-phone", phoneOfWidth(414, 896)},
-                                         Device{"pad", largePad()}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Devices, SearchAndLivePicturesTest, pictureDevices(), pictureDeviceName);
 
 }  // namespace
