@@ -1,7 +1,6 @@
 #include "sim/HostCommands.h"
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -25,6 +24,7 @@
 #include "shared/DataManagers/QVAccountDataManager.h"
 #include "sim/HostCast.h"
 #include "sim/HostOrientation.h"
+#include "sim/HostOutput.h"
 #include "sim/HostRecords.h"
 
 namespace lumora::sim {
@@ -58,7 +58,7 @@ bool isQuiet() {
     if (HTTPClient::shared().activeTaskCount() > 0) {
         return false;
     }
-    const auto next = RunLoop::main().nextFireDate();
+    const auto next = RunLoop::main().nextOneShotFireDate();
     return !next || *next > Clock::current().now() + kIdleHorizon;
 }
 
@@ -200,8 +200,8 @@ void printAccount(HostSession& session, const std::string& argument, CommandDone
         done("account needs an e-mail address");
         return;
     }
-    std::printf("account %s: %s\n", argument.c_str(),
-                session.devServer.identity().accountRecord(argument).dump().c_str());
+    HostOutput::print(fmt::format("account {}: {}\n", argument,
+                                  session.devServer.identity().accountRecord(argument).dump()));
     done(std::nullopt);
 }
 
@@ -219,7 +219,7 @@ void printServerRecords(HostSession& session, const std::string& argument, Comma
         // A path a client sent need not be UTF-8: its bytes are replaced, never thrown over.
         const auto line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (line.find(text) != std::string::npos) {
-            std::printf("%s\n", line.c_str());
+            HostOutput::print(line + "\n");
         }
     }
     done(std::nullopt);
@@ -277,8 +277,8 @@ const std::vector<HostCommand>& hostCommands() {
          }},
         {"tree", "tree",
          [](HostSession&, const std::string&, CommandDone done) {
-             std::fputs(WindowStackDescription::describeWindows().c_str(), stdout);
-             std::fputs(describeCastReceivers().c_str(), stdout);
+             HostOutput::print(WindowStackDescription::describeWindows());
+             HostOutput::print(describeCastReceivers());
              done(std::nullopt);
          }},
         {"tap", "tap TEXT | #ID",
@@ -357,8 +357,8 @@ const std::vector<HostCommand>& hostCommands() {
              }
              const bool taken = application.delegate()->continueUserActivity(
                  application, {NSUserActivityTypeBrowsingWeb, *url});
-             std::printf("openurl: %s\n",
-                         taken ? "the app takes the link" : "the app refuses the link");
+             HostOutput::print(fmt::format(
+                 "openurl: {}\n", taken ? "the app takes the link" : "the app refuses the link"));
              done(std::nullopt);
          }},
         {"push", "push JSON", sendPush},
@@ -383,9 +383,10 @@ const std::vector<HostCommand>& hostCommands() {
                  return;
              }
              const CGSize screen = UIScreen::mainScreen()->bounds().size;
-             std::printf("rotate: %s (%.0f x %.0f points)\n",
-                         UIInterfaceOrientationName(std::get<UIInterfaceOrientation>(turned)),
-                         screen.width, screen.height);
+             HostOutput::print(
+                 fmt::format("rotate: {} ({:.0f} x {:.0f} points)\n",
+                             UIInterfaceOrientationName(std::get<UIInterfaceOrientation>(turned)),
+                             screen.width, screen.height));
              done(std::nullopt);
          }},
         {"network", "network on | network off",
@@ -405,13 +406,13 @@ const std::vector<HostCommand>& hostCommands() {
         {"opened", "opened",
          [](HostSession&, const std::string&, CommandDone done) {
              for (const auto& url : UIApplication::sharedApplication().openedURLs()) {
-                 std::printf("opened: %s\n", url.absoluteString().c_str());
+                 HostOutput::print("opened: " + url.absoluteString() + "\n");
              }
              done(std::nullopt);
          }},
         {"echo", "echo TEXT",
          [](HostSession&, const std::string& argument, CommandDone done) {
-             std::printf("%s\n", argument.c_str());
+             HostOutput::print(argument + "\n");
              done(std::nullopt);
          }},
         {"screenshot", "screenshot FILE",
@@ -427,7 +428,7 @@ const std::vector<HostCommand>& hostCommands() {
                  done("could not write " + path.string());
                  return;
              }
-             std::printf("screenshot: %s\n", std::filesystem::absolute(path).c_str());
+             HostOutput::print("screenshot: " + std::filesystem::absolute(path).string() + "\n");
              done(std::nullopt);
          }},
     };
