@@ -24,6 +24,7 @@
 #include "services/devserver/Fixtures.h"
 #include "shared/DataManagers/QVAccountDataManager.h"
 #include "sim/HostCast.h"
+#include "sim/HostOrientation.h"
 #include "sim/HostOutput.h"
 #include "sim/HostRecords.h"
 
@@ -84,17 +85,6 @@ std::shared_ptr<UIView> findView(const std::string& target) {
         return finder.viewWithAccessibilityIdentifier(target.substr(1));
     }
     return finder.viewWithText(target);
-}
-
-void rotate() {
-    DeviceProfile device = DeviceProfile::current();
-    std::swap(device.screenSize.width, device.screenSize.height);
-    DeviceProfile::install(device);
-    const CGRect bounds = UIScreen::mainScreen()->bounds();
-    for (const auto& window : UIApplication::sharedApplication().windows()) {
-        window->setFrame(bounds);
-        window->layoutIfNeeded();
-    }
 }
 
 void sendPush(HostSession& session, const std::string& argument, CommandDone done) {
@@ -396,7 +386,16 @@ const std::vector<HostCommand>& hostCommands() {
          }},
         {"rotate", "rotate",
          [](HostSession&, const std::string&, CommandDone done) {
-             rotate();
+             const auto turned = rotateDevice();
+             if (const auto* refusal = std::get_if<std::string>(&turned)) {
+                 done(*refusal);
+                 return;
+             }
+             const CGSize screen = UIScreen::mainScreen()->bounds().size;
+             HostOutput::print(
+                 fmt::format("rotate: {} ({:.0f} x {:.0f} points)\n",
+                             UIInterfaceOrientationName(std::get<UIInterfaceOrientation>(turned)),
+                             screen.width, screen.height));
              done(std::nullopt);
          }},
         {"network", "network on | network off",

@@ -15,8 +15,8 @@ std::optional<DeviceProfile> deviceNamed(const std::string& name) {
     };
     static const std::map<std::string, Screen> screens = {
         {"phone-small", {false, {320, 568}}}, {"phone", {false, {375, 667}}},
-        {"phone-large", {false, {414, 736}}}, {"pad", {true, {768, 1024}}},
-        {"pad-large", {true, {1024, 1366}}},
+        {"phone-large", {false, {414, 736}}}, {"pad", {true, {1024, 768}}},
+        {"pad-large", {true, {1366, 1024}}},
     };
     const auto found = screens.find(name);
     if (found == screens.end()) {
@@ -162,7 +162,7 @@ std::variant<HostOptions, std::string> HostOptions::parse(int argc, char** argv)
         return "--serve and --quit-when-done can't be used together";
     }
     if (options.landscape) {
-        std::swap(options.device.screenSize.width, options.device.screenSize.height);
+        options.device = options.device.turnedTo(UIInterfaceOrientation::LandscapeRight);
     }
     return options;
 }

@@ -27,6 +27,7 @@
 #include "sim/CommandRunner.h"
 #include "sim/HostCast.h"
 #include "sim/HostCommands.h"
+#include "sim/HostOrientation.h"
 #include "sim/HostSignIn.h"
 #include "sim/Tour.h"
 #include "sim/ViewerServer.h"
@@ -206,6 +207,17 @@ int run(const HostOptions& options, int argc, char** argv) {
     } else if (terminal && !options.quitWhenDone) {
         runner.readStandardInput(true);
     }
+    // The launch has shown the first screen by the first turn: it may keep the device upright.
+    bool landscapeRefused = false;
+    if (options.landscape) {
+        RunLoop::main().post([&runner, &landscapeRefused] {
+            if (const auto refusal = landscapeRefusal()) {
+                std::fprintf(stderr, "lumora: --landscape: %s\n", refusal->c_str());
+                landscapeRefused = true;
+                runner.stop();
+            }
+        });
+    }
     runner.start();
     QVMain(argc, argv, options.launchOptions());
     if (viewer) {
@@ -222,7 +234,7 @@ int run(const HostOptions& options, int argc, char** argv) {
     RunLoop::main().reset();
     server->push().setReceiver({});
     server->stop();
-    return runner.failureCount() == 0 ? EXIT_SUCCESS : EXIT_FAILURE;
+    return runner.failureCount() == 0 && !landscapeRefused ? EXIT_SUCCESS : EXIT_FAILURE;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/foundation/DeviceProfile.h"
 
+#include <utility>
+
 #include "platform/foundation/SharedInstance.h"
 
 namespace {
@@ -23,6 +25,29 @@ DeviceProfile DeviceProfile::pad() {
     profile.name = "Lumora Tablet";
     profile.screenSize = {768, 1024};
     return profile;
+}
+
+UIInterfaceOrientation DeviceProfile::interfaceOrientation() const {
+    if (screenSize.width > screenSize.height) {
+        return turnedOver ? UIInterfaceOrientation::LandscapeLeft
+                          : UIInterfaceOrientation::LandscapeRight;
+    }
+    return turnedOver ? UIInterfaceOrientation::PortraitUpsideDown
+                      : UIInterfaceOrientation::Portrait;
+}
+
+DeviceProfile DeviceProfile::turnedTo(UIInterfaceOrientation orientation) const {
+    if (orientation == UIInterfaceOrientation::Unknown) {
+        return *this;
+    }
+    DeviceProfile turned = *this;
+    const bool landscape = UIInterfaceOrientationIsLandscape(orientation);
+    if (landscape != (screenSize.width > screenSize.height)) {
+        std::swap(turned.screenSize.width, turned.screenSize.height);
+    }
+    turned.turnedOver = orientation == UIInterfaceOrientation::PortraitUpsideDown ||
+                        orientation == UIInterfaceOrientation::LandscapeLeft;
+    return turned;
 }
 
 const DeviceProfile& DeviceProfile::current() {

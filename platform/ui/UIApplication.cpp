@@ -165,6 +165,7 @@ void UIApplication::_windowDidShow(const std::shared_ptr<UIWindow>& window) {
         return !existing || existing == window;
     });
     windows_.push_back(window);
+    _updateInterfaceOrientation();
 }
 
 void UIApplication::_windowDidHide(const UIWindow* window) {
@@ -172,6 +173,7 @@ void UIApplication::_windowDidHide(const UIWindow* window) {
         keyWindow_.reset();
         const_cast<UIWindow*>(window)->resignKeyWindow();
     }
+    _updateInterfaceOrientation();
 }
 
 void UIApplication::_setKeyWindow(const std::shared_ptr<UIWindow>& window) {

@@ -11,9 +11,11 @@
 #include "platform/foundation/NSURL.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UIApplicationNotifications.h"
+#include "platform/foundation/UIInterfaceOrientation.h"
 #include "platform/ui/UIApplicationDelegate.h"
 
 class UIView;
+class UIViewController;
 class UIWindow;
 
 enum class UIApplicationState { Active, Inactive, Background };
@@ -70,6 +72,24 @@ class UIApplication {
     // level down.
     std::shared_ptr<UIView> hitTest(CGPoint screenPoint) const;
 
+    // Orientation. The topmost full-screen presentation of any window decides (one presented
+    // over the current context, or being dismissed, does not); without one, the root controller
+    // of the main window (the lowest one shown). The roots of windows above it (sheets, alerts)
+    // follow. Whenever that changes, an interface in an orientation no longer allowed turns to
+    // an allowed one: the other one of its shape first, portrait before upside down and
+    // landscape right before left. The screen's bounds, the windows filling it, the keyboard and
+    // hit-testing turn with it. A phone never turns upside down.
+    UIInterfaceOrientation interfaceOrientation() const;
+    // The controller that decides, if any window is shown.
+    std::shared_ptr<UIViewController> orientationController() const;
+    // The orientations the interface may take now (all of them with no window shown).
+    UIInterfaceOrientationMask supportedInterfaceOrientations() const;
+    // Turns the interface to `orientation` when it may take it, telling the controllers
+    // (viewWillTransitionToSize) and laying out the windows; answers whether it did.
+    bool turnInterfaceTo(UIInterfaceOrientation orientation);
+    // Turns the interface when its orientation is no longer allowed (what decides changed).
+    void _updateInterfaceOrientation();
+
     // http, https, mailto and tel URLs can be opened; each opened URL is recorded.
     bool canOpenURL(const NSURL& url) const;
     bool openURL(const NSURL& url);
@@ -110,6 +130,7 @@ class UIApplication {
     // From the background to inactive, with the delegate's and the notification's word.
     void _willEnterForeground();
     void _expireBackgroundTasks();
+    void _turnInterface(UIInterfaceOrientation orientation);
 
     std::shared_ptr<UIApplicationDelegate> delegate_;
     UIApplicationState state_ = UIApplicationState::Inactive;
@@ -122,6 +143,7 @@ class UIApplication {
     std::map<UIBackgroundTaskIdentifier, std::function<void()>> backgroundTasks_;
     UIBackgroundTaskIdentifier nextBackgroundTask_ = 1;
     std::shared_ptr<ScheduledTask> backgroundExpiry_;
+    bool turning_ = false;
 };
 
 // Makes the delegate, launches, and runs the main run loop until it stops; answers the exit code.

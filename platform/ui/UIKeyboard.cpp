@@ -78,7 +78,17 @@ CGRect UIKeyboard::_offScreenFrame() {
 void UIKeyboard::_inputDidBecomeFirstResponder(const UIResponder& input,
                                                const UITextInputTraits& traits) {
     input_ = std::static_pointer_cast<const UIResponder>(input.shared_from_this());
+    traits_ = traits;
     _show(heightFor(input, traits));
+}
+
+void UIKeyboard::_interfaceDidTurn() {
+    const auto input = input_.lock();
+    if (visible_ && input) {
+        _show(heightFor(*input, traits_));
+    } else if (!visible_) {
+        frame_ = _offScreenFrame();
+    }
 }
 
 void UIKeyboard::_inputDidResignFirstResponder(const UIResponder& input) {

@@ -61,6 +61,9 @@ class UIKeyboard {
     // Called by text inputs as they become or stop being first responder.
     void _inputDidBecomeFirstResponder(const UIResponder& input, const UITextInputTraits& traits);
     void _inputDidResignFirstResponder(const UIResponder& input);
+    // The interface turned: the keyboard spans the new bottom edge, with will-show and did-show
+    // when it is up.
+    void _interfaceDidTurn();
 
   private:
     UIKeyboard();
@@ -71,6 +74,7 @@ class UIKeyboard {
     static CGRect _offScreenFrame();
 
     std::weak_ptr<const UIResponder> input_;
+    UITextInputTraits traits_;
     bool visible_ = false;
     CGRect frame_;
     std::shared_ptr<ScheduledTask> settle_;

@@ -7,6 +7,7 @@
 #include "platform/foundation/NSStringFromClass.h"
 #include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINib.h"
 #include "platform/ui/UIScheduler.h"
@@ -82,6 +83,23 @@ UIInterfaceOrientationMask UIViewController::supportedInterfaceOrientations() co
     return UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::Pad
                ? UIInterfaceOrientationMaskAll
                : UIInterfaceOrientationMaskAllButUpsideDown;
+}
+
+void UIViewController::viewWillTransitionToSize(CGSize size) {
+    for (const auto& child : std::vector(children_)) {
+        if (child->isViewLoaded()) {
+            child->viewWillTransitionToSize(size);
+        }
+    }
+}
+
+void UIViewController::_interfaceWillTurn(CGSize size) {
+    for (auto controller = sharedAs<UIViewController>(); controller;
+         controller = controller->presented_) {
+        if (controller->isViewLoaded()) {
+            controller->viewWillTransitionToSize(size);
+        }
+    }
 }
 
 // Appearance.
@@ -275,6 +293,8 @@ void UIViewController::presentViewController(const std::shared_ptr<UIViewControl
     presenter->presented_ = controller;
     controller->presenting_ = presenter;
     presenter->transitioning_ = true;
+    // The presented view is laid out in the orientation it allows from the start.
+    UIApplication::sharedApplication()._updateInterfaceOrientation();
     if (covers) {
         presenter->_appearanceWill(false, animated);
     }
@@ -336,13 +356,13 @@ void UIViewController::_dismissPresented(bool animated, std::function<void()> co
     }
     controller->_tearDownPresentations();
     transitioning_ = true;
+    controller->beingDismissed_ = true;
+    // The interface turns back as the dismissal starts, to what the screen underneath allows.
+    UIApplication::sharedApplication()._updateInterfaceOrientation();
     const bool covers = coversPresenter(controller->modalPresentationStyle);
     controller->_appearanceWill(false, animated);
     if (covers && coveredView_) {
-        if (const auto window = controller->view_->window()) {
-            window->insertSubviewBelow(coveredView_, controller->view_.get());
-        }
-        coveredView_ = nullptr;
+        _uncover(*controller);
     }
     if (covers) {
         _appearanceWill(true, animated);
@@ -356,6 +376,7 @@ void UIViewController::_dismissPresented(bool animated, std::function<void()> co
                                return;
                            }
                            controller->view_->removeFromSuperview();
+                           controller->beingDismissed_ = false;
                            controller->_appearanceDid(false, animated);
                            if (covers) {
                                keepPresenter->_appearanceDid(true, animated);
@@ -375,11 +396,9 @@ void UIViewController::_tearDownPresentations() {
     controller->_tearDownPresentations();
     const bool covers = coversPresenter(controller->modalPresentationStyle);
     if (covers && root->coveredView_) {
-        if (const auto window = controller->view_->window()) {
-            window->insertSubviewBelow(root->coveredView_, controller->view_.get());
-        }
-        root->coveredView_ = nullptr;
+        root->_uncover(*controller);
     }
+    controller->beingDismissed_ = false;
     controller->_appearanceWill(false, false);
     controller->view_->removeFromSuperview();
     controller->_appearanceDid(false, false);
@@ -388,6 +407,15 @@ void UIViewController::_tearDownPresentations() {
     root->transitioning_ = false;
     ++root->transitionToken_;
     root->afterTransition_.clear();
+}
+
+void UIViewController::_uncover(UIViewController& presented) {
+    if (const auto window = presented.view_->window()) {
+        // The interface may have turned while the view was out of the window.
+        coveredView_->setFrame(window->bounds());
+        window->insertSubviewBelow(coveredView_, presented.view_.get());
+    }
+    coveredView_ = nullptr;
 }
 
 void UIViewController::_finishTransition(const std::function<void()>& completion) {

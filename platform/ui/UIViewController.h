@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/UIInterfaceOrientation.h"
 #include "platform/ui/UIResponder.h"
 #include "platform/ui/UIView.h"
 
@@ -28,21 +29,6 @@ enum UIRectEdge : unsigned {
     UIRectEdgeRight = 1u << 3,
     UIRectEdgeAll = 0xfu,
 };
-
-enum UIInterfaceOrientationMask : unsigned {
-    UIInterfaceOrientationMaskPortrait = 1u << 1,
-    UIInterfaceOrientationMaskPortraitUpsideDown = 1u << 2,
-    UIInterfaceOrientationMaskLandscapeRight = 1u << 3,
-    UIInterfaceOrientationMaskLandscapeLeft = 1u << 4,
-    UIInterfaceOrientationMaskLandscape = (1u << 3) | (1u << 4),
-    UIInterfaceOrientationMaskAll = 0x1eu,
-    UIInterfaceOrientationMaskAllButUpsideDown = 0x1au,
-};
-
-inline constexpr UIInterfaceOrientationMask operator|(UIInterfaceOrientationMask a,
-                                                      UIInterfaceOrientationMask b) {
-    return static_cast<UIInterfaceOrientationMask>(static_cast<unsigned>(a) | b);
-}
 
 enum class UIStatusBarStyle { Default, LightContent };
 
@@ -83,6 +69,9 @@ class UIViewController : public UIResponder {
     UIRectEdge edgesForExtendedLayout = UIRectEdgeAll;
     virtual UIInterfaceOrientationMask supportedInterfaceOrientations() const;
     virtual bool shouldAutorotate() const { return true; }
+    // The interface is about to turn: the view is still its old size and takes `size` next. By
+    // default the children are told.
+    virtual void viewWillTransitionToSize(CGSize size);
     virtual UIStatusBarStyle preferredStatusBarStyle() const { return UIStatusBarStyle::Default; }
     virtual bool prefersStatusBarHidden() const { return false; }
 
@@ -99,6 +88,8 @@ class UIViewController : public UIResponder {
                                                std::function<void()> completion = nullptr);
     virtual std::shared_ptr<UIViewController> presentingViewController() const;
     std::shared_ptr<UIViewController> presentedViewController() const;
+    // From the start of the dismissal until its end.
+    bool isBeingDismissed() const { return beingDismissed_; }
 
     // Containment. addChildViewController sends willMoveToParentViewController(parent);
     // removeFromParentViewController sends didMoveToParentViewController(nullptr). A child whose
@@ -129,6 +120,8 @@ class UIViewController : public UIResponder {
     void _viewDidMoveToWindow(UIWindow* window);
     // Ends every presentation above this controller at once, without animation.
     void _tearDownPresentations();
+    // Tells this controller and each one presented above it that the interface turns to `size`.
+    void _interfaceWillTurn(CGSize size);
 
   protected:
     // Forwards a callback to the children that get it; by default those whose view is in this
@@ -146,6 +139,8 @@ class UIViewController : public UIResponder {
     void _dismissPresented(bool animated, std::function<void()> completion);
     // Ends the transition, then runs its completion and what waited for it.
     void _finishTransition(const std::function<void()>& completion);
+    // Puts the view covered by `presented` back in the window, under it.
+    void _uncover(UIViewController& presented);
 
     std::optional<std::string> nibName_;
     std::shared_ptr<UIView> view_;
@@ -161,6 +156,7 @@ class UIViewController : public UIResponder {
     // The presenter's view taken out of the window under a full-screen presentation.
     std::shared_ptr<UIView> coveredView_;
     bool transitioning_ = false;
+    bool beingDismissed_ = false;
     // Changes when a transition is cut short, so its scheduled end does nothing.
     unsigned transitionToken_ = 0;
     std::vector<std::function<void()>> afterTransition_;

@@ -34,6 +34,9 @@ void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controlle
     if (rootViewController_) {
         _showRoot(visible);
     }
+    if (visible) {
+        UIApplication::sharedApplication()._updateInterfaceOrientation();
+    }
 }
 
 void UIWindow::_showRoot(bool appear) {

@@ -1,12 +1,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/CGGeometry.h"
 #include "tests/platform/foundation/TemporaryFolder.h"
 #include "tests/sim/HostRun.h"
 
@@ -416,6 +419,83 @@ TEST(HostEndToEndTest, AViewerOpensAShowItsEpisodeDetailsAndPlaysIt) {
     EXPECT_THAT(run.output, HasSubstr("\"Play episode\""));
     EXPECT_THAT(run.output, HasSubstr("#playbackControllerView"));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "details.png"));
+}
+
+// The frame `tree` printed for the view with accessibility identifier `id`, first after `from`.
+std::optional<CGRect> frameOf(const std::string& output, const std::string& id,
+                              const std::string& from) {
+    const auto start = output.find(from);
+    if (start == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::regex pattern("#" + id + R"( \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\))");
+    std::smatch match;
+    const std::string rest = output.substr(start);
+    if (!std::regex_search(rest, match, pattern)) {
+        return std::nullopt;
+    }
+    return CGRectMake(std::stod(match[1]), std::stod(match[2]), std::stod(match[3]),
+                      std::stod(match[4]));
+}
+
+TEST(HostEndToEndTest, OnAPhoneThePlayerTurnsToLandscapeAndClosingItTurnsBack) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
+                             "idle\n"
+                             "tap #okButton\n"
+                             "wait 1\n"
+                             "rotate\n"
+                             "tap #heroCell\n"
+                             "idle\n"
+                             "tap #episodeCell.moreInformation\n"
+                             "idle\n"
+                             "tap #playNowButton\n"
+                             "wait 2\n"
+                             "echo playing\n"
+                             "tree\n"
+                             "rotate\n"
+                             "tap #videoPlaybackView\n"
+                             "wait 0.5\n"
+                             "tap #exitFullscreenButton\n"
+                             "wait 1\n"
+                             "echo closed\n"
+                             "tree\n");
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    EXPECT_THAT(run.output,
+                HasSubstr("lumora: error: rotate: the screen on top supports portrait only"));
+
+    EXPECT_THAT(run.output, HasSubstr("UIWindow level 20 key (0, 0, 667, 375)"));
+    const auto slider = frameOf(run.output, "progressSlider", "playing");
+    const auto elapsed = frameOf(run.output, "elapsedTimeLabel", "playing");
+    const auto duration = frameOf(run.output, "durationLabel", "playing");
+    ASSERT_TRUE(slider && elapsed && duration) << run.output;
+    EXPECT_GT(slider->size.width, 200);
+    EXPECT_LE(CGRectGetMaxX(*elapsed), slider->origin.x);
+    EXPECT_LE(CGRectGetMaxX(*slider), duration->origin.x);
+    EXPECT_LE(CGRectGetMaxX(*duration), 667);
+    // The player takes either landscape.
+    EXPECT_THAT(run.output, HasSubstr("rotate: landscape left (667 x 375 points)"));
+
+    const auto closed = run.output.substr(run.output.find("closed"));
+    EXPECT_THAT(closed, HasSubstr("UIWindow level 20 key (0, 0, 375, 667)"));
+    EXPECT_THAT(closed, HasSubstr("UIWindow level 10 (0, 0, 375, 667)"));
+    EXPECT_THAT(closed, Not(HasSubstr("#progressSlider")));
+}
+
+TEST(HostEndToEndTest, APadStartsInLandscapeAndAPhoneRefusesIt) {
+    TemporaryFolder folder;
+    const auto pad = runHost(folder.path(), "--device pad", "idle\ntree\nrotate\nrotate\n");
+    EXPECT_EQ(pad.exitStatus, 0) << pad.output;
+    EXPECT_THAT(pad.output, HasSubstr("lumora: pad (1024 x 768 points)"));
+    EXPECT_THAT(pad.output, HasSubstr("UIWindow level 10 key (0, 0, 1024, 768)"));
+    EXPECT_TRUE(appearInOrder(pad.output, {"rotate: landscape left (1024 x 768 points)",
+                                           "rotate: landscape right (1024 x 768 points)"}));
+
+    const auto phone = runHost(folder.path(), "--device phone --landscape", "tree\n");
+    EXPECT_NE(phone.exitStatus, 0) << phone.output;
+    EXPECT_THAT(phone.output,
+                HasSubstr("lumora: --landscape: the screen on top supports portrait only"));
+    EXPECT_THAT(phone.output, Not(HasSubstr("UIWindow"))) << "no command runs";
 }
 
 TEST(HostEndToEndTest, TheDevserversRecordsReadAsJsonLines) {

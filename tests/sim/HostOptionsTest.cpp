@@ -27,8 +27,8 @@ TEST(HostOptionsTest, DevicesAreNamedBySize) {
     for (const auto& device : {Case{"phone-small", UIUserInterfaceIdiom::Phone, {320, 568}},
                                Case{"phone", UIUserInterfaceIdiom::Phone, {375, 667}},
                                Case{"phone-large", UIUserInterfaceIdiom::Phone, {414, 736}},
-                               Case{"pad", UIUserInterfaceIdiom::Pad, {768, 1024}},
-                               Case{"pad-large", UIUserInterfaceIdiom::Pad, {1024, 1366}}}) {
+                               Case{"pad", UIUserInterfaceIdiom::Pad, {1024, 768}},
+                               Case{"pad-large", UIUserInterfaceIdiom::Pad, {1366, 1024}}}) {
         const auto parsed = parse({"--device", device.name});
         ASSERT_TRUE(std::holds_alternative<HostOptions>(parsed)) << device.name;
         const auto& options = std::get<HostOptions>(parsed);
@@ -43,8 +43,10 @@ TEST(HostOptionsTest, ThePhoneInPortraitIsTheDefaultAndLandscapeTurnsIt) {
     EXPECT_FALSE(defaults.script);
     EXPECT_FALSE(defaults.quitWhenDone);
 
-    const auto turned = std::get<HostOptions>(parse({"--device", "pad", "--landscape"}));
-    EXPECT_EQ(turned.device.screenSize, (CGSize{1024, 768}));
+    const auto turned = std::get<HostOptions>(parse({"--device", "phone", "--landscape"}));
+    EXPECT_EQ(turned.device.screenSize, (CGSize{667, 375}));
+    const auto pad = std::get<HostOptions>(parse({"--device", "pad", "--landscape"}));
+    EXPECT_EQ(pad.device.screenSize, (CGSize{1024, 768})) << "already in landscape";
 }
 
 TEST(HostOptionsTest, ReadsEveryOption) {

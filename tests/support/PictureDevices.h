@@ -24,16 +24,21 @@ inline void PrintTo(const PictureDevice& device, std::ostream* out) {
     *out << device.name;
 }
 
-// The devices every picture is drawn on: a small phone, a large phone and a pad, upright or
-// turned to landscape (as players play).
+// The devices every picture is drawn on: a small phone and a large phone, upright or turned to
+// landscape (as players play), and a pad and a large pad, always in landscape (as the app holds
+// them).
 inline auto pictureDevices(bool landscape = false) {
     const auto device = [landscape](const char* name, DeviceProfile profile, CGSize size) {
-        profile.screenSize = landscape ? CGSize{size.height, size.width} : size;
-        return PictureDevice{name, profile};
+        profile.screenSize = size;
+        return PictureDevice{
+            name, profile.turnedTo(landscape || profile.idiom == UIUserInterfaceIdiom::Pad
+                                       ? UIInterfaceOrientation::LandscapeRight
+                                       : UIInterfaceOrientation::Portrait)};
     };
     return testing::Values(device("small-phone", DeviceProfile::phone(), {320, 568}),
                            device("large-phone", DeviceProfile::phone(), {414, 896}),
-                           device("pad", DeviceProfile::pad(), {1024, 1366}));
+                           device("pad", DeviceProfile::pad(), {768, 1024}),
+                           device("large-pad", DeviceProfile::pad(), {1024, 1366}));
 }
 
 inline std::string pictureDeviceName(const testing::TestParamInfo<PictureDevice>& info) {

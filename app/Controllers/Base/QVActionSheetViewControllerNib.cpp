@@ -1,5 +1,7 @@
 #include "app/Controllers/Base/QVActionSheetViewControllerNib.h"
 
+#include <algorithm>
+
 #include "app/Controllers/Base/QVActionSheetViewController.h"
 #include "app/Views/QVNibLayout.h"
 #include "platform/foundation/UIScreen.h"
@@ -67,9 +69,10 @@ std::vector<std::shared_ptr<NSObject>> QVActionSheetViewControllerPadNib(UINibLo
     const auto bounce = QVNibConstraint(*card, "V:[inner]-(0)-|", {{"inner", inner}});
     QVNibLayout(*views.root, {{"card", card}}, {}, {"H:[card(540)]"});
     QVNibPin(*views.root, card, NSLayoutAttribute::CenterX);
-    views.root->addConstraint(NSLayoutConstraint::constraintWithItem(
-        card, NSLayoutAttribute::Height, NSLayoutRelation::Equal, views.root,
-        NSLayoutAttribute::Height, 0.6, 0));
+    // 0.6 of the screen's height, but never so short that a pad in landscape (768 points
+    // high) cuts the settings' rows off.
+    const CGFloat height = std::max(views.root->bounds().size.height * 0.6, CGFloat(600));
+    QVNibLayout(*views.root, {{"card", card}}, {{"height", height}}, {"V:[card(height)]"});
     // The card's centre sits `entry` above the screen's (so minus the screen height is below).
     const auto entry = NSLayoutConstraint::constraintWithItem(
         views.root, NSLayoutAttribute::CenterY, NSLayoutRelation::Equal, card,

@@ -10,6 +10,7 @@
 #include "app/Views/QVLivestreamTableViewCell.h"
 #include "app/Views/QVSearchGenreShowTableViewCell.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/foundation/UIScreen.h"
 #include "platform/net/images/ImageCache.h"
 #include "platform/ui/TextLayoutEngine.h"
 #include "platform/ui/render/CairoBitmap.h"
@@ -21,30 +22,17 @@
 #include "tests/app/Helpers/DeviceProfileScope.h"
 #include "tests/platform/ui/render/GlyphTesting.h"
 #include "tests/platform/ui/render/PixelTesting.h"
+#include "tests/support/PictureDevices.h"
 
 namespace {
 
 using namespace lumora::test;
 
-struct Device {
-    const char* name;
-    DeviceProfile profile;
-};
-
-void PrintTo(const Device& device, std::ostream* out) {
-    *out << device.name;
-}
-
-DeviceProfile largePad() {
-    DeviceProfile profile = DeviceProfile::pad();
-    profile.screenSize = {1024, 1366};
-    return profile;
-}
-
 // The search screen and the live list drawn with the devserver's images, on a small and a large
 // phone and a large pad, each opened over a home screen as the app opens them (a presented stack
 // on a phone, a sheet on a pad). LUMORA_PICTURES_DIR keeps the pictures.
-class SearchAndLivePicturesTest : public ScreenTest, public testing::WithParamInterface<Device> {
+class SearchAndLivePicturesTest : public ScreenTest,
+                                  public testing::WithParamInterface<PictureDevice> {
   protected:
     SearchAndLivePicturesTest() : device_(GetParam().profile) {}
 
@@ -238,21 +226,15 @@ TEST_P(SearchAndLivePicturesTest, AQueryTypedInAnyScriptIsDrawnInTheField) {
         ASSERT_TRUE(Keyboard::type(c.query));
         const CGBitmap bitmap = picture(std::string("search-script-") + c.script);
         const CGRect frame = field->convertRectToView(field->bounds(), nullptr);
-        const auto boxes = inkBoxes(bitmap, int(frame.origin.x * 2), int(frame.origin.y * 2),
-                                    int(CGRectGetMaxX(frame) * 2), int(CGRectGetMaxY(frame) * 2));
+        const CGFloat scale = UIScreen::mainScreen()->scale();
+        const auto boxes =
+            inkBoxes(bitmap, int(frame.origin.x * scale), int(frame.origin.y * scale),
+                     int(CGRectGetMaxX(frame) * scale), int(CGRectGetMaxY(frame) * scale));
         EXPECT_GE(boxes.size(), c.glyphs);
         EXPECT_EQ(holdsMissingGlyphBox(bitmap, boxes), c.missing);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, SearchAndLivePicturesTest,
-                         testing::Values(Device{"small-phone", smallPhone()},
-                                         Device{"large-phone", phoneOfWidth(414, 896)},
-                                         Device{"pad", largePad()}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Devices, SearchAndLivePicturesTest, pictureDevices(), pictureDeviceName);
 
 }  // namespace

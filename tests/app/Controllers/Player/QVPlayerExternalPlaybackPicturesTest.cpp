@@ -1,6 +1,3 @@
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -16,36 +13,24 @@
 #include "platform/ui/TextLayoutEngine.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
-#include "platform/ui/render/CairoBitmap.h"
 #include "platform/ui/render/ScreenSnapshot.h"
 #include "platform/ui/render/UIRenderer.h"
 #include "shared/Helpers/QVAppParamsHelper.h"
 #include "shared/SessionManagers/QVContentSessionManager.h"
 #include "tests/platform/cast/CastScenario.h"
+#include "tests/support/PictureDevices.h"
 
 namespace lumora::test {
 namespace {
 
-struct Screen {
-    const char* name;
-    CGSize size;
-    bool pad;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out) {
-    *out << screen.name;
-}
-
 // The player in landscape with up next slid in at the credits, and while it casts; kept as
 // pictures when LUMORA_PICTURES_DIR names a folder.
 class QVPlayerExternalPlaybackPicturesTest : public CastScenario,
-                                             public testing::WithParamInterface<Screen> {
+                                             public testing::WithParamInterface<PictureDevice> {
   protected:
     QVPlayerExternalPlaybackPicturesTest() {
         QVRegisterNibs();
-        DeviceProfile profile = GetParam().pad ? DeviceProfile::pad() : DeviceProfile::phone();
-        profile.screenSize = {GetParam().size.height, GetParam().size.width};
-        DeviceProfile::install(profile);
+        DeviceProfile::install(GetParam().profile);
         UIRenderer::install();
         EXPECT_TRUE(
             QVContentSessionManager::configure(server->baseURL(), server->certificatePEM()));
@@ -86,10 +71,7 @@ class QVPlayerExternalPlaybackPicturesTest : public CastScenario,
     void keep(const std::string& name) {
         window->layoutIfNeeded();
         const auto bitmap = ScreenSnapshot::bitmapOfScreen(2);
-        if (const char* folder = std::getenv("LUMORA_PICTURES_DIR")) {
-            CairoBitmap::writePNG(bitmap, std::filesystem::path(folder) /
-                                              ("player-" + name + "-" + GetParam().name + ".png"));
-        }
+        keepPicture(bitmap, "player-" + name, GetParam());
     }
 
     std::shared_ptr<UIWindow> window;
@@ -103,7 +85,7 @@ TEST_P(QVPlayerExternalPlaybackPicturesTest, UpNextAndCasting) {
     ASSERT_TRUE(player->upNext()->isNextUpVisible());
     // The panel fills the right of the screen; the video sits in the top left, inside it.
     const auto panel = player->upNextContainerView->frame();
-    EXPECT_EQ(CGRectGetMaxX(panel), GetParam().size.height);
+    EXPECT_EQ(CGRectGetMaxX(panel), GetParam().profile.screenSize.width);
     EXPECT_LE(CGRectGetMaxX(player->videoPlaybackView->frame()), panel.origin.x);
     keep("upnext");
 
@@ -116,15 +98,8 @@ TEST_P(QVPlayerExternalPlaybackPicturesTest, UpNextAndCasting) {
     keep("casting");
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, QVPlayerExternalPlaybackPicturesTest,
-                         testing::Values(Screen{"small-phone", {320, 568}, false},
-                                         Screen{"large-phone", {414, 896}, false},
-                                         Screen{"pad", {1024, 1366}, true}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, QVPlayerExternalPlaybackPicturesTest, pictureDevices(true),
+                         pictureDeviceName);
 
 }  // namespace
 }  // namespace lumora::test

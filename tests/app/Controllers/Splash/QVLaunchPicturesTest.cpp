@@ -11,25 +11,16 @@
 #include "tests/app/Helpers/DeviceProfileScope.h"
 #include "tests/app/SupportingFiles/AppLaunchTest.h"
 #include "tests/platform/ui/render/PixelTesting.h"
+#include "tests/support/PictureDevices.h"
 
 namespace {
 
 using namespace lumora::test;
 
-struct Device {
-    const char* name;
-    DeviceProfile profile;
-};
-
-DeviceProfile largePad() {
-    DeviceProfile pad = DeviceProfile::pad();
-    pad.screenSize = {1024, 1366};
-    return pad;
-}
-
 // What the launch shows on a small phone, a large phone and a pad: the still logo with the pulse,
 // the try-again message, and the screen it routes to. LUMORA_PICTURES_DIR keeps the pictures.
-class QVLaunchPicturesTest : public AppLaunchTest, public testing::WithParamInterface<Device> {
+class QVLaunchPicturesTest : public AppLaunchTest,
+                             public testing::WithParamInterface<PictureDevice> {
   protected:
     void SetUp() override {
         AppLaunchTest::SetUp();
@@ -95,14 +86,6 @@ TEST_P(QVLaunchPicturesTest, TheStillLogoTheRetryAndTheSignInFlowAreDrawn) {
     EXPECT_TRUE(drawsSomething(signIn, *screen->presentedViewController()->view()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, QVLaunchPicturesTest,
-                         testing::Values(Device{"small-phone", smallPhone()},
-                                         Device{"large-phone", phoneOfWidth(414, 896)},
-                                         Device{"pad", largePad()}),
-                         [](const testing::TestParamInfo<Device>& info) {
-                             std::string name = info.param.name;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Devices, QVLaunchPicturesTest, pictureDevices(), pictureDeviceName);
 
 }  // namespace
