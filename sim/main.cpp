@@ -137,6 +137,7 @@ int run(const HostOptions& options, int argc, char** argv) {
     lumora::devserver::DevServerOptions serverOptions;
     serverOptions.sampleUsers = true;
     serverOptions.minimumBuildNumber = options.minimumBuild;
+    serverOptions.geoblocked = options.geoblocked;
     auto server = lumora::devserver::DevServer::start(serverOptions);
     if (!QVContentSessionManager::configure(server->baseURL(), server->certificatePEM())) {
         std::fprintf(stderr, "lumora: the devserver's URL %s is not usable\n",

@@ -7,6 +7,7 @@
 #include "platform/foundation/NSStringFromClass.h"
 #include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINib.h"
 #include "platform/ui/UIScheduler.h"
@@ -82,6 +83,10 @@ UIInterfaceOrientationMask UIViewController::supportedInterfaceOrientations() co
     return UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::Pad
                ? UIInterfaceOrientationMaskAll
                : UIInterfaceOrientationMaskAllButUpsideDown;
+}
+
+void UIViewController::setNeedsStatusBarAppearanceUpdate() const {
+    UIApplication::sharedApplication()._setStatusBarHidden(prefersStatusBarHidden());
 }
 
 // Appearance.

@@ -67,6 +67,9 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
     if (options.minimumBuildNumber) {
         catalogue.setMinimumBuildNumber(*options.minimumBuildNumber);
     }
+    if (options.geoblocked) {
+        catalogue.setGeoblocked();
+    }
     auto guide = LiveGuide::load(directory, host);
     server->identityApi_ = std::make_unique<IdentityApi>(IdentityApiSettings{.now = options.now});
     std::map<std::string, std::vector<SampleWatchPosition>> sampleHistories;

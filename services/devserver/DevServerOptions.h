@@ -20,6 +20,9 @@ struct DevServerOptions {
     // Replaces the sample app parameters' minimum build on every platform (an app older than it
     // must be updated).
     std::optional<long> minimumBuildNumber{};
+    // Serves every platform's app parameters as seen from outside the broadcast area: videos
+    // marked geoblocked may not be played.
+    bool geoblocked = false;
     // Where the run's certificate (its trust anchor) is written. Empty: a private temporary
     // folder, removed when the server stops.
     std::filesystem::path certificatePath{};

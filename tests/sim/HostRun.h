@@ -34,6 +34,10 @@ inline const std::string kFillInNorasRegistration =
     "key return\n"
     "drag #contentView 0 -400\n";
 
+// What the run printed for one step: from the line "== STEP" (its script's `echo == STEP`) up to
+// the next step.
+std::string echoedStep(const HostRun& run, const std::string& name);
+
 // A journey's run in a folder of its own; its screenshots go to journeys/<name> in the build
 // folder, for a person to look at.
 HostRun runJourney(const std::string& name, const std::string& arguments, const std::string& lines);

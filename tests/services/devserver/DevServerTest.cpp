@@ -111,6 +111,17 @@ TEST(DevServerStartTest, RaisesTheMinimumBuildOfEveryPlatformWhenAsked) {
     }
 }
 
+TEST(DevServerStartTest, ServesGeoblockedAppParametersWhenAsked) {
+    for (const bool geoblocked : {false, true}) {
+        const auto server = DevServer::start({.geoblocked = geoblocked});
+        HttpsClient client({.pem = server->certificatePEM()});
+        for (const char* platform : {"iphone", "ipad"}) {
+            const auto parameters = client.get(server->baseURL() + "app-params/" + platform).json();
+            EXPECT_THAT(parameters["geoblock"], Eq(geoblocked ? "true" : "false")) << platform;
+        }
+    }
+}
+
 TEST(DevServerStartTest, ListsTheIdentityServicesAccountsAndMails) {
     const auto server = DevServer::start({.sampleUsers = true});
     const auto accounts = server->identity().accounts();
