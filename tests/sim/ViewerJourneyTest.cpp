@@ -285,7 +285,7 @@ TEST(ViewerJourneyTest, AnEpisodeGoesThroughItsMidRollToTheReceiverBackAndOnToTh
 
     const auto midRoll = step(run, "1-mid-roll.png");
     EXPECT_THAT(midRoll, HasSubstr("#adCountLabel (192, 6, 175, 44) \"Ad 1 of 3\""));
-    EXPECT_THAT(midRoll, HasSubstr("#elapsedTimeLabel (192, 6, 64, 44) \"28:2"));
+    EXPECT_THAT(midRoll, HasSubstr("#elapsedTimeLabel (207, 6, 64, 44) \"28:2"));
 
     // The receiver takes the break where the phone was, then the programme after it.
     const auto castBreak = step(run, "2-casting-the-break.png");
