@@ -96,6 +96,12 @@ void ChildProcess::writeInput(const std::string& text) {
     }
 }
 
+void ChildProcess::sendSignal(int signal) {
+    if (pid_ > 0) {
+        kill(pid_, signal);
+    }
+}
+
 std::optional<std::string> ChildProcess::readOutputUntil(const std::string& text,
                                                          std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;

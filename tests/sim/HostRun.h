@@ -38,6 +38,13 @@ inline const std::string kFillInNorasRegistration =
 // the next step.
 std::string echoedStep(const HostRun& run, const std::string& name);
 
+// Shows the player's controls and closes it, back on the show page.
+inline const std::string kClosePlayer =
+    "tap #videoPlaybackView\n"
+    "wait 1\n"
+    "tap #exitFullscreenButton\n"
+    "wait 2\n";
+
 // A journey's run in a folder of its own; its screenshots go to journeys/<name> in the build
 // folder, for a person to look at.
 HostRun runJourney(const std::string& name, const std::string& arguments, const std::string& lines);
