@@ -8,9 +8,8 @@
 #include <utility>
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/UIApplication.h"
-#include "platform/ui/UIWindow.h"
 #include "sim/HostCommands.h"
+#include "sim/HostOutput.h"
 
 namespace lumora::sim {
 
@@ -33,10 +32,10 @@ void CommandRunner::add(std::string line) {
     add(std::move(line), nullptr);
 }
 
-void CommandRunner::add(std::string line, CommandDone ended) {
+void CommandRunner::add(std::string line, LineEnded ended) {
     if (done_) {
         if (ended) {
-            ended("the host is quitting");
+            ended("the host is quitting", {});
         }
         return;
     }
@@ -89,11 +88,13 @@ void CommandRunner::_runNext() {
 }
 
 void CommandRunner::_end(const Line& line, std::optional<std::string> error) {
+    std::fflush(stdout);
     if (error) {
         _fail(line.text, *error);
     }
+    auto output = HostOutput::endTranscript();
     if (line.ended) {
-        line.ended(std::move(error));
+        line.ended(std::move(error), std::move(output));
     }
     RunLoop::main().post([this] { _runNext(); });
 }
@@ -109,7 +110,7 @@ void CommandRunner::_run(Line entry) {
     const std::string argument = space == std::string::npos ? "" : trimmed(line.substr(space));
     if (name == "quit") {
         if (entry.ended) {
-            entry.ended(std::nullopt);
+            entry.ended(std::nullopt, {});
         }
         _finish();
         return;
@@ -121,20 +122,13 @@ void CommandRunner::_run(Line entry) {
         _end(entry, "unknown command \"" + name + "\"");
         return;
     }
-    // The device lays its windows out at the end of every turn; what changed since is laid out
-    // before a command looks at the screen or touches it.
-    for (const auto& window : UIApplication::sharedApplication().windows()) {
-        window->layoutIfNeeded();
-    }
-    command->run(session_, argument, [this, entry](std::optional<std::string> error) {
-        std::fflush(stdout);
-        _end(entry, std::move(error));
-    });
+    HostOutput::beginTranscript();
+    command->run(session_, argument,
+                 [this, entry](std::optional<std::string> error) { _end(entry, std::move(error)); });
 }
 
 void CommandRunner::_fail(const std::string& line, const std::string& message) {
     ++failures_;
-    std::fflush(stdout);
     std::fprintf(stderr, "lumora: error: %s: %s\n", line.c_str(), message.c_str());
     std::fflush(stderr);
 }
@@ -172,7 +166,7 @@ void CommandRunner::_finish() {
     inputWatch_ = {};
     for (const auto& line : std::exchange(lines_, {})) {
         if (line.ended) {
-            line.ended("the host is quitting");
+            line.ended("the host is quitting", {});
         }
     }
     finished_();

@@ -1,7 +1,6 @@
 #include "sim/HostCommands.h"
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -24,6 +23,7 @@
 #include "services/devserver/Fixtures.h"
 #include "shared/DataManagers/QVAccountDataManager.h"
 #include "sim/HostCast.h"
+#include "sim/HostOutput.h"
 #include "sim/HostRecords.h"
 
 namespace lumora::sim {
@@ -57,7 +57,7 @@ bool isQuiet() {
     if (HTTPClient::shared().activeTaskCount() > 0) {
         return false;
     }
-    const auto next = RunLoop::main().nextFireDate();
+    const auto next = RunLoop::main().nextOneShotFireDate();
     return !next || *next > Clock::current().now() + kIdleHorizon;
 }
 
@@ -210,8 +210,8 @@ void printAccount(HostSession& session, const std::string& argument, CommandDone
         done("account needs an e-mail address");
         return;
     }
-    std::printf("account %s: %s\n", argument.c_str(),
-                session.devServer.identity().accountRecord(argument).dump().c_str());
+    HostOutput::print(fmt::format("account {}: {}\n", argument,
+                                  session.devServer.identity().accountRecord(argument).dump()));
     done(std::nullopt);
 }
 
@@ -229,7 +229,7 @@ void printServerRecords(HostSession& session, const std::string& argument, Comma
         // A path a client sent need not be UTF-8: its bytes are replaced, never thrown over.
         const auto line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (line.find(text) != std::string::npos) {
-            std::printf("%s\n", line.c_str());
+            HostOutput::print(line + "\n");
         }
     }
     done(std::nullopt);
@@ -287,8 +287,8 @@ const std::vector<HostCommand>& hostCommands() {
          }},
         {"tree", "tree",
          [](HostSession&, const std::string&, CommandDone done) {
-             std::fputs(WindowStackDescription::describeWindows().c_str(), stdout);
-             std::fputs(describeCastReceivers().c_str(), stdout);
+             HostOutput::print(WindowStackDescription::describeWindows());
+             HostOutput::print(describeCastReceivers());
              done(std::nullopt);
          }},
         {"tap", "tap TEXT | #ID",
@@ -367,8 +367,8 @@ const std::vector<HostCommand>& hostCommands() {
              }
              const bool taken = application.delegate()->continueUserActivity(
                  application, {NSUserActivityTypeBrowsingWeb, *url});
-             std::printf("openurl: %s\n",
-                         taken ? "the app takes the link" : "the app refuses the link");
+             HostOutput::print(fmt::format(
+                 "openurl: {}\n", taken ? "the app takes the link" : "the app refuses the link"));
              done(std::nullopt);
          }},
         {"push", "push JSON", sendPush},
@@ -407,13 +407,13 @@ const std::vector<HostCommand>& hostCommands() {
         {"opened", "opened",
          [](HostSession&, const std::string&, CommandDone done) {
              for (const auto& url : UIApplication::sharedApplication().openedURLs()) {
-                 std::printf("opened: %s\n", url.absoluteString().c_str());
+                 HostOutput::print("opened: " + url.absoluteString() + "\n");
              }
              done(std::nullopt);
          }},
         {"echo", "echo TEXT",
          [](HostSession&, const std::string& argument, CommandDone done) {
-             std::printf("%s\n", argument.c_str());
+             HostOutput::print(argument + "\n");
              done(std::nullopt);
          }},
         {"screenshot", "screenshot FILE",
@@ -429,7 +429,7 @@ const std::vector<HostCommand>& hostCommands() {
                  done("could not write " + path.string());
                  return;
              }
-             std::printf("screenshot: %s\n", std::filesystem::absolute(path).c_str());
+             HostOutput::print("screenshot: " + std::filesystem::absolute(path).string() + "\n");
              done(std::nullopt);
          }},
     };
