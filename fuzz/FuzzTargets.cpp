@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -210,6 +212,55 @@ void requireAllowedTag(std::string_view tag) {
     }
 }
 
+// How often each word (a run of ASCII letters and digits) occurs in `text` outside its tags.
+std::map<std::string, int> wordCounts(std::string_view text) {
+    std::map<std::string, int> counts;
+    std::string word;
+    bool inTag = false;
+    for (const char c : std::string(text) + ' ') {
+        inTag = c == '<' || (inTag && c != '>');
+        if (!inTag && std::isalnum(static_cast<unsigned char>(c))) {
+            word += c;
+        } else if (!word.empty()) {
+            ++counts[word];
+            word.clear();
+        }
+    }
+    return counts;
+}
+
+// The words of a fragment written only in printable ASCII with a few of the allowed elements'
+// bare tags (and the page's closing tags; few enough to stay within the parser's nesting limit),
+// without entities: every one of them must survive cleaning. Nothing for any other fragment.
+std::optional<std::map<std::string, int>> wordsThatMustSurvive(std::string_view text) {
+    static constexpr std::array<std::string_view, 11> kTags = {
+        "p", "strong", "em", "b", "i", "br", "ul", "ol", "li", "body", "html"};
+    static constexpr int kMostTags = 64;
+    int tags = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if (c == '&' || (c < ' ' && c != '\n' && c != '\t') || c > '~') {
+            return std::nullopt;
+        }
+        if (c != '<') {
+            continue;
+        }
+        const auto end = text.find('>', at);
+        if (end == std::string_view::npos || ++tags > kMostTags) {
+            return std::nullopt;
+        }
+        auto tag = text.substr(at + 1, end - at - 1);
+        const bool closing = tag.starts_with('/');
+        tag.remove_prefix(closing ? 1 : 0);
+        const bool pageTag = tag == "body" || tag == "html";
+        if (std::find(kTags.begin(), kTags.end(), tag) == kTags.end() || (pageTag && !closing)) {
+            return std::nullopt;
+        }
+        at = end;
+    }
+    return wordCounts(text);
+}
+
 }  // namespace
 
 int fuzzMapRootModels(const std::uint8_t* data, std::size_t size) {
@@ -340,6 +391,14 @@ int fuzzHTMLSanitizer(const std::uint8_t* data, std::size_t size) {
         }
     }
     decodeEntities(outsideTags);
+    // The text of allowed elements is never lost.
+    if (const auto words = wordsThatMustSurvive(text)) {
+        const auto kept = wordCounts(clean);
+        for (const auto& [word, count] : *words) {
+            const auto found = kept.find(word);
+            require(found != kept.end() && found->second >= count);
+        }
+    }
 
     const std::string escaped = HTMLSanitizer::escape(text);
     require(escaped.find_first_of("<>\"'") == std::string::npos);

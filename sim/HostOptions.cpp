@@ -89,7 +89,8 @@ const char* HostOptions::usage() {
     return "usage: lumora [--device phone-small|phone|phone-large|pad|pad-large] [--landscape]\n"
            "              [--data DIR] [--script FILE | --tour] [--signed-in EMAIL]\n"
            "              [--screenshots DIR] [--quit-when-done] [--serve PORT] [--offline]\n"
-           "              [--minimum-build N] [--launch-push JSON | --launch-url URL]\n";
+           "              [--minimum-build N] [--geoblocked]\n"
+           "              [--launch-push JSON | --launch-url URL]\n";
 }
 
 std::variant<HostOptions, std::string> HostOptions::parse(int argc, char** argv) {
@@ -110,6 +111,8 @@ std::variant<HostOptions, std::string> HostOptions::parse(int argc, char** argv)
             options.quitWhenDone = true;
         } else if (argument == "--offline") {
             options.offline = true;
+        } else if (argument == "--geoblocked") {
+            options.geoblocked = true;
         } else if (argument == "--minimum-build" || argument == "--launch-push" ||
                    argument == "--launch-url") {
             if (auto problem = parseLaunchValue(options, argument, value())) {

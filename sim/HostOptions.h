@@ -31,6 +31,8 @@ struct HostOptions {
     bool offline = false;
     // The devserver's app parameters ask for at least this build.
     std::optional<long> minimumBuild;
+    // The devserver's app parameters say the device is outside the broadcast area.
+    bool geoblocked = false;
     // The app is started for a notification the person opened, or for a web link.
     std::optional<nlohmann::json> launchPush;
     std::optional<std::string> launchURL;

@@ -139,6 +139,7 @@ int run(const HostOptions& options, int argc, char** argv) {
     lumora::devserver::DevServerOptions serverOptions;
     serverOptions.sampleUsers = true;
     serverOptions.minimumBuildNumber = options.minimumBuild;
+    serverOptions.geoblocked = options.geoblocked;
     // The service's side of a kept installation: accounts, sessions and watch positions.
     if (!options.dataFolder.empty()) {
         serverOptions.dataFolder = options.dataFolder / "devserver";

@@ -65,6 +65,8 @@ class QVStyleHelper {
     static std::shared_ptr<UIColor> charcoalBlackColor();
     static std::shared_ptr<UIColor> overlayBlackColor();
     static std::shared_ptr<UIColor> overlayAlertBlackColor();
+    // The player's error panel: dark enough that its message reads over any frame.
+    static std::shared_ptr<UIColor> playerErrorPanelColor();
     static std::shared_ptr<UIColor> playerTrackBarColor();
     static std::shared_ptr<UIColor> playerTickColor();
     static std::shared_ptr<UIColor> playerAdBannerOverlayColor();

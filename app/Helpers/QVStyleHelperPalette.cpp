@@ -55,6 +55,11 @@ std::shared_ptr<UIColor> QVStyleHelper::overlayBlackColor() {
     return color;
 }
 
+std::shared_ptr<UIColor> QVStyleHelper::playerErrorPanelColor() {
+    static const auto color = blackColor()->colorWithAlphaComponent(0.9);
+    return color;
+}
+
 std::shared_ptr<UIColor> QVStyleHelper::overlayAlertBlackColor() {
     static const auto color = blackColor()->colorWithAlphaComponent(0.7);
     return color;

@@ -28,6 +28,13 @@ void QVRefreshingView::awakeFromNib() {
     refreshState_ = QVRefreshStateIdle;
 }
 
+void QVRefreshingView::layoutSubviews() {
+    QVBaseView::layoutSubviews();
+    if (const auto label = refreshLabel.lock()) {
+        label->setHidden(bounds().size.height < labelShownHeight);
+    }
+}
+
 void QVRefreshingView::stretchBarByOffset(CGPoint offset) {
     currentOffset = offset;
     if (const auto bar = loadingBarView.lock()) {

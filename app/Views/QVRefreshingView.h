@@ -23,6 +23,8 @@ class QVRefreshingView : public QVBaseView {
     using QVBaseView::QVBaseView;
 
     void awakeFromNib() override;
+    // The label shows only once the bar is tall enough to hold it.
+    void layoutSubviews() override;
 
     // Keeps the offset and stretches the bar by its vertical part, toward zero.
     void stretchBarByOffset(CGPoint offset);
@@ -37,6 +39,8 @@ class QVRefreshingView : public QVBaseView {
     int animateBarIsRefreshing(bool refreshing);
 
     static constexpr CGFloat pullThreshold = -50;
+    // The label's height and the room around it.
+    static constexpr CGFloat labelShownHeight = 28;
 
     CGPoint currentOffset;
     std::weak_ptr<UILabel> refreshLabel;

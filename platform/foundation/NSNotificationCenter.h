@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,15 @@ struct NSNotification {
     std::string name;
     std::shared_ptr<void> object;
     nlohmann::json userInfo;
+    // The object's type as it was posted; none when it was posted untyped.
+    const std::type_info* objectType = nullptr;
+
+    // The object when it was posted as exactly a T; nothing otherwise.
+    template <typename T>
+    std::shared_ptr<T> objectAs() const {
+        return objectType && *objectType == typeid(T) ? std::static_pointer_cast<T>(object)
+                                                      : nullptr;
+    }
 };
 
 using NSNotificationName = const char*;
@@ -49,6 +59,12 @@ class NSNotificationCenter {
     void postNotification(const NSNotification& notification);
     void postNotificationName(const std::string& name, std::shared_ptr<void> object = nullptr,
                               nlohmann::json userInfo = nullptr);
+    // Posts a typed object, which observers read back with objectAs.
+    template <typename T>
+    void postNotificationName(const std::string& name, std::shared_ptr<T> object,
+                              nlohmann::json userInfo = nullptr) {
+        postNotification({name, std::move(object), std::move(userInfo), &typeid(T)});
+    }
 
     std::size_t observerCount() const { return observers_.size(); }
     void reset() { observers_.clear(); }

@@ -18,6 +18,7 @@ namespace {
 constexpr CGFloat kMargin = 20;
 constexpr CGFloat kLabelHeight = 20;
 constexpr CGFloat kFieldHeight = 40;
+constexpr CGFloat kFieldTextInset = 12;
 constexpr CGFloat kRowSpacing = 14;
 constexpr CGFloat kCheckSize = 28;
 constexpr CGFloat kButtonHeight = 44;
@@ -48,6 +49,16 @@ nlohmann::json::json_pointer pointerForField(const std::string& name) {
     std::string pointer = "/" + name;
     std::replace(pointer.begin(), pointer.end(), '.', '/');
     return nlohmann::json::json_pointer(pointer);
+}
+
+// "profile.<path>" or "data.<path>", the path's keys of letters, digits, "_" and "-" apart by
+// dots: a key path into the account.
+bool isFieldName(const std::string& name) {
+    const bool known = name.rfind("profile.", 0) == 0 || name.rfind("data.", 0) == 0;
+    return known && name.back() != '.' &&
+           std::all_of(name.begin(), name.end(), [](unsigned char c) {
+               return std::isalnum(c) != 0 || c == '_' || c == '-' || c == '.';
+           });
 }
 
 bool isProfileField(const std::string& name) {
@@ -137,19 +148,34 @@ void IdentityPluginView::_loadAccountValues() {
         });
 }
 
-void IdentityPluginView::_showForm(const nlohmann::json& account) {
-    const auto& screenSet = plugin_->screenSet();
+std::optional<std::vector<std::string>> IdentityPluginView::fieldNames(
+    const nlohmann::json& screenSet) {
     const auto screens = screenSet.find("screens");
     if (screens == screenSet.end() || !screens->is_array() || screens->empty()) {
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    const auto& screen = screens->front();
+    const auto fields = screen.is_object() ? screen.find("fields") : screen.end();
+    if (!screen.is_object() || fields == screen.end() || !fields->is_array()) {
+        return names;
+    }
+    for (const auto& name : *fields) {
+        if (name.is_string() && isFieldName(name.get_ref<const std::string&>())) {
+            names.push_back(name.get<std::string>());
+        }
+    }
+    return names;
+}
+
+void IdentityPluginView::_showForm(const nlohmann::json& account) {
+    const auto names = fieldNames(plugin_->screenSet());
+    if (!names) {
         _showError("The screen set has no screens.");
         return;
     }
-    const auto& names = (*screens)[0].value("fields", nlohmann::json::array());
-    for (const auto& name : names) {
-        if (!name.is_string()) {
-            continue;
-        }
-        Field field{name.get<std::string>(), std::make_shared<UILabel>(), nullptr, nullptr};
+    for (const auto& name : *names) {
+        Field field{name, std::make_shared<UILabel>(), nullptr, nullptr};
         field.label->setText(labelForField(field.name));
         field.label->setTextColor(UIColor::lightGrayColor());
         field.label->setFont(UIFont::systemFontOfSize(13));
@@ -164,6 +190,13 @@ void IdentityPluginView::_showForm(const nlohmann::json& account) {
             field.text->setFont(UIFont::systemFontOfSize(16));
             field.text->setBackgroundColor(fieldColor());
             field.text->layer()->cornerRadius = 6;
+            // The text keeps clear of the rounded edges.
+            field.text->setLeftView(
+                std::make_shared<UIView>(CGRectMake(0, 0, kFieldTextInset, kFieldHeight)));
+            field.text->leftViewMode = UITextFieldViewMode::Always;
+            field.text->setRightView(
+                std::make_shared<UIView>(CGRectMake(0, 0, kFieldTextInset, kFieldHeight)));
+            field.text->rightViewMode = UITextFieldViewMode::Always;
             if (field.name == "profile.birthYear") {
                 field.text->keyboardType = UIKeyboardType::NumberPad;
             }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ class IdentityPluginView : public UIScrollView, public IdentityPluginDelegate {
     void pluginDidFailWithError(IdentityPlugin& plugin, const NSError& error) override;
 
     void layoutSubviews() override;
+
+    // The field names the screen set's first screen lists ("profile.<key>" or "data.<key
+    // path>"; any other entry is skipped, a screen without a list has none); nothing when the
+    // set has no screens.
+    static std::optional<std::vector<std::string>> fieldNames(const nlohmann::json& screenSet);
 
   private:
     struct Field {

@@ -133,11 +133,11 @@ std::string HTMLSanitizer::cleanFragment(const std::string& html) {
     if (!document) {
         return escape(html);
     }
-    // Text that closes the body early lands after it, so the whole page is written (its head
-    // is dropped).
+    // Text that closes the body early lands after it, and text after a closed page starts a
+    // second root: every top-level node is written (the head is dropped).
     std::string out;
-    if (const xmlNode* root = xmlDocGetRootElement(document.get())) {
-        writeChildren(*root, out);
+    for (const xmlNode* node = document->children; node; node = node->next) {
+        writeNode(*node, out);
     }
     return out;
 }

@@ -110,6 +110,9 @@ class UIApplication {
     bool isIgnoringInteractionEvents() const { return ignoringInteraction_ > 0; }
 
     bool idleTimerDisabled = false;
+    // Whether the status bar is hidden, as the last controller to ask for an update prefers.
+    bool isStatusBarHidden() const { return statusBarHidden_; }
+    void _setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
     long applicationIconBadgeNumber = 0;
 
     // Background tasks: in the background the app has backgroundTimeAllowed seconds, after
@@ -139,6 +142,7 @@ class UIApplication {
     std::vector<NSURL> openedURLs_;
     std::optional<UIUserNotificationSettings> notificationSettings_;
     bool registeredForRemote_ = false;
+    bool statusBarHidden_ = false;
     int ignoringInteraction_ = 0;
     std::map<UIBackgroundTaskIdentifier, std::function<void()>> backgroundTasks_;
     UIBackgroundTaskIdentifier nextBackgroundTask_ = 1;

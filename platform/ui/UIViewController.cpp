@@ -102,6 +102,10 @@ void UIViewController::_interfaceWillTurn(CGSize size) {
     }
 }
 
+void UIViewController::setNeedsStatusBarAppearanceUpdate() const {
+    UIApplication::sharedApplication()._setStatusBarHidden(prefersStatusBarHidden());
+}
+
 // Appearance.
 
 void UIViewController::_appearanceWill(bool appearing, bool animated, bool forced) {

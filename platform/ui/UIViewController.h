@@ -74,6 +74,9 @@ class UIViewController : public UIResponder {
     virtual void viewWillTransitionToSize(CGSize size);
     virtual UIStatusBarStyle preferredStatusBarStyle() const { return UIStatusBarStyle::Default; }
     virtual bool prefersStatusBarHidden() const { return false; }
+    // Tells the system that the status bar preferences changed: the status bar takes this
+    // controller's prefersStatusBarHidden at once (the screen on top asks).
+    void setNeedsStatusBarAppearanceUpdate() const;
 
     // Presentation. A controller presenting already (or in a transition) refuses another:
     // logged, and the completion never runs. The presentation belongs to the outermost parent.

@@ -248,6 +248,14 @@ void Catalogue::setMinimumBuildNumber(long buildNumber) {
     }
 }
 
+void Catalogue::setGeoblocked() {
+    for (auto& parameters : appParameters_) {
+        if (parameters.is_object()) {
+            parameters["geoblock"] = "true";
+        }
+    }
+}
+
 const json* Catalogue::appParameters(const std::string& platform) const {
     const auto found = appParameters_.find(platform);
     return found == appParameters_.end() ? nullptr : &*found;

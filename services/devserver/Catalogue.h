@@ -21,6 +21,8 @@ class Catalogue {
 
     // Raises every platform's minimum build (before the catalogue is shared between threads).
     void setMinimumBuildNumber(long buildNumber);
+    // Marks every platform's app parameters geoblocked (before the catalogue is shared).
+    void setGeoblocked();
 
     // Each answers nullptr when there is no such platform, show or video.
     const nlohmann::json* appParameters(const std::string& platform) const;

@@ -68,6 +68,9 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
     if (options.minimumBuildNumber) {
         catalogue.setMinimumBuildNumber(*options.minimumBuildNumber);
     }
+    if (options.geoblocked) {
+        catalogue.setGeoblocked();
+    }
     auto guide = LiveGuide::load(directory, host);
     if (!options.dataFolder.empty()) {
         server->store_ = DevServerStore::open(options.dataFolder);

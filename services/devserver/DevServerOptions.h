@@ -14,8 +14,9 @@ struct DevServerOptions {
     int port = 0;
     // Empty: the sample data of the source tree.
     std::filesystem::path fixturesDirectory{};
-    // Adds the sample users of the fixtures' "users.json" as registered accounts (each costs a
-    // password hash at start); with a data folder, only while its store holds nothing.
+    // Adds the sample users of the fixtures' "users.json", registered (or still to complete when
+    // marked "pending"; each costs a password hash at start); with a data folder, only while its
+    // store holds nothing.
     bool sampleUsers = false;
     // Where the server keeps accounts, sessions, password-reset mails and watch history across
     // runs (a SQLite file, written as they change). Empty: in memory, gone when it stops.
@@ -23,6 +24,9 @@ struct DevServerOptions {
     // Replaces the sample app parameters' minimum build on every platform (an app older than it
     // must be updated).
     std::optional<long> minimumBuildNumber{};
+    // Serves every platform's app parameters as seen from outside the broadcast area: videos
+    // marked geoblocked may not be played.
+    bool geoblocked = false;
     // Where the run's certificate (its trust anchor) is written. Empty: a private temporary
     // folder, removed when the server stops.
     std::filesystem::path certificatePath{};

@@ -440,13 +440,24 @@ json IdentityAccounts::_initRegistration(const Parameters&, const Session&, cons
 
 std::string IdentityAccounts::addRegisteredAccount(const std::string& password,
                                                    const json& profile) {
+    return _addSampleAccount(password, profile, true);
+}
+
+std::string IdentityAccounts::addPendingAccount(const std::string& password, const json& profile) {
+    return _addSampleAccount(password, profile, false);
+}
+
+std::string IdentityAccounts::_addSampleAccount(const std::string& password, const json& profile,
+                                                bool registered) {
     auto hash = IdentityPasswordHash::make(password, settings_.passwordHashIterations);
     const std::lock_guard lock(mutex_);
     auto& account = _addAccount("site");
     account.password = std::move(hash);
     merge(account.profile, profile);
-    account.data = {{"terms", true}};
-    account.isRegistered = true;
+    if (registered) {
+        account.data = {{"terms", true}};
+    }
+    account.isRegistered = registered;
     _save();
     return account.uid;
 }

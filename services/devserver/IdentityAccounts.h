@@ -39,6 +39,9 @@ class IdentityAccounts {
     // Adds a registered site account with `password` and `profile` (which names its "email"),
     // as a finished registration leaves it. Answers its user id.
     std::string addRegisteredAccount(const std::string& password, const nlohmann::json& profile);
+    // Adds a site account whose registration is not finished (terms not accepted, the profile as
+    // given): logging in answers "pending registration" with a token to complete it.
+    std::string addPendingAccount(const std::string& password, const nlohmann::json& profile);
     // Lets the social identity `providerUID` of `provider` sign in to the account `userId`.
     void linkSocialIdentity(const std::string& userId, const std::string& provider,
                             const std::string& providerUID);
@@ -127,6 +130,8 @@ class IdentityAccounts {
                                                                const std::string& uid,
                                                                long inUseCode);
     Account& _addAccount(std::string loginProvider);
+    std::string _addSampleAccount(const std::string& password, const nlohmann::json& profile,
+                                  bool registered);
     // Signs the account in when it is registered, else answers 206001 with a registration token.
     nlohmann::json _signIn(Account& account, const Parameters& parameters);
     nlohmann::json _mailsTo(const std::optional<std::string>& email) const;

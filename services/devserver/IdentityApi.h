@@ -38,6 +38,10 @@ class IdentityApi {
     std::string addRegisteredAccount(const std::string& password, const nlohmann::json& profile) {
         return accounts_.addRegisteredAccount(password, profile);
     }
+    // An account whose registration is still to be completed (sample users marked "pending").
+    std::string addPendingAccount(const std::string& password, const nlohmann::json& profile) {
+        return accounts_.addPendingAccount(password, profile);
+    }
     void linkSocialIdentity(const std::string& userId, const std::string& provider,
                             const std::string& providerUID) {
         accounts_.linkSocialIdentity(userId, provider, providerUID);

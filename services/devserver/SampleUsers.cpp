@@ -47,7 +47,9 @@ std::map<std::string, std::vector<SampleWatchPosition>> SampleUsers::add(
                                  " needs a password and a profile with an e-mail");
         }
         const std::string userId =
-            identity.addRegisteredAccount(password->get<std::string>(), *profile);
+            user.value("pending", false)
+                ? identity.addPendingAccount(password->get<std::string>(), *profile)
+                : identity.addRegisteredAccount(password->get<std::string>(), *profile);
         histories[userId] = watchPositions(user.value("history", nlohmann::json::array()), path);
         const auto social = user.find("social");
         if (social != user.end()) {

@@ -385,7 +385,7 @@ TEST(HostEndToEndTest, AVideoOfTheFinishWatchingStripResumesAfterItsPreRollAndMo
                              "idle\n"
                              "tree\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("UILabel #elapsedTimeLabel (192, 6, 64, 44) \"20:4"));
+    EXPECT_THAT(run.output, HasSubstr("UILabel #elapsedTimeLabel (207, 6, 64, 44) \"20:4"));
     EXPECT_THAT(run.output, HasSubstr("\"Low Tide\""));
     // The bar reads the watching list the devserver answers after the player's report.
     const auto widths = progressBarWidths(run.output);

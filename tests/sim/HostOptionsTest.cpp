@@ -61,9 +61,11 @@ TEST(HostOptionsTest, ReadsEveryOption) {
 }
 
 TEST(HostOptionsTest, TheLaunchCanBeShapedForItsJourney) {
-    const auto offline = std::get<HostOptions>(parse({"--offline", "--minimum-build", "121"}));
+    const auto offline =
+        std::get<HostOptions>(parse({"--offline", "--minimum-build", "121", "--geoblocked"}));
     EXPECT_TRUE(offline.offline);
     EXPECT_EQ(offline.minimumBuild, 121);
+    EXPECT_TRUE(offline.geoblocked);
     EXPECT_EQ(offline.launchOptions(), nlohmann::json::object());
 
     const auto pushed = std::get<HostOptions>(

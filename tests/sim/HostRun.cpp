@@ -37,6 +37,15 @@ HostRun runHost(const std::filesystem::path& folder, const std::string& argument
     return run;
 }
 
+std::string echoedStep(const HostRun& run, const std::string& name) {
+    const auto begin = run.output.find("== " + name + "\n");
+    if (begin == std::string::npos) {
+        return {};
+    }
+    const auto end = run.output.find("\n== ", begin + 1);
+    return run.output.substr(begin, end == std::string::npos ? end : end - begin);
+}
+
 HostRun runJourney(const std::string& name, const std::string& arguments,
                    const std::string& lines) {
     const TemporaryFolder folder;

@@ -34,6 +34,10 @@ inline const std::string kFillInNorasRegistration =
     "key return\n"
     "drag #contentView 0 -400\n";
 
+// What the run printed for one step: from the line "== STEP" (its script's `echo == STEP`) up to
+// the next step.
+std::string echoedStep(const HostRun& run, const std::string& name);
+
 // Shows the player's controls and closes it, back on the show page.
 inline const std::string kClosePlayer =
     "tap #videoPlaybackView\n"

@@ -10,21 +10,12 @@
 
 namespace {
 
+using lumora::test::echoedStep;
 using lumora::test::HostRun;
 using lumora::test::kClosePlayer;
 using lumora::test::runJourney;
 using testing::HasSubstr;
 using testing::Not;
-
-// What the run printed for one step: from the line "== STEP" up to the next step.
-std::string step(const HostRun& run, const std::string& name) {
-    const auto begin = run.output.find("== " + name + "\n");
-    if (begin == std::string::npos) {
-        return {};
-    }
-    const auto end = run.output.find("\n== ", begin + 1);
-    return run.output.substr(begin, end == std::string::npos ? end : end - begin);
-}
 
 // The request lines the devserver recorded for a path.
 std::string requestLine(const std::string& path) {
@@ -90,14 +81,14 @@ TEST(JourneyTest, OfflineAtLaunchThenOfflineOnTheHomeScreen) {
     EXPECT_EQ(run.exitStatus, 0) << run.output;
 
     // The launch screen offers to try again, and nothing reached the server.
-    const auto offline = step(run, "offline launch");
+    const auto offline = echoedStep(run, "offline launch");
     EXPECT_THAT(offline, HasSubstr("UILabel #tryAgainLabel"));
     EXPECT_THAT(offline, Not(HasSubstr("#tryAgainView (24, 374, 327, 80) hidden")));
     EXPECT_THAT(offline, Not(HasSubstr("#dashboardCollection")));
     EXPECT_THAT(offline, Not(HasSubstr("/vela-api/")));
 
     // Its tap loads the app parameters, then the home screen loads its data.
-    const auto home = step(run, "network back");
+    const auto home = echoedStep(run, "network back");
     EXPECT_THAT(home, HasSubstr("#dashboardCollection (0, 0, 375, 667)\n"));
     EXPECT_THAT(home, HasSubstr("#heroCell"));
     EXPECT_EQ(occurrences(home, requestLine("app-params/iphone")), 1);
@@ -106,7 +97,7 @@ TEST(JourneyTest, OfflineAtLaunchThenOfflineOnTheHomeScreen) {
 
     // Pulled without a network: the banner and the error over a hidden collection, and no
     // request.
-    const auto noConnection = step(run, "offline refresh");
+    const auto noConnection = echoedStep(run, "offline refresh");
     EXPECT_THAT(noConnection, HasSubstr("#noInternetBanner (0, 0, 375, 44)\n"));
     EXPECT_THAT(noConnection, HasSubstr("\"No internet connection\""));
     EXPECT_THAT(noConnection, HasSubstr("#errorMessageLabel"));
@@ -114,7 +105,7 @@ TEST(JourneyTest, OfflineAtLaunchThenOfflineOnTheHomeScreen) {
     EXPECT_EQ(occurrences(noConnection, requestLine("dashboard")), 1);
 
     // The retry reaches the server and brings the home screen back, without the banner.
-    const auto retried = step(run, "retry");
+    const auto retried = echoedStep(run, "retry");
     EXPECT_THAT(retried, HasSubstr("#dashboardCollection (0, 0, 375, 667)\n"));
     EXPECT_THAT(retried, HasSubstr("#noInternetBanner (0, 0, 375, 44) hidden"));
     EXPECT_EQ(occurrences(retried, requestLine("dashboard")), 2);
@@ -142,10 +133,10 @@ TEST(JourneyTest, PushesOpenTheirShowAndVideoFromAColdStartAndWhileRunning) {
                        "server requests /push/\n"
                        "screenshot 2-while-running.png\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    const auto coldStart = step(run, "cold start");
+    const auto coldStart = echoedStep(run, "cold start");
     EXPECT_THAT(coldStart, HasSubstr(requestLine("show/night-ward")));
     expectShowPage(coldStart, "Night Ward", true);
-    const auto running = step(run, "while running");
+    const auto running = echoedStep(run, "while running");
     expectShowPage(running, "Harbour Lights");
     EXPECT_THAT(running, HasSubstr("\"path\":\"/push/send\""));
     EXPECT_THAT(run.output, Not(HasSubstr("Refused to present")));
@@ -176,12 +167,12 @@ TEST(JourneyTest, WebLinksOpenTheirShowAndVideoFromAColdStartAndWhileRunning) {
                        "idle\n"
                        "tree\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    expectShowPage(step(run, "cold start"), "Flatmates");
-    const auto running = step(run, "while running");
+    expectShowPage(echoedStep(run, "cold start"), "Flatmates");
+    const auto running = echoedStep(run, "while running");
     EXPECT_THAT(running, HasSubstr("openurl: the app takes the link"));
     EXPECT_THAT(running, HasSubstr(requestLine("show/night-ward")));
     expectShowPage(running, "Night Ward", true);
-    const auto refused = step(run, "not a link of the app");
+    const auto refused = echoedStep(run, "not a link of the app");
     EXPECT_THAT(refused, HasSubstr("openurl: the app refuses the link"));
     expectNothingOpened(refused);
 }
@@ -223,7 +214,7 @@ TEST(JourneyTest, ABuildBelowTheMinimumIsToldToUpdateAndTakesNoLinks) {
     const std::string message = "\"This version of Lumora is no longer supported.";
 
     // The forced alert, with its one button, over the home screen the launch went on to.
-    const auto launch = step(run, "launch");
+    const auto launch = echoedStep(run, "launch");
     EXPECT_THAT(launch, HasSubstr(alert));
     EXPECT_THAT(launch, HasSubstr(message));
     EXPECT_THAT(launch, HasSubstr("#primaryButton"));
@@ -231,21 +222,21 @@ TEST(JourneyTest, ABuildBelowTheMinimumIsToldToUpdateAndTakesNoLinks) {
     EXPECT_THAT(launch, HasSubstr("#dashboardCollection"));
 
     // The button opens the update page and the alert goes.
-    const auto updated = step(run, "update now");
+    const auto updated = echoedStep(run, "update now");
     EXPECT_THAT(updated, HasSubstr("opened: https://apps.vela.example/lumora/iphone\n"));
     EXPECT_THAT(updated, Not(HasSubstr(alert)));
 
-    const auto afterAlert = step(run, "a link after the alert");
+    const auto afterAlert = echoedStep(run, "a link after the alert");
     expectNothingOpened(afterAlert);
 
     // Becoming active fetches the parameters again, and the alert is back.
-    const auto again = step(run, "next activation");
+    const auto again = echoedStep(run, "next activation");
     EXPECT_THAT(again, HasSubstr(alert));
     EXPECT_THAT(again, HasSubstr(message));
     EXPECT_EQ(occurrences(again, requestLine("app-params/iphone")), 2);
 
     // Neither an opened push nor a web link opens anything for the rest of the run.
-    const auto refused = step(run, "links refused");
+    const auto refused = echoedStep(run, "links refused");
     expectNothingOpened(refused);
     EXPECT_THAT(refused, HasSubstr(alert));
 }

@@ -137,10 +137,10 @@ TEST(ViewerJourneyTest, ANewViewerRegistersWatchesAnEpisodeFindsItToFinishAndSig
 
     // The episode opens with its pre-roll, then plays the programme.
     EXPECT_THAT(step(run, "07-pre-roll.png"),
-                HasSubstr("#adCountLabel (192, 6, 120, 44) \"Ad 1 of 2\""));
+                HasSubstr("#adCountLabel (207, 6, 105, 44) \"Ad 1 of 2\""));
     const auto playing = step(run, "08-playing.png");
     EXPECT_THAT(playing, ContainsRegex("#elapsedTimeLabel \\([^)]*\\) \"00:[0-9][0-9]\"\n"));
-    EXPECT_THAT(playing, HasSubstr("#adCountLabel (192, 6, 120, 44) hidden"));
+    EXPECT_THAT(playing, HasSubstr("#adCountLabel (207, 6, 105, 44) hidden"));
 
     // Back home, the strip holds the episode at the position played: its bar a sliver of the
     // 44-minute episode, well under a tenth of the tile.
@@ -279,8 +279,8 @@ TEST(ViewerJourneyTest, AnEpisodeGoesThroughItsMidRollToTheReceiverBackAndOnToTh
     ASSERT_EQ(run.exitStatus, 0) << run.output;
 
     const auto midRoll = step(run, "1-mid-roll.png");
-    EXPECT_THAT(midRoll, HasSubstr("#adCountLabel (192, 6, 175, 44) \"Ad 1 of 3\""));
-    EXPECT_THAT(midRoll, HasSubstr("#elapsedTimeLabel (192, 6, 64, 44) \"28:2"));
+    EXPECT_THAT(midRoll, HasSubstr("#adCountLabel (207, 6, 160, 44) \"Ad 1 of 3\""));
+    EXPECT_THAT(midRoll, HasSubstr("#elapsedTimeLabel (207, 6, 64, 44) \"28:2"));
 
     // The receiver takes the break where the phone was, then the programme after it.
     const auto castBreak = step(run, "2-casting-the-break.png");

@@ -50,6 +50,9 @@ void QVLivestreamViewController::_startLoadingWithAnimation() {
         loadingView_->removeFromSuperview();
     }
     const auto header = headerView.lock();
+    // Placed before the first layout, the header would read as empty and the overlay cover it,
+    // close button and all.
+    view()->layoutIfNeeded();
     const CGFloat top = header ? CGRectGetMaxY(header->frame()) : 0;
     const std::weak_ptr<QVLivestreamViewController> weakSelf =
         sharedAs<QVLivestreamViewController>();

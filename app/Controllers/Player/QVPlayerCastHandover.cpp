@@ -5,7 +5,6 @@
 #include "app/Controllers/Player/QVPlayerNowPlaying.h"
 #include "app/Controllers/Player/QVPlayerViewController.h"
 #include "app/Helpers/QVTextFormatting.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSURL.h"
@@ -216,5 +215,7 @@ void QVPlayerCastHandover::castPlayerControllerDidReceiveStatusUpdate(
 }
 
 double QVPlayerCastHandover::castPlayerVideoSessionStartTime() {
-    return videoSessionStartTime_;
+    // The player's current session: it begins again when the app comes back to the foreground.
+    const auto player = player_.lock();
+    return player ? player->castPlayerVideoSessionStartTime() : 0;
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "app/Controllers/Player/QVPlayerCastDelegate.h"
-#include "platform/foundation/Clock.h"
 
 class QVPlayerViewController;
 
@@ -59,8 +58,6 @@ class QVPlayerCastHandover : public QVPlayerCastDelegate {
     bool casting_ = false;
     bool handedBack_ = false;
     std::string castClickthroughUrl_;
-    // The player's video session begins as it loads, which is when it makes its hand-over.
-    double videoSessionStartTime_ = Clock::current().now();
 
     void _setClickthroughButtonHidden(bool hidden);
 };

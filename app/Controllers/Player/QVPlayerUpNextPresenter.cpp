@@ -124,7 +124,7 @@ void QVPlayerUpNextPresenter::upNextControllerDidSelectVideoWithRequest(
     if (!player) {
         return;
     }
-    request->lastShowId = player->video()->showId.value_or("");
+    request->lastShowId = player->video()->showId;
     NSNotificationCenter::defaultCenter().postNotificationName(
         kQVPlayerRequestedNewVideoNotification, request);
 }

@@ -99,6 +99,7 @@ QVPlayerViewController::QVPlayerViewController(std::shared_ptr<QVVideoRequest> r
 QVPlayerViewController::~QVPlayerViewController() {
     observations_.clear();
     _cancelControlFadeOut();
+    _cancelAutomaticRetry();
     playerSessionDidTerminate();
     _endBackgroundTask();
     _restoreIdleTimer();
@@ -163,6 +164,16 @@ void QVPlayerViewController::_layoutControls() {
     adControlsOverlayView->autoresizingMask = flexible;
     root->addSubview(adControlsOverlayView);
 
+    // Keeps the status bar legible over an advert.
+    adPlaybackStatusBarUnderlayView =
+        std::make_shared<UIView>(CGRect{0, 0, bounds.size.width, kStatusBarHeight});
+    adPlaybackStatusBarUnderlayView->accessibilityIdentifier = "adPlaybackStatusBarUnderlayView";
+    adPlaybackStatusBarUnderlayView->autoresizingMask = UIViewAutoresizingFlexibleWidth;
+    adPlaybackStatusBarUnderlayView->userInteractionEnabled = false;
+    adPlaybackStatusBarUnderlayView->setBackgroundColor(
+        QVStyleHelper::playerAdBannerOverlayColor());
+    root->addSubview(adPlaybackStatusBarUnderlayView);
+
     bufferingView = std::make_shared<UIView>(CGRect{0, 0, 80, 80});
     bufferingView->accessibilityIdentifier = "bufferingView";
     bufferingView->userInteractionEnabled = false;
@@ -193,16 +204,19 @@ void QVPlayerViewController::_layoutControls() {
     const CGFloat side = 44;
     const CGFloat middle = (barHeight - side) / 2;
     const CGFloat width = bounds.size.width;
+    const CGFloat leading = QVStyleHelper::playerControlsLeadingIndent();
+    const CGFloat closeWidth = QVStyleHelper::playerControlsCloseButtonWidth();
     exitFullscreenButton = makeButton("exitFullscreenButton", "ic_close");
-    exitFullscreenButton->setFrame({8, middle, side, side});
+    exitFullscreenButton->setFrame({leading, middle, closeWidth, side});
+    const CGFloat skipLeft = leading + closeWidth;
     rewindButton = makeSkipButton("rewindButton", "-30");
-    rewindButton->setFrame({8 + side, middle, side, side});
+    rewindButton->setFrame({skipLeft, middle, side, side});
     playPauseButton = makeButton("playPauseButton", "btn_play");
     playPauseButton->setImage(UIImage::imageNamed("btn_pause"), UIControlStateSelected);
-    playPauseButton->setFrame({8 + 2 * side, middle, side, side});
+    playPauseButton->setFrame({skipLeft + side, middle, side, side});
     fastForwardButton = makeSkipButton("fastForwardButton", "+30");
-    fastForwardButton->setFrame({8 + 3 * side, middle, side, side});
-    const CGFloat timesLeft = 16 + 4 * side;
+    fastForwardButton->setFrame({skipLeft + 2 * side, middle, side, side});
+    const CGFloat timesLeft = skipLeft + 3 * side + 8;
     elapsedTimeLabel = makeLabel("elapsedTimeLabel");
     elapsedTimeLabel->setFrame({timesLeft, middle, 64, side});
     durationLabel = makeLabel("durationLabel");
@@ -218,10 +232,12 @@ void QVPlayerViewController::_layoutControls() {
     adCountLabel->setFrame({timesLeft, middle, width - timesLeft - 8, side});
     adCountLabel->autoresizingMask = UIViewAutoresizingFlexibleWidth;
     for (const auto& control : std::vector<std::shared_ptr<UIView>>{
-             exitFullscreenButton, rewindButton, playPauseButton, fastForwardButton,
-             elapsedTimeLabel, progressSlider, durationLabel, adCountLabel}) {
+             rewindButton, playPauseButton, fastForwardButton, elapsedTimeLabel, progressSlider,
+             durationLabel, adCountLabel}) {
         videoControlsView->addSubview(control);
     }
+    // On the bar itself, beside the controls: suspending them must leave a way out.
+    bottomContainerBar->addSubview(exitFullscreenButton);
 
     const auto self = sharedAs<QVPlayerViewController>();
     playPauseButton->addTarget(self, &QVPlayerViewController::playPauseAction,
@@ -239,7 +255,7 @@ void QVPlayerViewController::_layoutControls() {
     errorView = std::make_shared<QVPlayerOverlayView>(bounds);
     errorView->accessibilityIdentifier = "errorView";
     errorView->autoresizingMask = flexible;
-    errorView->setBackgroundColor(QVStyleHelper::overlayAlertBlackColor());
+    errorView->setBackgroundColor(QVStyleHelper::playerErrorPanelColor());
     errorMessageLabel = makeLabel("errorMessageLabel");
     errorMessageLabel->setFrame({24, bounds.size.height / 2 - 40, bounds.size.width - 48, 80});
     errorMessageLabel->autoresizingMask = UIViewAutoresizingFlexibleWidth |
@@ -296,7 +312,7 @@ void QVPlayerViewController::_registerObservers() {
                                return;
                            }
                            if (NetworkReachabilityManager::sharedManager().isReachable()) {
-                               self._retryVideoPlayback();
+                               self._retryVideoPlaybackNow();
                            } else {
                                self._failedToPlayToEndOfTime();
                            }
@@ -314,9 +330,7 @@ void QVPlayerViewController::initialisePlayer() {
     }
     const auto appParams = QVAppParamsHelper::sharedInstance()->appParams();
     if (appParams && appParams->isGeoblocked && video()->isGeoblocked) {
-        videoControlsView->setHidden(true);
-        adCountLabel->setHidden(true);
-        fadeInControls();
+        suspendControls();
         QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessageGeoblock);
         setErrorState(QVPlayerErrorStateGeoblocked);
         return;
@@ -449,6 +463,9 @@ void QVPlayerViewController::_progress(double seconds) {
         return;
     }
     videoElapsedTime_ = seconds;
+    if (seconds >= failedAtPosition_ + kRetryDelayResetProgress) {
+        automaticRetryDelay_ = kFirstRetryDelay;
+    }
     if (!isSliderEngaged_) {
         _updateElapsedTimeLabel();
     }
@@ -817,7 +834,31 @@ void QVPlayerViewController::_recordPlaystateWithCompletionHandler(
 // MARK: failures
 
 void QVPlayerViewController::_playerDidFail() {
+    // A stream that keeps failing is not fetched again and again at once.
+    _cancelAutomaticRetry();
+    failedAtPosition_ = videoElapsedTime_;
+    const double delay = automaticRetryDelay_;
+    automaticRetryDelay_ = std::min(delay * 2, kLongestRetryDelay);
+    bufferingDidBegin();
+    const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
+    const auto retry = weakly(weak, [](QVPlayerViewController& self) {
+        self.automaticRetry_.reset();
+        self._retryVideoPlayback();
+    });
+    automaticRetry_ = RunLoop::main().performAfterDelay(delay, retry, "QVPlayer.automaticRetry");
+}
+
+void QVPlayerViewController::_retryVideoPlaybackNow() {
+    _cancelAutomaticRetry();
+    automaticRetryDelay_ = kFirstRetryDelay;
     _retryVideoPlayback();
+}
+
+void QVPlayerViewController::_cancelAutomaticRetry() {
+    if (automaticRetry_) {
+        automaticRetry_->cancel();
+        automaticRetry_.reset();
+    }
 }
 
 void QVPlayerViewController::_retryVideoPlayback() {
@@ -826,6 +867,9 @@ void QVPlayerViewController::_retryVideoPlayback() {
         return;
     }
     const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
+    // The panel goes with the failure it reported, so the seek that resumes enables the slider.
+    errorState_ = QVPlayerErrorStateNone;
+    _placeExternalPlaybackLabel();
     UIView::animate(
         kFadeDuration, [this] { errorView->setAlpha(0); },
         weakly(weak, [](QVPlayerViewController& self, bool) {
@@ -864,7 +908,7 @@ void QVPlayerViewController::_failedToPlayToEndOfTime() {
 
 void QVPlayerViewController::errorMessageAction() {
     if (errorState_ == QVPlayerErrorStatePlayback) {
-        _retryVideoPlayback();
+        _retryVideoPlaybackNow();
     }
 }
 

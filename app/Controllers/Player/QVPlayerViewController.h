@@ -60,6 +60,12 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     static constexpr double kSkipInterval = 30;
     static constexpr double kControlsFadeDelay = 3;
     static constexpr double kFadeDuration = 0.3;
+    static constexpr CGFloat kStatusBarHeight = 20;
+    // Automatic retries after a stream failure wait 1 s, then twice as long each time, up to
+    // 30 s; playing on this far past the failure starts the series again.
+    static constexpr double kFirstRetryDelay = 1;
+    static constexpr double kLongestRetryDelay = 30;
+    static constexpr double kRetryDelayResetProgress = 30;
 
     // `resumeTime` -1 for none.
     QVPlayerViewController(std::shared_ptr<QVVideoRequest> request, double resumeTime);
@@ -108,6 +114,8 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     // Controls.
     void setCurrentState(QVPlayerContentState state);
     void setErrorState(QVPlayerErrorState state);
+    // Geoblocked: only the bottom bar and its close button stay.
+    void suspendControls();
     void fadeInControls();
     void fadeOutControls();
 
@@ -122,7 +130,7 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
 
     // Views (accessibility identifiers carry the same names).
     std::shared_ptr<UIView> videoPlaybackView, videoControlsView, bottomContainerBar,
-        adControlsOverlayView, bufferingView, errorView;
+        adControlsOverlayView, adPlaybackStatusBarUnderlayView, bufferingView, errorView;
     std::shared_ptr<QVLoadingAnimationView> loadingAnimationView;
     // The start-up ring; made anew each time the player starts a stream.
     std::shared_ptr<QVPlayerLoadingView> initialLoadingView;
@@ -220,6 +228,9 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     std::optional<StreamObservers> streamObservers_;
     std::vector<NSNotificationCenter::Observation> observations_;
     std::shared_ptr<ScheduledTask> controlsFadeOut_;
+    std::shared_ptr<ScheduledTask> automaticRetry_;
+    double automaticRetryDelay_ = kFirstRetryDelay;
+    double failedAtPosition_ = 0;
     std::optional<UIBackgroundTaskIdentifier> backgroundTask_;
     bool restoredIdleTimer_ = false;
 
@@ -246,6 +257,10 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     double _userWatchPosition() const;
     void _recordPlaystateWithCompletionHandler(std::function<void()> completion);
     void _playerDidFail();
+    // A reachability change or the viewer: retries at once and starts the delays again.
+    void _retryVideoPlaybackNow();
+    void _cancelAutomaticRetry();
+    void _placeExternalPlaybackLabel();
     void _retryVideoPlayback();
     void _failedToPlayToEndOfTime();
     void _tearDownPlayerRecordingPlaystate(bool record);

@@ -42,11 +42,16 @@ void QVPlayerViewController::setCurrentState(QVPlayerContentState state) {
         view->setHidden(ad);
     }
     adCountLabel->setHidden(!ad);
+    adPlaybackStatusBarUnderlayView->setHidden(!ad);
+    setNeedsStatusBarAppearanceUpdate();
     _updatePlayPauseState();
 }
 
 void QVPlayerViewController::setErrorState(QVPlayerErrorState state) {
     errorState_ = state;
+    if (externalPlaybackLabel) {
+        _placeExternalPlaybackLabel();
+    }
     if (state == QVPlayerErrorStateNone) {
         errorView->setHidden(true);
         return;
@@ -70,15 +75,25 @@ void QVPlayerViewController::setErrorState(QVPlayerErrorState state) {
     progressSlider->setEnabled(false);
     if (state == QVPlayerErrorStatePlayback) {
         hidesStatusBar_ = false;
+        setNeedsStatusBarAppearanceUpdate();
     }
 }
 
 void QVPlayerViewController::_setControlsVisible(bool visible) {
     hidesStatusBar_ = !visible;
+    setNeedsStatusBarAppearanceUpdate();
     UIView::animate(kFadeDuration, [this, visible] {
         videoControlsView->setAlpha(visible ? 1 : 0);
         bottomContainerBar->setAlpha(visible ? 1 : 0);
     });
+}
+
+void QVPlayerViewController::suspendControls() {
+    for (const auto& view : std::vector<std::shared_ptr<UIView>>{
+             videoControlsView, adCountLabel, airplayContainerView, castButtonView}) {
+        view->setHidden(true);
+    }
+    fadeInControls();
 }
 
 void QVPlayerViewController::fadeInControls() {

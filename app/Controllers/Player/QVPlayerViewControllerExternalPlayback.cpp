@@ -16,6 +16,7 @@ namespace {
 constexpr QVTextStyle kMessageTextStyle = 15;
 constexpr QVTextStyle kClickthroughTextStyle = 17;
 constexpr CGFloat kButtonSide = 44;
+constexpr CGFloat kMessageHeight = 48;
 
 }  // namespace
 
@@ -27,15 +28,16 @@ void QVPlayerViewController::_layoutExternalPlayback() {
     const auto root = view();
     const auto bounds = root->bounds();
 
-    // The message naming the device the video plays on, over the empty video area.
+    // The message naming the device the video plays on, over the empty video area and over the
+    // error panel (above its icon, _placeExternalPlaybackLabel).
     externalPlaybackLabel = std::make_shared<UILabel>(
-        CGRect{24, bounds.size.height / 2 - 40, bounds.size.width - 48, 48});
+        CGRect{24, bounds.size.height / 2 - 40, bounds.size.width - 48, kMessageHeight});
     externalPlaybackLabel->accessibilityIdentifier = "externalPlaybackLabel";
     externalPlaybackLabel->numberOfLines = 2;
     externalPlaybackLabel->autoresizingMask = UIViewAutoresizingFlexibleWidth |
                                               UIViewAutoresizingFlexibleTopMargin |
                                               UIViewAutoresizingFlexibleBottomMargin;
-    root->insertSubviewBelow(externalPlaybackLabel, bufferingView.get());
+    root->insertSubviewAbove(externalPlaybackLabel, errorView.get());
 
     // The route and cast buttons close the bar on the right.
     airplayContainerView = std::make_shared<UIView>(CGRect{0, 0, kButtonSide, kButtonSide});
@@ -127,6 +129,16 @@ void QVPlayerViewController::_setExternalPlaybackMessage(
     } else {
         externalPlaybackLabel->setAttributedText(std::nullopt);
     }
+}
+
+void QVPlayerViewController::_placeExternalPlaybackLabel() {
+    auto frame = externalPlaybackLabel->frame();
+    const CGFloat middle = view()->bounds().size.height / 2;
+    // Over the error panel the message stands above its icon, clear of the panel's own message.
+    frame.origin.y = errorState_ == QVPlayerErrorStateNone
+                         ? middle - 40
+                         : errorIconView->frame().origin.y - 8 - frame.size.height;
+    externalPlaybackLabel->setFrame(frame);
 }
 
 bool QVPlayerViewController::_externalPlaybackKeepsControls() const {

@@ -94,11 +94,11 @@ void QVVideoPlayerViewController::_playerBecameReady() {
 
 void QVVideoPlayerViewController::_requestedNewVideo(const NSNotification& notification) {
     playerDidExit();
-    const auto next = std::static_pointer_cast<QVVideoRequest>(notification.object);
+    const auto next = notification.objectAs<QVVideoRequest>();
     if (!next || !next->video) {
         return;
     }
-    next->lastShowId = request_->video->showId.value_or("");
+    next->lastShowId = request_->video->showId;
     request_ = next;
     _setUpForRequest();
 }

@@ -36,9 +36,24 @@ QVBasePreloginViewController::preloginNavigationController() const {
     return std::dynamic_pointer_cast<QVPreloginNavigationController>(navigationController());
 }
 
+std::shared_ptr<QVPreloginContainerViewController> QVBasePreloginViewController::card() const {
+    for (auto parent = parentViewController(); parent; parent = parent->parentViewController()) {
+        if (auto found = std::dynamic_pointer_cast<QVPreloginContainerViewController>(parent)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 void QVBasePreloginViewController::enableButton(bool enabled) {
+    // Addressed to the step's own card: a step further down the stack still hears the keyboard,
+    // and must not change the button of the card on screen.
+    const auto holder = card();
+    if (!holder) {
+        return;
+    }
     NSNotificationCenter::defaultCenter().postNotificationName(
-        kQVPreloginButtonShouldEnable, nullptr, {{kQVPreloginButtonEnabledKey, enabled}});
+        kQVPreloginButtonShouldEnable, holder, {{kQVPreloginButtonEnabledKey, enabled}});
 }
 
 nlohmann::json QVBasePreloginViewController::getParamsForUserValidationMethodWithIsFacebook(
@@ -53,9 +68,9 @@ void QVBasePreloginViewController::_createLoadingViewIfNeeded() {
     loadingAnimationView = QVBaseView::make<QVLoadingAnimationView>(CGRectMake(0, 0, 80, 80));
     // Centred in the card's white panel when the step sits in a card, else in its own view.
     std::shared_ptr<UIView> centring = view();
-    if (const auto card =
+    if (const auto holder =
             std::dynamic_pointer_cast<QVPreloginContainerViewController>(parentViewController())) {
-        if (const auto panel = card->overlayView()) {
+        if (const auto panel = holder->overlayView()) {
             centring = panel;
         }
     }
@@ -78,14 +93,22 @@ void QVBasePreloginViewController::didBeginLoading() {
     _createLoadingViewIfNeeded();
     loadingAnimationView->startAnimationWithColor(QVStyleHelper::registrationBlueColor());
     view()->endEditing(true);
-    view()->userInteractionEnabled = false;
+    _setTakesTouches(false);
 }
 
 void QVBasePreloginViewController::didFinishLoading() {
     if (loadingAnimationView) {
         loadingAnimationView->stopAnimation();
     }
-    view()->userInteractionEnabled = true;
+    _setTakesTouches(true);
+}
+
+void QVBasePreloginViewController::_setTakesTouches(bool takesTouches) {
+    view()->userInteractionEnabled = takesTouches;
+    // The card's action, back and footer buttons too, so a second tap sends nothing twice.
+    if (const auto holder = card()) {
+        holder->view()->userInteractionEnabled = takesTouches;
+    }
 }
 
 void QVBasePreloginViewController::navigateToFacebookRegistration() {

@@ -11,6 +11,7 @@
 
 class NSError;
 class QVLoadingAnimationView;
+class QVPreloginContainerViewController;
 class QVPreloginNavigationController;
 class UIScrollView;
 
@@ -26,7 +27,8 @@ enum QVPreloginFooterType : unsigned {
 // A tap on a card or on the pad's ground around the flow (no object).
 inline constexpr NSNotificationName kQVBackgroundWasTapped = "kQVBackgroundWasTapped";
 // A step's form became complete or incomplete: a boolean under kQVPreloginButtonEnabledKey of
-// the user info (typed, where an untyped object could hold anything).
+// the user info (typed, where an untyped object could hold anything); the object is the card
+// holding the step.
 inline constexpr NSNotificationName kQVPreloginButtonShouldEnable = "kQVPreloginButtonShouldEnable";
 inline constexpr const char* kQVPreloginButtonEnabledKey = "enabled";
 // Observed by the log-in landing; nothing in the app posts it.
@@ -62,10 +64,12 @@ class QVBasePreloginViewController : public QVBaseViewController {
     virtual void baseButtonAction() {}
     // The action button's state when the card appears.
     virtual bool enableButton() const { return true; }
-    // Tells the visible card to enable or disable its action button.
+    // Tells the step's card to enable or disable its action button (heard only while the card
+    // is on screen).
     virtual void enableButton(bool enabled);
 
-    // The loading overlay, centred in the card's panel; the step takes no touches meanwhile.
+    // The loading overlay, centred in the card's panel; the step and its card take no touches
+    // meanwhile.
     void didBeginLoading();
     void didFinishLoading();
 
@@ -74,12 +78,15 @@ class QVBasePreloginViewController : public QVBaseViewController {
     static std::string accountErrorString(const NSError& error, const char* key);
 
     std::shared_ptr<QVPreloginNavigationController> preloginNavigationController() const;
+    // The card the step is shown in, through any step that embeds it; none outside a card.
+    std::shared_ptr<QVPreloginContainerViewController> card() const;
     // The card's scroll view around the step (set by the card).
     std::weak_ptr<UIScrollView> containingScrollView;
     std::shared_ptr<QVLoadingAnimationView> loadingAnimationView;
 
   private:
     void _createLoadingViewIfNeeded();
+    void _setTakesTouches(bool takesTouches);
     void _routeSocialSignInFailure(const NSError& error, bool fromRegistration);
 
     QVPreloginFooterType footerType_ = QVPreloginFooterTypeNone;

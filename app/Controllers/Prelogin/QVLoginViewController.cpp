@@ -75,7 +75,8 @@ void QVLoginViewController::viewDidLoad() {
     on(kQVPreloginFieldWasTapped, [](QVLoginViewController& step) { step._hideError(); });
     on(UIKeyboardWillHideNotification, [](QVLoginViewController& step) {
         step.checkIfFieldsComplete();
-        step._displayForgotPasswordLabel(false);
+        // The keyboard goes down after the error it made way for: the label stays with it.
+        step._displayForgotPasswordLabel(step.isErrorMessageDisplayed());
     });
     on(UIKeyboardWillShowNotification,
        [](QVLoginViewController& step) { step._displayForgotPasswordLabel(true); });

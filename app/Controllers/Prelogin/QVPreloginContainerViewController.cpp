@@ -6,6 +6,7 @@
 #include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
 #include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
+#include "app/Helpers/QVTextFormatting.h"
 #include "app/Views/Prelogin/QVBoldSplit.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/UIDevice.h"
@@ -130,7 +131,7 @@ void QVPreloginContainerViewController::_setUpActionButton() {
     QVStyleHelper::applyRegistrationOneButtonStyleToButton(*button);
     button->addTarget(contentViewController_, &QVBasePreloginViewController::baseButtonAction,
                       UIControlEventTouchUpInside);
-    button->setTitle(QVUpperCased(*contentViewController_->baseButtonText()), UIControlStateNormal);
+    button->setTitle(QVUppercased(*contentViewController_->baseButtonText()), UIControlStateNormal);
     button->setEnabled(contentViewController_->enableButton());
 }
 
@@ -226,7 +227,7 @@ void QVPreloginContainerViewController::viewWillAppear(bool animated) {
     const auto self = sharedAs<QVPreloginContainerViewController>();
     observations_.clear();
     observations_.push_back(
-        centre.observe(kQVPreloginButtonShouldEnable, nullptr,
+        centre.observe(kQVPreloginButtonShouldEnable, self,
                        weakly(self, &QVPreloginContainerViewController::enableActionButton)));
     observations_.push_back(centre.observe(
         UIKeyboardWillShowNotification, nullptr,

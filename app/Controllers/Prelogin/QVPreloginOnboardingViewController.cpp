@@ -7,6 +7,7 @@
 #include "app/Controllers/Prelogin/QVPreloginContainerViewController.h"
 #include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
 #include "app/Helpers/QVStyleHelper.h"
+#include "app/Helpers/QVTextFormatting.h"
 #include "app/Views/Prelogin/QVBoldSplit.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSTimer.h"
@@ -65,7 +66,7 @@ void QVPreloginOnboardingViewController::viewDidLoad() {
         QVStyleHelper::applyRegistrationTwoButtonStyleToButton(*button);
         button->setAttributedTitle(
             QVStyleHelper::applyTextStyle(
-                30, QVUpperCased(NSLocalizedString("QVPrelogin.Onboarding.LogIn"))),
+                30, QVUppercased(NSLocalizedString("QVPrelogin.Onboarding.LogIn"))),
             UIControlStateNormal);
         button->addTarget(self, &QVPreloginOnboardingViewController::logInButtonAction,
                           UIControlEventTouchUpInside);

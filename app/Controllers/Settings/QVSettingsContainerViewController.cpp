@@ -1,5 +1,7 @@
 #include "app/Controllers/Settings/QVSettingsContainerViewController.h"
 
+#include <utility>
+
 #include "app/Helpers/QVStyleHelper.h"
 #include "platform/foundation/UIDevice.h"
 #include "platform/ui/NSLayoutConstraint.h"
@@ -45,6 +47,13 @@ void QVSettingsContainerViewController::viewDidLoad() {
             format, NSLayoutFormatOptionsNone, {}, views));
     }
     contentViewController->didMoveToParentViewController(this);
+}
+
+void QVSettingsContainerViewController::viewDidAppear(bool animated) {
+    QVBaseViewController::viewDidAppear(animated);
+    if (const auto appeared = std::exchange(onFirstAppearance, nullptr)) {
+        appeared();
+    }
 }
 
 void QVSettingsContainerViewController::backAction(UIButton* /*sender*/) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/Controllers/Base/QVBaseViewController.h"
@@ -16,10 +17,13 @@ class QVSettingsContainerViewController : public QVBaseViewController {
         std::shared_ptr<UIViewController> contentViewController);
 
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void backAction(UIButton* sender);
     std::shared_ptr<UIView> headerView() const { return headerContainerView.lock(); }
 
     std::shared_ptr<UIViewController> contentViewController;
+    // Runs once, when the page is first on screen.
+    std::function<void()> onFirstAppearance;
     std::weak_ptr<UILabel> titleLabel;
     std::weak_ptr<UIButton> backButton;
     std::weak_ptr<UIView> contentView;

@@ -118,16 +118,18 @@ void QVSettingsViewController::didSelectEditProfile() {
 }
 
 void QVSettingsViewController::didSelectHelp() {
-    _showPage(std::make_shared<QVHelpViewController>());
-    QVAnalyticsHelper::sendPageView(QVAnalyticsPageHelp, nullptr);
+    _showPage(std::make_shared<QVHelpViewController>(),
+              [] { QVAnalyticsHelper::sendPageView(QVAnalyticsPageHelp, nullptr); });
 }
 
 void QVSettingsViewController::didSelectPrivacyPolicy() {
     _showPage(std::make_shared<QVPrivacyPolicyViewController>());
 }
 
-void QVSettingsViewController::_showPage(const std::shared_ptr<UIViewController>& page) {
+void QVSettingsViewController::_showPage(const std::shared_ptr<UIViewController>& page,
+                                         std::function<void()> shown) {
     const auto container = std::make_shared<QVSettingsContainerViewController>(page);
+    container->onFirstAppearance = std::move(shown);
     if (isPad()) {
         presentViewController(container, true);
     } else if (const auto navigation = navigationController()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "app/Controllers/Base/QVBaseViewController.h"
@@ -48,7 +49,9 @@ class QVSettingsViewController : public QVBaseViewController, public QVSettingsS
   private:
     void _displayUserDetails();
     void _userProfileDidChange();
-    void _showPage(const std::shared_ptr<UIViewController>& page);
+    // `shown` runs once the page is on screen.
+    void _showPage(const std::shared_ptr<UIViewController>& page,
+                   std::function<void()> shown = nullptr);
     void _logOut();
     bool _alertIsShown() const;
 

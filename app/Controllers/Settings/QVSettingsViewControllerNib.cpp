@@ -18,6 +18,8 @@ std::vector<std::shared_ptr<NSObject>> QVSettingsViewControllerNib(UINibLoading&
     auto image = loading.make<QVPlaceHolderImageView>();
     image->accessibilityIdentifier = "userImageView";
     image->contentMode = UIViewContentMode::ScaleAspectFill;
+    // A viewer without a photo sees a figure, not an empty space.
+    image->setImage(UIImage::imageNamed("img_profile_placeholder"));
     auto name = loading.make<UILabel>();
     name->accessibilityIdentifier = "usernameLabel";
     auto table = loading.make<UITableView>();

@@ -361,7 +361,8 @@ CGFloat QVShowViewController::_offset() const {
 }
 
 bool QVShowViewController::_showHasSynopsis() const {
-    const auto& show = showDataSource ? showDataSource->show : nullptr;
+    // The loaded page's show: the data source holds the placeholder until the page is set up.
+    const auto& show = showPage ? showPage->show : nullptr;
     return show && show->synopsis && !show->synopsis->empty();
 }
 

@@ -1,12 +1,8 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "app/Helpers/QVStyleHelper.h"
-
-// The text with its ASCII letters upper-cased.
-std::string QVUpperCased(std::string_view text);
 
 // A text written as "light part*bold part": the first piece in `lightStyle`, then the second in
 // `boldStyle` (upper-cased when asked); pieces after a second "*" are dropped, and a text without

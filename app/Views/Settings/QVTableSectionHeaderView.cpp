@@ -1,17 +1,13 @@
 #include "app/Views/Settings/QVTableSectionHeaderView.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "app/Helpers/QVStyleHelper.h"
+#include "app/Helpers/QVTextFormatting.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UILabel.h"
 
 void QVTableSectionHeaderView::setupWithTitle(const std::optional<std::string>& title,
                                               CGFloat spaceFromTop) {
-    std::string text = title.value_or("");
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string text = QVUppercased(title.value_or(""));
     setBackgroundColor(QVStyleHelper::blackColor());
     if (const auto label = sectionLabel.lock()) {
         label->setAttributedText(QVStyleHelper::applyTextStyle(5, text));

@@ -114,4 +114,35 @@ TEST_F(IdentityPluginViewTest, ALoadFailureReachesTheDelegateWithNoForm) {
     EXPECT_FALSE(part("saveButton"));
 }
 
+TEST_F(IdentityPluginViewTest, TheFieldsTextKeepsClearOfItsEdges) {
+    loadSignedIn();
+    const auto name = field("profile.firstName");
+
+    const CGRect text = name->textRectForBounds(name->bounds());
+    EXPECT_GE(text.origin.x, 10);
+    EXPECT_LE(CGRectGetMaxX(text), name->bounds().size.width - 10);
+}
+
+TEST(IdentityPluginViewFieldsTest, OnlyTheFirstScreensListedKeyPathsBecomeFields) {
+    using Names = std::vector<std::string>;
+    const auto screens = [](nlohmann::json first) {
+        return nlohmann::json{{"screens", nlohmann::json::array({first})}};
+    };
+    EXPECT_EQ(IdentityPluginView::fieldNames(
+                  screens({{"fields",
+                            {"profile.firstName", "data.subscriptions.news", 7, "password",
+                             "profile.a~b", "profile.", "data.x/y"}}})),
+              Names({"profile.firstName", "data.subscriptions.news"}));
+    // The service's answer may be anything: never an exception, at most no fields.
+    for (const auto& first : {nlohmann::json("screen"), nlohmann::json::array({"profile.x"}),
+                              nlohmann::json{{"fields", "profile.x"}}, nlohmann::json::object()}) {
+        EXPECT_EQ(IdentityPluginView::fieldNames(screens(first)), Names()) << first.dump();
+    }
+    for (const auto& set :
+         {nlohmann::json::object(), nlohmann::json{{"screens", "x"}},
+          nlohmann::json{{"screens", nlohmann::json::array()}}, nlohmann::json::array()}) {
+        EXPECT_EQ(IdentityPluginView::fieldNames(set), std::nullopt) << set.dump();
+    }
+}
+
 }  // namespace

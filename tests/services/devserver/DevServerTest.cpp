@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -111,15 +112,28 @@ TEST(DevServerStartTest, RaisesTheMinimumBuildOfEveryPlatformWhenAsked) {
     }
 }
 
+TEST(DevServerStartTest, ServesGeoblockedAppParametersWhenAsked) {
+    for (const bool geoblocked : {false, true}) {
+        const auto server = DevServer::start({.geoblocked = geoblocked});
+        HttpsClient client({.pem = server->certificatePEM()});
+        for (const char* platform : {"iphone", "ipad"}) {
+            const auto parameters = client.get(server->baseURL() + "app-params/" + platform).json();
+            EXPECT_THAT(parameters["geoblock"], Eq(geoblocked ? "true" : "false")) << platform;
+        }
+    }
+}
+
 TEST(DevServerStartTest, ListsTheIdentityServicesAccountsAndMails) {
     const auto server = DevServer::start({.sampleUsers = true});
     const auto accounts = server->identity().accounts();
-    std::vector<std::string> emails;
+    std::map<std::string, bool> registered;
     for (const auto& account : accounts) {
-        emails.push_back(account["email"]);
-        EXPECT_TRUE(account["isRegistered"].get<bool>()) << account;
+        registered[account["email"]] = account["isRegistered"].get<bool>();
     }
-    EXPECT_THAT(emails, testing::UnorderedElementsAre("viewer@lumora.test", "binger@lumora.test"));
+    // The pending account's registration is still to be completed.
+    EXPECT_THAT(registered, testing::ElementsAre(testing::Pair("binger@lumora.test", true),
+                                                 testing::Pair("pending@lumora.test", false),
+                                                 testing::Pair("viewer@lumora.test", true)));
 
     HttpsClient client({.pem = server->certificatePEM()});
     const auto reset =

@@ -290,13 +290,26 @@ TEST_F(QVPlayerViewControllerTest, TheHostResumesFromTheWatchRecordAndSwapsPlaye
     EXPECT_EQ(closed, 1);
     EXPECT_NE(host->playerController(), first);
     EXPECT_EQ(host->request(), next);
-    EXPECT_TRUE(next->hasPreviousVideo());
+    // The video before had no show: nothing to compare with.
+    EXPECT_FALSE(next->hasPreviousVideo());
+
+    auto third = std::make_shared<QVVideoRequest>();
+    third->video = episode(false);
+    NSNotificationCenter::defaultCenter().postNotificationName(
+        kQVPlayerRequestedNewVideoNotification, third);
+    pump();
+    EXPECT_EQ(host->request(), third);
+    EXPECT_EQ(third->lastShowId, "other");
+    // An object of another kind is never taken for a request.
+    NSNotificationCenter::defaultCenter().postNotificationName(
+        kQVPlayerRequestedNewVideoNotification, std::make_shared<std::string>("a request"));
+    EXPECT_EQ(host->request(), third);
 
     // An object that is not a request still closes, and the player stays.
     const auto current = host->playerController();
     NSNotificationCenter::defaultCenter().postNotificationName(
         kQVPlayerRequestedNewVideoNotification, nullptr);
-    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(closed, 4);
     EXPECT_EQ(host->playerController(), current);
 }
 
@@ -354,12 +367,49 @@ TEST_F(QVPlayerViewControllerTest, AFailedStreamResumesWhereItFailedOrShowsTheEr
             // ResumeComplete: playing again from where it failed, the panel faded away.
             EXPECT_EQ(player->errorView->alpha(), 0);
             EXPECT_GT(player->currentPlayer()->rate(), 0);
-            EXPECT_NEAR(player->videoElapsedTime(), failedAt + 2.7, 1);
+            // After the first retry's wait of 1 s.
+            EXPECT_NEAR(player->videoElapsedTime(), failedAt + 1.7, 1);
         }
         player.reset();
         window->setRootViewController(nullptr);
         server->media().faults().clear();
     }
+}
+
+TEST_F(QVPlayerViewControllerTest, AStreamThatKeepsFailingIsFetchedAgainLessAndLessOften) {
+    PLPlaybackManager::sharedManager().eventOrder.resumeMakesNewSession = true;
+    server->media().faults().set("hl-s01e01", {.failingSegment = 4});
+    const auto masters = [&] {
+        const auto requests = server->recentRequests();
+        return std::count_if(requests.begin(), requests.end(), [](const auto& request) {
+            return request.path.ends_with("/once/hl-s01e01/master.m3u8");
+        });
+    };
+    open(episode(true), -1);
+    const auto failed = [&] { return player->errorState() == QVPlayerErrorStatePlayback; };
+    ASSERT_TRUE(playUntil(failed, 40));
+    const auto before = masters();
+    // Waits of 1, 2, 4, 8 and 16 s fit in 40 s: five more retries (each asks for the master
+    // twice), not one after each failure; the last waits 16 s.
+    play(24);
+    const auto afterFourRetries = masters();
+    EXPECT_EQ(afterFourRetries - before, 8);
+    play(7);
+    EXPECT_EQ(masters(), afterFourRetries);
+    play(9);
+    EXPECT_EQ(masters() - before, 10);
+
+    // The network coming back tries at once.
+    auto& network = NetworkReachabilityManager::sharedManager();
+    network.startMonitoring();
+    pump();
+    const auto settled = masters();
+    network.setStatus(NetworkReachabilityStatus::NotReachable);
+    pump();
+    network.setStatus(NetworkReachabilityStatus::ReachableViaWiFi);
+    play(0.5);
+    EXPECT_GT(masters(), settled);
+    server->media().faults().clear();
 }
 
 TEST_F(QVPlayerViewControllerTest, APlayWithAPreRollReportsItsEventsToTheCollector) {

@@ -98,7 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "<li>one</li></ul></dd></dl>"},
         HostileText{
             "ClosingThePage", "T", "Q", "</dd></dl></main></body><script>x()</script>ok",
-            "<header>T</header><dl><dt title='Q'><span>Q</span></dt><dd><p>ok</p></dd></dl>"}),
+            "<header>T</header><dl><dt title='Q'><span>Q</span></dt><dd><p>ok</p></dd></dl>"},
+        // Text after a closed page starts a second root, whose text is the service's too.
+        HostileText{"TextAfterTheClosedPage", "T", "Q", "First answer.</html><p>Second answer.</p>",
+                    "<header>T</header><dl><dt title='Q'><span>Q</span></dt><dd>First answer."
+                    "<p>Second answer.</p></dd></dl>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PrivacyContentTest, EachParagraphIsCleanedInItsOwnElement) {

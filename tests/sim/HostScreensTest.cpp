@@ -1,0 +1,264 @@
+// What a viewer meets on the built screens, through the host and its scripts.
+
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+
+#include "tests/platform/foundation/TemporaryFolder.h"
+#include "tests/sim/HostRun.h"
+
+namespace {
+
+using lumora::test::echoedStep;
+using lumora::test::kFillInNorasRegistration;
+using lumora::test::runHost;
+using lumora::test::TemporaryFolder;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::Not;
+
+// The last line of `output` that holds `marker` ("" when none does).
+std::string lastLineWith(const std::string& output, const std::string& marker) {
+    const auto at = output.rfind(marker);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const auto start = output.rfind('\n', at) + 1;
+    return output.substr(start, output.find('\n', at) - start);
+}
+
+// How many lines of `output` hold `text`.
+int linesWith(const std::string& output, const std::string& text) {
+    int count = 0;
+    for (auto at = output.find(text); at != std::string::npos;
+         at = output.find(text, output.find('\n', at))) {
+        ++count;
+    }
+    return count;
+}
+
+const std::string kOpenEmailLogIn =
+    "idle\n"
+    "tap #loginButton\n"
+    "idle\n"
+    "tap #emailFieldView\n"
+    "idle\n";
+
+TEST(HostScreensTest, AnAccountToCompleteOpensItsStepWithTheButtonDisabled) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--device phone-small",
+                             kOpenEmailLogIn +
+                                 "type pending@lumora.test\n"
+                                 "key return\n"
+                                 "type lumora-pending-4\n"
+                                 "tap #actionButton\n"
+                                 "idle\n"
+                                 "echo == complete account\n"
+                                 "tree\n"
+                                 "screenshot complete-account.png\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    const auto step = echoedStep(run, "complete account");
+    EXPECT_THAT(step, HasSubstr("#lastNameTextField")) << run.output;
+    EXPECT_THAT(lastLineWith(step, "#actionButton"), EndsWith("\"COMPLETE\" disabled"))
+        << run.output;
+}
+
+TEST(HostScreensTest, AStepBelowTheCardOnScreenLeavesItsButtonAlone) {
+    TemporaryFolder folder;
+    // Forgot password with an address typed, then a social account that must be linked: the
+    // password field of the linking step focused and left empty.
+    const auto run = runHost(folder.path(), "--device phone-small",
+                             "idle\n"
+                             "tap #loginButton\n"
+                             "idle\n"
+                             "tap #footerButton\n"
+                             "idle\n"
+                             "tap #emailFieldView\n"
+                             "type ben@elsewhere.test\n"
+                             "social binger@lumora.test\n"
+                             "tap #facebookLoginButton\n"
+                             "idle\n"
+                             "tap #passwordFieldView\n"
+                             "idle\n"
+                             "tapat 160 60\n"
+                             "idle\n"
+                             "echo == link accounts\n"
+                             "tree\n"
+                             "screenshot link-accounts.png\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    const auto step = echoedStep(run, "link accounts");
+    EXPECT_THAT(step, HasSubstr("#forgotPasswordTouchArea")) << run.output;
+    EXPECT_THAT(lastLineWith(step, "#actionButton"), EndsWith("\"LINK ACCOUNTS\" disabled"))
+        << run.output;
+}
+
+struct DoubleTapCase {
+    const char* name;
+    std::string form;
+    // Each identity method the button's action calls.
+    std::vector<std::string> methods;
+};
+
+TEST(HostScreensTest, ASecondTapWhileTheServiceAnswersSendsNothingMore) {
+    const std::vector<DoubleTapCase> cases = {
+        {"log in",
+         kOpenEmailLogIn + "type viewer@lumora.test\nkey return\ntype lumora-viewer-1\n",
+         {"accounts.login"}},
+        {"registration",
+         "idle\n" + kFillInNorasRegistration + "tap #termsAndConditionsTouchRegion\n",
+         {"accounts.isAvailableLoginID", "accounts.initRegistration", "accounts.register"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TemporaryFolder folder;
+        const auto run = runHost(folder.path(), "--device phone-small",
+                                 test.form +
+                                     "tap #actionButton\n"
+                                     "tap #actionButton\n"
+                                     "idle\n"
+                                     "echo == requests\n"
+                                     "server requests accounts.\n"
+                                     "tree\n");
+        // The second tap finds nothing that takes it.
+        EXPECT_THAT(run.output, HasSubstr("lumora: error: tap #actionButton:")) << run.output;
+        const auto requests = echoedStep(run, "requests");
+        for (const auto& method : test.methods) {
+            EXPECT_EQ(linesWith(requests, "/" + method + "\""), 1) << method << "\n" << run.output;
+        }
+        EXPECT_THAT(run.output, Not(HasSubstr("\"Something went wrong. Please try again.\"")));
+    }
+}
+
+TEST(HostScreensTest, TheForgotPasswordLabelStaysAfterAnError) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--device phone-small",
+                             kOpenEmailLogIn +
+                                 "type viewer@lumora.test\n"
+                                 "key return\n"
+                                 "type short\n"
+                                 "tap #actionButton\n"
+                                 "idle\n"
+                                 "echo == error\n"
+                                 "tree\n"
+                                 "screenshot short-password.png\n"
+                                 "tap #forgotPasswordTapArea\n"
+                                 "idle\n"
+                                 "echo == forgot password\n"
+                                 "tree\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    const auto error = echoedStep(run, "error");
+    EXPECT_THAT(error, HasSubstr("\"Your password must be at least 6 characters.\""));
+    const auto label = lastLineWith(error, "#forgotPasswordLabel");
+    EXPECT_THAT(label, HasSubstr("\"Forgot your password? Reset it\"")) << run.output;
+    EXPECT_THAT(label, Not(HasSubstr("alpha"))) << run.output;
+    EXPECT_THAT(echoedStep(run, "forgot password"), HasSubstr("#facebookLoginButton"));
+}
+
+TEST(HostScreensTest, AShowsSynopsisOpensFromItsFirstLoadOnAPhone) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
+                             "idle\n"
+                             "background\n"
+                             "push {\"link\": {\"type\": \"show\", \"showId\": \"night-ward\"}}\n"
+                             "idle\n"
+                             "tap #moreInformationButton\n"
+                             "idle\n"
+                             "echo == synopsis\n"
+                             "tree\n"
+                             "screenshot synopsis.png\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    const auto sheet = echoedStep(run, "synopsis");
+    EXPECT_THAT(sheet, HasSubstr("#showSynopsis")) << run.output;
+    EXPECT_THAT(sheet, HasSubstr("#synopsisLabel")) << run.output;
+}
+
+TEST(HostScreensTest, TheLiveListClosesWhileItsGuideCannotLoad) {
+    for (const char* device : {"phone", "pad"}) {
+        SCOPED_TRACE(device);
+        TemporaryFolder folder;
+        // Past the guide's 30 s in the cache, with no network.
+        const auto run =
+            runHost(folder.path(), std::string("--signed-in viewer@lumora.test --device ") + device,
+                    "idle\n"
+                    "tap #okButton\n"
+                    "wait 1\n"
+                    "network off\n"
+                    "wait 31\n"
+                    "tap #livestreamButton\n"
+                    "wait 1\n"
+                    "echo == offline\n"
+                    "tree\n"
+                    "screenshot live-offline.png\n"
+                    "tap #closeButton\n"
+                    "wait 1\n"
+                    "echo == closed\n"
+                    "tree\n");
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_THAT(echoedStep(run, "offline"), HasSubstr("#livestreamTableView")) << run.output;
+        const auto closed = echoedStep(run, "closed");
+        EXPECT_THAT(closed, Not(HasSubstr("#livestreamTableView"))) << run.output;
+        EXPECT_THAT(closed, HasSubstr("#dashboardCollection")) << run.output;
+    }
+}
+
+TEST(HostScreensTest, AGeoblockedViewerClosesThePlayer) {
+    TemporaryFolder folder;
+    const auto run =
+        runHost(folder.path(), "--signed-in viewer@lumora.test --geoblocked --device phone-small",
+                "idle\n"
+                "tap #okButton\n"
+                "wait 1\n"
+                "background\n"
+                "push {\"link\": {\"type\": \"video\", \"showId\": \"cold-ledger\", "
+                "\"videoId\": \"cl-s01e03\"}}\n"
+                "wait 2\n"
+                "idle\n"
+                "echo == geoblocked\n"
+                "tree\n"
+                "screenshot geoblocked.png\n"
+                "tap #exitFullscreenButton\n"
+                "wait 1\n"
+                "idle\n"
+                "echo == closed\n"
+                "tree\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    const auto player = echoedStep(run, "geoblocked");
+    EXPECT_THAT(player, HasSubstr("#errorView")) << run.output;
+    EXPECT_THAT(player, HasSubstr("\"This video isn't available in your region.\"")) << run.output;
+    const auto closed = echoedStep(run, "closed");
+    EXPECT_THAT(closed, Not(HasSubstr("#videoPlaybackView"))) << run.output;
+    EXPECT_THAT(closed, HasSubstr("#showHero")) << run.output;
+}
+
+TEST(HostScreensTest, TheScrubberTakesTouchesAgainAfterTheNetworkComesBack) {
+    TemporaryFolder folder;
+    // Vera stopped "Low Tide" at 20:40; its stream opens with a 16 s pre-roll.
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test --device phone-large",
+                             "idle\n"
+                             "tap #okButton\n"
+                             "wait 1\n"
+                             "tap #historyCell\n"
+                             "wait 23\n"
+                             "network off\n"
+                             "wait 1\n"
+                             "echo == offline\n"
+                             "tree\n"
+                             "network on\n"
+                             "wait 4\n"
+                             "tap #videoPlaybackView\n"
+                             "wait 1\n"
+                             "echo == back\n"
+                             "tree\n"
+                             "screenshot back.png\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_THAT(lastLineWith(echoedStep(run, "offline"), "#progressSlider"), EndsWith("disabled"))
+        << run.output;
+    const auto back = echoedStep(run, "back");
+    const auto slider = lastLineWith(back, "#progressSlider");
+    ASSERT_THAT(slider, Not(testing::IsEmpty())) << run.output;
+    EXPECT_THAT(slider, Not(HasSubstr("disabled"))) << run.output;
+    EXPECT_THAT(lastLineWith(back, "#elapsedTimeLabel"), HasSubstr("\"20:")) << run.output;
+}
+
+}  // namespace
