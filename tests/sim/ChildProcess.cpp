@@ -85,6 +85,12 @@ ChildProcess::~ChildProcess() {
     closeIfOpen(answers_);
 }
 
+void ChildProcess::sendSignal(int number) {
+    if (pid_ > 0) {
+        kill(pid_, number);
+    }
+}
+
 void ChildProcess::writeInput(const std::string& text) {
     std::size_t written = 0;
     while (input_ >= 0 && written < text.size()) {

@@ -37,6 +37,9 @@ class ChildProcess {
     int commandPipe() const { return commands_; }
     int answerPipe() const { return answers_; }
 
+    pid_t pid() const { return pid_; }
+    void sendSignal(int number);
+
     // Closes its input and waits up to `timeout` for it to end: its exit status (128 + the
     // signal when a signal ended it), or nothing when it is still running.
     std::optional<int> finish(std::chrono::milliseconds timeout);
