@@ -183,6 +183,10 @@ int run(const HostOptions& options, int argc, char** argv) {
     lumora::devserver::DevServerOptions serverOptions;
     serverOptions.sampleUsers = true;
     serverOptions.minimumBuildNumber = options.minimumBuild;
+    // The service's side of a kept installation: accounts, sessions and watch positions.
+    if (!options.dataFolder.empty()) {
+        serverOptions.dataFolder = options.dataFolder / "devserver";
+    }
     auto server = lumora::devserver::DevServer::start(serverOptions);
     if (!QVContentSessionManager::configure(server->baseURL(), server->certificatePEM())) {
         std::fprintf(stderr, "lumora: the devserver's URL %s is not usable\n",

@@ -5,7 +5,7 @@
 namespace lumora::devserver {
 
 // Hung on the connection; OpenSSL hands it back to _forget when the connection is freed, which
-// httplib does before it closes the socket, so a socket in deadlines_ is never another's.
+// httplib does before it closes the socket, so a socket in sockets_ is never another's.
 struct ConnectionTracker::Entry {
     ConnectionTracker* tracker;
     int socket;
@@ -36,21 +36,67 @@ bool ConnectionTracker::noteRequest(const SSL* connection) {
         return false;
     }
     auto& entry = _entry(connection);
-    _setDeadline(entry.socket, std::nullopt);
+    {
+        std::scoped_lock lock(mutex_);
+        auto& tracked = sockets_[entry.socket];
+        tracked.deadline.reset();
+        tracked.idleSince.reset();
+    }
     return ++entry.requests == 1;
 }
 
 void ConnectionTracker::noteAnswer(const SSL* connection) {
-    if (connection) {
-        _setDeadline(_entry(connection).socket, Clock::now() + keepAlive_ + headerDeadline_);
+    if (!connection) {
+        return;
     }
+    const int socket = _entry(connection).socket;
+    {
+        std::scoped_lock lock(mutex_);
+        auto& tracked = sockets_[socket];
+        if (closing_ < waitingConnections_) {
+            _closeForWaiting(socket, tracked);
+            return;
+        }
+        const auto now = Clock::now();
+        tracked.idleSince = now;
+        tracked.deadline = now + keepAlive_ + headerDeadline_;
+    }
+    deadlinesChanged_.notify_one();
 }
 
 void ConnectionTracker::shutdownAll() {
     std::scoped_lock lock(mutex_);
-    for (const auto& [socket, deadline] : deadlines_) {
+    for (const auto& [socket, tracked] : sockets_) {
         shutdown(socket, SHUT_RDWR);
     }
+}
+
+void ConnectionTracker::setWaitingConnections(std::size_t count) {
+    std::scoped_lock lock(mutex_);
+    waitingConnections_ = count;
+    while (closing_ < waitingConnections_) {
+        auto oldest = sockets_.end();
+        for (auto tracked = sockets_.begin(); tracked != sockets_.end(); ++tracked) {
+            if (tracked->second.idleSince &&
+                (oldest == sockets_.end() ||
+                 *tracked->second.idleSince < *oldest->second.idleSince)) {
+                oldest = tracked;
+            }
+        }
+        if (oldest == sockets_.end()) {
+            return;
+        }
+        _closeForWaiting(oldest->first, oldest->second);
+    }
+}
+
+// Its worker, waiting for the next request, sees the end of the connection and is free.
+void ConnectionTracker::_closeForWaiting(int socket, Tracked& tracked) {
+    shutdown(socket, SHUT_RDWR);
+    tracked.closingForWaiting = true;
+    tracked.idleSince.reset();
+    tracked.deadline.reset();
+    ++closing_;
 }
 
 ConnectionTracker::Entry& ConnectionTracker::_entry(const SSL* connection) {
@@ -67,7 +113,7 @@ ConnectionTracker::Entry& ConnectionTracker::_entry(const SSL* connection) {
 void ConnectionTracker::_setDeadline(int socket, std::optional<Clock::time_point> deadline) {
     {
         std::scoped_lock lock(mutex_);
-        deadlines_[socket] = deadline;
+        sockets_[socket].deadline = deadline;
     }
     if (deadline) {
         deadlinesChanged_.notify_one();
@@ -80,13 +126,15 @@ void ConnectionTracker::_cutOffLateClients() {
     while (!stopping_) {
         const auto now = Clock::now();
         auto next = Clock::time_point::max();
-        for (auto& [socket, deadline] : deadlines_) {
+        for (auto& [socket, tracked] : sockets_) {
+            auto& deadline = tracked.deadline;
             if (!deadline) {
                 continue;
             }
             if (*deadline <= now) {
                 shutdown(socket, SHUT_RDWR);
                 deadline.reset();
+                tracked.idleSince.reset();
             } else {
                 next = std::min(next, *deadline);
             }
@@ -125,8 +173,13 @@ void ConnectionTracker::_forget(void*, void* entry, CRYPTO_EX_DATA*, int, long, 
         return;
     }
     {
-        std::scoped_lock lock(tracked->tracker->mutex_);
-        tracked->tracker->deadlines_.erase(tracked->socket);
+        auto& tracker = *tracked->tracker;
+        std::scoped_lock lock(tracker.mutex_);
+        const auto socket = tracker.sockets_.find(tracked->socket);
+        if (socket != tracker.sockets_.end()) {
+            tracker.closing_ -= socket->second.closingForWaiting ? 1 : 0;
+            tracker.sockets_.erase(socket);
+        }
     }
     delete tracked;
 }

@@ -91,9 +91,11 @@ std::optional<std::string> readSubmission(const std::string& body, WatchRecord& 
 
 }  // namespace
 
-ContentApi::ContentApi(Catalogue catalogue, LiveGuide guide, const DevServerOptions& options)
+ContentApi::ContentApi(Catalogue catalogue, LiveGuide guide, const DevServerOptions& options,
+                       DevServerStore* store)
     : catalogue_(std::move(catalogue)),
       guide_(std::move(guide)),
+      history_(store),
       now_(options.now ? options.now : [] { return std::chrono::system_clock::now(); }),
       userForToken_(options.userForToken) {}
 

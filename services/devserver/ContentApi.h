@@ -22,12 +22,15 @@ class ContentApi {
   public:
     static constexpr const char* kRoot = "/vela-api/v3/";
 
-    ContentApi(Catalogue catalogue, LiveGuide guide, const DevServerOptions& options);
+    // The watch histories are kept in `store` when there is one. Throws DevServerError when it
+    // holds a damaged record.
+    ContentApi(Catalogue catalogue, LiveGuide guide, const DevServerOptions& options,
+               DevServerStore* store);
 
     std::vector<Route> routes();
 
     // Gives `user` a watch record of the catalogue's `videoId`, as the newest. Throws
-    // DevServerError for a video the catalogue does not have.
+    // DevServerError for a video the catalogue does not have, or when the store fails.
     void addWatchRecord(const std::string& user, const std::string& videoId, double position);
     // What the players reported, by user.
     std::map<std::string, std::vector<WatchRecord>> watchHistories() const {

@@ -21,6 +21,7 @@
 #include "services/devserver/Route.h"
 #include "services/devserver/SampleUsers.h"
 #include "services/devserver/SelfSignedCertificate.h"
+#include "services/devserver/WorkerPool.h"
 
 namespace lumora::devserver {
 
@@ -70,9 +71,15 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
         catalogue.setMinimumBuildNumber(*options.minimumBuildNumber);
     }
     auto guide = LiveGuide::load(directory, host);
-    server->identityApi_ = std::make_unique<IdentityApi>(IdentityApiSettings{.now = options.now});
+    if (!options.dataFolder.empty()) {
+        server->store_ = DevServerStore::open(options.dataFolder);
+    }
+    // Once the store holds anything, what it holds wins over the sample data.
+    const bool freshState = !server->store_ || server->store_->isEmpty();
+    server->identityApi_ = std::make_unique<IdentityApi>(
+        IdentityApiSettings{.now = options.now, .store = server->store_.get()});
     std::map<std::string, std::vector<SampleWatchPosition>> sampleHistories;
-    if (options.sampleUsers) {
+    if (options.sampleUsers && freshState) {
         sampleHistories = SampleUsers::add(*server->identityApi_, directory);
     }
     if (!options.userForToken) {
@@ -87,7 +94,8 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
     server->ads_->indexCreatives(artwork);
     server->images_ = std::make_unique<ImageRoutes>(std::move(artwork));
     server->media_ = std::make_unique<MediaRoutes>(catalogue, guide, options.now);
-    server->api_ = std::make_unique<ContentApi>(std::move(catalogue), std::move(guide), options);
+    server->api_ = std::make_unique<ContentApi>(std::move(catalogue), std::move(guide), options,
+                                                server->store_.get());
     for (const auto& [userId, positions] : sampleHistories) {
         // Oldest first, so the first one listed ends up the newest.
         for (auto position = positions.rbegin(); position != positions.rend(); ++position) {
@@ -225,8 +233,12 @@ void DevServer::_configure(const DevServerOptions& options) {
         const int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
-    server_->new_task_queue = [count = std::max<std::size_t>(options.workerThreads, 1)] {
-        return new httplib::ThreadPool(count);
+    // An idle keep-alive connection holds its worker; while others wait, it is closed for them.
+    server_->new_task_queue = [count = std::max<std::size_t>(options.workerThreads, 1),
+                               connections = connections_.get()] {
+        return new WorkerPool(count, [connections](std::size_t waiting) {
+            connections->setWaitingConnections(waiting);
+        });
     };
     // Headers and body go out in separate writes; Nagle's delay would hold the body back.
     server_->set_tcp_nodelay(true);

@@ -16,6 +16,7 @@
 #include "services/devserver/ConnectionTracker.h"
 #include "services/devserver/DevServerError.h"
 #include "services/devserver/DevServerOptions.h"
+#include "services/devserver/DevServerStore.h"
 #include "services/devserver/IdentityApi.h"
 #include "services/devserver/JsonResponse.h"
 #include "services/devserver/PushGateway.h"
@@ -52,7 +53,8 @@ struct CannedResponse {
 // headers, and an idle connection is closed after a short keep-alive.
 class DevServer {
   public:
-    // Throws DevServerError when the sample data can't be loaded or the port can't be bound.
+    // Throws DevServerError when the sample data can't be loaded, the port can't be bound, or
+    // the data folder's store can't be opened or read.
     [[nodiscard]] static std::unique_ptr<DevServer> start(DevServerOptions options = {});
     ~DevServer();
     DevServer(const DevServer&) = delete;
@@ -108,6 +110,7 @@ class DevServer {
     DevServer() = default;
 
     // What the server's handlers use comes first, so that it outlives the server.
+    std::unique_ptr<DevServerStore> store_;
     std::unique_ptr<ContentApi> api_;
     std::unique_ptr<IdentityApi> identityApi_;
     std::unique_ptr<ImageRoutes> images_;

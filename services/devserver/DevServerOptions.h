@@ -15,8 +15,11 @@ struct DevServerOptions {
     // Empty: the sample data of the source tree.
     std::filesystem::path fixturesDirectory{};
     // Adds the sample users of the fixtures' "users.json" as registered accounts (each costs a
-    // password hash at start).
+    // password hash at start); with a data folder, only while its store holds nothing.
     bool sampleUsers = false;
+    // Where the server keeps accounts, sessions, password-reset mails and watch history across
+    // runs (a SQLite file, written as they change). Empty: in memory, gone when it stops.
+    std::filesystem::path dataFolder{};
     // Replaces the sample app parameters' minimum build on every platform (an app older than it
     // must be updated).
     std::optional<long> minimumBuildNumber{};

@@ -8,7 +8,9 @@
 
 #include <date/date.h>
 
+#include "services/devserver/DevServerError.h"
 #include "services/devserver/IdentityAnswer.h"
+#include "services/devserver/SplitText.h"
 
 namespace lumora::devserver {
 
@@ -128,27 +130,19 @@ bool isComplete(const json& profile, const json& data) {
 // objects; null removes a value; an object merges into an object already there.
 void merge(json& target, const json& changes) {
     for (const auto& [key, value] : changes.items()) {
-        std::vector<std::string> path;
-        for (std::size_t start = 0;;) {
-            const auto dot = key.find('.', start);
-            path.push_back(key.substr(start, dot - start));
-            if (dot == std::string::npos) {
-                break;
-            }
-            start = dot + 1;
-        }
+        const auto path = splitText(key, '.');
         if (std::any_of(path.begin(), path.end(), [](const auto& part) { return part.empty(); })) {
             continue;
         }
         json* node = &target;
         for (std::size_t index = 0; index + 1 < path.size(); ++index) {
-            json& next = (*node)[path[index]];
+            json& next = (*node)[std::string(path[index])];
             if (!next.is_object()) {
                 next = json::object();
             }
             node = &next;
         }
-        const std::string& leaf = path.back();
+        const std::string leaf(path.back());
         if (value.is_null()) {
             node->erase(leaf);
         } else if (value.is_object() && field(*node, leaf).is_object()) {
@@ -209,7 +203,9 @@ std::optional<json> dictionary(const json& parameters, const char* key, json& re
 
 IdentityAccounts::IdentityAccounts(IdentityApiSettings settings)
     : settings_(std::move(settings)),
-      unknownLogin_(IdentityPasswordHash::unmatchable(settings_.passwordHashIterations)) {}
+      unknownLogin_(IdentityPasswordHash::unmatchable(settings_.passwordHashIterations)),
+      store_(settings_.store),
+      state_(store_.load()) {}
 
 json IdentityAccounts::answer(const std::string& method, const json& parameters,
                               const std::optional<std::string>& sessionToken) {
@@ -235,7 +231,18 @@ json IdentityAccounts::answer(const std::string& method, const json& parameters,
     const auto hashed = _hashPassword(method, parameters);
     std::scoped_lock lock(mutex_);
     _dropExpired();
-    return (this->*(call->second))(parameters, sessionToken, hashed);
+    auto answer = (this->*(call->second))(parameters, sessionToken, hashed);
+    _save();
+    return answer;
+}
+
+void IdentityAccounts::_save() {
+    try {
+        store_.save(state_);
+    } catch (const DevServerError&) {
+        state_ = store_.load();
+        throw;
+    }
 }
 
 IdentityAccounts::PasswordWork IdentityAccounts::_hashPassword(const std::string& method,
@@ -280,8 +287,9 @@ bool IdentityAccounts::_passwordMatches(const Account* account, const PasswordWo
 
 std::optional<std::string> IdentityAccounts::userIdForToken(const std::string& sessionToken) const {
     std::scoped_lock lock(mutex_);
-    const auto found = sessions_.find(sessionToken);
-    if (found == sessions_.end() || (found->second.expiry && *found->second.expiry <= _now())) {
+    const auto found = state_.sessions.find(sessionToken);
+    if (found == state_.sessions.end() ||
+        (found->second.expiry && *found->second.expiry <= _now())) {
         return std::nullopt;
     }
     return found->second.uid;
@@ -289,7 +297,14 @@ std::optional<std::string> IdentityAccounts::userIdForToken(const std::string& s
 
 void IdentityAccounts::revokeSessions(const std::string& userId) {
     std::scoped_lock lock(mutex_);
-    std::erase_if(sessions_, [&](const auto& entry) { return entry.second.uid == userId; });
+    std::erase_if(state_.sessions, [&](const auto& entry) {
+        if (entry.second.uid != userId) {
+            return false;
+        }
+        store_.sessionChanged(entry.first);
+        return true;
+    });
+    _save();
 }
 
 IdentityAccounts::Clock::time_point IdentityAccounts::_now() const {
@@ -298,8 +313,12 @@ IdentityAccounts::Clock::time_point IdentityAccounts::_now() const {
 
 void IdentityAccounts::_dropExpired() {
     const auto now = _now();
-    std::erase_if(sessions_, [&](const auto& entry) {
-        return entry.second.expiry && *entry.second.expiry <= now;
+    std::erase_if(state_.sessions, [&](const auto& entry) {
+        if (!entry.second.expiry || *entry.second.expiry > now) {
+            return false;
+        }
+        store_.sessionChanged(entry.first);
+        return true;
     });
     std::erase_if(registrationTokens_,
                   [&](const auto& entry) { return entry.second.expiry <= now; });
@@ -307,7 +326,7 @@ void IdentityAccounts::_dropExpired() {
 
 IdentityAccounts::Account* IdentityAccounts::_accountWithLoginId(const std::string& loginId) {
     const std::string wanted = lowercase(loginId);
-    for (auto& [uid, account] : accounts_) {
+    for (auto& [uid, account] : state_.accounts) {
         const json& email = field(account.profile, "email");
         if (email.is_string() && lowercase(email.get<std::string>()) == wanted) {
             return &account;
@@ -320,8 +339,8 @@ IdentityAccounts::Account* IdentityAccounts::_accountOfSession(const Session& se
     if (!session) {
         return nullptr;
     }
-    const auto found = sessions_.find(*session);
-    return found == sessions_.end() ? nullptr : &accounts_.at(found->second.uid);
+    const auto found = state_.sessions.find(*session);
+    return found == state_.sessions.end() ? nullptr : &state_.accounts.at(found->second.uid);
 }
 
 const IdentityAccounts::RegistrationToken* IdentityAccounts::_registrationToken(
@@ -373,7 +392,8 @@ std::optional<json> IdentityAccounts::_refuseProfile(const json& changes, const 
 
 IdentityAccounts::Account& IdentityAccounts::_addAccount(std::string loginProvider) {
     auto uid = randomHexToken(16);
-    auto& account = accounts_[uid];
+    store_.accountChanged(uid);
+    auto& account = state_.accounts[uid];
     account.uid = std::move(uid);
     account.loginProvider = std::move(loginProvider);
     return account;
@@ -385,7 +405,7 @@ json IdentityAccounts::_signIn(Account& account, const Parameters& parameters) {
             account,
             _issueRegistrationToken({RegistrationToken::Kind::Pending, account.uid, {}, {}}));
     }
-    LiveSession session{account.uid, std::nullopt};
+    IdentitySession session{account.uid, std::nullopt};
     json sessionInfo = {{"sessionToken", randomHexToken(32)}};
     // A positive "sessionExpiration" is the session's lifetime in seconds; anything else keeps it
     // until logout.
@@ -394,7 +414,9 @@ json IdentityAccounts::_signIn(Account& account, const Parameters& parameters) {
         session.expiry = _now() + std::chrono::seconds(static_cast<long>(std::min(*seconds, 1e9)));
         sessionInfo["expiresIn"] = static_cast<long>(std::min(*seconds, 1e9));
     }
-    sessions_.emplace(sessionInfo["sessionToken"].get<std::string>(), std::move(session));
+    const auto& token = sessionInfo["sessionToken"].get_ref<const std::string&>();
+    store_.sessionChanged(token);
+    state_.sessions.emplace(token, std::move(session));
     return IdentityAnswer::success({{"UID", account.uid},
                                     {"profile", account.profile},
                                     {"data", account.data},
@@ -425,13 +447,17 @@ std::string IdentityAccounts::addRegisteredAccount(const std::string& password,
     merge(account.profile, profile);
     account.data = {{"terms", true}};
     account.isRegistered = true;
+    _save();
     return account.uid;
 }
 
 void IdentityAccounts::linkSocialIdentity(const std::string& userId, const std::string& provider,
                                           const std::string& providerUID) {
     const std::lock_guard lock(mutex_);
-    uidsBySocialKey_[provider + ":" + providerUID] = userId;
+    const std::string socialKey = provider + ":" + providerUID;
+    state_.uidsBySocialKey[socialKey] = userId;
+    store_.socialIdentityChanged(socialKey);
+    _save();
 }
 
 json IdentityAccounts::_register(const Parameters& parameters, const Session&,
@@ -485,13 +511,14 @@ json IdentityAccounts::_finalizeRegistration(const Parameters& parameters, const
     if (!token) {
         return badRegistrationToken();
     }
-    auto& account = accounts_.at(token->uid);
+    auto& account = state_.accounts.at(token->uid);
     const std::string tokenText = field(parameters, "regToken").get<std::string>();
     if (!isComplete(account.profile, account.data)) {
         return _pendingRegistration(account, tokenText);
     }
     registrationTokens_.erase(tokenText);
     account.isRegistered = true;
+    store_.accountChanged(account.uid);
     return _signIn(account, parameters);
 }
 
@@ -518,8 +545,9 @@ json IdentityAccounts::_socialLogin(const Parameters& parameters, const Session&
         return missing("provider, socialIdentity.providerUID");
     }
     const std::string socialKey = *provider + ":" + *providerUID;
-    if (const auto linked = uidsBySocialKey_.find(socialKey); linked != uidsBySocialKey_.end()) {
-        return _signIn(accounts_.at(linked->second), parameters);
+    if (const auto linked = state_.uidsBySocialKey.find(socialKey);
+        linked != state_.uidsBySocialKey.end()) {
+        return _signIn(state_.accounts.at(linked->second), parameters);
     }
     json profile = json::object();
     for (const char* key : {"email", "firstName", "lastName", "birthYear", "gender", "photoURL"}) {
@@ -544,7 +572,8 @@ json IdentityAccounts::_socialLogin(const Parameters& parameters, const Session&
     }
     auto& account = _addAccount(*provider);
     account.profile = std::move(profile);
-    uidsBySocialKey_[socialKey] = account.uid;
+    state_.uidsBySocialKey[socialKey] = account.uid;
+    store_.socialIdentityChanged(socialKey);
     account.isRegistered = isComplete(account.profile, account.data);
     return _signIn(account, parameters);
 }
@@ -564,10 +593,11 @@ json IdentityAccounts::_linkAccounts(const Parameters& parameters, const Session
     if (!_passwordMatches(account, hashed)) {
         return invalidCredentials();
     }
-    if (uidsBySocialKey_.contains(token->socialKey)) {
+    if (state_.uidsBySocialKey.contains(token->socialKey)) {
         return IdentityAnswer::failure(403043, "The social identity is linked to another account");
     }
-    uidsBySocialKey_[token->socialKey] = account->uid;
+    state_.uidsBySocialKey[token->socialKey] = account->uid;
+    store_.socialIdentityChanged(token->socialKey);
     registrationTokens_.erase(field(parameters, "regToken").get<std::string>());
     return _signIn(*account, parameters);
 }
@@ -589,7 +619,7 @@ json IdentityAccounts::_setAccountInfo(const Parameters& parameters, const Sessi
         if (!token) {
             return badRegistrationToken();
         }
-        account = &accounts_.at(token->uid);
+        account = &state_.accounts.at(token->uid);
     } else if (!(account = _accountOfSession(session))) {
         return unauthorised();
     }
@@ -602,6 +632,7 @@ json IdentityAccounts::_setAccountInfo(const Parameters& parameters, const Sessi
     if (auto refused = _refuseProfile(*profile, account->uid, 403043)) {
         return *refused;
     }
+    store_.accountChanged(account->uid);
     merge(account->profile, *profile);
     merge(account->data, *data);
     if (account->regSource.empty()) {
@@ -634,10 +665,10 @@ json IdentityAccounts::_resetPassword(const Parameters& parameters, const Sessio
         return IdentityAnswer::failure(403047, "No user with this login ID");
     }
     // Found by its e-mail, so the profile holds one.
-    outbox_.push_back({{"to", field(account->profile, "email").get<std::string>()},
-                       {"subject", "Reset your password"},
-                       {"resetLink", "https://lumora.test/reset-password?token=" +
-                                         randomHexToken(kResetTokenBytes)}});
+    state_.outbox.push_back({{"to", field(account->profile, "email").get<std::string>()},
+                             {"subject", "Reset your password"},
+                             {"resetLink", "https://lumora.test/reset-password?token=" +
+                                               randomHexToken(kResetTokenBytes)}});
     return IdentityAnswer::success();
 }
 
@@ -652,7 +683,7 @@ json IdentityAccounts::sentMails() const {
 json IdentityAccounts::_mailsTo(const std::optional<std::string>& email) const {
     std::scoped_lock lock(mutex_);
     json mails = json::array();
-    for (const auto& mail : outbox_) {
+    for (const auto& mail : state_.outbox) {
         if (!email || lowercase(mail["to"].get<std::string>()) == lowercase(*email)) {
             mails.push_back(mail);
         }
@@ -663,12 +694,13 @@ json IdentityAccounts::_mailsTo(const std::optional<std::string>& email) const {
 json IdentityAccounts::accountRecord(const std::string& email) {
     const std::lock_guard lock(mutex_);
     _dropExpired();
+    _save();
     const auto* account = _accountWithLoginId(email);
     if (!account) {
         return nullptr;
     }
     const auto liveSessions =
-        std::count_if(sessions_.begin(), sessions_.end(),
+        std::count_if(state_.sessions.begin(), state_.sessions.end(),
                       [&](const auto& entry) { return entry.second.uid == account->uid; });
     return {{"registered", account->isRegistered},
             {"loginProvider", account->loginProvider},
@@ -680,7 +712,7 @@ json IdentityAccounts::accountRecord(const std::string& email) {
 json IdentityAccounts::accounts() const {
     std::scoped_lock lock(mutex_);
     json listed = json::array();
-    for (const auto& [uid, account] : accounts_) {
+    for (const auto& [uid, account] : state_.accounts) {
         listed.push_back({{"uid", uid},
                           {"email", field(account.profile, "email")},
                           {"isRegistered", account.isRegistered},
@@ -691,7 +723,8 @@ json IdentityAccounts::accounts() const {
 
 json IdentityAccounts::_logout(const Parameters&, const Session& session, const PasswordWork&) {
     if (session) {
-        sessions_.erase(*session);
+        state_.sessions.erase(*session);
+        store_.sessionChanged(*session);
     }
     return IdentityAnswer::success();
 }

@@ -12,17 +12,22 @@
 
 #include "services/devserver/IdentityApiSettings.h"
 #include "services/devserver/IdentityPasswordHash.h"
+#include "services/devserver/IdentityState.h"
+#include "services/devserver/IdentityStateStore.h"
 
 namespace lumora::devserver {
 
-// The identity service's accounts, sessions and registration tokens, in memory, and its named
-// calls on them. An account's login id is its profile's e-mail, compared without case. An account
-// is registered once its profile has an e-mail, first and last name and birth year, and its data
-// accepts the terms; until then a sign-in gives 206001 with a registration token that
-// "accounts.setAccountInfo" and "accounts.finalizeRegistration" complete it with. Safe to use from
-// the server's worker threads at once.
+// The identity service's accounts, sessions and registration tokens, and its named calls on them.
+// With a store in its settings, accounts, sessions and mails are kept there as they change (before
+// the call answers); a change the store can't keep is undone and the call throws DevServerError. An
+// account's login id is its profile's e-mail, compared without case. An account is registered once
+// its profile has an e-mail, first and last name and birth year, and its data accepts the terms;
+// until then a sign-in gives 206001 with a registration token that "accounts.setAccountInfo" and
+// "accounts.finalizeRegistration" complete it with. Safe to use from the server's worker threads at
+// once.
 class IdentityAccounts {
   public:
+    // Throws DevServerError when the settings' store holds a damaged record.
     explicit IdentityAccounts(IdentityApiSettings settings);
 
     // The answer to the named call; `sessionToken` is the caller's, when it sent one.
@@ -59,19 +64,7 @@ class IdentityAccounts {
     using Parameters = nlohmann::json;
     using Session = std::optional<std::string>;
 
-    struct Account {
-        std::string uid;
-        std::optional<IdentityPasswordHash> password;
-        nlohmann::json profile = nlohmann::json::object();
-        nlohmann::json data = nlohmann::json::object();
-        bool isRegistered = false;
-        std::string loginProvider;
-        std::string regSource;
-    };
-    struct LiveSession {
-        std::string uid;
-        std::optional<Clock::time_point> expiry;
-    };
+    using Account = IdentityAccount;
     // Password hashing for a call, done before the accounts lock is taken: PBKDF2 takes tens of
     // milliseconds, and every other call would wait behind it.
     struct PasswordWork {
@@ -137,16 +130,16 @@ class IdentityAccounts {
     // Signs the account in when it is registered, else answers 206001 with a registration token.
     nlohmann::json _signIn(Account& account, const Parameters& parameters);
     nlohmann::json _mailsTo(const std::optional<std::string>& email) const;
+    // Keeps what the call changed in the store; undoes it when the store can't.
+    void _save();
     nlohmann::json _pendingRegistration(const Account& account, std::string registrationToken);
 
     IdentityApiSettings settings_;
     const IdentityPasswordHash unknownLogin_;
     mutable std::mutex mutex_;
-    std::map<std::string, Account> accounts_;
-    std::map<std::string, std::string> uidsBySocialKey_;
-    std::map<std::string, LiveSession> sessions_;
+    IdentityStateStore store_;
+    IdentityState state_;
     std::map<std::string, RegistrationToken> registrationTokens_;
-    std::vector<nlohmann::json> outbox_;
 };
 
 }  // namespace lumora::devserver

@@ -6,6 +6,8 @@
 
 namespace lumora::devserver {
 
+class DevServerStore;
+
 struct IdentityApiSettings {
     // The server's "now", for session and registration-token expiry and the age check. Empty: the
     // system clock. Called on the server's worker threads.
@@ -17,6 +19,8 @@ struct IdentityApiSettings {
     // Called after each password is hashed or checked, on the worker thread that did it (tests
     // see that an unknown login costs a check too).
     std::function<void()> passwordHashed{};
+    // Where accounts, sessions and password-reset mails are kept across runs. None: in memory.
+    DevServerStore* store = nullptr;
 };
 
 }  // namespace lumora::devserver

@@ -1,10 +1,13 @@
 #include "services/devserver/IdentityPasswordHash.h"
 
+#include <charconv>
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include "services/devserver/DevServerError.h"
+#include "services/devserver/SplitText.h"
 
 namespace lumora::devserver {
 
@@ -12,6 +15,35 @@ namespace {
 
 constexpr std::size_t kSaltLength = 16;
 constexpr std::size_t kHashLength = 32;
+constexpr std::string_view kScheme = "pbkdf2-sha256";
+constexpr int kMostIterations = 10'000'000;
+constexpr char kDigits[] = "0123456789abcdef";
+
+std::string hex(const std::vector<unsigned char>& bytes) {
+    std::string text;
+    for (unsigned char byte : bytes) {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0x0f];
+    }
+    return text;
+}
+
+// Exactly `length` bytes of lower-case hex, or nothing.
+std::optional<std::vector<unsigned char>> bytesOfHex(std::string_view text, std::size_t length) {
+    if (text.size() != length * 2) {
+        return std::nullopt;
+    }
+    std::vector<unsigned char> bytes;
+    for (std::size_t at = 0; at < text.size(); at += 2) {
+        const auto high = std::string_view(kDigits).find(text[at]);
+        const auto low = std::string_view(kDigits).find(text[at + 1]);
+        if (high == std::string_view::npos || low == std::string_view::npos) {
+            return std::nullopt;
+        }
+        bytes.push_back(static_cast<unsigned char>(high << 4 | low));
+    }
+    return bytes;
+}
 
 std::vector<unsigned char> randomBytes(std::size_t count) {
     std::vector<unsigned char> bytes(count);
@@ -44,19 +76,35 @@ IdentityPasswordHash IdentityPasswordHash::unmatchable(int iterations) {
     return IdentityPasswordHash(randomBytes(kSaltLength), iterations, randomBytes(kHashLength));
 }
 
+std::string IdentityPasswordHash::encoded() const {
+    return std::string(kScheme) + "$" + std::to_string(iterations_) + "$" + hex(salt_) + "$" +
+           hex(hash_);
+}
+
+std::optional<IdentityPasswordHash> IdentityPasswordHash::decoded(std::string_view text) {
+    const auto parts = splitText(text, '$');
+    int iterations = 0;
+    if (parts.size() != 4 || parts[0] != kScheme ||
+        std::from_chars(parts[1].data(), parts[1].data() + parts[1].size(), iterations).ptr !=
+            parts[1].data() + parts[1].size() ||
+        iterations < 1 || iterations > kMostIterations) {
+        return std::nullopt;
+    }
+    auto salt = bytesOfHex(parts[2], kSaltLength);
+    auto hash = bytesOfHex(parts[3], kHashLength);
+    if (!salt || !hash) {
+        return std::nullopt;
+    }
+    return IdentityPasswordHash(std::move(*salt), iterations, std::move(*hash));
+}
+
 bool IdentityPasswordHash::matches(const std::string& password) const {
     const auto candidate = derive(password, salt_, iterations_);
     return CRYPTO_memcmp(candidate.data(), hash_.data(), hash_.size()) == 0;
 }
 
 std::string randomHexToken(std::size_t bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned char byte : randomBytes(bytes)) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 0x0f];
-    }
-    return text;
+    return hex(randomBytes(bytes));
 }
 
 }  // namespace lumora::devserver

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumora::devserver {
@@ -12,6 +14,10 @@ class IdentityPasswordHash {
     static IdentityPasswordHash make(const std::string& password, int iterations);
     // A record that matches no password but takes as long to check as any other.
     static IdentityPasswordHash unmatchable(int iterations);
+    // "pbkdf2-sha256$<iterations>$<salt>$<hash>", salt and hash in hex: the record as stored.
+    [[nodiscard]] std::string encoded() const;
+    // No value for text that is no such record, or asks for more rounds than a check can afford.
+    [[nodiscard]] static std::optional<IdentityPasswordHash> decoded(std::string_view text);
     // Compared in constant time.
     [[nodiscard]] bool matches(const std::string& password) const;
 

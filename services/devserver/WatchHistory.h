@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "services/devserver/DevServerStore.h"
 
 namespace lumora::devserver {
 
@@ -20,10 +23,15 @@ struct WatchRecord {
     std::chrono::system_clock::time_point lastWatched{};
 };
 
-// Every user's watch records, in memory, newest first. Safe to use from the server's worker
-// threads at once; each call answers the user's records as they are right after it.
+// Every user's watch records, newest first; with a store, kept there too, each change before it
+// is answered (a change the store can't keep throws DevServerError and changes nothing). Safe to
+// use from the server's worker threads at once; each call answers the user's records as they
+// are right after it.
 class WatchHistory {
   public:
+    // Throws DevServerError when the store holds a damaged record.
+    explicit WatchHistory(DevServerStore* store = nullptr);
+
     std::vector<WatchRecord> records(const std::string& user) const;
     // Every user's records, by user.
     std::map<std::string, std::vector<WatchRecord>> allRecords() const;
@@ -36,7 +44,14 @@ class WatchHistory {
 
   private:
     mutable std::mutex mutex_;
+    DevServerStore* store_;
     std::map<std::string, std::vector<WatchRecord>> recordsByUser_;
+    // Orders the stored records: the newest has the highest.
+    std::int64_t lastSequence_ = 0;
+
+    void _load();
+    void _store(const std::string& user, const std::string& videoId,
+                std::optional<nlohmann::json> value);
 };
 
 }  // namespace lumora::devserver

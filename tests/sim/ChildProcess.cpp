@@ -85,12 +85,6 @@ ChildProcess::~ChildProcess() {
     closeIfOpen(answers_);
 }
 
-void ChildProcess::sendSignal(int number) {
-    if (pid_ > 0) {
-        kill(pid_, number);
-    }
-}
-
 void ChildProcess::writeInput(const std::string& text) {
     std::size_t written = 0;
     while (input_ >= 0 && written < text.size()) {
@@ -99,6 +93,12 @@ void ChildProcess::writeInput(const std::string& text) {
             return;
         }
         written += static_cast<std::size_t>(count);
+    }
+}
+
+void ChildProcess::sendSignal(int signal) {
+    if (pid_ > 0) {
+        kill(pid_, signal);
     }
 }
 

@@ -38,7 +38,8 @@ class ChildProcess {
     int answerPipe() const { return answers_; }
 
     pid_t pid() const { return pid_; }
-    void sendSignal(int number);
+    // Sends it `signal` (SIGKILL: it ends at once, cleaning nothing up).
+    void sendSignal(int signal);
 
     // Closes its input and waits up to `timeout` for it to end: its exit status (128 + the
     // signal when a signal ended it), or nothing when it is still running.

@@ -34,6 +34,13 @@ inline const std::string kFillInNorasRegistration =
     "key return\n"
     "drag #contentView 0 -400\n";
 
+// Shows the player's controls and closes it, back on the show page.
+inline const std::string kClosePlayer =
+    "tap #videoPlaybackView\n"
+    "wait 1\n"
+    "tap #exitFullscreenButton\n"
+    "wait 2\n";
+
 // A journey's run in a folder of its own; its screenshots go to journeys/<name> in the build
 // folder, for a person to look at.
 HostRun runJourney(const std::string& name, const std::string& arguments, const std::string& lines);

@@ -11,6 +11,7 @@
 namespace {
 
 using lumora::test::HostRun;
+using lumora::test::kClosePlayer;
 using lumora::test::runJourney;
 using testing::HasSubstr;
 using testing::Not;
@@ -55,13 +56,6 @@ void expectNothingOpened(const std::string& stepText) {
     EXPECT_THAT(stepText, Not(HasSubstr("#showCollectionView"))) << stepText;
     EXPECT_THAT(stepText, Not(HasSubstr("#videoPlaybackView"))) << stepText;
 }
-
-// Shows the player's controls and closes it, back on the show page.
-const std::string kClosePlayer =
-    "tap #videoPlaybackView\n"
-    "wait 1\n"
-    "tap #exitFullscreenButton\n"
-    "wait 2\n";
 
 TEST(JourneyTest, OfflineAtLaunchThenOfflineOnTheHomeScreen) {
     const auto run = runJourney("4-offline", "--signed-in viewer@lumora.test --offline",

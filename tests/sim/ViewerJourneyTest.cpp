@@ -14,6 +14,7 @@
 namespace {
 
 using lumora::test::HostRun;
+using lumora::test::kClosePlayer;
 using lumora::test::kFillInNorasRegistration;
 using lumora::test::runJourney;
 using testing::ContainsRegex;
@@ -92,11 +93,8 @@ TEST(ViewerJourneyTest, ANewViewerRegistersWatchesAnEpisodeFindsItToFinishAndSig
                                     "screenshot 07-pre-roll.png\n"
                                     "wait 30\n"
                                     "tree\n"
-                                    "screenshot 08-playing.png\n"
-                                    "tap #videoPlaybackView\n"
-                                    "wait 1\n"
-                                    "tap #exitFullscreenButton\n"
-                                    "wait 2\n"
+                                    "screenshot 08-playing.png\n" +
+                                    kClosePlayer +
                                     "idle\n"
                                     "tap #closeButton\n"
                                     "idle\n"

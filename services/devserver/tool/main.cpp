@@ -11,11 +11,12 @@ namespace {
 
 void printUsage() {
     std::cerr << "usage: lumora-devserver [--port N] [--cert-out FILE] [--fixtures DIR] "
-                 "[--workers N]\n"
+                 "[--workers N] [--data DIR]\n"
                  "  --port N        listen on 127.0.0.1 port N (default: a free port)\n"
                  "  --cert-out FILE write the run's trust anchor (PEM) to FILE\n"
                  "  --fixtures DIR  serve the sample data of DIR\n"
-                 "  --workers N     serve up to N connections at once (default: 64)\n";
+                 "  --workers N     serve up to N connections at once (default: 64)\n"
+                 "  --data DIR      keep accounts, sessions, mails and watch history in DIR\n";
 }
 
 // A whole number from `lowest` to `highest`, and nothing else.
@@ -52,6 +53,8 @@ int run(int argc, char** argv) {
             options.certificatePath = argv[++index];
         } else if (argument == "--fixtures" && hasValue) {
             options.fixturesDirectory = argv[++index];
+        } else if (argument == "--data" && hasValue) {
+            options.dataFolder = argv[++index];
         } else {
             printUsage();
             return argument == "--help" || argument == "-h" ? EXIT_SUCCESS : EXIT_FAILURE;

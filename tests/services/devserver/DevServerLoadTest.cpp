@@ -13,6 +13,7 @@
 #include <openssl/ssl.h>
 
 #include "services/devserver/DevServer.h"
+#include "tests/services/devserver/HttpsClient.h"
 
 namespace lumora::devserver {
 
@@ -135,6 +136,25 @@ TEST(DevServerLoadTest, SlowHeadersAreCutOffWhileABurstIsServed) {
     for (auto& client : dripping) {
         EXPECT_TRUE(client.get());
     }
+}
+
+// Every worker held by an idle keep-alive connection that would stay for an hour: a new client is
+// still answered, as the longest idle connection is closed for it (its client then connects
+// again).
+TEST(DevServerLoadTest, IdleKeptConnectionsMakeWayForANewClient) {
+    const auto server = DevServer::start({.workerThreads = 2, .keepAlive = std::chrono::hours(1)});
+    const auto dashboard = server->baseURL() + "dashboard";
+    HttpsClient first({.pem = server->certificatePEM()});
+    HttpsClient second({.pem = server->certificatePEM()});
+    HttpsClient newcomer({.pem = server->certificatePEM()});
+    ASSERT_EQ(first.get(dashboard).status, 200);
+    ASSERT_EQ(second.get(dashboard).status, 200);
+
+    EXPECT_EQ(newcomer.get(dashboard).status, 200);
+    EXPECT_EQ(second.get(dashboard).status, 200);
+    EXPECT_EQ(server->connectionCount(), 3);
+    EXPECT_EQ(first.get(dashboard).status, 200);
+    EXPECT_EQ(server->connectionCount(), 4);
 }
 
 }  // namespace lumora::devserver

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "services/devserver/DevServerError.h"
+
+namespace SQLite {
+class Database;
+}
+
+namespace lumora::devserver {
+
+// The devserver's state kept across runs, in a SQLite file of its own: one table per kind of
+// record, each record a JSON object under its key. Every write is one transaction in the
+// write-ahead log, so a server killed at any moment keeps each change it has answered for.
+// Safe from any thread.
+class DevServerStore {
+  public:
+    enum class Kind { account, socialIdentity, session, mail, watchRecord };
+    struct Write {
+        Kind kind;
+        std::string key;
+        // None: the record is removed.
+        std::optional<nlohmann::json> value;
+    };
+
+    static constexpr const char* kFileName = "state.sqlite";
+
+    // Opens `folder`/state.sqlite, making the folder (for the user only) and the file when they
+    // are missing; the file and its -wal and -shm companions are the user's only. Throws
+    // DevServerError naming the file when it can't be made or read, or holds anything but a
+    // store of this version; the file is then left as it is.
+    static std::unique_ptr<DevServerStore> open(const std::filesystem::path& folder);
+    ~DevServerStore();
+    DevServerStore(const DevServerStore&) = delete;
+    DevServerStore& operator=(const DevServerStore&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    // Whether it holds no record of any kind (a new store).
+    [[nodiscard]] bool isEmpty() const;
+    // Every record of `kind`, as key and value, in the order they were first written. Throws
+    // DevServerError when one is not a JSON object.
+    [[nodiscard]] std::vector<std::pair<std::string, nlohmann::json>> records(Kind kind) const;
+    // Writes all of them or, throwing DevServerError, none.
+    void write(const std::vector<Write>& writes);
+    // The error for a record its reader can't make sense of.
+    [[nodiscard]] DevServerError damaged(Kind kind, const std::string& key) const;
+
+  private:
+    DevServerStore(std::filesystem::path path, std::unique_ptr<SQLite::Database> database);
+
+    std::filesystem::path path_;
+    mutable std::mutex mutex_;
+    std::unique_ptr<SQLite::Database> database_;
+};
+
+}  // namespace lumora::devserver

@@ -1,0 +1,166 @@
+#include "services/devserver/IdentityStateStore.h"
+
+#include <chrono>
+
+namespace lumora::devserver {
+
+using nlohmann::json;
+using Kind = DevServerStore::Kind;
+
+namespace {
+
+using Clock = std::chrono::system_clock;
+
+json accountRecord(const IdentityAccount& account) {
+    return {{"password", account.password ? json(account.password->encoded()) : json()},
+            {"profile", account.profile},
+            {"data", account.data},
+            {"isRegistered", account.isRegistered},
+            {"loginProvider", account.loginProvider},
+            {"regSource", account.regSource}};
+}
+
+std::optional<IdentityAccount> accountOf(const std::string& uid, const json& record) {
+    IdentityAccount account{.uid = uid};
+    const auto password = record.find("password");
+    if (password != record.end() && !password->is_null()) {
+        if (!password->is_string() ||
+            !(account.password = IdentityPasswordHash::decoded(password->get<std::string>()))) {
+            return std::nullopt;
+        }
+    }
+    const json profile = record.value("profile", json());
+    const json data = record.value("data", json());
+    const json isRegistered = record.value("isRegistered", json());
+    const json loginProvider = record.value("loginProvider", json());
+    const json regSource = record.value("regSource", json());
+    if (!profile.is_object() || !data.is_object() || !isRegistered.is_boolean() ||
+        !loginProvider.is_string() || !regSource.is_string()) {
+        return std::nullopt;
+    }
+    account.profile = profile;
+    account.data = data;
+    account.isRegistered = isRegistered.get<bool>();
+    account.loginProvider = loginProvider.get<std::string>();
+    account.regSource = regSource.get<std::string>();
+    return account;
+}
+
+json sessionRecord(const IdentitySession& session) {
+    json record = {{"uid", session.uid}, {"expiresAt", nullptr}};
+    if (session.expiry) {
+        record["expiresAt"] = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  session.expiry->time_since_epoch())
+                                  .count();
+    }
+    return record;
+}
+
+std::optional<IdentitySession> sessionOf(const json& record, const IdentityState& state) {
+    const json uid = record.value("uid", json());
+    const json expiresAt = record.value("expiresAt", json());
+    if (!uid.is_string() || !state.accounts.contains(uid.get<std::string>()) ||
+        !(expiresAt.is_null() || expiresAt.is_number_integer())) {
+        return std::nullopt;
+    }
+    IdentitySession session{.uid = uid.get<std::string>()};
+    if (expiresAt.is_number_integer()) {
+        session.expiry =
+            Clock::time_point(std::chrono::milliseconds(expiresAt.get<std::int64_t>()));
+    }
+    return session;
+}
+
+// Writes each of `keys` as `records` holds it now, or its removal when it holds it no more.
+template <class Records, class Encode>
+void addWrites(std::vector<DevServerStore::Write>& writes, Kind kind,
+               const std::set<std::string>& keys, const Records& records, Encode encode) {
+    for (const auto& key : keys) {
+        const auto found = records.find(key);
+        writes.push_back(
+            {kind, key,
+             found == records.end() ? std::nullopt : std::optional<json>(encode(found->second))});
+    }
+}
+
+}  // namespace
+
+IdentityState IdentityStateStore::load() {
+    IdentityState state;
+    if (!store_) {
+        return state;
+    }
+    for (const auto& [uid, record] : store_->records(Kind::account)) {
+        auto account = accountOf(uid, record);
+        if (!account) {
+            throw store_->damaged(Kind::account, uid);
+        }
+        state.accounts.emplace(uid, std::move(*account));
+    }
+    for (const auto& [socialKey, record] : store_->records(Kind::socialIdentity)) {
+        const json uid = record.value("uid", json());
+        if (!uid.is_string() || !state.accounts.contains(uid.get<std::string>())) {
+            throw store_->damaged(Kind::socialIdentity, socialKey);
+        }
+        state.uidsBySocialKey.emplace(socialKey, uid.get<std::string>());
+    }
+    for (const auto& [token, record] : store_->records(Kind::session)) {
+        auto session = sessionOf(record, state);
+        if (!session) {
+            throw store_->damaged(Kind::session, token);
+        }
+        state.sessions.emplace(token, std::move(*session));
+    }
+    for (auto& [key, mail] : store_->records(Kind::mail)) {
+        if (!mail.value("to", json()).is_string()) {
+            throw store_->damaged(Kind::mail, key);
+        }
+        state.outbox.push_back(std::move(mail));
+    }
+    accounts_.clear();
+    sessions_.clear();
+    socialKeys_.clear();
+    mailsSaved_ = state.outbox.size();
+    return state;
+}
+
+void IdentityStateStore::accountChanged(const std::string& uid) {
+    if (store_) {
+        accounts_.insert(uid);
+    }
+}
+
+void IdentityStateStore::sessionChanged(const std::string& token) {
+    if (store_) {
+        sessions_.insert(token);
+    }
+}
+
+void IdentityStateStore::socialIdentityChanged(const std::string& socialKey) {
+    if (store_) {
+        socialKeys_.insert(socialKey);
+    }
+}
+
+void IdentityStateStore::save(const IdentityState& state) {
+    if (!store_) {
+        return;
+    }
+    std::vector<DevServerStore::Write> writes;
+    addWrites(writes, Kind::account, accounts_, state.accounts, accountRecord);
+    addWrites(writes, Kind::session, sessions_, state.sessions, sessionRecord);
+    addWrites(writes, Kind::socialIdentity, socialKeys_, state.uidsBySocialKey,
+              [](const std::string& uid) {
+                  return json{{"uid", uid}};
+              });
+    for (std::size_t index = mailsSaved_; index < state.outbox.size(); ++index) {
+        writes.push_back({Kind::mail, std::to_string(index), state.outbox[index]});
+    }
+    accounts_.clear();
+    sessions_.clear();
+    socialKeys_.clear();
+    store_->write(writes);
+    mailsSaved_ = state.outbox.size();
+}
+
+}  // namespace lumora::devserver

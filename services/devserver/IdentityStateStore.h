@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <set>
+#include <string>
+
+#include "services/devserver/DevServerStore.h"
+#include "services/devserver/IdentityState.h"
+
+namespace lumora::devserver {
+
+// Keeps an IdentityState in the devserver's store: each change is marked as it is made and
+// written, with the others of its call, at the next save. Without a store it keeps nothing. Not
+// locked: its owner's lock covers it.
+class IdentityStateStore {
+  public:
+    explicit IdentityStateStore(DevServerStore* store) : store_(store) {}
+
+    // The state as stored (empty without a store). Throws DevServerError naming a damaged record.
+    [[nodiscard]] IdentityState load();
+
+    void accountChanged(const std::string& uid);
+    void sessionChanged(const std::string& token);
+    void socialIdentityChanged(const std::string& socialKey);
+
+    // Writes every marked record as `state` holds it (removing those it no longer holds) and the
+    // mails sent since, in one transaction. Throws DevServerError having written nothing; the
+    // marks go either way.
+    void save(const IdentityState& state);
+
+  private:
+    DevServerStore* store_;
+    std::set<std::string> accounts_;
+    std::set<std::string> sessions_;
+    std::set<std::string> socialKeys_;
+    std::size_t mailsSaved_ = 0;
+};
+
+}  // namespace lumora::devserver
