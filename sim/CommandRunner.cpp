@@ -8,10 +8,9 @@
 #include <utility>
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/ui/UIApplication.h"
-#include "platform/ui/UIWindow.h"
 #include "sim/CommandText.h"
 #include "sim/HostCommands.h"
+#include "sim/HostOutput.h"
 
 namespace lumora::sim {
 
@@ -44,10 +43,10 @@ void CommandRunner::add(std::string line) {
     add(std::move(line), nullptr);
 }
 
-void CommandRunner::add(std::string line, CommandDone ended) {
+void CommandRunner::add(std::string line, LineEnded ended) {
     if (done_) {
         if (ended) {
-            ended("the host is quitting");
+            ended("the host is quitting", {});
         }
         return;
     }
@@ -100,11 +99,13 @@ void CommandRunner::_runNext() {
 }
 
 void CommandRunner::_end(const Line& line, std::optional<std::string> error) {
+    std::fflush(stdout);
     if (error) {
         _fail(line.text, *error);
     }
+    auto output = HostOutput::endTranscript();
     if (line.ended) {
-        line.ended(std::move(error));
+        line.ended(std::move(error), std::move(output));
     }
     RunLoop::main().post([this] { _runNext(); });
 }
@@ -120,7 +121,7 @@ void CommandRunner::_run(Line entry) {
     const std::string& argument = parts.argument;
     if (name == "quit") {
         if (entry.ended) {
-            entry.ended(std::nullopt);
+            entry.ended(std::nullopt, {});
         }
         _finish();
         return;
@@ -132,15 +133,9 @@ void CommandRunner::_run(Line entry) {
         _end(entry, "unknown command " + CommandText::quoted(name));
         return;
     }
-    // The device lays its windows out at the end of every turn; what changed since is laid out
-    // before a command looks at the screen or touches it.
-    for (const auto& window : UIApplication::sharedApplication().windows()) {
-        window->layoutIfNeeded();
-    }
-    command->run(session_, argument, [this, entry](std::optional<std::string> error) {
-        std::fflush(stdout);
-        _end(entry, std::move(error));
-    });
+    HostOutput::beginTranscript();
+    command->run(session_, argument,
+                 [this, entry](std::optional<std::string> error) { _end(entry, std::move(error)); });
 }
 
 // The line as an error shows it: a line may be megabytes long, and what is typed may be a
@@ -158,7 +153,6 @@ std::string CommandRunner::_shown(const std::string& line) {
 
 void CommandRunner::_fail(const std::string& line, const std::string& message) {
     ++failures_;
-    std::fflush(stdout);
     std::fprintf(stderr, "lumora: error: %s: %s\n", _shown(line).c_str(), message.c_str());
     std::fflush(stderr);
 }
@@ -196,7 +190,7 @@ void CommandRunner::_finish() {
     inputWatch_ = {};
     for (const auto& line : std::exchange(lines_, {})) {
         if (line.ended) {
-            line.ended("the host is quitting");
+            line.ended("the host is quitting", {});
         }
     }
     finished_();

@@ -15,11 +15,14 @@ namespace lumora::sim {
 // the lines (unless kept open), ends the run: `finished` is called once.
 class CommandRunner {
   public:
+    // A line's end: its error, if any, and what the command printed.
+    using LineEnded = std::function<void(std::optional<std::string> error, std::string output)>;
+
     CommandRunner(HostSession& session, std::function<void()> finished);
 
     void add(std::string line);
-    // A line whose end `ended` hears of: its error, if any (also when the run ends first).
-    void add(std::string line, CommandDone ended);
+    // A line whose end `ended` hears of (also when the run ends first).
+    void add(std::string line, LineEnded ended);
     // The run waits for more lines when it has none, until `quit` or `stop` (a viewer may send
     // some at any time).
     void keepOpen();
@@ -35,7 +38,7 @@ class CommandRunner {
   private:
     struct Line {
         std::string text;
-        CommandDone ended;
+        LineEnded ended;
     };
 
     void _runNext();

@@ -1,6 +1,5 @@
 #include "sim/HostCast.h"
 
-#include <cstdio>
 #include <map>
 
 #include <fmt/format.h>
@@ -13,6 +12,7 @@
 #include "platform/media/AVAudioSession.h"
 #include "platform/media/MPNowPlayingInfoCenter.h"
 #include "platform/media/MPRemoteCommandCenter.h"
+#include "sim/HostOutput.h"
 
 namespace lumora::sim {
 
@@ -94,14 +94,15 @@ void airPlayCommand(HostSession&, const std::string& argument, CommandDone done)
 
 void lockScreenCommand(HostSession&, const std::string&, CommandDone done) {
     const auto& info = MPNowPlayingInfoCenter::defaultCenter().nowPlayingInfo;
-    std::printf("lockscreen: %s\n", info.is_null() ? "nothing playing" : info.dump().c_str());
+    HostOutput::print(
+        fmt::format("lockscreen: {}\n", info.is_null() ? "nothing playing" : info.dump()));
     auto& commands = MPRemoteCommandCenter::sharedCommandCenter();
-    std::printf("lockscreen: play %s, pause %s, toggle %s, skip-forward %s, skip-back %s\n",
-                commands.playCommand.enabled ? "on" : "off",
-                commands.pauseCommand.enabled ? "on" : "off",
-                commands.togglePlayPauseCommand.enabled ? "on" : "off",
-                commands.skipForwardCommand.enabled ? "on" : "off",
-                commands.skipBackwardCommand.enabled ? "on" : "off");
+    const auto state = [](const MPRemoteCommand& command) { return command.enabled ? "on" : "off"; };
+    HostOutput::print(
+        fmt::format("lockscreen: play {}, pause {}, toggle {}, skip-forward {}, skip-back {}\n",
+                    state(commands.playCommand), state(commands.pauseCommand),
+                    state(commands.togglePlayPauseCommand), state(commands.skipForwardCommand),
+                    state(commands.skipBackwardCommand)));
     done(std::nullopt);
 }
 
@@ -119,8 +120,8 @@ void remoteCommand(HostSession&, const std::string& argument, CommandDone done) 
         return;
     }
     const bool handled = found->second->trigger();
-    std::printf("remote %s: %s\n", argument.c_str(),
-                handled ? "handled" : "not handled (the command is off)");
+    HostOutput::print(fmt::format("remote {}: {}\n", argument,
+                                  handled ? "handled" : "not handled (the command is off)"));
     done(std::nullopt);
 }
 

@@ -1,6 +1,5 @@
 #include "sim/HostCommands.h"
 
-#include <cstdio>
 #include <limits>
 #include <sstream>
 
@@ -27,6 +26,7 @@
 #include "shared/DataManagers/QVAccountDataManager.h"
 #include "sim/CommandText.h"
 #include "sim/HostCast.h"
+#include "sim/HostOutput.h"
 #include "sim/HostRecords.h"
 
 namespace lumora::sim {
@@ -55,7 +55,7 @@ bool isQuiet() {
     if (HTTPClient::shared().activeTaskCount() > 0) {
         return false;
     }
-    const auto next = RunLoop::main().nextFireDate();
+    const auto next = RunLoop::main().nextOneShotFireDate();
     return !next || *next > Clock::current().now() + kIdleHorizon;
 }
 
@@ -216,8 +216,8 @@ void printAccount(HostSession& session, const std::string& argument, CommandDone
         done("account needs an e-mail address");
         return;
     }
-    std::printf("account %s: %s\n", argument.c_str(),
-                session.devServer.identity().accountRecord(argument).dump().c_str());
+    HostOutput::print(fmt::format("account {}: {}\n", argument,
+                                  session.devServer.identity().accountRecord(argument).dump()));
     done(std::nullopt);
 }
 
@@ -235,7 +235,7 @@ void printServerRecords(HostSession& session, const std::string& argument, Comma
         // A path a client sent need not be UTF-8: its bytes are replaced, never thrown over.
         const auto line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         if (line.find(text) != std::string::npos) {
-            std::printf("%s\n", line.c_str());
+            HostOutput::print(line + "\n");
         }
     }
     done(std::nullopt);
@@ -293,8 +293,8 @@ const std::vector<HostCommand>& hostCommands() {
          }},
         {"tree", "tree",
          [](HostSession&, const std::string&, CommandDone done) {
-             std::fputs(WindowStackDescription::describeWindows().c_str(), stdout);
-             std::fputs(describeCastReceivers().c_str(), stdout);
+             HostOutput::print(WindowStackDescription::describeWindows());
+             HostOutput::print(describeCastReceivers());
              done(std::nullopt);
          }},
         {"tap", "tap TEXT | #ID",
@@ -378,8 +378,8 @@ const std::vector<HostCommand>& hostCommands() {
              }
              const bool taken = application.delegate()->continueUserActivity(
                  application, {NSUserActivityTypeBrowsingWeb, *url});
-             std::printf("openurl: %s\n",
-                         taken ? "the app takes the link" : "the app refuses the link");
+             HostOutput::print(fmt::format(
+                 "openurl: {}\n", taken ? "the app takes the link" : "the app refuses the link"));
              done(std::nullopt);
          }},
         {"push", "push JSON", sendPush},
@@ -418,13 +418,13 @@ const std::vector<HostCommand>& hostCommands() {
         {"opened", "opened",
          [](HostSession&, const std::string&, CommandDone done) {
              for (const auto& url : UIApplication::sharedApplication().openedURLs()) {
-                 std::printf("opened: %s\n", url.absoluteString().c_str());
+                 HostOutput::print("opened: " + url.absoluteString() + "\n");
              }
              done(std::nullopt);
          }},
         {"echo", "echo TEXT",
          [](HostSession&, const std::string& argument, CommandDone done) {
-             std::printf("%s\n", argument.c_str());
+             HostOutput::print(argument + "\n");
              done(std::nullopt);
          }},
         {"screenshot", "screenshot FILE",
@@ -440,7 +440,7 @@ const std::vector<HostCommand>& hostCommands() {
                  done("could not write " + CommandText::quoted(path.string()));
                  return;
              }
-             std::printf("screenshot: %s\n", std::filesystem::absolute(path).c_str());
+             HostOutput::print("screenshot: " + std::filesystem::absolute(path).string() + "\n");
              done(std::nullopt);
          }},
     };

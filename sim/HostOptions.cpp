@@ -156,6 +156,9 @@ std::variant<HostOptions, std::string> HostOptions::parse(int argc, char** argv)
     if (options.script && options.tour) {
         return "--script and --tour can't be used together";
     }
+    if (options.tour && (options.signedInEmail || !options.dataFolder.empty() || options.offline)) {
+        return "--tour starts a new installation, online and signed out: it signs in on the way";
+    }
     if (options.launchPush && options.launchURL) {
         return "--launch-push and --launch-url can't be used together";
     }

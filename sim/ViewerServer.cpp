@@ -283,11 +283,15 @@ void ViewerServer::_runCommand(const std::string& body, httplib::Response& respo
         refuse(response, 400, command.refusal);
         return;
     }
-    auto ended = std::make_shared<std::promise<std::optional<std::string>>>();
+    struct Outcome {
+        std::optional<std::string> error;
+        std::string output;
+    };
+    auto ended = std::make_shared<std::promise<Outcome>>();
     auto result = ended->get_future();
     RunLoop::main().post([&runner = runner_, line = *command.line, ended] {
-        runner.add(line, [ended](std::optional<std::string> error) {
-            ended->set_value(std::move(error));
+        runner.add(line, [ended](std::optional<std::string> error, std::string output) {
+            ended->set_value({std::move(error), std::move(output)});
         });
     });
     // Checked in slices, so a host that stops answers at once.
@@ -298,11 +302,19 @@ void ViewerServer::_runCommand(const std::string& body, httplib::Response& respo
             return;
         }
     }
-    if (const auto error = result.get()) {
-        refuse(response, 422, *error);
+    const auto outcome = result.get();
+    // What a command printed need not be UTF-8 (a path a client sent): its bytes are replaced.
+    const auto answer = [&](int status, nlohmann::json body) {
+        body["output"] = outcome.output;
+        response.status = status;
+        response.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
+                             "application/json");
+    };
+    if (outcome.error) {
+        answer(422, {{"error", *outcome.error}});
         return;
     }
-    answerJSON(response, 200, {{"line", *command.line}});
+    answer(200, {{"line", *command.line}});
 }
 
 }  // namespace lumora::sim

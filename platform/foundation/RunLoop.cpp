@@ -98,6 +98,13 @@ Cancellation RunLoop::watchDescriptor(int fd, short events, DescriptorCallback c
     return Cancellation([this, id] { watches_.erase(id); });
 }
 
+Cancellation RunLoop::observeTurnEnds(Task observer) {
+    LUMORA_ASSERT_MAIN_THREAD();
+    const auto id = nextWatch_++;
+    turnEndObservers_[id] = std::make_shared<Task>(std::move(observer));
+    return Cancellation([this, id] { turnEndObservers_.erase(id); });
+}
+
 RunLoopIODriver* RunLoop::currentIODriver() {
     std::lock_guard lock(mutex_);
     return ioDriver_;
@@ -161,6 +168,12 @@ bool RunLoop::fireDueTimers(double now) {
 bool RunLoop::runOnce(double maxWaitSeconds) {
     bool ran = runPostedTasks();
     ran = fireDueTimers(Clock::current().now()) || ran;
+    // An observer may release itself or another.
+    for (const auto& [id, observer] : std::map(turnEndObservers_)) {
+        if (turnEndObservers_.contains(id)) {
+            (*observer)();
+        }
+    }
     // A steady stream of tasks must not starve the transfers and watches: they are polled on
     // every pass, without waiting when there was work.
     double wait = 0;
@@ -265,11 +278,13 @@ std::shared_ptr<ScheduledTask> RunLoop::firstScheduled(std::string_view label) c
     return nullptr;
 }
 
-std::optional<double> RunLoop::nextFireDate() const {
-    if (timers_.empty()) {
-        return std::nullopt;
+std::optional<double> RunLoop::nextOneShotFireDate() const {
+    for (const auto& [key, scheduled] : timers_) {
+        if (scheduled->interval_ <= 0) {
+            return key.first;
+        }
     }
-    return timers_.begin()->first.first;
+    return std::nullopt;
 }
 
 bool RunLoop::isScheduled(std::string_view label) const {
@@ -307,7 +322,8 @@ void RunLoop::reset() {
         }
         auto timers = std::exchange(timers_, {});
         auto watches = std::exchange(watches_, {});
-        if (tasks.empty() && timers.empty() && watches.empty()) {
+        auto observers = std::exchange(turnEndObservers_, {});
+        if (tasks.empty() && timers.empty() && watches.empty() && observers.empty()) {
             break;
         }
         for (auto& [key, scheduled] : timers) {

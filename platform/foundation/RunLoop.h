@@ -75,6 +75,11 @@ class RunLoop {
     // on each pass of the loop, until the answer is released (it never runs after that).
     [[nodiscard]] Cancellation watchDescriptor(int fd, short events, DescriptorCallback callback);
 
+    // Runs `observer` at the end of every pass of `runOnce`, after its tasks and timers and before
+    // it waits (where the device lays out and draws what the turn changed), until the answer is
+    // released.
+    [[nodiscard]] Cancellation observeTurnEnds(Task observer);
+
     // One pass: runs the tasks posted before it, fires due timers and, when nothing was ready,
     // waits up to `maxWaitSeconds` (real time) for I/O, a posted task or the next timer.
     // Answers whether any task or timer ran.
@@ -92,8 +97,9 @@ class RunLoop {
     void reset();
 
     bool hasScheduledTasks() const { return !timers_.empty(); }
-    // The fire date of the earliest timer waiting, if any.
-    std::optional<double> nextFireDate() const;
+    // The fire date of the earliest timer waiting that fires once, if any. A repeating timer is
+    // work under way (a playback clock, a countdown's ticks), not work that ends.
+    std::optional<double> nextOneShotFireDate() const;
     // Whether a task with `label` is waiting to fire.
     bool isScheduled(std::string_view label) const;
 
@@ -131,5 +137,6 @@ class RunLoop {
     std::uint64_t nextSequence_ = 0;
     std::map<std::uint64_t, Watch> watches_;
     std::uint64_t nextWatch_ = 0;
+    std::map<std::uint64_t, std::shared_ptr<Task>> turnEndObservers_;
     bool stopped_ = false;
 };

@@ -265,6 +265,13 @@ int UIApplicationMain(int /*argc*/, char** /*argv*/,
                       const nlohmann::json& launchOptions) {
     auto& application = UIApplication::sharedApplication();
     application.setDelegate(makeDelegate ? makeDelegate() : nullptr);
+    // Before the loop waits, the device lays out what the turn changed, as its display refresh
+    // would: a screen that arrives between two commands is laid out (and asks for its images).
+    const auto layout = RunLoop::main().observeTurnEnds([&application] {
+        for (const auto& window : application.windows()) {
+            window->layoutIfNeeded();
+        }
+    });
     application.launch(launchOptions);
     RunLoop::main().run();
     return 0;

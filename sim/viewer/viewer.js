@@ -45,10 +45,15 @@ function watchScreen() {
 
 let queue = Promise.resolve();
 
-function record(line, failure) {
+function record(line, failure, output = "") {
   const entry = document.createElement("li");
   entry.className = failure ? "failed" : "done";
   entry.textContent = failure ? `${line}: ${failure}` : line;
+  if (output) {
+    const printed = document.createElement("pre");
+    printed.textContent = output;
+    entry.append(printed);
+  }
   log.prepend(entry);
   while (log.children.length > 100) {
     log.lastElementChild.remove();
@@ -64,7 +69,7 @@ async function post(command, argument) {
       body: JSON.stringify({ command, argument }),
     });
     const answer = await response.json().catch(() => ({}));
-    record(line, response.ok ? null : answer.error || `HTTP ${response.status}`);
+    record(line, response.ok ? null : answer.error || `HTTP ${response.status}`, answer.output);
   } catch (error) {
     record(line, "the host is not answering");
   }

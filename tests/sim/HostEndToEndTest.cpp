@@ -49,6 +49,22 @@ TEST(HostEndToEndTest, AScriptDrivesTheAppToTheSignInFlow) {
     EXPECT_THAT(run.output, HasSubstr("screenshot: "));
 }
 
+TEST(HostEndToEndTest, IdleWaitsForAnOpenedShowsPicturesToArrive) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
+                             "idle\n"
+                             "tap #okButton\n"
+                             "idle\n"
+                             "tap #heroCell\n"
+                             "idle\n"
+                             "echo opened\n"
+                             "server requests /images/shows/harbour-lights/\n");
+    EXPECT_EQ(run.exitStatus, 0) << run.output;
+    const auto opened = run.output.substr(run.output.find("opened\n"));
+    // The page was laid out and its hero's picture fetched before `idle` returned.
+    EXPECT_THAT(opened, HasSubstr("/images/shows/harbour-lights/show-hero.jpg"));
+}
+
 TEST(HostEndToEndTest, AFreshInstallSignsInWithASampleSocialAccountAndReachesHome) {
     TemporaryFolder folder;
     const auto run = runHost(folder.path(), "",
@@ -178,7 +194,6 @@ TEST(HostEndToEndTest, ASignedInViewerSearchesFromTheHomeScreen) {
                              "tap #okButton\n"
                              "wait 1\n"
                              "tap #searchButton\n"
-                             "wait 2\n"
                              "idle\n"
                              "tap #searchTextField\n"
                              "type nig\n"
@@ -192,7 +207,6 @@ TEST(HostEndToEndTest, ASignedInViewerSearchesFromTheHomeScreen) {
                              "tap #closeButton\n"
                              "wait 1\n"
                              "tap #searchButton\n"
-                             "wait 1\n"
                              "idle\n"
                              "tap #searchTextField\n"
                              "idle\n"
@@ -201,7 +215,6 @@ TEST(HostEndToEndTest, ASignedInViewerSearchesFromTheHomeScreen) {
                              "tap #closeButton\n"
                              "wait 1\n"
                              "tap #livestreamButton\n"
-                             "wait 1\n"
                              "idle\n"
                              "tree\n"
                              "screenshot live.png\n"
@@ -231,10 +244,8 @@ TEST(HostEndToEndTest, AViewerRenamesThemselvesReadsHelpAndSignsOut) {
                              "tap #okButton\n"
                              "wait 1\n"
                              "tap #settingsButton\n"
-                             "wait 1\n"
                              "idle\n"
                              "tap Edit profile\n"
-                             "wait 1\n"
                              "idle\n"
                              "tap #profile.firstName\n"
                              "key delete\n"
@@ -246,12 +257,10 @@ TEST(HostEndToEndTest, AViewerRenamesThemselvesReadsHelpAndSignsOut) {
                              "drag #pluginView 0 -400\n"
                              "wait 1\n"
                              "tap #saveButton\n"
-                             "wait 1\n"
                              "idle\n"
                              "tree\n"
                              "screenshot settings.png\n"
                              "tap Help\n"
-                             "wait 1\n"
                              "idle\n"
                              "tree\n"
                              "screenshot help.png\n"
@@ -260,7 +269,6 @@ TEST(HostEndToEndTest, AViewerRenamesThemselvesReadsHelpAndSignsOut) {
                              "tap Log out\n"
                              "wait 1\n"
                              "tap #primaryButton\n"
-                             "wait 1\n"
                              "idle\n"
                              "tree\n"
                              "screenshot signed-out.png\n");
@@ -332,7 +340,6 @@ TEST(HostEndToEndTest, AVideoOfTheFinishWatchingStripResumesAfterItsPreRollAndMo
                              "tap #videoPlaybackView\n"
                              "wait 1\n"
                              "tap #exitFullscreenButton\n"
-                             "wait 2\n"
                              "idle\n"
                              "tree\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;

@@ -15,11 +15,14 @@ HostRun runHost(const std::filesystem::path& folder, const std::string& argument
     if (screenshots.empty()) {
         screenshots = folder / "shots";
     }
-    const auto script = folder / "script.txt";
-    std::ofstream(script) << lines;
-    const std::string command = std::string(LUMORA_HOST_PATH) + " --script " + script.string() +
-                                " --screenshots " + screenshots.string() + " " + arguments +
-                                " < /dev/null 2>&1";
+    std::string command = std::string(LUMORA_HOST_PATH) + " --screenshots " +
+                          screenshots.string() + " " + arguments;
+    if (!lines.empty()) {
+        const auto script = folder / "script.txt";
+        std::ofstream(script) << lines;
+        command += " --script " + script.string();
+    }
+    command += " < /dev/null 2>&1";
     HostRun run;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {

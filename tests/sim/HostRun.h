@@ -10,8 +10,8 @@ struct HostRun {
     std::string output;
 };
 
-// Runs the lumora program with `arguments` and a script of `lines` (written into `folder`),
-// standard input closed, its output and errors together. Screenshots go to `screenshots`, or to
+// Runs the lumora program with `arguments` and a script of `lines` (written into `folder`; none
+// when empty), standard input closed, its output and errors together. Screenshots go to `screenshots`, or to
 // `folder`/shots when none is given.
 HostRun runHost(const std::filesystem::path& folder, const std::string& arguments,
                 const std::string& lines, std::filesystem::path screenshots = {});
@@ -39,7 +39,7 @@ inline const std::string kClosePlayer =
     "tap #videoPlaybackView\n"
     "wait 1\n"
     "tap #exitFullscreenButton\n"
-    "wait 2\n";
+    "idle\n";
 
 // A journey's run in a folder of its own; its screenshots go to journeys/<name> in the build
 // folder, for a person to look at.

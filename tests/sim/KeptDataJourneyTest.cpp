@@ -47,7 +47,6 @@ TEST(KeptDataJourneyTest, ASignInAndAWatchPositionOutliveKillingTheHost) {
                 "tap #episodeCell\n"
                 "wait 35\n" +
                 kClosePlayer +
-                "idle\n"
                 "tap #closeButton\n"
                 "idle\n"
                 "screenshot 1-before-the-kill.png\n"

@@ -95,7 +95,6 @@ TEST(ViewerJourneyTest, ANewViewerRegistersWatchesAnEpisodeFindsItToFinishAndSig
                                     "tree\n"
                                     "screenshot 08-playing.png\n" +
                                     kClosePlayer +
-                                    "idle\n"
                                     "tap #closeButton\n"
                                     "idle\n"
                                     // The home screen reads the watch positions at its next load.
@@ -188,7 +187,6 @@ TEST(ViewerJourneyTest, AViewerLogsInSearchesOpensAResultAndWatchesAChannel) {
                                 "account binger@lumora.test\n"
                                 "screenshot 2-home.png\n"
                                 "tap #searchButton\n"
-                                "wait 2\n"
                                 "idle\n"
                                 "tap #searchTextField\n"
                                 "type cold\n"
@@ -202,7 +200,6 @@ TEST(ViewerJourneyTest, AViewerLogsInSearchesOpensAResultAndWatchesAChannel) {
                                 "tap #closeButton\n"
                                 "idle\n"
                                 "tap #searchButton\n"
-                                "wait 2\n"
                                 "idle\n"
                                 "tap #searchTextField\n"
                                 "idle\n"

@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/NetworkReachabilityManager.h"
@@ -212,6 +213,23 @@ TEST_F(ViewerServerTest, ACommandFromThePageRunsInTheHostsQueue) {
     ASSERT_TRUE(failed);
     EXPECT_EQ(422, failed->status);
     EXPECT_THAT(failed->body, HasSubstr(R"(nothing on screen to tap for \"#nowhere\")"));
+}
+
+TEST_F(ViewerServerTest, WhatACommandPrintsComesBackToThePage) {
+    const auto echoed = command(R"({"command": "echo", "argument": "step one"})");
+    ASSERT_TRUE(echoed);
+    EXPECT_EQ(200, echoed->status);
+    EXPECT_EQ("step one\n", nlohmann::json::parse(echoed->body).value("output", ""));
+
+    // A failing command's print comes with its error; the next command starts a new transcript.
+    const auto failed = command(R"({"command": "server", "argument": "nothing"})");
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(422, failed->status);
+    EXPECT_EQ("", nlohmann::json::parse(failed->body).value("output", "?"));
+    const auto lockScreen = command(R"({"command": "lockscreen"})");
+    ASSERT_TRUE(lockScreen);
+    EXPECT_THAT(nlohmann::json::parse(lockScreen->body).value("output", ""),
+                HasSubstr("lockscreen: nothing playing\nlockscreen: play off"));
 }
 
 TEST_F(ViewerServerTest, RefusesOtherSitesAndOtherHostNames) {

@@ -267,6 +267,35 @@ TEST_F(RunLoopTest, AWatchReleasedByAnEarlierCallbackInThePassDoesNotRun) {
     EXPECT_EQ(secondCalls, 0);
 }
 
+TEST_F(RunLoopTest, TheNextOneShotFireDateLeavesRepeatingTimersOut) {
+    EXPECT_EQ(loop.nextOneShotFireDate(), std::nullopt);
+    auto ticks = loop.schedule(1000.1, 0.1, [] {});
+    EXPECT_EQ(loop.nextOneShotFireDate(), std::nullopt);
+    auto later = loop.performAfterDelay(3, [] {});
+    auto sooner = loop.performAfterDelay(1, [] {});
+    EXPECT_EQ(loop.nextOneShotFireDate(), 1001);
+    sooner->cancel();
+    EXPECT_EQ(loop.nextOneShotFireDate(), 1003);
+}
+
+TEST_F(RunLoopTest, TurnEndObserversRunAfterThePassesWorkUntilReleased) {
+    std::vector<std::string> order;
+    Cancellation second;
+    auto first = loop.observeTurnEnds([&] {
+        order.push_back("first");
+        second.cancel();
+    });
+    second = loop.observeTurnEnds([&] { order.push_back("second"); });
+    loop.post([&] { order.push_back("task"); });
+    loop.schedule(990, 0, [&] { order.push_back("timer"); });
+    loop.runOnce();
+    EXPECT_EQ(order, (std::vector<std::string>{"task", "timer", "first"}));
+
+    first.cancel();
+    loop.runOnce();
+    EXPECT_EQ(order.size(), 3u);
+}
+
 TEST(RunLoopRealTime, AWaitingLoopWakesForAWatchedDescriptor) {
     Pipe pipe;
     bool read = false;
