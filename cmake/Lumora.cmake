@@ -33,8 +33,10 @@ if(LUMORA_LLD)
 endif()
 
 if(LUMORA_SANITIZE)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
-    add_link_options(-fsanitize=address,undefined)
+    # g++ leaves an out-of-range float-to-integer conversion out of "undefined".
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                        -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 # The error record's header brings the JSON library into most compile units, and every test

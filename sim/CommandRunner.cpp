@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/foundation/RunLoop.h"
+#include "sim/CommandText.h"
 #include "sim/HostCommands.h"
 #include "sim/HostOutput.h"
 
@@ -21,6 +22,16 @@ std::string trimmed(const std::string& text) {
         return {};
     }
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+struct SplitLine {
+    std::string name;
+    std::string argument;
+};
+
+SplitLine split(const std::string& line) {
+    const auto space = line.find(' ');
+    return {line.substr(0, space), space == std::string::npos ? "" : trimmed(line.substr(space))};
 }
 
 }  // namespace
@@ -105,9 +116,9 @@ void CommandRunner::_run(Line entry) {
         _end(entry, std::nullopt);
         return;
     }
-    const auto space = line.find(' ');
-    const std::string name = line.substr(0, space);
-    const std::string argument = space == std::string::npos ? "" : trimmed(line.substr(space));
+    const SplitLine parts = split(line);
+    const std::string& name = parts.name;
+    const std::string& argument = parts.argument;
     if (name == "quit") {
         if (entry.ended) {
             entry.ended(std::nullopt, {});
@@ -119,7 +130,7 @@ void CommandRunner::_run(Line entry) {
     const auto command = std::find_if(commands.begin(), commands.end(),
                                       [&](const HostCommand& known) { return name == known.name; });
     if (command == commands.end()) {
-        _end(entry, "unknown command \"" + name + "\"");
+        _end(entry, "unknown command " + CommandText::quoted(name));
         return;
     }
     HostOutput::beginTranscript();
@@ -127,9 +138,22 @@ void CommandRunner::_run(Line entry) {
                  [this, entry](std::optional<std::string> error) { _end(entry, std::move(error)); });
 }
 
+// The line as an error shows it: a line may be megabytes long, and what is typed may be a
+// password.
+std::string CommandRunner::_shown(const std::string& line) {
+    const auto [name, argument] = split(line);
+    if (argument.empty()) {
+        return CommandText::excerpt(name);
+    }
+    if (name == "type") {
+        return "type (the text is not shown)";
+    }
+    return CommandText::excerpt(name) + " " + CommandText::excerpt(argument);
+}
+
 void CommandRunner::_fail(const std::string& line, const std::string& message) {
     ++failures_;
-    std::fprintf(stderr, "lumora: error: %s: %s\n", line.c_str(), message.c_str());
+    std::fprintf(stderr, "lumora: error: %s: %s\n", _shown(line).c_str(), message.c_str());
     std::fflush(stderr);
 }
 

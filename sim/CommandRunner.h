@@ -45,6 +45,7 @@ class CommandRunner {
     void _end(const Line& line, std::optional<std::string> error);
     void _run(Line line);
     void _fail(const std::string& line, const std::string& message);
+    static std::string _shown(const std::string& line);
     void _readInput();
     void _finish();
 

@@ -1,12 +1,13 @@
 #include "sim/HostCommands.h"
 
-#include <cmath>
-#include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <fmt/format.h>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/identity/IdentityService.h"
@@ -22,7 +23,9 @@
 #include "platform/ui/testing/ViewFinder.h"
 #include "platform/ui/testing/WindowStackDescription.h"
 #include "services/devserver/Fixtures.h"
+#include "services/devserver/JsonBody.h"
 #include "shared/DataManagers/QVAccountDataManager.h"
+#include "sim/CommandText.h"
 #include "sim/HostCast.h"
 #include "sim/HostOrientation.h"
 #include "sim/HostOutput.h"
@@ -36,16 +39,11 @@ namespace {
 // running, and no one-off timer due this soon.
 constexpr double kIdleHorizon = 2;
 constexpr double kIdlePollInterval = 0.05;
-constexpr double kIdleLimit = 30;
-
-std::optional<double> number(const std::string& text) {
-    std::istringstream in(text);
-    double value = 0;
-    if (!(in >> value) || !(in >> std::ws).eof()) {
-        return std::nullopt;
-    }
-    return value;
-}
+// Points and moves beyond this are no place on any screen.
+constexpr double kPointLimit = 100000;
+// A social network's error codes.
+constexpr long kErrorCodeLeast = std::numeric_limits<int>::min();
+constexpr long kErrorCodeMost = std::numeric_limits<int>::max();
 
 std::vector<std::string> words(const std::string& text) {
     std::istringstream in(text);
@@ -88,7 +86,11 @@ std::shared_ptr<UIView> findView(const std::string& target) {
 }
 
 void sendPush(HostSession& session, const std::string& argument, CommandDone done) {
-    const auto payload = nlohmann::json::parse(argument, nullptr, false);
+    const auto [payload, tooDeep] = lumora::devserver::JsonBody::parse(argument);
+    if (tooDeep) {
+        done("push: " + lumora::devserver::JsonBody::tooDeepMessage());
+        return;
+    }
     if (!payload.is_object()) {
         done("push needs a JSON object");
         return;
@@ -106,7 +108,7 @@ void sendPush(HostSession& session, const std::string& argument, CommandDone don
                 done(std::nullopt);
             } else {
                 done(fmt::format("the push service answered {}: {}", response.statusCode,
-                                 response.body));
+                                 CommandText::quoted(response.body)));
             }
         })
         .catchError([done](const NSError& error) {
@@ -156,8 +158,9 @@ struct HostSocialNetwork {
 // when the user has a social identity linked, else one to link), or a new identity with that
 // e-mail address (an account to complete).
 nlohmann::json sampleSocialIdentity(const std::string& account) {
-    std::ifstream file(lumora::devserver::Fixtures::defaultDirectory() / "users.json");
-    const auto users = nlohmann::json::parse(file, nullptr, false);
+    const auto users = JsonText::parse(
+        AtomicFile::read(lumora::devserver::Fixtures::defaultDirectory() / "users.json")
+            .value_or(""));
     for (const auto& user : users.is_array() ? users : nlohmann::json::array()) {
         const auto profile = user.value("profile", nlohmann::json::object());
         if (profile.value("email", std::string()) != account) {
@@ -175,8 +178,11 @@ void decideSocialSignIn(HostSession&, const std::string& argument, CommandDone d
     auto& network = HostSocialNetwork::shared();
     if (parts.size() == 1 && parts[0] == "cancel") {
         network.decide(SocialProviderOutcome::cancelled());
-    } else if (parts.size() == 2 && parts[0] == "fail" && number(parts[1])) {
-        network.decide(SocialProviderOutcome::failed(static_cast<long>(*number(parts[1]))));
+    } else if (const auto code =
+                   parts.size() == 2 && parts[0] == "fail"
+                       ? CommandText::integer(parts[1], kErrorCodeLeast, kErrorCodeMost)
+                       : std::nullopt) {
+        network.decide(SocialProviderOutcome::failed(*code));
     } else if (parts.size() == 1 && parts[0] != "fail") {
         network.decide(SocialProviderOutcome::granted(sampleSocialIdentity(parts[0])));
     } else {
@@ -249,8 +255,8 @@ std::optional<std::pair<CGPoint, CGPoint>> pointIn(const std::vector<std::string
     }
     std::vector<double> values;
     for (const auto& part : parts) {
-        const auto value = number(part);
-        if (!value || !std::isfinite(*value)) {
+        const auto value = CommandText::number(part, -kPointLimit, kPointLimit);
+        if (!value) {
             return std::nullopt;
         }
         values.push_back(*value);
@@ -269,9 +275,9 @@ const std::vector<HostCommand>& hostCommands() {
     static const std::vector<HostCommand> commands = {
         {"wait", "wait SECONDS",
          [](HostSession&, const std::string& argument, CommandDone done) {
-             const auto seconds = number(argument);
-             if (!seconds || *seconds < 0) {
-                 done("wait needs a number of seconds");
+             const auto seconds = CommandText::number(argument, 0, kWaitLimit);
+             if (!seconds) {
+                 done(fmt::format("wait needs a number of seconds, at most {}", kWaitLimit));
                  return;
              }
              RunLoop::main().performAfterDelay(
@@ -294,12 +300,12 @@ const std::vector<HostCommand>& hostCommands() {
                                    ? std::nullopt
                                    : ViewFinder().pointOfWebLinkWithText(argument);
              if (!view && !link) {
-                 done("nothing on screen to tap for \"" + argument + "\"");
+                 done("nothing on screen to tap for " + CommandText::quoted(argument));
                  return;
              }
              const auto outcome = view ? Finger::tapView(*view) : Finger::tapAtPoint(*link);
              doneNow(done, outcome == TapOutcome::Delivered,
-                     fmt::format("the tap on \"{}\" was refused: {}", argument,
+                     fmt::format("the tap on {} was refused: {}", CommandText::quoted(argument),
                                  TapOutcomeName(outcome)));
          }},
         {"type", "type TEXT",
@@ -322,15 +328,20 @@ const std::vector<HostCommand>& hostCommands() {
         {"drag", "drag #ID DX DY",
          [](HostSession&, const std::string& argument, CommandDone done) {
              const auto parts = words(argument);
-             const auto dx = parts.size() == 3 ? number(parts[1]) : std::nullopt;
-             const auto dy = parts.size() == 3 ? number(parts[2]) : std::nullopt;
+             const auto move = [&parts](std::size_t index) {
+                 return parts.size() == 3
+                            ? CommandText::number(parts[index], -kPointLimit, kPointLimit)
+                            : std::nullopt;
+             };
+             const auto dx = move(1);
+             const auto dy = move(2);
              if (!dx || !dy || parts[0].size() < 2 || parts[0].front() != '#') {
                  done("drag needs #ID DX DY");
                  return;
              }
              const auto scrollView = std::dynamic_pointer_cast<UIScrollView>(findView(parts[0]));
              if (!scrollView) {
-                 done("no scroll view " + parts[0] + " on screen");
+                 done("no scroll view " + CommandText::quoted(parts[0]) + " on screen");
                  return;
              }
              finishDrag(Finger::drag(*scrollView, {*dx, *dy}), done);
@@ -434,7 +445,7 @@ const std::vector<HostCommand>& hostCommands() {
              std::error_code ignored;
              std::filesystem::create_directories(path.parent_path(), ignored);
              if (!ScreenSnapshot::writePNGOfScreen(path)) {
-                 done("could not write " + path.string());
+                 done("could not write " + CommandText::quoted(path.string()));
                  return;
              }
              HostOutput::print("screenshot: " + std::filesystem::absolute(path).string() + "\n");

@@ -5,6 +5,7 @@
 
 #include "platform/ui/UIApplicationDelegate.h"
 #include "platform/ui/UIApplicationLaunchOptions.h"
+#include "services/devserver/JsonBody.h"
 
 namespace lumora::sim {
 
@@ -60,7 +61,10 @@ std::optional<std::string> parseLaunchValue(HostOptions& options, const std::str
         }
         options.minimumBuild = build;
     } else if (argument == "--launch-push") {
-        auto payload = nlohmann::json::parse(*given, nullptr, false);
+        auto [payload, tooDeep] = lumora::devserver::JsonBody::parse(*given);
+        if (tooDeep) {
+            return "--launch-push: " + lumora::devserver::JsonBody::tooDeepMessage();
+        }
         if (!payload.is_object()) {
             return "--launch-push needs a JSON object";
         }

@@ -1,9 +1,9 @@
 #include "sim/HostSignIn.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/identity/IdentityService.h"
 #include "platform/identity/IdentitySettings.h"
@@ -19,8 +19,8 @@ constexpr double kSignInTimeLimit = 60;
 
 std::optional<std::string> passwordOf(const std::string& email,
                                       const std::filesystem::path& fixturesFolder) {
-    std::ifstream file(fixturesFolder / "users.json");
-    const auto users = nlohmann::json::parse(file, nullptr, false);
+    const auto users =
+        JsonText::parse(AtomicFile::read(fixturesFolder / "users.json").value_or(""));
     if (!users.is_array()) {
         return std::nullopt;
     }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
+#include "services/devserver/JsonBody.h"
+#include "sim/CommandText.h"
 #include "sim/HostCommands.h"
 
 namespace lumora::sim {
@@ -12,6 +14,10 @@ namespace {
 
 constexpr std::size_t kArgumentLimit = 2000;
 constexpr std::size_t kFileNameLimit = 100;
+// A page command ends well within the page's limit, `idle` too.
+constexpr double kPageWaitLimit = 60;
+static_assert(kPageWaitLimit < ViewerCommand::kPageLimit.count() &&
+              kIdleLimit < ViewerCommand::kPageLimit.count());
 
 ViewerCommand refused(std::string reason) {
     return {std::nullopt, std::move(reason)};
@@ -36,13 +42,16 @@ bool isPlainFileName(const std::string& name) {
 }  // namespace
 
 ViewerCommand ViewerCommand::fromRequestBody(std::string_view body) {
-    const auto request = nlohmann::json::parse(body, nullptr, false);
+    const auto [request, tooDeep] = lumora::devserver::JsonBody::parse(body);
+    if (tooDeep) {
+        return refused(lumora::devserver::JsonBody::tooDeepMessage());
+    }
     if (!request.is_object()) {
         return refused("the request is not a JSON object");
     }
     for (const auto& [key, value] : request.items()) {
         if (key != "command" && key != "argument") {
-            return refused("unexpected field \"" + key + "\"");
+            return refused("unexpected field " + CommandText::quoted(key));
         }
         if (!value.is_string()) {
             return refused("\"" + key + "\" must be text");
@@ -52,7 +61,7 @@ ViewerCommand ViewerCommand::fromRequestBody(std::string_view body) {
     const auto& commands = hostCommands();
     if (std::none_of(commands.begin(), commands.end(),
                      [&](const HostCommand& command) { return name == command.name; })) {
-        return refused("unknown command \"" + name + "\"");
+        return refused("unknown command " + CommandText::quoted(name));
     }
     const std::string argument = request.value("argument", "");
     if (argument.size() > kArgumentLimit || !isOneLineOfText(argument)) {
@@ -60,6 +69,9 @@ ViewerCommand ViewerCommand::fromRequestBody(std::string_view body) {
     }
     if (name == "screenshot" && !isPlainFileName(argument)) {
         return refused("a screenshot from the page needs a plain file name");
+    }
+    if (name == "wait" && !CommandText::number(argument, 0, kPageWaitLimit)) {
+        return refused(fmt::format("a wait from the page takes at most {} s", kPageWaitLimit));
     }
     return {argument.empty() ? name : name + " " + argument, {}};
 }

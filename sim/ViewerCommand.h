@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,9 @@ namespace lumora::sim {
 // line of printable text; a screenshot's only a plain file name, so a page writes nowhere but the
 // screenshots folder.
 struct ViewerCommand {
+    // How long the page waits for a command to end; `wait` and `idle` from the page end sooner.
+    static constexpr std::chrono::seconds kPageLimit{90};
+
     // The host's line to run, when the request is accepted.
     std::optional<std::string> line;
     // Why it was refused, otherwise.

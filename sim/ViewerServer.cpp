@@ -1,5 +1,7 @@
 #include "sim/ViewerServer.h"
 
+#include <sys/socket.h>
+
 #include <future>
 #include <stdexcept>
 
@@ -23,18 +25,40 @@ namespace {
 
 constexpr const char* kHost = "127.0.0.1";
 constexpr std::size_t kPayloadLimit = 16 * 1024;
-constexpr int kWorkers = 8;
+constexpr int kWorkers = 16;
+// From its accept, or from an answer after the keep-alive, a connection has this long to send a
+// request's headers.
+constexpr std::chrono::seconds kHeaderDeadline{2};
+constexpr std::chrono::seconds kKeepAlive{1};
 // Each stream holds a worker; the rest stay free for the page's commands.
 constexpr int kStreamLimit = 4;
 // A stream says it is alive this often, which also finds viewers that went away.
 constexpr std::chrono::seconds kKeepAliveInterval{15};
-// `idle` may take 30 s; a command that takes longer than this is reported as lost.
-constexpr std::chrono::seconds kCommandLimit{90};
 constexpr std::chrono::milliseconds kCommandCheck{200};
 
 const char* kPagePolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
     "connect-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'none'";
+
+// httplib's pool of workers, telling the connections which one each task serves.
+class TrackedPool : public httplib::TaskQueue {
+  public:
+    TrackedPool(std::size_t workers, ViewerConnections& connections)
+        : pool_(workers), connections_(connections) {}
+
+    void enqueue(std::function<void()> serve) override {
+        const auto socket = connections_.accepted();
+        pool_.enqueue([&connections = connections_, socket, serve = std::move(serve)] {
+            serve();
+            connections.closed(socket);
+        });
+    }
+    void shutdown() override { pool_.shutdown(); }
+
+  private:
+    httplib::ThreadPool pool_;
+    ViewerConnections& connections_;
+};
 
 void answerJSON(httplib::Response& response, int status, const nlohmann::json& body) {
     response.status = status;
@@ -53,7 +77,10 @@ std::filesystem::path ViewerServer::defaultPageFolder() {
 
 ViewerServer::ViewerServer(int port, const std::filesystem::path& pageFolder, CommandRunner& runner,
                            ScreenFeed& feed)
-    : runner_(runner), feed_(feed), server_(std::make_unique<httplib::Server>()) {
+    : runner_(runner),
+      feed_(feed),
+      connections_(std::make_unique<ViewerConnections>(kHeaderDeadline, kKeepAlive)),
+      server_(std::make_unique<httplib::Server>()) {
     const std::map<std::string, PageFile> files = {
         {"/", {"index.html", "text/html; charset=utf-8"}},
         {"/viewer.css", {"viewer.css", "text/css; charset=utf-8"}},
@@ -69,15 +96,25 @@ ViewerServer::ViewerServer(int port, const std::filesystem::path& pageFolder, Co
     }
 
     auto& server = *server_;
-    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    // httplib's default also sets SO_REUSEPORT, which would let a second server share the port.
+    server.set_socket_options([this](int socket) {
+        listeningSocket_ = socket;
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+    server.new_task_queue = [this] { return new TrackedPool(kWorkers, *connections_); };
     server.set_payload_max_length(kPayloadLimit);
     server.set_read_timeout(std::chrono::seconds(5));
-    server.set_keep_alive_timeout(1);
+    server.set_keep_alive_timeout(kKeepAlive.count());
     server.set_pre_routing_handler(
         [this](const httplib::Request& request, httplib::Response& response) {
+            connections_->noteRequest(request.remote_port);
             return _isAllowed(request, response) ? httplib::Server::HandlerResponse::Unhandled
                                                  : httplib::Server::HandlerResponse::Handled;
         });
+    server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+        connections_->noteAnswer(request.remote_port);
+    });
     server.set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
         response.set_header("Cache-Control", "no-store");
         response.set_header("X-Content-Type-Options", "nosniff");
@@ -104,8 +141,11 @@ ViewerServer::ViewerServer(int port, const std::filesystem::path& pageFolder, Co
     server.Get("/events", [this](const httplib::Request&, httplib::Response& response) {
         _serveEvents(response);
     });
-    server.Post("/command", [this](const httplib::Request& request, httplib::Response& response) {
-        _runCommand(request, response);
+    server.Post("/command", [this](const httplib::Request&, httplib::Response& response,
+                                   const httplib::ContentReader& read) {
+        if (const auto body = _readBody(read, response)) {
+            _runCommand(*body, response);
+        }
     });
 
     port_ =
@@ -113,6 +153,10 @@ ViewerServer::ViewerServer(int port, const std::filesystem::path& pageFolder, Co
     if (port_ <= 0) {
         throw std::runtime_error(fmt::format("cannot serve the viewer on {} port {}", kHost, port));
     }
+    // httplib's build fixes its listen backlog at 5, which drops connections in a burst (a client
+    // then waits a second to try again); listening again on the bound socket raises it.
+    ::listen(listeningSocket_, SOMAXCONN);
+    connections_->setPort(port_);
     listener_ = std::thread([this] { server_->listen_after_bind(); });
 }
 
@@ -145,6 +189,13 @@ bool ViewerServer::_isAllowed(const httplib::Request& request, httplib::Response
     }
     if (files_.contains(request.path) && request.method == "GET") {
         return true;
+    }
+    // httplib reads the body of any other method whole, however long; only the command's is
+    // read here, within the limit.
+    if (request.method != "GET" && !(request.method == "POST" && request.path == "/command")) {
+        response.set_header("Connection", "close");
+        refuse(response, 405, "the viewer takes GET and POST /command only");
+        return false;
     }
     const bool hasOrigin = request.has_header("Origin");
     const std::string origin = request.get_header_value("Origin");
@@ -200,8 +251,34 @@ void ViewerServer::_serveEvents(httplib::Response& response) {
         [this](bool) { --streams_; });
 }
 
-void ViewerServer::_runCommand(const httplib::Request& request, httplib::Response& response) {
-    const auto command = ViewerCommand::fromRequestBody(request.body);
+// httplib holds a declared length to the limit but not a chunked body: the body is read here, up
+// to the limit, whatever its framing.
+std::optional<std::string> ViewerServer::_readBody(const httplib::ContentReader& read,
+                                                   httplib::Response& response) {
+    std::string body;
+    bool tooLarge = false;
+    const bool whole = read([&](const char* data, std::size_t length) {
+        tooLarge = body.size() + length > kPayloadLimit;
+        if (!tooLarge) {
+            body.append(data, length);
+        }
+        return !tooLarge;
+    });
+    if (whole) {
+        return body;
+    }
+    // What is left of the body is still on the connection: it can't carry another request.
+    response.set_header("Connection", "close");
+    if (tooLarge || response.status == 413) {
+        refuse(response, 413, fmt::format("a command is at most {} bytes", kPayloadLimit));
+    } else {
+        refuse(response, 400, "the command's body could not be read");
+    }
+    return std::nullopt;
+}
+
+void ViewerServer::_runCommand(const std::string& body, httplib::Response& response) {
+    const auto command = ViewerCommand::fromRequestBody(body);
     if (!command.line) {
         refuse(response, 400, command.refusal);
         return;
@@ -220,7 +297,7 @@ void ViewerServer::_runCommand(const httplib::Request& request, httplib::Respons
     // Checked in slices, so a host that stops answers at once.
     for (auto waited = std::chrono::milliseconds(0);
          result.wait_for(kCommandCheck) != std::future_status::ready; waited += kCommandCheck) {
-        if (feed_.isClosed() || waited > kCommandLimit) {
+        if (feed_.isClosed() || waited > ViewerCommand::kPageLimit) {
             refuse(response, 503, "the host did not finish the command");
             return;
         }

@@ -4,13 +4,16 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "sim/CommandRunner.h"
 #include "sim/ScreenFeed.h"
+#include "sim/ViewerConnections.h"
 
 namespace httplib {
+class ContentReader;
 class Server;
 struct Request;
 struct Response;
@@ -49,15 +52,19 @@ class ViewerServer {
 
     bool _isAllowed(const httplib::Request& request, httplib::Response& response) const;
     void _serveEvents(httplib::Response& response);
-    void _runCommand(const httplib::Request& request, httplib::Response& response);
+    static std::optional<std::string> _readBody(const httplib::ContentReader& read,
+                                                httplib::Response& response);
+    void _runCommand(const std::string& body, httplib::Response& response);
 
     CommandRunner& runner_;
     ScreenFeed& feed_;
     std::map<std::string, PageFile> files_;
     std::atomic<int> streams_ = 0;
+    std::unique_ptr<ViewerConnections> connections_;
     std::unique_ptr<httplib::Server> server_;
     std::thread listener_;
     int port_ = 0;
+    int listeningSocket_ = -1;
 };
 
 }  // namespace lumora::sim

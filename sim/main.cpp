@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 
 #include "app/SupportingFiles/QVMain.h"
 #include "platform/ads/AdServerSettings.h"
 #include "platform/foundation/DataFolder.h"
+#include "platform/foundation/ProcessFolder.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/net/HTTPClient.h"
@@ -36,18 +38,42 @@ namespace lumora::sim {
 
 namespace {
 
-// A data folder of its own for a run without --data: a fresh installation, removed at exit.
+constexpr const char* kTemporaryFolderPrefix = "lumora";
+
+// What the app makes in a data folder is the user's alone, but a folder given keeps its mode.
+void warnWhenOthersCanRead(const std::filesystem::path& folder) {
+    std::error_code error;
+    const auto status = std::filesystem::status(folder, error);
+    if (error || !std::filesystem::is_directory(status)) {
+        return;
+    }
+    using std::filesystem::perms;
+    const auto permissions = status.permissions();
+    if ((permissions & (perms::group_read | perms::others_read)) != perms::none) {
+        std::fprintf(stderr,
+                     "lumora: warning: others can read the data folder %s (mode %03o); "
+                     "chmod 700 it to keep it to yourself\n",
+                     folder.c_str(), static_cast<unsigned>(permissions & perms::all));
+    }
+}
+
+// A data folder of its own for a run without --data: a fresh installation, removed at exit
+// (a run ended by kill -9 leaves its folder: the next run removes it).
 class RunDataFolder {
   public:
     explicit RunDataFolder(const std::filesystem::path& given) {
+        ProcessFolder::removeAbandoned(kTemporaryFolderPrefix);
         if (!given.empty()) {
-            std::filesystem::create_directories(given);
+            warnWhenOthersCanRead(given);
+            // A new folder is made private; one already there keeps its mode.
+            if (!DataFolder::makePrivateFolder(given)) {
+                throw std::runtime_error("cannot make the data folder " + given.string());
+            }
             DataFolder::setRoot(given);
             return;
         }
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumora-XXXXXX").string();
-        if (mkdtemp(pattern.data())) {
-            temporary_ = pattern;
+        temporary_ = ProcessFolder::make(kTemporaryFolderPrefix);
+        if (temporary_) {
             DataFolder::setRoot(*temporary_);
         }
     }
@@ -64,11 +90,12 @@ class RunDataFolder {
     std::optional<std::filesystem::path> temporary_;
 };
 
-// Ctrl-C and SIGTERM end a run that serves the viewer as `quit` would, so the run's data folder
-// goes and the servers close.
+// Ctrl-C and SIGTERM end a run as `quit` would, so the run's temporary folders (the session
+// token is in one) go and the servers close. A signal before the commands start ends the run
+// as soon as they do.
 class QuitSignals {
   public:
-    explicit QuitSignals(CommandRunner& runner) {
+    QuitSignals() {
         if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
             return;
         }
@@ -80,11 +107,18 @@ class QuitSignals {
         };
         sigaction(SIGINT, &action, nullptr);
         sigaction(SIGTERM, &action, nullptr);
-        watch_ = RunLoop::main().watchDescriptor(pipe_[0], POLLIN, [&runner](short) {
-            std::printf("\nlumora: quitting\n");
-            std::fflush(stdout);
-            runner.stop();
+        watch_ = RunLoop::main().watchDescriptor(pipe_[0], POLLIN, [this](short) {
+            char bytes[16];
+            while (read(pipe_[0], bytes, sizeof bytes) > 0) {
+            }
+            received_ = true;
+            _quitIfAsked();
         });
+    }
+    // From now on a signal stops `runner`; one that came before stops it once the loop runs.
+    void stopWhenAsked(CommandRunner& runner) {
+        runner_ = &runner;
+        RunLoop::main().post([this] { _quitIfAsked(); });
     }
     ~QuitSignals() {
         watch_.cancel();
@@ -100,9 +134,20 @@ class QuitSignals {
     QuitSignals& operator=(const QuitSignals&) = delete;
 
   private:
+    void _quitIfAsked() {
+        if (!received_ || !runner_) {
+            return;
+        }
+        std::printf("\nlumora: quitting\n");
+        std::fflush(stdout);
+        runner_->stop();
+    }
+
     static inline int writeEnd_ = -1;
     int pipe_[2] = {-1, -1};
     Cancellation watch_;
+    CommandRunner* runner_ = nullptr;
+    bool received_ = false;
 };
 
 void addScript(CommandRunner& runner, const HostOptions& options) {
@@ -132,6 +177,7 @@ void addScript(CommandRunner& runner, const HostOptions& options) {
 }
 
 int run(const HostOptions& options, int argc, char** argv) {
+    QuitSignals quitSignals;
     RunDataFolder dataFolder(options.dataFolder);
     DeviceProfile::install(options.device);
     UIRenderer::install();
@@ -193,13 +239,11 @@ int run(const HostOptions& options, int argc, char** argv) {
     const bool terminal = isatty(STDIN_FILENO) != 0;
     std::optional<ScreenFeed> feed;
     std::optional<ViewerServer> viewer;
-    std::optional<QuitSignals> quitSignals;
     if (options.servePort) {
         // The run goes on for the page; lines piped in still run.
         feed.emplace();
         viewer.emplace(*options.servePort, ViewerServer::defaultPageFolder(), runner, *feed);
         runner.keepOpen();
-        quitSignals.emplace(runner);
         feed->start();
         std::printf("lumora: the viewer page is at %s (open it in a browser; Ctrl-C quits)\n",
                     viewer->address().c_str());
@@ -219,6 +263,7 @@ int run(const HostOptions& options, int argc, char** argv) {
             }
         });
     }
+    quitSignals.stopWhenAsked(runner);
     runner.start();
     QVMain(argc, argv, options.launchOptions());
     if (viewer) {

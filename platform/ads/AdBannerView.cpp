@@ -7,6 +7,7 @@
 
 #include "platform/ads/AdError.h"
 #include "platform/ads/AdServerSettings.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/foundation/Weakly.h"
@@ -109,7 +110,7 @@ void AdBannerView::_received(std::uint64_t load, long statusCode, const std::str
                                   fmt::format("the ad server answered status {}", statusCode)));
         return;
     }
-    const auto answer = nlohmann::json::parse(body, nullptr, false);
+    const auto answer = JsonText::parse(body);
     const auto creative = answer.is_object() ? urlIn(answer, "creative") : std::nullopt;
     if (!creative) {
         _failed(load,

@@ -80,9 +80,8 @@ nlohmann::json AnalyticsClient::_readState(const std::string& fileName) {
 }
 
 void AnalyticsClient::_writeState(const std::string& fileName, const nlohmann::json& state) {
-    std::error_code error;
-    std::filesystem::create_directories(stateFolder(), error);
-    if (error || !JsonFile::writeObject(stateFolder() / fileName, state, kStateFileMode)) {
+    if (!DataFolder::makePrivateFolder(stateFolder()) ||
+        !JsonFile::writeObject(stateFolder() / fileName, state, kStateFileMode)) {
         LOG_ERROR("{} could not be written; it is kept for this launch only",
                   (stateFolder() / fileName).string());
     }

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/HTTPHeaders.h"
@@ -110,7 +111,7 @@ void AnalyticsUploader::_post() {
 void AnalyticsUploader::_accepted(const std::string& answerBody) {
     sending_.clear();
     if (answerHandler_) {
-        const auto answer = nlohmann::json::parse(answerBody, nullptr, false);
+        const auto answer = JsonText::parse(answerBody);
         if (answer.is_object()) {
             answerHandler_(answer);
         }

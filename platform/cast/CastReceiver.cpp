@@ -9,6 +9,7 @@
 #include "platform/cast/CastSession.h"
 #include "platform/cast/CastSessionManager.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PercentEncoding.h"
 #include "platform/foundation/RunLoop.h"
@@ -326,7 +327,7 @@ void CastReceiver::receiveTextMessage(const std::string& protocolNamespace,
         _reject("a message on the namespace \"" + protocolNamespace + "\"", message);
         return;
     }
-    const auto parsed = json::parse(message, nullptr, false);
+    const auto parsed = JsonText::parse(message);
     if (!parsed.is_object() || !parsed.contains("eventType") || !parsed["eventType"].is_string()) {
         _reject("a message that is not an object with a text \"eventType\"", message);
         return;

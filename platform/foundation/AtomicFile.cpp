@@ -1,7 +1,6 @@
 #include "platform/foundation/AtomicFile.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <string_view>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProcessFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -83,7 +83,7 @@ bool writerMayBeAlive(std::string_view suffix) {
         pid <= 0) {
         return false;
     }
-    return pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM;
+    return ProcessFolder::mayBeAlive(pid);
 }
 
 // Removes the temporaries of `path` left by writers that died between write and rename (they

@@ -1,8 +1,11 @@
 #include "platform/foundation/DataFolder.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 #include "platform/foundation/Log.h"
@@ -34,25 +37,30 @@ fs::path homeFolder() {
     return fs::current_path();
 }
 
-// Makes `folder` (and any missing parent) private to the user when it is new; a folder that is
-// already there keeps its mode.
-void makeFolder(const fs::path& folder) {
+}  // namespace
+
+bool DataFolder::makePrivateFolder(const fs::path& folder) {
     std::error_code error;
     if (fs::is_directory(folder, error)) {
-        return;
+        return true;
     }
-    fs::create_directories(folder, error);
-    if (error) {
-        LOG_ERROR("Cannot create the folder {}: {}", folder.string(), error.message());
-        return;
+    // Each missing parent is made private too, not only the last.
+    if (folder.has_parent_path() && folder.parent_path() != folder &&
+        !makePrivateFolder(folder.parent_path())) {
+        return false;
     }
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
-    if (error) {
-        LOG_ERROR("Cannot make the folder {} private: {}", folder.string(), error.message());
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+        // The umask may have taken more than the others' bits.
+        ::chmod(folder.c_str(), 0700);
+        return true;
     }
+    const int failure = errno;
+    if (failure == EEXIST && fs::is_directory(folder, error)) {
+        return true;
+    }
+    LOG_ERROR("Cannot create the folder {}: {}", folder.string(), std::strerror(failure));
+    return false;
 }
-
-}  // namespace
 
 fs::path DataFolder::environmentRoot() {
     if (auto dataDir = environment("LUMORA_DATA_DIR")) {
@@ -69,13 +77,13 @@ fs::path DataFolder::root() {
     if (!root) {
         root = environmentRoot();
     }
-    makeFolder(*root);
+    makePrivateFolder(*root);
     return *root;
 }
 
 fs::path DataFolder::documents() {
     fs::path documents = root() / "Documents";
-    makeFolder(documents);
+    makePrivateFolder(documents);
     return documents;
 }
 

@@ -10,6 +10,9 @@ std::filesystem::path root();
 std::filesystem::path documents();
 // The folder the environment names, whether or not setRoot chose another.
 std::filesystem::path environmentRoot();
+// Makes `folder` (and any missing parent) readable by the user only when it is new; a folder
+// already there keeps its mode. False (logged) when it can't be made.
+bool makePrivateFolder(const std::filesystem::path& folder);
 // Overrides the environment for the rest of the process (tests give each process its own).
 void setRoot(const std::filesystem::path& root);
 }  // namespace DataFolder

@@ -1,6 +1,7 @@
 #include "platform/foundation/JsonFile.h"
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 
 namespace fs = std::filesystem;
@@ -15,7 +16,7 @@ nlohmann::json JsonFile::readObject(const fs::path& path) {
         setAside(path, "cannot be read");
         return nlohmann::json::object();
     }
-    auto object = nlohmann::json::parse(*text, nullptr, false);
+    auto object = JsonText::parse(*text);
     if (!object.is_object()) {
         setAside(path, "holds no JSON object");
         return nlohmann::json::object();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/SharedInstance.h"
 
@@ -36,7 +37,7 @@ std::optional<nlohmann::json> readObject(const fs::path& path) {
         return std::nullopt;
     }
     const auto text = AtomicFile::read(path);
-    auto object = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    auto object = text ? JsonText::parse(*text) : nlohmann::json();
     if (!object.is_object()) {
         LOG_ERROR("The bundle file {} holds no JSON object", path.string());
         return nlohmann::json::object();

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DataFolder.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedInstance.h"
@@ -168,7 +169,7 @@ void IdentityService::_send(const std::string& method, const nlohmann::json& par
 
     auto sent = HTTPClient::shared().send(request);
     sent.then([method, handler, changesSignedInAccount](const HTTPResponse& answer) {
-        auto fields = nlohmann::json::parse(answer.body, nullptr, false);
+        auto fields = JsonText::parse(answer.body);
         if (!fields.is_object()) {
             LOG_ERROR("The identity call {} got an answer that is no JSON object (status {})",
                       method, answer.statusCode);

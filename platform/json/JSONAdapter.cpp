@@ -1,7 +1,9 @@
 #include "platform/json/JSONAdapter.h"
 
+#include "platform/foundation/JsonText.h"
+
 nlohmann::json JSONAdapter::JSONObjectWithData(std::string_view data) {
-    return nlohmann::json::parse(data.begin(), data.end(), nullptr, /*allow_exceptions=*/false);
+    return JsonText::parse(data);
 }
 
 NSError JSONAdapter::errorForFailure(const JSONMappingFailure& failure, JSONAdapterErrorCode code) {

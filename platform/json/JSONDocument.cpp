@@ -1,5 +1,7 @@
 #include "platform/json/JSONDocument.h"
 
+#include "platform/foundation/JsonText.h"
+
 JSONDocument::JSONDocument(std::string_view text) {
     if (parser_.parse(text.data(), text.size()).get(root_) == simdjson::SUCCESS) {
         isValid_ = true;
@@ -7,8 +9,7 @@ JSONDocument::JSONDocument(std::string_view text) {
     }
     // The bulk parser's buffers are not needed any more.
     parser_ = simdjson::dom::parser();
-    fallback_ =
-        nlohmann::json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    fallback_ = JsonText::parse(text);
     usesFallback_ = true;
     isValid_ = !fallback_.is_discarded();
 }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Weakly.h"
@@ -20,7 +21,7 @@ constexpr double kEpsilon = 1e-6;
 constexpr std::size_t kLiveStartSegments = 3;
 
 std::string titleIn(const std::string& payload) {
-    const auto parsed = nlohmann::json::parse(payload, nullptr, false);
+    const auto parsed = JsonText::parse(payload);
     if (parsed.is_object() && parsed.contains("title") && parsed["title"].is_string()) {
         return parsed["title"].get<std::string>();
     }

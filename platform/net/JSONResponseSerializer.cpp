@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/foundation/JsonText.h"
 #include "platform/net/HTTPText.h"
 #include "platform/net/NSURLError.h"
 
@@ -52,11 +53,11 @@ std::variant<nlohmann::json, NSError> JSONResponseSerializer::responseObjectForR
     if (isBlank(response.body)) {
         return nlohmann::json();
     }
-    try {
-        return nlohmann::json::parse(response.body);
-    } catch (const nlohmann::json::parse_error& error) {
+    auto parsed = JsonText::read(response.body);
+    if (parsed.value.is_discarded()) {
         return serializationError(response, ErrorCodeInvalidJSON,
                                   "The data couldn't be read because it isn't valid JSON.",
-                                  error.what());
+                                  parsed.problem);
     }
+    return std::move(parsed.value);
 }

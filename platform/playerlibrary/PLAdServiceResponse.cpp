@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/JsonText.h"
 #include "platform/media/AVError.h"
 
 namespace {
@@ -97,7 +98,7 @@ PLAdServiceBreak readBreak(const json& source, const std::string& path, double c
 }  // namespace
 
 std::variant<PLAdServiceResponse, NSError> PLAdServiceResponse::read(std::string_view body) {
-    const auto parsed = json::parse(body, nullptr, false);
+    const auto parsed = JsonText::parse(body);
     try {
         if (parsed.is_discarded()) {
             throw Refusal{"the answer is not JSON"};

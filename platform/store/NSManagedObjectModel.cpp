@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/store/StoreError.h"
 
 namespace {
@@ -73,7 +74,7 @@ std::shared_ptr<NSManagedObjectModel> NSManagedObjectModel::modelWithContentsOfU
                            "The model file " + url.path() + " cannot be read");
         return nullptr;
     }
-    auto description = nlohmann::json::parse(*text, nullptr, false);
+    auto description = JsonText::parse(*text);
     if (description.is_discarded()) {
         StoreError::report(error, StoreError::cocoaDomain, StoreError::fileReadCorruptFile,
                            "The model file " + url.path() + " holds no JSON");

@@ -1,5 +1,8 @@
 #include "platform/store/SQLiteStore.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -107,6 +110,14 @@ StoreValue readValue(const SQLite::Column& column, NSAttributeType type) {
 
 // SQLite resets the -wal and -shm companions of a file it fails to read. A file that does not
 // even start like a database is refused before SQLite sees it, so that all of it can be kept.
+// A new store is the user's alone; SQLite gives its -wal and -shm files the store's own mode.
+void createPrivately(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
 bool startsLikeADatabase(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     char header[16] = {};
@@ -168,6 +179,7 @@ std::unique_ptr<SQLiteStore> SQLiteStore::open(const std::filesystem::path& path
                            what + ": file is not a database");
         return nullptr;
     }
+    createPrivately(path);
     try {
         auto database = std::make_unique<SQLite::Database>(
             path.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE, busyTimeoutMs);

@@ -1,10 +1,11 @@
 #include "platform/ui/UIFontFaceRegistry.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSBundle.h"
 
@@ -74,8 +75,7 @@ void UIFontFaceRegistry::_loadIfNeeded() {
     }
     loaded_ = true;
     const auto path = NSBundle::mainBundle()->bundlePath() / "fonts" / "faces.json";
-    std::ifstream file(path);
-    const auto map = nlohmann::json::parse(file, nullptr, false);
+    const auto map = JsonText::parse(AtomicFile::read(path).value_or(""));
     if (!map.is_object() || !map.value("faces", nlohmann::json()).is_object()) {
         LOG_ERROR("The face map {} cannot be read; no font faces are registered", path.string());
         return;

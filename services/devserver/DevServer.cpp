@@ -8,6 +8,7 @@
 #include <httplib.h>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProcessFolder.h"
 #include "services/devserver/AdRoutes.h"
 #include "services/devserver/Catalogue.h"
 #include "services/devserver/ContentApi.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr const char* kHost = "127.0.0.1";
 constexpr std::size_t kPayloadLimit = 64 * 1024;
+constexpr const char* kTemporaryFolderPrefix = "lumora-devserver";
 // Clients keep one connection for a whole session of requests.
 constexpr std::size_t kRequestsPerConnection = 1000;
 
@@ -194,12 +196,13 @@ void DevServer::clearOverrides() {
 void DevServer::_writeCertificate(const std::filesystem::path& requestedPath) {
     certificatePath_ = requestedPath;
     if (certificatePath_.empty()) {
-        auto pattern =
-            (std::filesystem::temp_directory_path() / "lumora-devserver-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
+        // A server ended by kill -9 leaves its folder; the next one clears it.
+        ProcessFolder::removeAbandoned(kTemporaryFolderPrefix);
+        const auto folder = ProcessFolder::make(kTemporaryFolderPrefix);
+        if (!folder) {
             throw DevServerError("cannot make a temporary folder for the certificate");
         }
-        temporaryFolder_ = pattern;
+        temporaryFolder_ = *folder;
         certificatePath_ = temporaryFolder_ / "devserver-ca.pem";
     } else if (certificatePath_.has_parent_path()) {
         std::error_code ignored;

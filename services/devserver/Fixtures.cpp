@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/foundation/JsonText.h"
+
 namespace lumora::devserver {
 
 std::filesystem::path Fixtures::defaultDirectory() {
@@ -26,7 +28,7 @@ nlohmann::json Fixtures::read(const std::filesystem::path& directory, const std:
          at = text.find(placeholder, at + host.size())) {
         text.replace(at, placeholder.size(), host);
     }
-    auto json = nlohmann::json::parse(text, nullptr, false);
+    auto json = JsonText::parse(text);
     if (json.is_discarded()) {
         throw DevServerError(fmt::format("sample data {} is not valid JSON", path.string()));
     }

@@ -1,7 +1,7 @@
 #include "services/devserver/SampleUsers.h"
 
-#include <fstream>
-
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/JsonText.h"
 #include "services/devserver/DevServerError.h"
 
 namespace lumora::devserver {
@@ -32,8 +32,7 @@ std::vector<SampleWatchPosition> watchPositions(const nlohmann::json& history,
 std::map<std::string, std::vector<SampleWatchPosition>> SampleUsers::add(
     IdentityApi& identity, const std::filesystem::path& fixturesDirectory) {
     const auto path = fixturesDirectory / "users.json";
-    std::ifstream file(path);
-    const auto users = nlohmann::json::parse(file, nullptr, false);
+    const auto users = JsonText::parse(AtomicFile::read(path).value_or(""));
     if (!users.is_array()) {
         throw DevServerError("the sample users in " + path.string() + " are not a JSON array");
     }

@@ -37,6 +37,7 @@ class ChildProcess {
     int commandPipe() const { return commands_; }
     int answerPipe() const { return answers_; }
 
+    pid_t pid() const { return pid_; }
     // Sends it `signal` (SIGKILL: it ends at once, cleaning nothing up).
     void sendSignal(int signal);
 

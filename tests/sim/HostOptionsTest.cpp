@@ -120,5 +120,24 @@ TEST(HostOptionsTest, RefusesWhatItCantUse) {
     }
 }
 
+// Printing or copying a value recurses once a level: a payload nested this deep would overflow
+// the stack once the app had it.
+TEST(HostOptionsTest, ALaunchPushNestedDeeperThanTheDevserverTakesIsRefused) {
+    const auto nested = [](std::size_t depth) {
+        std::string text;
+        for (std::size_t level = 0; level < depth; ++level) {
+            text += R"({"a":)";
+        }
+        return text + "1" + std::string(depth, '}');
+    };
+    EXPECT_TRUE(std::holds_alternative<HostOptions>(parse({"--launch-push", nested(32)})));
+    for (const std::size_t depth : {33, 100000}) {
+        const auto refused = parse({"--launch-push", nested(depth)});
+        ASSERT_TRUE(std::holds_alternative<std::string>(refused)) << depth;
+        EXPECT_EQ(std::get<std::string>(refused),
+                  "--launch-push: the JSON is nested more than 32 levels deep");
+    }
+}
+
 }  // namespace
 }  // namespace lumora::sim

@@ -1,5 +1,11 @@
 #include "sim/ViewerServer.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <future>
 
 #include <gmock/gmock.h>
@@ -83,6 +89,119 @@ TEST_F(ViewerServerTest, ServesThePageAndTheHostsCommandTable) {
     EXPECT_THAT(table->body, HasSubstr(R"("name":"tapat")"));
 }
 
+// A client of the viewer on a socket of its own, writing raw bytes.
+class RawClient {
+  public:
+    explicit RawClient(int port) : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = ::connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { ::close(socket_); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    bool send(const std::string& bytes) {
+        return connected_ && ::send(socket_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+                                 static_cast<ssize_t>(bytes.size());
+    }
+    // What the server answered within `timeout`, up to its closing the connection.
+    std::string answer(std::chrono::milliseconds timeout) {
+        std::string answered;
+        pollfd watched{socket_, POLLIN, 0};
+        char buffer[4096];
+        while (::poll(&watched, 1, static_cast<int>(timeout.count())) > 0) {
+            const auto count = ::recv(socket_, buffer, sizeof buffer, 0);
+            if (count <= 0) {
+                break;
+            }
+            answered.append(buffer, static_cast<std::size_t>(count));
+        }
+        return answered;
+    }
+    // Sends `bytes` one at a time, `pause` apart; whether the server closed the connection
+    // before they were all sent.
+    bool dripWasCutOff(const std::string& bytes, std::chrono::milliseconds pause) {
+        for (const char byte : bytes) {
+            pollfd watched{socket_, POLLIN, 0};
+            if (!send(std::string(1, byte)) ||
+                ::poll(&watched, 1, static_cast<int>(pause.count())) > 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    int socket_;
+    bool connected_ = false;
+};
+
+TEST_F(ViewerServerTest, AChunkedCommandIsHeldToTheLimitAndNotReadFurther) {
+    RawClient client(viewer_.port());
+    const std::string port = std::to_string(viewer_.port());
+    ASSERT_TRUE(client.send("POST /command HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+                            "\r\nOrigin: http://127.0.0.1:" + port +
+                            "\r\nContent-Type: application/json\r\n"
+                            "Transfer-Encoding: chunked\r\n\r\n"));
+    const std::string chunk(4096, ' ');
+    for (int count = 0; count < 5; ++count) {
+        ASSERT_TRUE(client.send("1000\r\n" + chunk + "\r\n"));
+    }
+    // No last chunk: the answer comes once the body passes the limit, without waiting for more.
+    std::string answer;
+    RunLoop::main().runUntil(
+        [&] {
+            answer += client.answer(std::chrono::milliseconds(50));
+            return !answer.empty();
+        },
+        10);
+    EXPECT_THAT(answer, testing::StartsWith("HTTP/1.1 413"));
+    EXPECT_THAT(answer, HasSubstr("Connection: close"));
+}
+
+TEST_F(ViewerServerTest, OtherMethodsAndPathsAreRefusedBeforeTheirBodyIsRead) {
+    for (const auto& [method, path] : std::vector<std::pair<std::string, std::string>>{
+             {"POST", "/events"}, {"PUT", "/command"}, {"DELETE", "/"}}) {
+        RawClient client(viewer_.port());
+        const std::string port = std::to_string(viewer_.port());
+        ASSERT_TRUE(client.send(method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+                                "\r\nOrigin: http://127.0.0.1:" + port +
+                                "\r\nContent-Type: application/json\r\n"
+                                "Transfer-Encoding: chunked\r\n\r\n1000\r\n"));
+        EXPECT_THAT(client.answer(std::chrono::seconds(5)), testing::StartsWith("HTTP/1.1 405"))
+            << method << " " << path;
+    }
+}
+
+// Clients that drip a request's headers, or connect and say nothing, are cut off at the header
+// deadline, and a command from the page is answered meanwhile.
+TEST_F(ViewerServerTest, SlowAndIdleClientsCantHoldEveryWorkerFromACommand) {
+    using namespace std::chrono_literals;
+    std::vector<std::future<bool>> dripping;
+    const std::string headers =
+        "GET /commands HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(viewer_.port()) +
+        "\r\nX-Padding: " + std::string(300, 'x') + "\r\n\r\n";
+    for (int client = 0; client < 24; ++client) {
+        dripping.push_back(std::async(std::launch::async, [this, &headers] {
+            return RawClient(viewer_.port()).dripWasCutOff(headers, 100ms);
+        }));
+    }
+    std::vector<std::unique_ptr<RawClient>> idle;
+    for (int client = 0; client < 100; ++client) {
+        idle.push_back(std::make_unique<RawClient>(viewer_.port()));
+    }
+    // Its client gives up after 5 s, well before the drippers would end (30 s).
+    const auto accepted = command(R"({"command": "network", "argument": "off"})");
+    ASSERT_TRUE(accepted);
+    EXPECT_EQ(200, accepted->status);
+    for (auto& client : dripping) {
+        EXPECT_TRUE(client.get());
+    }
+}
+
 TEST_F(ViewerServerTest, ACommandFromThePageRunsInTheHostsQueue) {
     const auto accepted = command(R"({"command": "network", "argument": "off"})");
     ASSERT_TRUE(accepted);
@@ -90,10 +209,10 @@ TEST_F(ViewerServerTest, ACommandFromThePageRunsInTheHostsQueue) {
     EXPECT_FALSE(NetworkReachabilityManager::sharedManager().isReachable());
 
     // The host's own error comes back to the page.
-    const auto failed = command(R"({"command": "wait", "argument": "lots"})");
+    const auto failed = command(R"({"command": "tap", "argument": "#nowhere"})");
     ASSERT_TRUE(failed);
     EXPECT_EQ(422, failed->status);
-    EXPECT_THAT(failed->body, HasSubstr("wait needs a number of seconds"));
+    EXPECT_THAT(failed->body, HasSubstr(R"(nothing on screen to tap for \"#nowhere\")"));
 }
 
 TEST_F(ViewerServerTest, WhatACommandPrintsComesBackToThePage) {
@@ -164,6 +283,12 @@ TEST_F(ViewerServerTest, RefusesAnythingButOneOfTheTablesCommandsOnOneLine) {
          400},
         {"too large", R"({"command": "type", "argument": ")" + std::string(20000, 'a') + "\"}",
          413},
+        {"a NUL after the object", std::string(R"({"command": "idle"})") + '\0' + "{{{", 400},
+        {"nested too deep",
+         R"({"command": )" + std::string(5000, '[') + std::string(5000, ']') + "}", 400},
+        // The page's request ends within its own limit.
+        {"a wait past the page's limit", R"({"command": "wait", "argument": "61"})", 400},
+        {"a wait of no number", R"({"command": "wait", "argument": "1e400"})", 400},
     };
     for (const auto& c : cases) {
         const auto answer = command(c.body);

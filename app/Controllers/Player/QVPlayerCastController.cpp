@@ -8,6 +8,7 @@
 #include "platform/cast/CastError.h"
 #include "platform/cast/CastSession.h"
 #include "platform/cast/CastSessionManager.h"
+#include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/SharedInstance.h"
@@ -309,7 +310,7 @@ void QVPlayerCastController::castChannelDidReceiveTextMessage(
     if (protocolNamespace != kMessageNamespace) {
         return;
     }
-    const auto message = json::parse(text, nullptr, false);
+    const auto message = JsonText::parse(text);
     if (!message.is_object()) {
         LOG_WARNING("cast: a receiver message that is no JSON object is ignored");
         return;

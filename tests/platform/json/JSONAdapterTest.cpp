@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/foundation/TextsAfterAJsonValue.h"
+
 namespace {
 
 enum Kind : unsigned { KindUnknown = 0, KindFeature = 1, KindShort = 2 };
@@ -257,6 +259,19 @@ TEST(JSONAdapterTest, DocumentsThatAreNotJSONObjectsYieldNoModel) {
         ASSERT_FALSE(result.ok()) << c.text;
         EXPECT_EQ(result.error()->domain, JSONAdapterErrorDomain);
         EXPECT_EQ(result.error()->code, c.code) << c.text;
+    }
+}
+
+// The bulk parser refuses these; the fallback must too.
+TEST(JSONAdapterTest, TextWithBytesAfterTheObjectYieldsNoModel) {
+    for (const auto& text : lumora::test::kTextsWithBytesAfterTheValue) {
+        const auto result = map<Reel>(text);
+        ASSERT_FALSE(result.ok()) << testing::PrintToString(text);
+        EXPECT_EQ(result.error()->code, JSONAdapterErrorInvalidJSON);
+    }
+    for (const auto& text : lumora::test::kValuesThenANul) {
+        EXPECT_FALSE(JSONDocument(text).isValid()) << testing::PrintToString(text);
+        EXPECT_TRUE(JSONAdapter::JSONObjectWithData(text).is_discarded());
     }
 }
 

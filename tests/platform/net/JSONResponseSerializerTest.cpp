@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/foundation/TextsAfterAJsonValue.h"
+
 namespace {
 
 struct ResponseCase {
@@ -68,5 +70,19 @@ INSTANTIATE_TEST_SUITE_P(
         ResponseCase{"TrailingGarbage", 200, "application/json", "{} x", 3840},
         ResponseCase{"NotUTF8", 200, "application/json", "[\"\xff\"]", 3840}),
     [](const testing::TestParamInfo<ResponseCase>& info) { return info.param.name; });
+
+TEST(JSONResponseSerializerBytesAfterTheValueTest, AreInvalidJSON) {
+    for (const auto& texts :
+         {lumora::test::kTextsWithBytesAfterTheValue, lumora::test::kValuesThenANul}) {
+        for (const auto& text : texts) {
+            HTTPResponse response(*NSURL::URLWithString("https://example.test/"), 200);
+            response.headers.setValue("application/json", "Content-Type");
+            response.body = text;
+            const auto object = JSONResponseSerializer().responseObjectForResponse(response);
+            ASSERT_TRUE(std::holds_alternative<NSError>(object)) << testing::PrintToString(text);
+            EXPECT_EQ(std::get<NSError>(object).code, 3840);
+        }
+    }
+}
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include <gmock/gmock.h>
@@ -159,6 +161,21 @@ TEST_F(CoordinatorTest, TakesOneSQLiteStoreAtAFileURL) {
     EXPECT_EQ(store->path(), file);
     EXPECT_FALSE(add(coordinator, migratingOptions(), &error));
     EXPECT_EQ(coordinator->persistentStore(), store);
+}
+
+// The store may hold what the user watched: its file and SQLite's journal files beside it are
+// the user's alone, whatever the umask.
+TEST_F(CoordinatorTest, ANewStoreAndItsJournalFilesAreTheUsersOnly) {
+    const mode_t previous = ::umask(022);
+    auto context = openContext(modelFromJSON(olderModel), file);
+    context->insertNewObjectForEntityForName("Show")->setValue(std::string("One"), "title");
+    ASSERT_TRUE(context->save());
+    ::umask(previous);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        auto path = file;
+        path += suffix;
+        EXPECT_EQ(fileMode(path), 0600u) << path;
+    }
 }
 
 }  // namespace

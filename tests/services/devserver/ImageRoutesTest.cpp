@@ -37,17 +37,18 @@ struct JpegFailure {
     std::jmp_buf jump;
 };
 
-DecodedImage decodeJpeg(const std::string& bytes) {
-    DecodedImage image;
-    jpeg_decompress_struct info{};
-    JpegFailure failure{};
+// Fills `image`, or leaves it empty when libjpeg fails. Nothing local changes after setjmp: a
+// failure jumps back with locals in registers lost (g++'s -Wclobbered at -O2).
+void decodeJpegInto(const std::string& bytes, jpeg_decompress_struct& info, JpegFailure& failure,
+                    DecodedImage& image) {
     info.err = jpeg_std_error(&failure.manager);
     failure.manager.error_exit = [](j_common_ptr common) {
         std::longjmp(reinterpret_cast<JpegFailure*>(common->err)->jump, 1);
     };
     if (setjmp(failure.jump)) {
         jpeg_destroy_decompress(&info);
-        return {};
+        image = {};
+        return;
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
@@ -64,6 +65,13 @@ DecodedImage decodeJpeg(const std::string& bytes) {
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+}
+
+DecodedImage decodeJpeg(const std::string& bytes) {
+    DecodedImage image;
+    jpeg_decompress_struct info{};
+    JpegFailure failure{};
+    decodeJpegInto(bytes, info, failure, image);
     return image;
 }
 
