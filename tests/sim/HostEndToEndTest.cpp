@@ -319,7 +319,7 @@ TEST(HostEndToEndTest, AViewerRenamesThemselvesReadsHelpAndSignsOut) {
                               {// Settings greets the viewer by the new name.
                                "#usernameLabel", "\"Verity Viewer\"",
                                // The help page in its container.
-                               "#webView", "#titleLabel", "\"Help\"",
+                               "#titleLabel", "\"Help\"", "#webView",
                                // Signed out: the sign-in flow.
                                "\"New here? GET STARTED\""}))
         << run.output;

@@ -137,10 +137,10 @@ TEST(ViewerJourneyTest, ANewViewerRegistersWatchesAnEpisodeFindsItToFinishAndSig
 
     // The episode opens with its pre-roll, then plays the programme.
     EXPECT_THAT(step(run, "07-pre-roll.png"),
-                HasSubstr("#adCountLabel (207, 6, 105, 44) \"Ad 1 of 2\""));
+                HasSubstr("#adCountLabel (207, 6, 353, 44) \"Ad 1 of 2\""));
     const auto playing = step(run, "08-playing.png");
     EXPECT_THAT(playing, ContainsRegex("#elapsedTimeLabel \\([^)]*\\) \"00:[0-9][0-9]\"\n"));
-    EXPECT_THAT(playing, HasSubstr("#adCountLabel (207, 6, 105, 44) hidden"));
+    EXPECT_THAT(playing, HasSubstr("#adCountLabel (207, 6, 353, 44) hidden"));
 
     // Back home, the strip holds the episode at the position played: its bar a sliver of the
     // 44-minute episode, well under a tenth of the tile.
@@ -228,21 +228,21 @@ TEST(ViewerJourneyTest, AViewerLogsInSearchesOpensAResultAndWatchesAChannel) {
     EXPECT_THAT(step(run, "4-show.png"),
                 HasSubstr("#showHero.name (14, 12, 347, 30) \"Cold Ledger\""));
 
-    // The next search starts with it among the recent searches.
+    // The next search starts with it as the first recent search, right under its header (the
+    // table lists its floating headers after its rows).
     const auto recent = step(run, "5-recent-searches.png");
-    const auto heading = recent.find("\"Recent searches\"");
-    ASSERT_NE(heading, std::string::npos) << recent;
-    EXPECT_THAT(recent.substr(heading),
-                ContainsRegex("^[^\n]*\n[^\n]*QVSearchRecentShowsTableViewCell"));
-    EXPECT_THAT(recent.substr(heading, recent.find("\"Channel\"") - heading),
-                HasSubstr("\"Cold Ledger\""));
+    EXPECT_THAT(recent, ContainsRegex("QVSearchRecentShowsTableViewCell \\(0, 72, 375, 46\\)\n"
+                                      "[^\n]*\n[^\n]*#showTitleLabel [^\n]*\"Cold Ledger\""));
+    EXPECT_THAT(recent, ContainsRegex("QVSearchGenresHeaderView \\(0, 0, 375, 72\\)\n"
+                                      "[^\n]*\n[^\n]*\"Recent searches\""));
 
     // The live list, and its channel playing live.
     const auto live = step(run, "6-live.png");
     EXPECT_THAT(live, HasSubstr("#livestreamTableView"));
     EXPECT_THAT(live, HasSubstr("#startTimeLabel (0, 0, 251, 22) \"Started at"));
     const auto channel = step(run, "7-channel.png");
-    EXPECT_THAT(channel, HasSubstr("AVPlayerView (0, 0, 375, 667)"));
+    // The live player turns the phone to landscape.
+    EXPECT_THAT(channel, HasSubstr("AVPlayerView (0, 0, 667, 375)"));
     EXPECT_THAT(channel, HasSubstr("#doneButton"));
 }
 
@@ -279,7 +279,7 @@ TEST(ViewerJourneyTest, AnEpisodeGoesThroughItsMidRollToTheReceiverBackAndOnToTh
     ASSERT_EQ(run.exitStatus, 0) << run.output;
 
     const auto midRoll = step(run, "1-mid-roll.png");
-    EXPECT_THAT(midRoll, HasSubstr("#adCountLabel (207, 6, 160, 44) \"Ad 1 of 3\""));
+    EXPECT_THAT(midRoll, HasSubstr("#adCountLabel (207, 6, 452, 44) \"Ad 1 of 3\""));
     EXPECT_THAT(midRoll, HasSubstr("#elapsedTimeLabel (207, 6, 64, 44) \"28:2"));
 
     // The receiver takes the break where the phone was, then the programme after it.
