@@ -231,15 +231,18 @@ std::map<std::string, int> wordCounts(std::string_view text) {
 
 // The words of a fragment written only in printable ASCII with a few of the allowed elements'
 // bare tags (and the page's closing tags; few enough to stay within the parser's nesting limit),
-// without entities: every one of them must survive cleaning. Nothing for any other fragment.
+// each closing tag closing the innermost open one, without entities or a '>' outside a tag:
+// every one of them must survive cleaning. Nothing for any other fragment.
 std::optional<std::map<std::string, int>> wordsThatMustSurvive(std::string_view text) {
     static constexpr std::array<std::string_view, 11> kTags = {
         "p", "strong", "em", "b", "i", "br", "ul", "ol", "li", "body", "html"};
     static constexpr int kMostTags = 64;
     int tags = 0;
+    std::vector<std::string_view> open;
     for (std::size_t at = 0; at < text.size(); ++at) {
         const auto c = static_cast<unsigned char>(text[at]);
-        if (c == '&' || (c < ' ' && c != '\n' && c != '\t') || c > '~') {
+        // A bare '>' is outside what this check covers.
+        if (c == '&' || c == '>' || (c < ' ' && c != '\n' && c != '\t') || c > '~') {
             return std::nullopt;
         }
         if (c != '<') {
@@ -255,6 +258,14 @@ std::optional<std::map<std::string, int>> wordsThatMustSurvive(std::string_view 
         const bool pageTag = tag == "body" || tag == "html";
         if (std::find(kTags.begin(), kTags.end(), tag) == kTags.end() || (pageTag && !closing)) {
             return std::nullopt;
+        }
+        if (closing && !pageTag) {
+            if (open.empty() || open.back() != tag) {
+                return std::nullopt;
+            }
+            open.pop_back();
+        } else if (!closing && tag != "br") {
+            open.push_back(tag);
         }
         at = end;
     }
