@@ -41,12 +41,11 @@ const CGBitmap& CairoBitmapContext::pixels() const {
     return bitmap_;
 }
 
-void CairoBitmapContext::redraw(const DamageRegion& region,
-                                const std::function<void(CGContext&)>& draw) {
+void CairoBitmapContext::clear(const std::vector<PixelRect>& rects) {
     const PixelRect whole = {0, 0, bitmap_.width, bitmap_.height};
     cairo_surface_flush(surface_.get());
-    for (const PixelRect& damaged : region.rects()) {
-        const PixelRect rect = damaged.intersection(whole);
+    for (const PixelRect& part : rects) {
+        const PixelRect rect = part.intersection(whole);
         for (int y = rect.top; y < rect.bottom; ++y) {
             const auto row =
                 bitmap_.pixels.begin() + static_cast<std::ptrdiff_t>(y) * bitmap_.width;
@@ -54,16 +53,21 @@ void CairoBitmapContext::redraw(const DamageRegion& region,
         }
     }
     cairo_surface_mark_dirty(surface_.get());
-    cairo_t* cairo = cairo_.get();
-    cairo_save(cairo);
-    cairo_identity_matrix(cairo);
-    for (const PixelRect& rect : region.rects()) {
-        cairo_rectangle(cairo, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+void CairoBitmapContext::copyPixels(const CGBitmap& from, const PixelRect& part) {
+    if (from.width != bitmap_.width || from.height != bitmap_.height) {
+        return;
     }
-    cairo_clip(cairo);
-    cairo_scale(cairo, scale_, scale_);
-    draw(context_);
-    cairo_restore(cairo);
+    const PixelRect rect = part.intersection({0, 0, bitmap_.width, bitmap_.height});
+    cairo_surface_flush(surface_.get());
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        const auto offset = static_cast<std::ptrdiff_t>(y) * bitmap_.width;
+        std::copy(from.pixels.begin() + offset + rect.left,
+                  from.pixels.begin() + offset + rect.right,
+                  bitmap_.pixels.begin() + offset + rect.left);
+    }
+    cairo_surface_mark_dirty(surface_.get());
 }
 
 std::shared_ptr<UIImage> CairoBitmapContext::image() const {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/UIImage.h"
 #include "platform/ui/render/CairoContext.h"
-#include "platform/ui/render/DamageRegion.h"
+#include "platform/ui/render/PixelRect.h"
 
 // A bitmap to draw on in points: `size` points at `scale` pixels per point, ARGB32, clear (or
 // black when opaque) to begin with. Cairo draws straight into the bitmap's pixels.
@@ -23,9 +23,10 @@ class CairoBitmapContext {
     std::shared_ptr<UIImage> image() const;
     // The pixels drawn so far, without a copy.
     const CGBitmap& pixels() const;
-    // Puts `region` back to the starting colour and has `draw` paint, clipped to it, from the
-    // starting transform.
-    void redraw(const DamageRegion& region, const std::function<void(CGContext&)>& draw);
+    // Puts `rects` back to the starting colour.
+    void clear(const std::vector<PixelRect>& rects);
+    // Copies `rect` from a bitmap of the same size.
+    void copyPixels(const CGBitmap& from, const PixelRect& rect);
 
   private:
     CGFloat scale_;

@@ -38,6 +38,11 @@ bool DamageRegion::intersects(const PixelRect& rect) const {
                        [&](const PixelRect& damaged) { return damaged.intersects(rect); });
 }
 
+bool DamageRegion::contains(const PixelRect& rect) const {
+    return std::any_of(rects_.begin(), rects_.end(),
+                       [&](const PixelRect& damaged) { return damaged.contains(rect); });
+}
+
 PixelRect DamageRegion::bounds() const {
     PixelRect all;
     for (const auto& rect : rects_) {

@@ -12,6 +12,8 @@ class DamageRegion {
     void add(const PixelRect& rect);
     bool empty() const { return rects_.empty(); }
     bool intersects(const PixelRect& rect) const;
+    // Whether one of its rectangles holds all of `rect`.
+    bool contains(const PixelRect& rect) const;
     const std::vector<PixelRect>& rects() const { return rects_; }
     PixelRect bounds() const;
 

@@ -162,6 +162,50 @@ std::vector<bool> DisplayList::_covered(const DamageRegion& region) const {
     return covered;
 }
 
+std::vector<PixelRect> DisplayList::unpaintedParts(const PixelRect& rect) const {
+    std::vector<PixelRect> covers;
+    std::vector<int> edges = {rect.top, rect.bottom};
+    for (const Op& op : ops) {
+        const PixelRect cover = op.opaque.intersection(rect);
+        if (cover.empty()) {
+            continue;
+        }
+        if (cover == rect) {
+            return {};
+        }
+        covers.push_back(cover);
+        edges.push_back(cover.top);
+        edges.push_back(cover.bottom);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    // Bands between the covers' edges, each with the gaps its covers leave across it.
+    std::vector<PixelRect> parts;
+    std::vector<std::pair<int, int>> spans;
+    for (std::size_t band = 0; band + 1 < edges.size(); ++band) {
+        const int top = edges[band];
+        const int bottom = edges[band + 1];
+        spans.clear();
+        for (const PixelRect& cover : covers) {
+            if (cover.top <= top && cover.bottom >= bottom) {
+                spans.emplace_back(cover.left, cover.right);
+            }
+        }
+        std::sort(spans.begin(), spans.end());
+        int left = rect.left;
+        for (const auto& [from, to] : spans) {
+            if (from > left) {
+                parts.push_back({left, top, from, bottom});
+            }
+            left = std::max(left, to);
+        }
+        if (left < rect.right) {
+            parts.push_back({left, top, rect.right, bottom});
+        }
+    }
+    return parts;
+}
+
 void DisplayList::replay(CGContext& context, const DamageRegion& region) const {
     const std::vector<bool> covered = _covered(region);
     std::size_t nextLayer = 0;

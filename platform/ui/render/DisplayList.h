@@ -133,6 +133,8 @@ class DisplayList {
     // Draws what touches `region` on `context` (which should be clipped to it): layers wholly
     // outside it are skipped, and so are calls wholly under opaque paint that comes later.
     void replay(CGContext& context, const DamageRegion& region) const;
+    // The parts of `rect` that no call paints opaque: where what was there before could show.
+    std::vector<PixelRect> unpaintedParts(const PixelRect& rect) const;
 
   private:
     bool _sameOwnCalls(std::size_t layer, const DisplayList& previous, std::size_t before) const;

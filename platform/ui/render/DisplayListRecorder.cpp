@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "platform/ui/CALayer.h"
+#include "platform/ui/render/CairoContext.h"
+#include "platform/ui/render/OpaqueBitmapCache.h"
 #include "platform/ui/render/TextLayoutCache.h"
 
 namespace {
@@ -191,10 +193,24 @@ void DisplayListRecorder::drawLinearGradient(const CGGradient& gradient, CGPoint
 }
 
 void DisplayListRecorder::drawImage(const UIImage& image, const CGRect& rect) {
-    _paint(DisplayList::Image{&image, image.bitmap(), image.filePath(), image.scale(),
-                              image.pixelWidth(), image.pixelHeight(), image.capInsets(),
-                              image.resizingMode(), rect},
-           rect, 0, false);
+    DisplayList::Image call{&image,
+                            image.bitmap(),
+                            image.filePath(),
+                            image.scale(),
+                            image.pixelWidth(),
+                            image.pixelHeight(),
+                            image.capInsets(),
+                            image.resizingMode(),
+                            rect};
+    // An opaque picture copied to whole pixels hides what it is drawn over.
+    const auto placed = image.capInsets() == UIEdgeInsetsZero
+                            ? CairoContext::resampledPixels(state_.transform, rect)
+                            : std::nullopt;
+    PixelRect covered;
+    if (placed && _coversWhatItPaints() && OpaqueBitmapCache::shared().isOpaque(image.bitmap())) {
+        covered = placed->intersection(PixelRect::inside(state_.exactClip));
+    }
+    _record(std::move(call), _touched(rect, 0), covered);
 }
 
 void DisplayListRecorder::drawAttributedString(const NSAttributedString& text, const CGRect& rect,
@@ -217,14 +233,20 @@ DisplayList DisplayListRecorder::finish() {
 
 void DisplayListRecorder::_paint(DisplayList::Call call, const CGRect& box, CGFloat margin,
                                  bool opaque) {
-    const CGRect device = _toDevice(CGRectInset(box, -margin, -margin));
-    // One more pixel all round for antialiasing that strays.
-    const PixelRect touched = PixelRect::enclosing(device).outset(1).intersection(state_.clip);
     PixelRect covered;
-    if (opaque && state_.alpha >= 1 && groups_.empty() && state_.rectangularClip && _upright()) {
-        covered = PixelRect::inside(intersected(device, state_.exactClip));
+    if (opaque && _coversWhatItPaints()) {
+        covered = PixelRect::inside(intersected(_toDevice(box), state_.exactClip));
     }
-    _record(std::move(call), touched, covered);
+    _record(std::move(call), _touched(box, margin), covered);
+}
+
+PixelRect DisplayListRecorder::_touched(const CGRect& box, CGFloat margin) const {
+    return PixelRect::enclosing(_toDevice(CGRectInset(box, -margin, -margin)))
+        .intersection(state_.clip);
+}
+
+bool DisplayListRecorder::_coversWhatItPaints() const {
+    return state_.alpha >= 1 && groups_.empty() && state_.rectangularClip && _upright();
 }
 
 void DisplayListRecorder::_record(DisplayList::Call call, PixelRect box, PixelRect opaque) {

@@ -57,6 +57,11 @@ class DisplayListRecorder final : public CGContext {
     // points; `opaque`, when it covers it with opaque paint.
     void _paint(DisplayList::Call call, const CGRect& box, CGFloat margin, bool opaque);
     void _record(DisplayList::Call call, PixelRect box = {}, PixelRect opaque = {});
+    // The pixels `box` (in points), padded by `margin` points, touches within the clip.
+    PixelRect _touched(const CGRect& box, CGFloat margin) const;
+    // Whether opaque paint now would leave exactly what it paints opaque: no alpha, no group
+    // to composite later, an upright transform and a rectangular clip.
+    bool _coversWhatItPaints() const;
     void _mix(std::uint64_t value);
     void _mix(const CGRect& rect);
     // `rect` in device pixels: its bounding box under the current transform.

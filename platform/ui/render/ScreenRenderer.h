@@ -25,6 +25,8 @@ class ScreenRenderer {
 
   private:
     std::unique_ptr<CairoBitmapContext> frame_;
+    // Where parts of the picture are drawn before they are copied to the frame.
+    std::unique_ptr<CairoBitmapContext> scratch_;
     CGSize frameSize_;
     DisplayList previous_;
     DamageRegion damage_;

@@ -207,19 +207,30 @@ TEST_P(QVDashboardPicturesTest, AKeptFrameIsTheFreshPictureThroughScrollsAndPres
         EXPECT_FALSE(damaged.empty());
     }
 
+    // A translucent rounded sheet over the home, sliding up into place and back down.
     const auto sheet = std::make_shared<UIViewController>();
-    sheet->view()->setBackgroundColor(UIColor::colorWithWhite(0.9, 0.8));
-    sheet->view()->layer()->cornerRadius = 12;
+    sheet->modalPresentationStyle = UIModalPresentationStyle::OverFullScreen;
     screen_->presentViewController(sheet, true, nullptr);
+    const auto card = sheet->view();
+    card->setBackgroundColor(UIColor::colorWithWhite(0.9, 0.8));
+    card->layer()->cornerRadius = 12;
+    card->layer()->masksToBounds = true;
+    const CGRect screen = card->frame();
+    const CGRect shown = CGRectInset(CGRectOffset(screen, 0, screen.size.height / 3), 24, 0);
+    card->setFrame(CGRectOffset(shown, 0, screen.size.height));
+    UIView::animate(0.5, [&] { card->setFrame(shown); });
     for (int step = 0; step < 8; ++step) {
         TimeDriver::advance(0.07);
         expectFresh("presenting, step " + std::to_string(step));
     }
-    sheet->dismissViewControllerAnimated(true, nullptr);
-    for (int step = 0; step < 8; ++step) {
-        TimeDriver::advance(0.07);
+    UIView::animate(0.5, [&] { card->setFrame(CGRectOffset(shown, 0, screen.size.height)); });
+    for (int step = 0; step < 4; ++step) {
+        TimeDriver::advance(0.09);
         expectFresh("dismissing, step " + std::to_string(step));
     }
+    sheet->dismissViewControllerAnimated(true, nullptr);
+    TimeDriver::advance(0.5);
+    expectFresh("dismissed");
 
     // A section's cell fades, shrinks and drifts; caught at a few points on its way.
     const auto cell = collection->visibleCells().back();

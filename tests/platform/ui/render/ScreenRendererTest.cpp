@@ -105,8 +105,8 @@ TEST_F(ScreenRendererTest, EachChangeRedrawsAroundWhatChangedAndMatchesAFreshPic
          {20, 8, 180, 280},
          1},
         // Layers after it change places too, and are redrawn.
-        {"the order", [&] { window_->bringSubviewToFront(back_.get()); }, {0, 0, 400, 500}, 1},
-        {"a removal", [&] { front_->removeFromSuperview(); }, {0, 0, 400, 500}, 1},
+        {"the order", [&] { window_->bringSubviewToFront(back_.get()); }, {0, 0, 400, 600}, 0},
+        {"a removal", [&] { front_->removeFromSuperview(); }, {0, 0, 400, 600}, 0},
     };
     expectFresh("first");
     for (const Case& change : cases) {
