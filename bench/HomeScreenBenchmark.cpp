@@ -1,7 +1,8 @@
 // The home screen's collection with a 2,000-show dashboard in 50 sections (grids and belts),
 // a hero and a finish-watching strip, every image already in the loader's memory cache: how long
 // the first screen takes from the dashboard model to a laid-out and drawn frame, and what one
-// scroll step (a new offset, layout and a drawn frame) costs, at the phone and the pad size.
+// scroll step (a new offset, layout and a drawn frame) costs, at the phone and the pad size, and
+// on the two pads turned to landscape.
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "platform/net/images/ImageCache.h"
 #include "platform/ui/UICollectionViewFlowLayout.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/render/ScreenRenderer.h"
 #include "platform/ui/render/ScreenSnapshot.h"
 #include "platform/ui/render/UIRenderer.h"
 #include "shared/Models/QVDashboard.h"
@@ -162,12 +164,14 @@ void scrollStep(benchmark::State& state, CGSize screen, bool pad) {
     const Home home = showHome(dashboard(), history());
     const CGFloat bottom = home.collection->contentSize().height - screen.height;
     CGFloat offset = 0;
+    // The frame kept between draws, as the screen's feed keeps it.
+    ScreenRenderer renderer;
     for (auto _ : state) {
         offset = offset + kScrollStep > bottom ? 0 : offset + kScrollStep;
         home.collection->setContentOffset({0, offset});
         home.window->layoutIfNeeded();
         RunLoop::main().runOnce();
-        benchmark::DoNotOptimize(ScreenSnapshot::bitmapOfScreen(2));
+        benchmark::DoNotOptimize(renderer.render(2));
     }
     home.window->setHidden(true);
     ImageCache::shared().removeAllImages();
@@ -191,6 +195,14 @@ void BM_HomeScrollStepPhone(benchmark::State& state) {
 void BM_HomeScrollStepPad(benchmark::State& state) {
     scrollStep(state, {1024, 1366}, true);
 }
+// 2048 x 1536 pixels.
+void BM_HomeScrollStepPadLandscape(benchmark::State& state) {
+    scrollStep(state, {1024, 768}, true);
+}
+// 2732 x 2048 pixels.
+void BM_HomeScrollStepPadLargeLandscape(benchmark::State& state) {
+    scrollStep(state, {1366, 1024}, true);
+}
 
 }  // namespace
 
@@ -200,5 +212,7 @@ BENCHMARK(BM_HomeLayoutPhone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeLayoutPad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeScrollStepPhone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeScrollStepPad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeScrollStepPadLandscape)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeScrollStepPadLargeLandscape)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

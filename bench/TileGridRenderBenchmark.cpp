@@ -24,6 +24,7 @@
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/render/ScreenRenderer.h"
 #include "platform/ui/render/ScreenSnapshot.h"
 #include "platform/ui/render/UIRenderer.h"
 
@@ -144,11 +145,12 @@ void layOutAndDrawScreen(benchmark::State& state, CGSize screen, bool animated) 
         animateVisiblePosters(*collection, *window);
         const double start = clock.clock().now();
         long frame = 0;
+        ScreenRenderer renderer;
         for (auto _ : state) {
             // Frames of 1/60 s through the spring's 0.8 s, over and over: every animation is
             // sampled anew, and none ends.
             clock.clock().set(start + std::fmod(double(++frame) / 60, 0.8));
-            benchmark::DoNotOptimize(ScreenSnapshot::bitmapOfScreen(2));
+            benchmark::DoNotOptimize(renderer.render(2));
         }
         RunLoop::main().reset();
     } else {

@@ -4,6 +4,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -13,7 +14,6 @@
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/UIAnimationActivity.h"
 #include "platform/ui/render/CairoBitmap.h"
-#include "platform/ui/render/ScreenSnapshot.h"
 
 namespace lumora::sim {
 
@@ -65,17 +65,15 @@ void ScreenFeed::_tick() {
 void ScreenFeed::refresh() {
     const auto began = std::chrono::steady_clock::now();
     lastDrawing_ = began;
-    CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen();
+    const CGBitmap& bitmap = renderer_.render();
     nextDrawing_ = std::chrono::steady_clock::now() + (std::chrono::steady_clock::now() - began);
-    if (bitmap.width == lastBitmap_.width && bitmap.height == lastBitmap_.height &&
-        bitmap.pixels == lastBitmap_.pixels) {
+    if (!_takeChanges(bitmap, renderer_.lastDamage())) {
         return;
     }
     auto png = CairoBitmap::pngData(bitmap);
     if (!png) {
         return;
     }
-    lastBitmap_ = std::move(bitmap);
     const CGSize points = UIScreen::mainScreen()->bounds().size;
     {
         std::scoped_lock lock(mutex_);
@@ -83,6 +81,29 @@ void ScreenFeed::refresh() {
         latest_ = std::make_shared<const ScreenFrame>(ScreenFrame{number, points, std::move(*png)});
     }
     changed_.notify_all();
+}
+
+bool ScreenFeed::_takeChanges(const CGBitmap& frame, const DamageRegion& damage) {
+    if (frame.width != lastBitmap_.width || frame.height != lastBitmap_.height) {
+        lastBitmap_ = frame;
+        return true;
+    }
+    // Only the redrawn pixels can differ from the last picture.
+    bool changed = false;
+    const PixelRect whole = {0, 0, frame.width, frame.height};
+    for (const PixelRect& damaged : damage.rects()) {
+        const PixelRect rect = damaged.intersection(whole);
+        for (int y = rect.top; y < rect.bottom; ++y) {
+            const auto offset = static_cast<std::ptrdiff_t>(y) * frame.width;
+            const auto from = frame.pixels.begin() + offset;
+            const auto to = lastBitmap_.pixels.begin() + offset;
+            if (!std::equal(from + rect.left, from + rect.right, to + rect.left)) {
+                std::copy(from + rect.left, from + rect.right, to + rect.left);
+                changed = true;
+            }
+        }
+    }
+    return changed;
 }
 
 void ScreenFeed::close() {

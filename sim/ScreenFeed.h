@@ -10,6 +10,7 @@
 #include "platform/foundation/CGGeometry.h"
 #include "platform/foundation/Cancellation.h"
 #include "platform/ui/CGBitmap.h"
+#include "platform/ui/render/ScreenRenderer.h"
 
 namespace lumora::sim {
 
@@ -52,6 +53,8 @@ class ScreenFeed {
 
   private:
     void _tick();
+    // Brings the last picture up to the frame just drawn; false when no pixel changed.
+    bool _takeChanges(const CGBitmap& frame, const DamageRegion& damage);
 
     const std::chrono::duration<double> stillInterval_;
     const double movingInterval_;
@@ -59,6 +62,7 @@ class ScreenFeed {
     Cancellation timerWatch_;
     std::chrono::steady_clock::time_point lastDrawing_{};
     std::chrono::steady_clock::time_point nextDrawing_{};
+    ScreenRenderer renderer_;
     CGBitmap lastBitmap_;
 
     mutable std::mutex mutex_;

@@ -328,6 +328,7 @@ void CALayer::_renderInSuperlayer(CGContext& context) {
     if (opacity <= 0) {
         return;
     }
+    context.beginLayer(*this);
     context.saveGState();
     context.concatCTM(presented.transformToSuperlayer());
     // A translucent layer with sublayers is drawn as one group so that its parts do not show
@@ -345,4 +346,5 @@ void CALayer::_renderInSuperlayer(CGContext& context) {
         context.endTransparencyLayer();
     }
     context.restoreGState();
+    context.endLayer();
 }

@@ -11,6 +11,8 @@
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIImage.h"
 
+class CALayer;
+
 enum class CGPathFillRule { Winding, EvenOdd };
 
 // Colours at their locations (0 to 1 along the gradient's axis).
@@ -27,6 +29,11 @@ struct CGGradient {
 class CGContext {
   public:
     virtual ~CGContext() = default;
+
+    // Bracket what is drawn for one layer, its sublayers included, for contexts that keep track
+    // of which layer drew what; contexts that only draw ignore them.
+    virtual void beginLayer(const CALayer& /*layer*/) {}
+    virtual void endLayer() {}
 
     virtual void saveGState() = 0;
     virtual void restoreGState() = 0;

@@ -1,5 +1,6 @@
 #include "platform/ui/render/CairoBitmap.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/foundation/Log.h"
@@ -71,6 +72,29 @@ CGBitmap bitmapOf(cairo_surface_t* surface) {
                     static_cast<std::size_t>(width) * 4);
     }
     return bitmap;
+}
+
+bool isOpaque(cairo_surface_t* surface) {
+    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) {
+        return true;
+    }
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+        return false;
+    }
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
+        for (int x = 0; x < width; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 SharedCairoSurface surfaceFromPNGFile(const std::filesystem::path& path) {

@@ -21,6 +21,8 @@ CairoSurfacePtr surfaceOver(const CGBitmap& bitmap);
 SharedCairoSurface surfaceSharing(std::shared_ptr<const CGBitmap> bitmap);
 // A copy of an image surface's pixels (converted to ARGB32 when it holds another format).
 CGBitmap bitmapOf(cairo_surface_t* surface);
+// Whether every pixel of an image surface is opaque.
+bool isOpaque(cairo_surface_t* surface);
 
 // Nothing, logged, when the file or data is not a PNG image cairo can read.
 SharedCairoSurface surfaceFromPNGFile(const std::filesystem::path& path);

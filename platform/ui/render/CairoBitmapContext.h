@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "platform/ui/UIImage.h"
 #include "platform/ui/render/CairoContext.h"
+#include "platform/ui/render/PixelRect.h"
 
 // A bitmap to draw on in points: `size` points at `scale` pixels per point, ARGB32, clear (or
 // black when opaque) to begin with. Cairo draws straight into the bitmap's pixels.
@@ -19,9 +21,16 @@ class CairoBitmapContext {
     CGBitmap takeBitmap();
     // The pixels as an image of the same size in points and scale.
     std::shared_ptr<UIImage> image() const;
+    // The pixels drawn so far, without a copy.
+    const CGBitmap& pixels() const;
+    // Puts `rects` back to the starting colour.
+    void clear(const std::vector<PixelRect>& rects);
+    // Copies `rect` from a bitmap of the same size.
+    void copyPixels(const CGBitmap& from, const PixelRect& rect);
 
   private:
     CGFloat scale_;
+    std::uint32_t fill_;
     CGBitmap bitmap_;
     CairoSurfacePtr surface_;
     CairoPtr cairo_;

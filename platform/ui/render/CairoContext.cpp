@@ -13,6 +13,8 @@ namespace {
 
 // Larger pictures are filtered as they are drawn rather than kept resampled.
 constexpr double kLargestResampledPixels = 4096.0 * 4096.0;
+// Pictures placed farther off than this are never on a bitmap.
+constexpr double kFarthestPixel = 1 << 30;
 
 cairo_fill_rule_t fillRule(CGPathFillRule rule) {
     return rule == CGPathFillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
@@ -193,25 +195,41 @@ void CairoContext::drawImage(const UIImage& image, const CGRect& rect) {
     }
 }
 
+std::optional<PixelRect> CairoContext::resampledPixels(const CGAffineTransform& toDevice,
+                                                       const CGRect& rect) {
+    if (toDevice.b != 0 || toDevice.c != 0 || toDevice.a <= 0 || toDevice.d <= 0) {
+        return std::nullopt;
+    }
+    // The rectangle in whole device pixels: the image is resampled to exactly that size once and
+    // then copied pixel for pixel.
+    const double left = std::round(toDevice.a * rect.origin.x + toDevice.tx);
+    const double top = std::round(toDevice.d * rect.origin.y + toDevice.ty);
+    const double right = std::round(toDevice.a * CGRectGetMaxX(rect) + toDevice.tx);
+    const double bottom = std::round(toDevice.d * CGRectGetMaxY(rect) + toDevice.ty);
+    const double width = right - left;
+    const double height = bottom - top;
+    // Written to refuse a rectangle that is not a number as well.
+    if (!(width >= 1 && height >= 1 && width * height <= kLargestResampledPixels) ||
+        !(std::abs(left) < kFarthestPixel && std::abs(top) < kFarthestPixel)) {
+        return std::nullopt;
+    }
+    return PixelRect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                     static_cast<int>(bottom)};
+}
+
 bool CairoContext::_drawResampled(const UIImage& image, const SharedCairoSurface& surface,
                                   const CGRect& rect) {
     cairo_matrix_t toDevice;
     cairo_get_matrix(cairo_, &toDevice);
-    if (toDevice.xy != 0 || toDevice.yx != 0 || toDevice.xx <= 0 || toDevice.yy <= 0) {
+    const auto placed = resampledPixels(
+        {toDevice.xx, toDevice.yx, toDevice.xy, toDevice.yy, toDevice.x0, toDevice.y0}, rect);
+    if (!placed) {
         return false;
     }
-    // The rectangle in whole device pixels: the image is resampled to exactly that size once and
-    // then copied pixel for pixel.
-    const double left = std::round(toDevice.xx * rect.origin.x + toDevice.x0);
-    const double top = std::round(toDevice.yy * rect.origin.y + toDevice.y0);
-    const double right = std::round(toDevice.xx * CGRectGetMaxX(rect) + toDevice.x0);
-    const double bottom = std::round(toDevice.yy * CGRectGetMaxY(rect) + toDevice.y0);
-    const double width = right - left;
-    const double height = bottom - top;
-    // Written to refuse a rectangle that is not a number as well.
-    if (!(width >= 1 && height >= 1 && width * height <= kLargestResampledPixels)) {
-        return false;
-    }
+    const double left = placed->left;
+    const double top = placed->top;
+    const double width = placed->right - placed->left;
+    const double height = placed->bottom - placed->top;
     const bool sameSize = width == cairo_image_surface_get_width(surface.get()) &&
                           height == cairo_image_surface_get_height(surface.get());
     const std::shared_ptr<const void> pixels =

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/ui/CGContext.h"
 #include "platform/ui/render/CairoHandles.h"
+#include "platform/ui/render/PixelRect.h"
 
 // The drawing interface over a cairo context, which must outlive it. Colours, images and text
 // take the current alpha; transparency layers are cairo groups.
@@ -30,6 +32,12 @@ class CairoContext final : public CGContext {
                               const TextLayoutOptions& options) override;
 
     cairo_t* cairo() const { return cairo_; }
+
+    // The device pixels a whole image drawn into `rect` under `toDevice` is copied to, resampled
+    // to their size; nothing when it is filtered as it is drawn instead (the transform rotates or
+    // flips, or the size is out of range).
+    static std::optional<PixelRect> resampledPixels(const CGAffineTransform& toDevice,
+                                                    const CGRect& rect);
 
   private:
     struct Layer {

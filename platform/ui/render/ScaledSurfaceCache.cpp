@@ -1,34 +1,11 @@
 #include "platform/ui/render/ScaledSurfaceCache.h"
 
-#include <cstdint>
+#include "platform/ui/render/CairoBitmap.h"
 
 namespace {
 
-bool isOpaque(cairo_surface_t* surface) {
-    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24) {
-        return true;
-    }
-    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
-        return false;
-    }
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * stride);
-        for (int x = 0; x < width; ++x) {
-            if ((row[x] >> 24) != 0xFF) {
-                return false;
-            }
-        }
-    }
-    return true;
-}
-
 SharedCairoSurface resample(cairo_surface_t* source, int width, int height) {
-    const bool opaque = isOpaque(source);
+    const bool opaque = CairoBitmap::isOpaque(source);
     SharedCairoSurface scaled(cairo_image_surface_create(
                                   opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height),
                               cairo_surface_destroy);

@@ -8,16 +8,14 @@
 
 namespace ScreenSnapshot {
 
-CGBitmap bitmapOfScreen(CGFloat scale) {
-    const auto screen = UIScreen::mainScreen();
-    CairoBitmapContext bitmap(screen->bounds().size, scale > 0 ? scale : screen->scale(), true);
-    CGContext& context = bitmap.context();
+void drawScreen(CGContext& context) {
     for (const auto& window : UIApplication::sharedApplication().windows()) {
         CALayer& layer = *window->layer();
         const CALayer::Presentation presented = layer.presentation();
         if (layer.hidden || presented.opacity <= 0) {
             continue;
         }
+        context.beginLayer(layer);
         context.saveGState();
         context.concatCTM(presented.transformToSuperlayer());
         // Only a translucent window needs a group of its own, to fade as one.
@@ -30,7 +28,14 @@ CGBitmap bitmapOfScreen(CGFloat scale) {
             context.endTransparencyLayer();
         }
         context.restoreGState();
+        context.endLayer();
     }
+}
+
+CGBitmap bitmapOfScreen(CGFloat scale) {
+    const auto screen = UIScreen::mainScreen();
+    CairoBitmapContext bitmap(screen->bounds().size, scale > 0 ? scale : screen->scale(), true);
+    drawScreen(bitmap.context());
     return bitmap.takeBitmap();
 }
 

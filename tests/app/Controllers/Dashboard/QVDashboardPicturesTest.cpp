@@ -13,6 +13,7 @@
 #include "app/Views/Dashboard/QVHistoryCollectionViewCell.h"
 #include "app/Views/QVNibs.h"
 #include "app/Views/QVPlaceHolderImageView.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/net/images/ImageCache.h"
 #include "platform/ui/TextLayoutEngine.h"
@@ -20,8 +21,10 @@
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/render/CairoBitmap.h"
+#include "platform/ui/render/ScreenRenderer.h"
 #include "platform/ui/render/ScreenSnapshot.h"
 #include "platform/ui/render/UIRenderer.h"
+#include "platform/ui/testing/TimeDriver.h"
 #include "shared/DataManagers/QVContentDataManager.h"
 #include "shared/Helpers/QVUserDefaultsHelper.h"
 #include "shared/Models/QVVideoObject.h"
@@ -162,6 +165,84 @@ TEST_P(QVDashboardPicturesTest, TheHomeScreenShowsTheHeroTheStripAndTheSections)
     const auto bar = first->progressForegroundView.lock();
     EXPECT_GT(bar->frame().size.width, 0);
     EXPECT_LT(bar->frame().size.width, first->frame().size.width);
+}
+
+// Where two pictures first differ, for a failure to point at.
+std::string firstDifference(const CGBitmap& kept, const CGBitmap& fresh) {
+    if (kept.width != fresh.width || kept.height != fresh.height) {
+        return "sizes differ";
+    }
+    const auto [mine, theirs] =
+        std::mismatch(kept.pixels.begin(), kept.pixels.end(), fresh.pixels.begin());
+    if (mine == kept.pixels.end()) {
+        return "none";
+    }
+    const auto index = mine - kept.pixels.begin();
+    return std::to_string(index % kept.width) + "," + std::to_string(index / kept.width);
+}
+
+// The frame kept between draws, redrawn only where it changed, is the picture drawn afresh, pixel
+// for pixel: as the home scrolls (by whole and part pixels), as a sheet slides over it and away,
+// and with an animation caught mid-way.
+TEST_P(QVDashboardPicturesTest, AKeptFrameIsTheFreshPictureThroughScrollsAndPresentations) {
+    showHome();
+    const auto collection = screen_->collectionView.lock();
+    ManualClockScope clock(Clock::current().now());
+    ScreenRenderer renderer;
+    const auto expectFresh = [&](const std::string& when) {
+        const CGBitmap& kept = renderer.render(2);
+        const CGBitmap fresh = ScreenSnapshot::bitmapOfScreen(2);
+        EXPECT_TRUE(kept.width == fresh.width && kept.pixels == fresh.pixels)
+            << when << ": first differs at " << firstDifference(kept, fresh);
+    };
+    expectFresh("at first");
+    renderer.render(2);
+    EXPECT_TRUE(renderer.lastDamage().empty()) << "nothing changed, yet pixels were redrawn";
+
+    for (const CGFloat offset : {16.0, 32.0, 40.25, 300.0, 299.5, 900.0, 120.0}) {
+        collection->setContentOffset({0, offset});
+        window_->layoutIfNeeded();
+        expectFresh("scrolled to " + std::to_string(offset));
+        const PixelRect damaged = renderer.lastDamage().bounds();
+        EXPECT_FALSE(damaged.empty());
+    }
+
+    // A translucent rounded sheet over the home, sliding up into place and back down.
+    const auto sheet = std::make_shared<UIViewController>();
+    sheet->modalPresentationStyle = UIModalPresentationStyle::OverFullScreen;
+    screen_->presentViewController(sheet, true, nullptr);
+    const auto card = sheet->view();
+    card->setBackgroundColor(UIColor::colorWithWhite(0.9, 0.8));
+    card->layer()->cornerRadius = 12;
+    card->layer()->masksToBounds = true;
+    const CGRect screen = card->frame();
+    const CGRect shown = CGRectInset(CGRectOffset(screen, 0, screen.size.height / 3), 24, 0);
+    card->setFrame(CGRectOffset(shown, 0, screen.size.height));
+    UIView::animate(0.5, [&] { card->setFrame(shown); });
+    for (int step = 0; step < 8; ++step) {
+        TimeDriver::advance(0.07);
+        expectFresh("presenting, step " + std::to_string(step));
+    }
+    UIView::animate(0.5, [&] { card->setFrame(CGRectOffset(shown, 0, screen.size.height)); });
+    for (int step = 0; step < 4; ++step) {
+        TimeDriver::advance(0.09);
+        expectFresh("dismissing, step " + std::to_string(step));
+    }
+    sheet->dismissViewControllerAnimated(true, nullptr);
+    TimeDriver::advance(0.5);
+    expectFresh("dismissed");
+
+    // A section's cell fades, shrinks and drifts; caught at a few points on its way.
+    const auto cell = collection->visibleCells().back();
+    UIView::animate(0.6, [&] {
+        cell->setAlpha(0.4);
+        cell->setTransform(CGAffineTransformMakeScale(0.8, 0.8));
+        cell->setCenter({cell->center().x + 13.3, cell->center().y + 7});
+    });
+    for (int step = 0; step < 5; ++step) {
+        TimeDriver::advance(0.09);
+        expectFresh("animating, step " + std::to_string(step));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, QVDashboardPicturesTest, pictureDevices(), pictureDeviceName);

@@ -1,0 +1,135 @@
+#include "platform/ui/render/ScreenRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/foundation/DeviceProfile.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/render/ScreenSnapshot.h"
+#include "platform/ui/render/UIRenderer.h"
+#include "tests/platform/ui/UITestEnvironment.h"
+
+namespace {
+
+// A window with two overlapping tiles, a rounded translucent card over them with a label, and
+// an opaque bar across the top; each case changes one thing and the kept frame must stay the
+// fresh picture, redrawing no more than the pixels of what changed.
+class ScreenRendererTest : public UITest {
+  protected:
+    ScreenRendererTest() {
+        DeviceProfile profile = DeviceProfile::phone();
+        profile.screenSize = {200, 300};
+        DeviceProfile::install(profile);
+        UIRenderer::install();
+        window_ = std::make_shared<UIWindow>(CGRect{{0, 0}, {200, 300}});
+        window_->setBackgroundColor(UIColor::whiteColor());
+        back_ = tile({{10, 60}, {80, 80}}, UIColor::redColor());
+        front_ = tile({{50, 100}, {80, 80}}, UIColor::blueColor());
+        card_ = tile({{20, 190}, {150, 60}}, UIColor::colorWithWhite(0.2, 0.7));
+        card_->layer()->cornerRadius = 9;
+        card_->layer()->masksToBounds = true;
+        label_ = std::make_shared<UILabel>(CGRect{{8, 8}, {130, 30}});
+        label_->setText("Kept frames");
+        card_->addSubview(label_);
+        bar_ = tile({{0, 0}, {200, 44}}, UIColor::greenColor());
+        window_->makeKeyAndVisible();
+        window_->layoutIfNeeded();
+    }
+    ~ScreenRendererTest() override {
+        window_->setHidden(true);
+        TextLayoutEngine::install(nullptr);
+    }
+
+    std::shared_ptr<UIView> tile(const CGRect& frame, std::shared_ptr<UIColor> colour) {
+        auto view = std::make_shared<UIView>(frame);
+        view->setBackgroundColor(std::move(colour));
+        window_->addSubview(view);
+        return view;
+    }
+
+    void expectFresh(const std::string& when) {
+        const CGBitmap& kept = renderer_.render(2);
+        const CGBitmap fresh = ScreenSnapshot::bitmapOfScreen(2);
+        ASSERT_EQ(fresh.width, kept.width) << when;
+        ASSERT_EQ(fresh.height, kept.height) << when;
+        EXPECT_TRUE(kept.pixels == fresh.pixels) << when;
+    }
+
+    std::shared_ptr<UIWindow> window_;
+    std::shared_ptr<UIView> back_;
+    std::shared_ptr<UIView> front_;
+    std::shared_ptr<UIView> card_;
+    std::shared_ptr<UILabel> label_;
+    std::shared_ptr<UIView> bar_;
+    ScreenRenderer renderer_;
+};
+
+TEST_F(ScreenRendererTest, AFrameWithNothingChangedRedrawsNothing) {
+    expectFresh("first");
+    EXPECT_EQ(PixelRect({0, 0, 400, 600}), renderer_.lastDamage().bounds());
+    expectFresh("again");
+    EXPECT_TRUE(renderer_.lastDamage().empty());
+}
+
+TEST_F(ScreenRendererTest, EachChangeRedrawsAroundWhatChangedAndMatchesAFreshPicture) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        // The device pixels that must be redrawn; what is redrawn stays within them, outset by
+        // `slack` pixels.
+        PixelRect changed;
+        int slack;
+    };
+    const Case cases[] = {
+        {"a colour",
+         [&] { back_->setBackgroundColor(UIColor::colorWithRed(1, 1, 0, 1)); },
+         {20, 120, 180, 280},
+         1},
+        {"a move by part of a point",
+         [&] {
+             front_->setFrame({{50.25, 100}, {80, 80}});
+         },
+         {100, 200, 261, 360},
+         1},
+        // Text may reach a line past its box either way.
+        {"text", [&] { label_->setText("Redrawn"); }, {56, 396, 316, 456}, 40},
+        {"opacity", [&] { card_->setAlpha(0.3); }, {40, 380, 340, 500}, 1},
+        // Moved wholly under the opaque bar, where it is left undrawn.
+        {"under an opaque bar",
+         [&] {
+             back_->setFrame({{10, 4}, {80, 30}});
+         },
+         {20, 8, 180, 280},
+         1},
+        // Layers after it change places too, and are redrawn.
+        {"the order", [&] { window_->bringSubviewToFront(back_.get()); }, {0, 0, 400, 600}, 0},
+        {"a removal", [&] { front_->removeFromSuperview(); }, {0, 0, 400, 600}, 0},
+    };
+    expectFresh("first");
+    for (const Case& change : cases) {
+        change.change();
+        window_->layoutIfNeeded();
+        expectFresh(change.what);
+        const PixelRect redrawn = renderer_.lastDamage().bounds();
+        EXPECT_FALSE(redrawn.empty()) << change.what;
+        EXPECT_TRUE(change.changed.outset(change.slack).contains(redrawn))
+            << change.what << ": redrew " << redrawn.left << "," << redrawn.top << " to "
+            << redrawn.right << "," << redrawn.bottom;
+    }
+}
+
+TEST_F(ScreenRendererTest, AnotherScreenSizeStartsAFreshFrame) {
+    expectFresh("first");
+    DeviceProfile profile = DeviceProfile::current();
+    profile.screenSize = {300, 200};
+    DeviceProfile::install(profile);
+    window_->setFrame({{0, 0}, {300, 200}});
+    window_->layoutIfNeeded();
+    expectFresh("turned");
+    EXPECT_EQ(PixelRect({0, 0, 600, 400}), renderer_.lastDamage().bounds());
+}
+
+}  // namespace
