@@ -71,9 +71,12 @@ void waitUntilIdle(double deadline, CommandDone done) {
         done(fmt::format("the app was still busy after {} s", kIdleLimit));
         return;
     }
-    RunLoop::main().performAfterDelay(
-        kIdlePollInterval, [deadline, done = std::move(done)] { waitUntilIdle(deadline, done); },
-        "host idle check");
+    RunLoop::main()
+        .performAfterDelay(
+            kIdlePollInterval,
+            [deadline, done = std::move(done)] { waitUntilIdle(deadline, done); },
+            "host idle check")
+        .detach();
 }
 
 // "#id" finds by accessibility identifier, anything else by the text shown.
@@ -243,8 +246,10 @@ void finishDrag(TapOutcome outcome, const CommandDone& done) {
         done(fmt::format("the drag was refused: {}", TapOutcomeName(outcome)));
         return;
     }
-    RunLoop::main().performAfterDelay(
-        UIScrollView::kDecelerationDuration + 0.2, [done] { done(std::nullopt); }, "host drag");
+    RunLoop::main()
+        .performAfterDelay(
+            UIScrollView::kDecelerationDuration + 0.2, [done] { done(std::nullopt); }, "host drag")
+        .detach();
 }
 
 // `count` numbers (2 or 4): a point, and with 4 a translation after it.
@@ -280,8 +285,10 @@ const std::vector<HostCommand>& hostCommands() {
                  done(fmt::format("wait needs a number of seconds, at most {}", kWaitLimit));
                  return;
              }
-             RunLoop::main().performAfterDelay(
-                 *seconds, [done] { done(std::nullopt); }, "host wait");
+             RunLoop::main()
+                 .performAfterDelay(
+                     *seconds, [done] { done(std::nullopt); }, "host wait")
+                 .detach();
          }},
         {"idle", "idle",
          [](HostSession&, const std::string&, CommandDone done) {

@@ -109,10 +109,12 @@ void QVFinishWatchingDataSource::_removeVideo(const std::shared_ptr<QVVideoObjec
         return;
     }
     if (systemIsBeforeNine()) {
-        RunLoop::main().performAfterDelay(kLegacyEmptiedNotificationDelay,
-                                          weakly(sharedAs<QVFinishWatchingDataSource>(),
-                                                 &QVFinishWatchingDataSource::sendMessage),
-                                          "QVFinishWatchingDataSource.sendMessage");
+        RunLoop::main()
+            .performAfterDelay(kLegacyEmptiedNotificationDelay,
+                               weakly(sharedAs<QVFinishWatchingDataSource>(),
+                                      &QVFinishWatchingDataSource::sendMessage),
+                               "QVFinishWatchingDataSource.sendMessage")
+            .detach();
     } else {
         sendMessage();
     }

@@ -194,14 +194,9 @@ void QVAppDelegate::getAppParams() {
     if (!hasLaunched) {
         return;
     }
-    const std::weak_ptr<QVAppDelegate> weakSelf =
-        std::static_pointer_cast<QVAppDelegate>(sharedAs<UIResponder>());
     QVContentDataManager::getAppParametersByRefreshingData(true)
-        .then([weakSelf](const std::shared_ptr<QVAppParams>& appParams) {
-            if (const auto self = weakSelf.lock()) {
-                self->displayForcedUpdateIfRequiredWithAppParams(appParams);
-            }
-        })
+        .then(weakly(std::static_pointer_cast<QVAppDelegate>(sharedAs<UIResponder>()),
+                     &QVAppDelegate::displayForcedUpdateIfRequiredWithAppParams))
         .catchError([](const NSError& error) {
             LOG_INFO("The app parameters were not refreshed: {}", error.localizedDescription());
         });
@@ -363,12 +358,8 @@ void QVAppDelegate::navigateToDashboard() {
     if (!QVSessionState::sharedState()->isLoggedIn() || !launch) {
         return;
     }
-    const std::weak_ptr<QVLaunchViewController> weakLaunch = launch;
-    launch->dismissViewControllerAnimated(true, [weakLaunch] {
-        if (const auto screen = weakLaunch.lock()) {
-            screen->completeAnimationAfterRegistration();
-        }
-    });
+    launch->dismissViewControllerAnimated(
+        true, weakly(launch, &QVLaunchViewController::completeAnimationAfterRegistration));
 }
 
 void QVAppDelegate::handleCallToAction(const std::shared_ptr<QVCallToAction>& callToAction) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/Helpers/QVStyleHelper.h"
+#include "platform/foundation/Weakly.h"
 #include "platform/net/images/UIImageView+ImageLoading.h"
 
 void QVPlaceHolderImageView::loadImageWithURL(const std::optional<NSURL>& url) {
@@ -17,23 +18,20 @@ void QVPlaceHolderImageView::loadImageWithURL(const std::optional<NSURL>& url,
     if (!url) {
         return;
     }
-    const std::weak_ptr<QVPlaceHolderImageView> weakSelf = sharedAs<QVPlaceHolderImageView>();
     setImageWithURLRequest(
         *this, HTTPRequest(*url), nullptr,
-        [weakSelf](const HTTPRequest&, const std::optional<HTTPResponse>& response,
-                   const std::shared_ptr<UIImage>& image) {
-            const auto self = weakSelf.lock();
-            if (!self) {
-                return;
-            }
-            self->contentMode = UIViewContentMode::ScaleToFill;
-            if (!response) {
-                self->setImage(image);
-                return;
-            }
-            self->setAlpha(0);
-            self->setImage(image);
-            UIView::animate(0.3, [self] { self->setAlpha(1); });
-        },
+        weakly(
+            sharedAs<QVPlaceHolderImageView>(),
+            [](QVPlaceHolderImageView& placeholder, const HTTPRequest&,
+               const std::optional<HTTPResponse>& response, const std::shared_ptr<UIImage>& image) {
+                placeholder.contentMode = UIViewContentMode::ScaleToFill;
+                if (!response) {
+                    placeholder.setImage(image);
+                    return;
+                }
+                placeholder.setAlpha(0);
+                placeholder.setImage(image);
+                UIView::animate(0.3, [&placeholder] { placeholder.setAlpha(1); });
+            }),
         nullptr);
 }

@@ -43,12 +43,6 @@ std::shared_ptr<AnalyticsUploader> AnalyticsUploader::make(AnalyticsUploadSettin
 AnalyticsUploader::AnalyticsUploader(AnalyticsUploadSettings settings)
     : settings_(std::move(settings)) {}
 
-AnalyticsUploader::~AnalyticsUploader() {
-    if (flushTimer_) {
-        flushTimer_->cancel();
-    }
-}
-
 void AnalyticsUploader::enqueue(nlohmann::json event) {
     queue_.push_back(std::move(event));
     _dropOverflow();
@@ -60,10 +54,7 @@ void AnalyticsUploader::enqueue(nlohmann::json event) {
 }
 
 void AnalyticsUploader::flush() {
-    if (flushTimer_) {
-        flushTimer_->cancel();
-        flushTimer_.reset();
-    }
+    flushTimer_.cancel();
     // A batch on its way carries on with the rest of the queue once it is accepted.
     if (sending_.empty() && !queue_.empty()) {
         _post();
@@ -153,13 +144,13 @@ void AnalyticsUploader::_dropOverflow() {
 }
 
 void AnalyticsUploader::_scheduleFlush() {
-    if (flushTimer_ || queue_.empty()) {
+    if (flushTimer_.isActive() || queue_.empty()) {
         return;
     }
     const std::weak_ptr<AnalyticsUploader> weak = weak_from_this();
     flushTimer_ = RunLoop::main().performAfterDelay(settings_.flushDelay, [weak] {
         if (const auto self = weak.lock()) {
-            self->flushTimer_.reset();
+            self->flushTimer_ = {};
             self->flush();
         }
     });

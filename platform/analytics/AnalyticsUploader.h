@@ -43,7 +43,6 @@ class AnalyticsUploader : public std::enable_shared_from_this<AnalyticsUploader>
     // No uploader, and an error logged, when the endpoint is not https, a size is zero, or the key
     // can't travel in a header.
     static std::shared_ptr<AnalyticsUploader> make(AnalyticsUploadSettings settings);
-    ~AnalyticsUploader();
     AnalyticsUploader(const AnalyticsUploader&) = delete;
     AnalyticsUploader& operator=(const AnalyticsUploader&) = delete;
 
@@ -67,6 +66,6 @@ class AnalyticsUploader : public std::enable_shared_from_this<AnalyticsUploader>
     AnalyticsUploadSettings settings_;
     std::deque<nlohmann::json> queue_;
     std::vector<nlohmann::json> sending_;
-    std::shared_ptr<ScheduledTask> flushTimer_;
+    Cancellation flushTimer_;
     AnswerHandler answerHandler_;
 };

@@ -75,12 +75,6 @@ std::shared_ptr<CastReceiver> CastReceiver::make(Options options) {
 
 CastReceiver::CastReceiver(Options options) : options_(std::move(options)) {}
 
-CastReceiver::~CastReceiver() {
-    if (ticker_) {
-        ticker_->cancel();
-    }
-}
-
 std::optional<std::size_t> CastReceiver::podIndex() const {
     return phase_ == CastReceiverPhase::Ad ? std::optional(pod_) : std::nullopt;
 }
@@ -216,14 +210,13 @@ void CastReceiver::stop() {
 
 void CastReceiver::_updateTicker() {
     const bool running = playerState_ == CastMediaPlayerState::Playing;
-    if (running && !ticker_) {
+    if (running && !ticker_.isActive()) {
         lastTick_ = Clock::current().now();
         ticker_ = RunLoop::main().schedule(lastTick_ + kTickInterval, kTickInterval,
                                            weakly(weak_from_this(), &CastReceiver::_tick),
                                            "CastReceiver.playback");
-    } else if (!running && ticker_) {
-        ticker_->cancel();
-        ticker_ = nullptr;
+    } else if (!running) {
+        ticker_.cancel();
     }
 }
 

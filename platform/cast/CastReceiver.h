@@ -15,7 +15,6 @@
 #include "platform/foundation/NSURL.h"
 
 class CastSession;
-class ScheduledTask;
 
 enum class CastReceiverPhase { Idle, Loading, Ad, Content, Ended, Failed };
 
@@ -40,7 +39,6 @@ class CastReceiver : public std::enable_shared_from_this<CastReceiver> {
 
     static std::shared_ptr<CastReceiver> make(Options options);
     explicit CastReceiver(Options options);
-    ~CastReceiver();
 
     const CastDevice& device() const { return options_.device; }
     const std::string& applicationID() const { return options_.applicationID; }
@@ -115,7 +113,7 @@ class CastReceiver : public std::enable_shared_from_this<CastReceiver> {
     double adElapsed_ = 0;
     double sinceProgress_ = 0;
     double lastTick_ = 0;
-    std::shared_ptr<ScheduledTask> ticker_;
+    Cancellation ticker_;
     Cancellation loading_;
     std::vector<nlohmann::json> messagesIn_;
     std::vector<nlohmann::json> messagesOut_;

@@ -29,6 +29,8 @@ class Cancellation {
             cancel();
         }
     }
+    // Lets the work run on with nothing to cancel it: for work meant to outlive every owner.
+    void detach() { cancel_ = {}; }
     // Whether there is still work to cancel.
     bool isActive() const { return static_cast<bool>(cancel_); }
 

@@ -30,7 +30,7 @@ void NSTimer::schedule() {
         return;
     }
     // The run loop's task holds the timer strongly, as the platform's run loop retains timers.
-    scheduled_ = RunLoop::main().schedule(
+    scheduled_ = RunLoop::main().scheduleTask(
         fireDate_.timeIntervalSince1970(), repeats_ ? interval_ : 0,
         [self = shared_from_this()] { self->onFire(); }, label_);
 }

@@ -16,7 +16,10 @@
 #include "platform/foundation/MainThread.h"
 
 void ScheduledTask::cancel() {
-    RunLoop::main().cancel(shared_from_this());
+    // A task that ran or was dropped with its loop's tasks needs no loop.
+    if (!cancelled_) {
+        loop_->cancel(shared_from_this());
+    }
 }
 
 RunLoop& RunLoop::main() {
@@ -45,10 +48,21 @@ void RunLoop::post(Task task) {
     [[maybe_unused]] const auto written = write(wakeFd_, &one, sizeof one);
 }
 
-std::shared_ptr<ScheduledTask> RunLoop::schedule(double fireDate, double interval, Task task,
-                                                 std::string label) {
+Cancellation RunLoop::schedule(double fireDate, double interval, Task task, std::string label) {
+    const std::weak_ptr<ScheduledTask> scheduled =
+        scheduleTask(fireDate, interval, std::move(task), std::move(label));
+    return Cancellation([scheduled] {
+        if (const auto task = scheduled.lock()) {
+            task->cancel();
+        }
+    });
+}
+
+std::shared_ptr<ScheduledTask> RunLoop::scheduleTask(double fireDate, double interval, Task task,
+                                                     std::string label) {
     LUMORA_ASSERT_MAIN_THREAD();
     auto scheduled = std::make_shared<ScheduledTask>();
+    scheduled->loop_ = this;
     scheduled->label_ = std::move(label);
     scheduled->fireDate_ = fireDate;
     scheduled->interval_ = interval;
@@ -57,8 +71,7 @@ std::shared_ptr<ScheduledTask> RunLoop::schedule(double fireDate, double interva
     return scheduled;
 }
 
-std::shared_ptr<ScheduledTask> RunLoop::performAfterDelay(double delay, Task task,
-                                                          std::string label) {
+Cancellation RunLoop::performAfterDelay(double delay, Task task, std::string label) {
     return schedule(Clock::current().now() + delay, 0, std::move(task), std::move(label));
 }
 

@@ -26,8 +26,11 @@ class RunLoopIODriver {
     virtual void poll(int timeoutMs, std::span<const pollfd> alsoWakeFor) = 0;
 };
 
-// A timer or delayed perform scheduled on the run loop. Cancelling (or invalidating the owning
-// NSTimer) guarantees the task never runs again. Its label (may be empty) lets a test find it.
+class RunLoop;
+
+// A timer or delayed perform scheduled on the run loop, as the timer classes that move it or read
+// its fire date hold it. Cancelling (or invalidating the owning NSTimer) guarantees the task never
+// runs again. Its label (may be empty) lets a test find it.
 class ScheduledTask : public std::enable_shared_from_this<ScheduledTask> {
   public:
     void cancel();
@@ -38,6 +41,7 @@ class ScheduledTask : public std::enable_shared_from_this<ScheduledTask> {
 
   private:
     friend class RunLoop;
+    RunLoop* loop_ = nullptr;
     std::string label_;
     double fireDate_ = 0;
     double interval_ = 0;
@@ -58,12 +62,16 @@ class RunLoop {
     void post(Task task);
 
     // Runs `task` once at `fireDate` (Clock seconds), or every `interval` seconds from then when
-    // `interval` > 0. A fire date already past fires on the next pass. Scheduling, rescheduling
-    // and cancelling belong to the main thread.
-    std::shared_ptr<ScheduledTask> schedule(double fireDate, double interval, Task task,
-                                            std::string label = {});
-    std::shared_ptr<ScheduledTask> performAfterDelay(double delay, Task task,
-                                                     std::string label = {});
+    // `interval` > 0, until the answer is released. A fire date already past fires on the next
+    // pass. Work meant to run whatever happens detaches the answer. Scheduling, rescheduling and
+    // cancelling belong to the main thread.
+    [[nodiscard]] Cancellation schedule(double fireDate, double interval, Task task,
+                                        std::string label = {});
+    [[nodiscard]] Cancellation performAfterDelay(double delay, Task task, std::string label = {});
+    // The same, answering the task itself, for a timer that moves it or reads its fire date. It
+    // runs until cancelled.
+    std::shared_ptr<ScheduledTask> scheduleTask(double fireDate, double interval, Task task,
+                                                std::string label = {});
     void reschedule(const std::shared_ptr<ScheduledTask>& scheduled, double fireDate);
     void cancel(const std::shared_ptr<ScheduledTask>& scheduled);
 

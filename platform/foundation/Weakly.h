@@ -20,3 +20,15 @@ template <typename T, typename Fn>
 auto weakly(const std::shared_ptr<T>& object, Fn fn) {
     return weakly(std::weak_ptr<T>(object), std::move(fn));
 }
+
+// The same for a continuation that answers: once the object is gone it answers absent(args...).
+template <typename T, typename Absent, typename Fn>
+auto weaklyOr(const std::shared_ptr<T>& object, Absent absent, Fn fn) {
+    return [object = std::weak_ptr<T>(object), absent = std::move(absent),
+            fn = std::move(fn)](auto&&... args) {
+        if (const auto strong = object.lock()) {
+            return std::invoke(fn, *strong, std::forward<decltype(args)>(args)...);
+        }
+        return absent(std::forward<decltype(args)>(args)...);
+    };
+}

@@ -16,12 +16,6 @@ AVPlayer::AVPlayer(std::shared_ptr<AVPlayerItem> item) : item_(std::move(item)) 
     _observeItem();
 }
 
-AVPlayer::~AVPlayer() {
-    if (ticker_) {
-        ticker_->cancel();
-    }
-}
-
 void AVPlayer::_observeItem() {
     itemStatus_.invalidate();
     if (!item_) {
@@ -72,14 +66,13 @@ void AVPlayer::setRate(double rate) {
 
 void AVPlayer::_updateTicker() {
     const bool running = rate_ > 0 && item_;
-    if (running && !ticker_) {
+    if (running && !ticker_.isActive()) {
         lastTick_ = Clock::current().now();
         ticker_ = RunLoop::main().schedule(lastTick_ + kTickInterval, kTickInterval,
                                            weakly(weak_from_this(), &AVPlayer::_tick),
                                            "AVPlayer.playback");
-    } else if (!running && ticker_) {
-        ticker_->cancel();
-        ticker_ = nullptr;
+    } else if (!running) {
+        ticker_.cancel();
     }
 }
 

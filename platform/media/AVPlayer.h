@@ -36,7 +36,6 @@ class AVPlayer : public NSKeyValueObservable, public std::enable_shared_from_thi
 
     static std::shared_ptr<AVPlayer> playerWithPlayerItem(std::shared_ptr<AVPlayerItem> item);
     explicit AVPlayer(std::shared_ptr<AVPlayerItem> item);
-    ~AVPlayer() override;
 
     const std::shared_ptr<AVPlayerItem>& currentItem() const { return item_; }
     // Stops observing the old item; a new one starts loading.
@@ -76,7 +75,7 @@ class AVPlayer : public NSKeyValueObservable, public std::enable_shared_from_thi
     NSKeyValueObservation itemStatus_;
     double rate_ = 0;
     double lastTick_ = 0;
-    std::shared_ptr<ScheduledTask> ticker_;
+    Cancellation ticker_;
     std::vector<std::shared_ptr<AVPlayerTimeObserver>> timeObservers_;
 
     void _observeItem();

@@ -36,12 +36,6 @@ std::shared_ptr<AVPlayerItem> AVPlayerItem::playerItemWithURL(const NSURL& URL) 
 
 AVPlayerItem::AVPlayerItem(NSURL URL) : URL_(std::move(URL)) {}
 
-AVPlayerItem::~AVPlayerItem() {
-    if (reload_) {
-        reload_->cancel();
-    }
-}
-
 CMTime AVPlayerItem::currentTime() const {
     return loaded_ ? CMTime::makeWithSeconds(position_) : CMTime::invalid();
 }
@@ -351,9 +345,7 @@ void AVPlayerItem::_fail(NSError error, bool whilePlaying) {
     playlistRequest_.cancel();
     segmentRequest_.cancel();
     loadingSegment_.reset();
-    if (reload_) {
-        reload_->cancel();
-    }
+    reload_.cancel();
     _completeSeek(false);
     status_ = AVPlayerItemStatus::Failed;
     didChangeValueForKey("status");

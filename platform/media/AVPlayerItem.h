@@ -44,7 +44,6 @@ class AVPlayerItem : public NSKeyValueObservable,
 
     static std::shared_ptr<AVPlayerItem> playerItemWithURL(const NSURL& URL);
     explicit AVPlayerItem(NSURL URL);
-    ~AVPlayerItem() override;
 
     const NSURL& URL() const { return URL_; }
     AVPlayerItemStatus status() const { return status_; }
@@ -96,7 +95,7 @@ class AVPlayerItem : public NSKeyValueObservable,
     Cancellation playlistRequest_;
     Cancellation segmentRequest_;
     std::optional<std::size_t> loadingSegment_;
-    std::shared_ptr<ScheduledTask> reload_;
+    Cancellation reload_;
     std::function<void(bool)> pendingSeek_;
 
     void _load(const NSURL& url, std::function<void(const HLSPlaylist&)> then);

@@ -31,11 +31,6 @@ CGRect CALayerContentsRect(CGSize size, const CGRect& bounds, CALayerContentsGra
 }
 
 CALayer::~CALayer() {
-    for (auto& running : animations_) {
-        if (running.end) {
-            running.end->cancel();
-        }
-    }
     for (auto& sublayer : sublayers_) {
         sublayer->superlayer_ = nullptr;
     }
@@ -146,7 +141,7 @@ void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, const 
         return;
     }
     removeAnimationForKey(key);
-    RunningAnimation running{key, animation->copy(), nullptr, Clock::current().now(), false};
+    RunningAnimation running{key, animation->copy(), {}, Clock::current().now(), false};
     const double end = running.animation->beginTime + running.animation->activeDuration();
     if (std::isfinite(end)) {
         std::weak_ptr<CALayer> weakLayer = sharedAs<CALayer>();
@@ -209,7 +204,7 @@ void CALayer::removeAnimationForKey(const std::string& key) {
     if (found == animations_.end()) {
         return;
     }
-    const RunningAnimation running = std::move(*found);
+    RunningAnimation running = std::move(*found);
     animations_.erase(found);
     _stop(running);
 }
@@ -217,20 +212,18 @@ void CALayer::removeAnimationForKey(const std::string& key) {
 void CALayer::removeAllAnimations() {
     std::vector<RunningAnimation> removed;
     removed.swap(animations_);
-    for (const auto& running : removed) {
+    for (auto& running : removed) {
         _stop(running);
     }
 }
 
-void CALayer::_stop(const RunningAnimation& running) {
+void CALayer::_stop(RunningAnimation& running) {
     if (running.ended) {
         return;
     }
-    if (running.end) {
-        running.end->cancel();
-    }
+    running.end.cancel();
     if (auto didStop = running.animation->didStop) {
-        UIScheduler::after(0, "layer animation stopped", [didStop] { didStop(false); });
+        UIScheduler::after(0, "layer animation stopped", [didStop] { didStop(false); }).detach();
     }
 }
 
@@ -246,7 +239,7 @@ void CALayer::_animationEnded(const std::string& key, const CAAnimation* animati
         animations_.erase(found);
     } else {
         found->ended = true;
-        found->end = nullptr;
+        found->end = {};
     }
     if (ended->didStop) {
         ended->didStop(true);

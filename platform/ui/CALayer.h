@@ -153,7 +153,7 @@ class CALayer : public NSObject {
     struct RunningAnimation {
         std::string key;
         std::shared_ptr<CAAnimation> animation;
-        std::shared_ptr<ScheduledTask> end;
+        Cancellation end;
         // The clock's time when it was added.
         double addedAt = 0;
         bool ended = false;
@@ -166,7 +166,7 @@ class CALayer : public NSObject {
                          const std::function<std::size_t()>& index);
     void _detachSublayer(const CALayer& layer);
     void _animationEnded(const std::string& key, const CAAnimation* animation);
-    static void _stop(const RunningAnimation& running);
+    static void _stop(RunningAnimation& running);
     void _render(CGContext& context, const Presentation& presented);
     // What the layer and its visible sublayers cover, in its own coordinates, as drawn now.
     CGRect _drawnExtent(const CGRect& presentedBounds) const;

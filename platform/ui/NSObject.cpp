@@ -1,6 +1,9 @@
 #include "platform/ui/NSObject.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "platform/foundation/NSStringFromClass.h"
@@ -11,7 +14,8 @@ namespace {
 struct PendingPerform {
     const NSObject* target;
     std::string selector;
-    std::shared_ptr<ScheduledTask> task;
+    std::uint64_t id;
+    Cancellation task;
 };
 
 std::vector<PendingPerform>& pendingPerforms() {
@@ -19,9 +23,9 @@ std::vector<PendingPerform>& pendingPerforms() {
     return performs;
 }
 
-void forget(const ScheduledTask* task) {
+void forget(std::uint64_t id) {
     std::erase_if(pendingPerforms(),
-                  [task](const PendingPerform& perform) { return perform.task.get() == task; });
+                  [id](const PendingPerform& perform) { return perform.id == id; });
 }
 
 }  // namespace
@@ -38,29 +42,26 @@ void NSObject::cancelPreviousPerformRequestsWithTarget(const NSObject* target) {
 
 void NSObject::_performLater(std::string selector, double delay,
                              std::function<void(NSObject&)> perform) {
+    static std::uint64_t nextId = 0;
+    const std::uint64_t id = nextId++;
     std::weak_ptr<NSObject> weakTarget = weak_from_this();
-    auto holder = std::make_shared<const ScheduledTask*>(nullptr);
-    auto task = UIScheduler::after(delay, "delayed perform", [weakTarget, perform, holder] {
-        forget(*holder);
+    auto task = UIScheduler::after(delay, "delayed perform", [weakTarget, perform, id] {
+        forget(id);
         if (const auto target = weakTarget.lock()) {
             perform(*target);
         }
     });
-    *holder = task.get();
-    pendingPerforms().push_back({this, std::move(selector), std::move(task)});
+    pendingPerforms().push_back({this, std::move(selector), id, std::move(task)});
 }
 
 void NSObject::_cancelPerforms(const NSObject* target, const std::string* selector) {
-    std::vector<std::shared_ptr<ScheduledTask>> cancelled;
-    std::erase_if(pendingPerforms(), [&](const PendingPerform& perform) {
-        const bool matches =
-            perform.target == target && (!selector || perform.selector == *selector);
-        if (matches) {
-            cancelled.push_back(perform.task);
-        }
-        return matches;
-    });
-    for (const auto& task : cancelled) {
-        task->cancel();
-    }
+    auto& performs = pendingPerforms();
+    const auto cancelled =
+        std::stable_partition(performs.begin(), performs.end(), [&](const PendingPerform& perform) {
+            return perform.target != target || (selector && perform.selector != *selector);
+        });
+    // Cancelled once the list is settled: what cancelling releases may ask for further performs.
+    std::vector<PendingPerform> released(std::make_move_iterator(cancelled),
+                                         std::make_move_iterator(performs.end()));
+    performs.erase(cancelled, performs.end());
 }

@@ -35,9 +35,7 @@ UIApplication& UIApplication::sharedApplication() {
 }
 
 void UIApplication::resetSharedApplication() {
-    if (sharedInstance()->backgroundExpiry_) {
-        sharedInstance()->backgroundExpiry_->cancel();
-    }
+    sharedInstance()->backgroundExpiry_.cancel();
     sharedInstance() = std::make_unique<UIApplication>();
 }
 
@@ -98,10 +96,7 @@ void UIApplication::enterForeground() {
 }
 
 void UIApplication::_willEnterForeground() {
-    if (backgroundExpiry_) {
-        backgroundExpiry_->cancel();
-        backgroundExpiry_ = nullptr;
-    }
+    backgroundExpiry_.cancel();
     state_ = UIApplicationState::Inactive;
     if (delegate_) {
         delegate_->applicationWillEnterForeground(*this);
@@ -222,7 +217,7 @@ void UIApplication::registerForRemoteNotifications() {
             application.delegate_->didRegisterForRemoteNotificationsWithDeviceToken(application,
                                                                                     deviceToken());
         }
-    });
+    }).detach();
 }
 
 void UIApplication::endIgnoringInteractionEvents() {
@@ -247,7 +242,7 @@ void UIApplication::endBackgroundTask(UIBackgroundTaskIdentifier identifier) {
 }
 
 void UIApplication::_expireBackgroundTasks() {
-    backgroundExpiry_ = nullptr;
+    backgroundExpiry_ = {};
     // Handlers end their own tasks as they run: walk a copy.
     const auto expiring = backgroundTasks_;
     for (const auto& [identifier, handler] : expiring) {

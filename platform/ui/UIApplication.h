@@ -146,7 +146,7 @@ class UIApplication {
     int ignoringInteraction_ = 0;
     std::map<UIBackgroundTaskIdentifier, std::function<void()>> backgroundTasks_;
     UIBackgroundTaskIdentifier nextBackgroundTask_ = 1;
-    std::shared_ptr<ScheduledTask> backgroundExpiry_;
+    Cancellation backgroundExpiry_;
     bool turning_ = false;
 };
 

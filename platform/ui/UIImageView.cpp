@@ -37,7 +37,7 @@ void UIImageView::startAnimating() {
         animationEnd_ = UIScheduler::after(_cycleDuration() * animationRepeatCount,
                                            "image view frames end", [weakSelf] {
                                                if (const auto self = weakSelf.lock()) {
-                                                   self->animationEnd_ = nullptr;
+                                                   self->animationEnd_ = {};
                                                    self->animating_ = false;
                                                }
                                            });
@@ -46,10 +46,7 @@ void UIImageView::startAnimating() {
 
 void UIImageView::stopAnimating() {
     animating_ = false;
-    if (animationEnd_) {
-        animationEnd_->cancel();
-        animationEnd_ = nullptr;
-    }
+    animationEnd_.cancel();
 }
 
 std::shared_ptr<UIImage> UIImageView::displayedImage() const {

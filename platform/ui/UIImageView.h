@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/foundation/Cancellation.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIView.h"
 
@@ -37,5 +38,5 @@ class UIImageView : public UIView {
     std::shared_ptr<UIImage> image_;
     bool animating_ = false;
     double animationStart_ = 0;
-    std::shared_ptr<ScheduledTask> animationEnd_;
+    Cancellation animationEnd_;
 };

@@ -29,12 +29,8 @@ UIKeyboard& UIKeyboard::shared() {
 UIKeyboard::UIKeyboard() : frame_(_offScreenFrame()) {}
 
 void UIKeyboard::reset() {
-    for (auto* task : {&settle_, &didShowOrHide_}) {
-        if (*task) {
-            (*task)->cancel();
-            task->reset();
-        }
-    }
+    settle_.cancel();
+    didShowOrHide_.cancel();
     input_.reset();
     visible_ = false;
     frame_ = _offScreenFrame();
@@ -101,11 +97,8 @@ void UIKeyboard::_inputDidResignFirstResponder(const UIResponder& input) {
         return;
     }
     // Wait for the rest of this turn: the focus may be moving on to another input.
-    if (settle_) {
-        settle_->cancel();
-    }
     settle_ = RunLoop::main().performAfterDelay(0, [this] {
-        settle_.reset();
+        settle_ = {};
         _hideUnlessAnInputIsFirst();
     });
 }
@@ -132,11 +125,8 @@ void UIKeyboard::_hideUnlessAnInputIsFirst() {
 }
 
 void UIKeyboard::_finishAnimation(NSNotificationName name, const CGRect& begin) {
-    if (didShowOrHide_) {
-        didShowOrHide_->cancel();
-    }
     didShowOrHide_ = RunLoop::main().performAfterDelay(animationDuration, [this, name, begin] {
-        didShowOrHide_.reset();
+        didShowOrHide_ = {};
         _post(name, begin, frame_);
     });
 }

@@ -77,6 +77,6 @@ class UIKeyboard {
     UITextInputTraits traits_;
     bool visible_ = false;
     CGRect frame_;
-    std::shared_ptr<ScheduledTask> settle_;
-    std::shared_ptr<ScheduledTask> didShowOrHide_;
+    Cancellation settle_;
+    Cancellation didShowOrHide_;
 };

@@ -168,7 +168,8 @@ void UINavigationController::_replaceTop(const std::shared_ptr<UIViewController>
             if (onScreen && newTop) {
                 newTop->_appearanceDid(true, animated);
             }
-        });
+        })
+        .detach();
 }
 
 void UINavigationController::_forwardAppearance(bool appearing, bool did, bool animated,

@@ -2,7 +2,7 @@
 
 namespace UIScheduler {
 
-std::shared_ptr<ScheduledTask> after(double delay, const char* label, RunLoop::Task task) {
+Cancellation after(double delay, const char* label, RunLoop::Task task) {
     return RunLoop::main().performAfterDelay(delay, std::move(task), label);
 }
 

@@ -77,7 +77,7 @@ void UIScrollView::layoutSubviews() {
 
 void UIScrollView::_settleContentOffset() {
     // A finger, a deceleration or an animation brings the offset back itself when it ends.
-    if (!offsetNeedsSettling_ || tracking_ || dragging_ || decelerating_ || frame_) {
+    if (!offsetNeedsSettling_ || tracking_ || dragging_ || decelerating_ || frame_.isActive()) {
         return;
     }
     offsetNeedsSettling_ = false;
@@ -161,7 +161,7 @@ void UIScrollView::_runFrames(std::function<bool()> step) {
         if (!self || !again) {
             return;
         }
-        self->frame_ = nullptr;
+        self->frame_ = {};
         // A step's callbacks may stop this run (or start another): then it schedules no more.
         if (step() && self->frameRun_ == run) {
             self->frame_ =
@@ -173,10 +173,7 @@ void UIScrollView::_runFrames(std::function<bool()> step) {
 
 void UIScrollView::_stopFrames() {
     ++frameRun_;
-    if (frame_) {
-        frame_->cancel();
-        frame_ = nullptr;
-    }
+    frame_.cancel();
 }
 
 void UIScrollView::_animateOffset(CGPoint target, double duration, std::function<void()> finished) {

@@ -3,10 +3,9 @@
 #include <functional>
 #include <memory>
 
+#include "platform/foundation/Cancellation.h"
 #include "platform/ui/UIScrollViewDelegate.h"
 #include "platform/ui/UIView.h"
-
-class ScheduledTask;
 
 enum class UIScrollViewIndicatorStyle { Default, Black, White };
 
@@ -125,7 +124,7 @@ class UIScrollView : public UIView {
     bool decelerating_ = false;
     bool offsetNeedsSettling_ = false;
     // The next frame of a drag, deceleration or animation; the frames hold the view weakly.
-    std::shared_ptr<ScheduledTask> frame_;
+    Cancellation frame_;
     // Counts the runs of frames, so that a stopped run schedules no more.
     unsigned frameRun_ = 0;
 };

@@ -32,10 +32,7 @@ class AnimationGroup : public std::enable_shared_from_this<AnimationGroup> {
             return;
         }
         done_ = true;
-        if (end_) {
-            end_->cancel();
-            end_ = nullptr;
-        }
+        end_.cancel();
         if (const auto completion = std::move(completion_)) {
             completion(finished);
         }
@@ -44,7 +41,7 @@ class AnimationGroup : public std::enable_shared_from_this<AnimationGroup> {
     UIViewAnimation::Parameters parameters_;
     std::size_t record_;
     std::function<void(bool)> completion_;
-    std::shared_ptr<ScheduledTask> end_;
+    Cancellation end_;
     bool done_ = false;
 };
 

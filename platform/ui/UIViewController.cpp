@@ -325,7 +325,8 @@ void UIViewController::presentViewController(const std::shared_ptr<UIViewControl
                            }
                            controller->_appearanceDid(true, animated);
                            keepPresenter->_finishTransition(completion);
-                       });
+                       })
+        .detach();
 }
 
 void UIViewController::dismissViewControllerAnimated(bool animated,
@@ -340,7 +341,7 @@ void UIViewController::dismissViewControllerAnimated(bool animated,
         return;
     }
     if (completion) {
-        UIScheduler::after(0, "dismissal", std::move(completion));
+        UIScheduler::after(0, "dismissal", std::move(completion)).detach();
     }
 }
 
@@ -354,7 +355,7 @@ void UIViewController::_dismissPresented(bool animated, std::function<void()> co
     const auto controller = presented_;
     if (!controller) {
         if (completion) {
-            UIScheduler::after(0, "dismissal", std::move(completion));
+            UIScheduler::after(0, "dismissal", std::move(completion)).detach();
         }
         return;
     }
@@ -388,7 +389,8 @@ void UIViewController::_dismissPresented(bool animated, std::function<void()> co
                            keepPresenter->presented_ = nullptr;
                            controller->presenting_ = nullptr;
                            keepPresenter->_finishTransition(completion);
-                       });
+                       })
+        .detach();
 }
 
 void UIViewController::_tearDownPresentations() {

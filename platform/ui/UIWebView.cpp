@@ -88,10 +88,7 @@ void UIWebView::stopLoading() {
 }
 
 void UIWebView::_cancelPending() {
-    if (pending_) {
-        pending_->cancel();
-        pending_.reset();
-    }
+    pending_.cancel();
 }
 
 bool UIWebView::_shouldStart(const NSURLRequest& request, UIWebViewNavigationType type) {
@@ -115,7 +112,7 @@ void UIWebView::_startLoad(NSURLRequest request, bool ask,
         if (!self) {
             return;
         }
-        self->pending_.reset();
+        self->pending_ = {};
         if (ask && !self->_shouldStart(request, UIWebViewNavigationType::Other)) {
             return;
         }
@@ -134,7 +131,7 @@ void UIWebView::_startLoad(NSURLRequest request, bool ask,
                 if (!self) {
                     return;
                 }
-                self->pending_.reset();
+                self->pending_ = {};
                 self->loading_ = false;
                 const auto webDelegate = self->_delegate();
                 if (!page) {

@@ -85,5 +85,5 @@ class UIWebView : public UIView {
     std::shared_ptr<UIWebDocumentView> document_;
     std::shared_ptr<UITapGestureRecognizer> tapRecognizer_;
     bool loading_ = false;
-    std::shared_ptr<ScheduledTask> pending_;
+    Cancellation pending_;
 };

@@ -77,11 +77,12 @@ void QVDashboardViewController::viewDidLoad() {
     isInitialLoad = true;
     QVSessionState::sharedState()->updatePushNotificationDetails();
 
-    const std::weak_ptr<QVDashboardViewController> weakSelf = sharedAs<QVDashboardViewController>();
-    loadingView = QVLoadingView::initWithSuperview(*view(), topSpacing, false, true, [weakSelf] {
-        const auto self = weakSelf.lock();
-        return self ? self->dataPromise() : Promise<void>::fulfilled();
-    });
+    const auto self = sharedAs<QVDashboardViewController>();
+    loadingView =
+        QVLoadingView::initWithSuperview(*view(), topSpacing, false, true,
+                                         weaklyOr(
+                                             self, [] { return Promise<void>::fulfilled(); },
+                                             &QVDashboardViewController::dataPromise));
 
     if (animateOnDisplay_) {
         displayViewWithAnimation();
@@ -90,13 +91,13 @@ void QVDashboardViewController::viewDidLoad() {
     auto& center = NSNotificationCenter::defaultCenter();
     historyEmptiedObservation_ =
         center.observe(kQVUserHistoryDidBecomeEmpty, nullptr,
-                       weakly(weakSelf, [](QVDashboardViewController& self, const NSNotification&) {
-                           self._userHistoryBecameEmpty();
+                       weakly(self, [](QVDashboardViewController& screen, const NSNotification&) {
+                           screen._userHistoryBecameEmpty();
                        }));
     broadcastObservation_ =
         center.observe(QVLiveBroadcastDidChangeNotification, nullptr,
-                       weakly(weakSelf, [](QVDashboardViewController& self, const NSNotification&) {
-                           self._broadcastDidChange();
+                       weakly(self, [](QVDashboardViewController& screen, const NSNotification&) {
+                           screen._broadcastDidChange();
                        }));
 }
 
@@ -169,37 +170,38 @@ void QVDashboardViewController::_loadDataWithAnimation(bool animated) {
 }
 
 Promise<void> QVDashboardViewController::dataPromise() {
-    const std::weak_ptr<QVDashboardViewController> weakSelf = sharedAs<QVDashboardViewController>();
+    const auto self = sharedAs<QVDashboardViewController>();
+    const unsigned load = ++load_;
     return QVContentDataManager::getDashboardAndHistoryByRefreshingData(forceDataRefresh)
-        .then([weakSelf](const QVDashboardAndHistory& loaded) {
-            const auto self = weakSelf.lock();
-            if (!self) {
+        .then(
+            weakly(self,
+                   [load](QVDashboardViewController& screen, const QVDashboardAndHistory& loaded) {
+                       if (screen.load_ != load) {
+                           return;
+                       }
+                       const auto collection = screen.collectionView.lock();
+                       screen.dashboardDataSource->setupWithDashboardData(std::get<0>(loaded),
+                                                                          std::get<2>(loaded));
+                       collection->reloadData();
+                       screen.collectionLoaded_ = true;
+                       UIView::animate(kAlphaDuration, [collection] { collection->setAlpha(1); });
+                       screen.setRefreshing(false);
+                       if (const auto live = screen.liveBroadcastControllerSource()) {
+                           live->reload();
+                       }
+                       screen._presentNotificationPromptIfNeeded();
+                   }))
+        .catchError(weakly(self, [load](QVDashboardViewController& screen, const NSError&) {
+            if (screen.load_ != load) {
                 return;
             }
-            const auto collection = self->collectionView.lock();
-            self->dashboardDataSource->setupWithDashboardData(std::get<0>(loaded),
-                                                              std::get<2>(loaded));
-            collection->reloadData();
-            self->collectionLoaded_ = true;
-            UIView::animate(kAlphaDuration, [collection] { collection->setAlpha(1); });
-            self->setRefreshing(false);
-            if (const auto live = self->liveBroadcastControllerSource()) {
-                live->reload();
-            }
-            self->_presentNotificationPromptIfNeeded();
-        })
-        .catchError([weakSelf](const NSError&) {
-            const auto self = weakSelf.lock();
-            if (!self) {
-                return;
-            }
-            const auto collection = self->collectionView.lock();
+            const auto collection = screen.collectionView.lock();
             UIView::animate(kAlphaDuration, [collection] { collection->setAlpha(0); });
             // A failed pull to refresh ends too: the bar collapses and the content comes back,
             // with the overlay's error over it.
-            self->setRefreshing(false);
+            screen.setRefreshing(false);
             QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessageDashboard);
-        });
+        }));
 }
 
 void QVDashboardViewController::_presentNotificationPromptIfNeeded() {

@@ -117,6 +117,8 @@ class QVDashboardViewController : public QVBaseViewController,
     bool animateOnDisplay_;
     // The collection has shown loaded data: its sections may be inserted and deleted.
     bool collectionLoaded_ = false;
+    // Counts the loads started; a continuation of any but the latest does nothing.
+    unsigned load_ = 0;
     NSNotificationCenter::Observation historyEmptiedObservation_;
     NSNotificationCenter::Observation broadcastObservation_;
     NSNotificationCenter::Observation becameActiveObservation_;

@@ -54,30 +54,33 @@ void QVLivestreamViewController::_startLoadingWithAnimation() {
     // close button and all.
     view()->layoutIfNeeded();
     const CGFloat top = header ? CGRectGetMaxY(header->frame()) : 0;
-    const std::weak_ptr<QVLivestreamViewController> weakSelf =
-        sharedAs<QVLivestreamViewController>();
-    loadingView_ = QVLoadingView::initWithSuperview(*view(), top, true, true, [weakSelf] {
-        const auto self = weakSelf.lock();
-        return self ? self->dataPromise().then([](const std::shared_ptr<QVLiveProgrammeGuide>&) {})
-                    : Promise<void>::fulfilled();
-    });
+    loadingView_ = QVLoadingView::initWithSuperview(
+        *view(), top, true, true,
+        weaklyOr(
+            sharedAs<QVLivestreamViewController>(), [] { return Promise<void>::fulfilled(); },
+            [](QVLivestreamViewController& screen) {
+                return screen.dataPromise().then(
+                    [](const std::shared_ptr<QVLiveProgrammeGuide>&) {});
+            }));
     loadingView_->startLoadingWithLoadAnimation(true, false);
 }
 
 Promise<std::shared_ptr<QVLiveProgrammeGuide>> QVLivestreamViewController::dataPromise() {
-    const std::weak_ptr<QVLivestreamViewController> weakSelf =
-        sharedAs<QVLivestreamViewController>();
-    return QVContentDataManager::getLiveProgrammeGuideByRefreshingData(false).then(
-        [weakSelf](const std::shared_ptr<QVLiveProgrammeGuide>& guide) {
-            if (const auto self = weakSelf.lock()) {
-                self->activeChannels_ = guide ? _getActiveChannels(*guide)
-                                              : std::vector<std::shared_ptr<QVLiveChannel>>{};
-                if (const auto table = self->livestreamTableView.lock()) {
+    const unsigned load = ++load_;
+    const auto guideOnly = [](const std::shared_ptr<QVLiveProgrammeGuide>& guide) { return guide; };
+    return QVContentDataManager::getLiveProgrammeGuideByRefreshingData(false).then(weaklyOr(
+        sharedAs<QVLivestreamViewController>(), guideOnly,
+        [load](QVLivestreamViewController& screen,
+               const std::shared_ptr<QVLiveProgrammeGuide>& guide) {
+            if (screen.load_ == load) {
+                screen.activeChannels_ = guide ? _getActiveChannels(*guide)
+                                               : std::vector<std::shared_ptr<QVLiveChannel>>{};
+                if (const auto table = screen.livestreamTableView.lock()) {
                     table->reloadData();
                 }
             }
             return guide;
-        });
+        }));
 }
 
 std::vector<std::shared_ptr<QVLiveChannel>> QVLivestreamViewController::_getActiveChannels(

@@ -55,5 +55,7 @@ class QVLivestreamViewController : public QVBaseViewController,
 
     std::vector<std::shared_ptr<QVLiveChannel>> activeChannels_;
     std::shared_ptr<QVLoadingView> loadingView_;
+    // Counts the loads started; a continuation of any but the latest does nothing.
+    unsigned load_ = 0;
     NSNotificationCenter::Observation broadcastObservation_;
 };

@@ -56,7 +56,7 @@ void QVPlayerAirPlayMonitor::airPlayDidBecomeActive() {
     if (!airPlayStartTime_) {
         airPlayStartTime_ = Clock::current().now();
         QVAnalyticsHelper::sendAction(QVAnalyticsActionAirplayStart, nlohmann::json::object());
-        player->_cancelControlFadeOut();
+        player->controlsFadeOut_.cancel();
         player->fadeInControls();
         airPlayActive_ = true;
     }

@@ -24,7 +24,7 @@ void QVPlayerCastHandover::chromecastDidBecomeActive() {
     player->airPlay_->airPlayDidResignActive();
     casting_ = true;
     handedBack_ = false;
-    player->setCurrentState(QVPlayerContentStateContent);
+    player->setCurrentState(QVPlayerContentState::Content);
     player->_durationKnown(player->video()->duration.value_or(NAN));
     const auto& video = player->video();
     QVPlayerCastController::createSessionWithVideo(video, player->_userWatchPosition(),
@@ -33,14 +33,14 @@ void QVPlayerCastHandover::chromecastDidBecomeActive() {
     if (video->castEnabled) {
         QVPlayerCastController::commencePlayback();
     }
-    player->_cancelControlFadeOut();
+    player->controlsFadeOut_.cancel();
     player->fadeInControls();
     updateCastDeviceName();
     QVPlayerNowPlaying::update(player);
     player->_tearDownPlayerRecordingPlaystate(false);
     player->bufferingDidEnd();
     if (!video->castEnabled) {
-        player->setErrorState(QVPlayerErrorStateCannotCast);
+        player->setErrorState(QVPlayerErrorState::CannotCast);
     }
 }
 
@@ -54,7 +54,7 @@ void QVPlayerCastHandover::chromecastDidResignActive() {
     player->fadeOutControls();
     player->externalPlaybackStoppedPosition_ = player->_userWatchPosition();
     player->_setExternalPlaybackMessage(std::nullopt);
-    player->setErrorState(QVPlayerErrorStateNone);
+    player->setErrorState(QVPlayerErrorState::None);
     QVPlayerNowPlaying::clear();
     _setClickthroughButtonHidden(true);
     player->currentAdSequence_.reset();
@@ -166,8 +166,8 @@ void QVPlayerCastHandover::castPlayerControllerDidProgressTo(QVPlayerCastControl
         return;
     }
     player->_progress(seconds);
-    if (player->currentState() != QVPlayerContentStateContent) {
-        player->setCurrentState(QVPlayerContentStateContent);
+    if (player->currentState() != QVPlayerContentState::Content) {
+        player->setCurrentState(QVPlayerContentState::Content);
     }
     _setClickthroughButtonHidden(true);
 }
@@ -201,7 +201,7 @@ void QVPlayerCastHandover::castPlayerControllerDidReceiveStatusUpdate(
             break;
         case QVCastStatusUpdateKindAd:
             player->currentAdSequence_ = update.adSequence;
-            player->setCurrentState(QVPlayerContentStateAd);
+            player->setCurrentState(QVPlayerContentState::Ad);
             player->_clearAdCount();
             if (update.ad && update.adSequence) {
                 if (const auto index = update.adSequence->indexOfAd(update.ad.get())) {

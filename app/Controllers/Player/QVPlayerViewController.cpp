@@ -98,8 +98,6 @@ QVPlayerViewController::QVPlayerViewController(std::shared_ptr<QVVideoRequest> r
 
 QVPlayerViewController::~QVPlayerViewController() {
     observations_.clear();
-    _cancelControlFadeOut();
-    _cancelAutomaticRetry();
     playerSessionDidTerminate();
     _endBackgroundTask();
     _restoreIdleTimer();
@@ -109,15 +107,15 @@ QVPlayerViewController::~QVPlayerViewController() {
 
 QVPlayerPlaybackState QVPlayerViewController::playbackState() const {
     if (castHandover_ && castHandover_->isCasting()) {
-        return QVPlayerPlaybackStateCasting;
+        return QVPlayerPlaybackState::Casting;
     }
     switch (video()->playbackType()) {
         case QVVideoPlaybackTypeOnce:
-            return QVPlayerPlaybackStateOnce;
+            return QVPlayerPlaybackState::Once;
         case QVVideoPlaybackTypeVideoCloud:
-            return QVPlayerPlaybackStateVideoCloud;
+            return QVPlayerPlaybackState::VideoCloud;
         default:
-            return QVPlayerPlaybackStateNone;
+            return QVPlayerPlaybackState::None;
     }
 }
 
@@ -130,7 +128,7 @@ UIInterfaceOrientationMask QVPlayerViewController::supportedInterfaceOrientation
 }
 
 bool QVPlayerViewController::prefersStatusBarHidden() const {
-    return hidesStatusBar_ && currentState_ == QVPlayerContentStateContent;
+    return hidesStatusBar_ && currentState_ == QVPlayerContentState::Content;
 }
 
 void QVPlayerViewController::viewDidLoad() {
@@ -276,9 +274,9 @@ void QVPlayerViewController::_layoutControls() {
     root->insertSubviewBelow(errorView, bottomContainerBar.get());
 
     _setControlsVisible(false);
-    setCurrentState(QVPlayerContentStateAd);
+    setCurrentState(QVPlayerContentState::Ad);
     _clearAdCount();
-    setErrorState(QVPlayerErrorStateNone);
+    setErrorState(QVPlayerErrorState::None);
     _setElapsedTime(0);
     _renderCuePoints();
 }
@@ -308,7 +306,7 @@ void QVPlayerViewController::_registerObservers() {
         centre.observe(NetworkReachabilityDidChangeNotification, nullptr,
                        weakly(weak, [](QVPlayerViewController& self, const NSNotification&) {
                            // The receiver plays on whatever this device's network does.
-                           if (self.playbackState() == QVPlayerPlaybackStateCasting) {
+                           if (self.playbackState() == QVPlayerPlaybackState::Casting) {
                                return;
                            }
                            if (NetworkReachabilityManager::sharedManager().isReachable()) {
@@ -332,7 +330,7 @@ void QVPlayerViewController::initialisePlayer() {
     if (appParams && appParams->isGeoblocked && video()->isGeoblocked) {
         suspendControls();
         QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessageGeoblock);
-        setErrorState(QVPlayerErrorStateGeoblocked);
+        setErrorState(QVPlayerErrorState::Geoblocked);
         return;
     }
     _playVideo();
@@ -349,13 +347,13 @@ void QVPlayerViewController::_playVideo() {
         _beginStartupRing();
     }
     const auto mode = playbackState();
-    setCurrentState(QVPlayerContentStateContent);
-    if (mode == QVPlayerPlaybackStateOnce) {
+    setCurrentState(QVPlayerContentState::Content);
+    if (mode == QVPlayerPlaybackState::Once) {
         _buildOnceStream();
         return;
     }
     bufferingDidBegin();
-    if (mode == QVPlayerPlaybackStateVideoCloud) {
+    if (mode == QVPlayerPlaybackState::VideoCloud) {
         progressSlider->setTickMarkPercentages({});
         _buildVideoCloudStream();
     } else {
@@ -624,7 +622,7 @@ void QVPlayerViewController::playbackControllerDidExitAdSequence(
 
 // The pods of the device's stream and of the receiver (placeholders) go the same way.
 void QVPlayerViewController::_adSequenceDidBegin(const std::shared_ptr<PLAdSequence>& sequence) {
-    setCurrentState(QVPlayerContentStateAd);
+    setCurrentState(QVPlayerContentState::Ad);
     currentAdSequence_ = sequence;
     _clearAdCount();
     const auto identifier = adPodIdentifier(sequence);
@@ -648,7 +646,7 @@ void QVPlayerViewController::_adDidBegin(const std::shared_ptr<PLAd>& ad) {
 }
 
 void QVPlayerViewController::_adSequenceDidEnd(const std::shared_ptr<PLAdSequence>& sequence) {
-    setCurrentState(QVPlayerContentStateContent);
+    setCurrentState(QVPlayerContentState::Content);
     // Reports may go out again before the resume seeks, so the pending position is reported.
     suppressPlaystateUpdates_ = false;
     _attemptVideoResume();
@@ -667,16 +665,16 @@ void QVPlayerViewController::_adSequenceDidEnd(const std::shared_ptr<PLAdSequenc
 // MARK: transport
 
 bool QVPlayerViewController::_isPlaying() const {
-    if (playbackState() == QVPlayerPlaybackStateCasting) {
+    if (playbackState() == QVPlayerPlaybackState::Casting) {
         return QVPlayerCastController::isPlaying();
     }
     return currentPlayer_ && currentPlayer_->rate() != 0;
 }
 
 void QVPlayerViewController::play() {
-    if (playbackState() == QVPlayerPlaybackStateCasting) {
+    if (playbackState() == QVPlayerPlaybackState::Casting) {
         QVPlayerCastController::play();
-    } else if (playbackState() == QVPlayerPlaybackStateOnce && playbackController_) {
+    } else if (playbackState() == QVPlayerPlaybackState::Once && playbackController_) {
         playbackController_->play();
     } else if (currentPlayer_) {
         currentPlayer_->play();
@@ -684,9 +682,9 @@ void QVPlayerViewController::play() {
 }
 
 void QVPlayerViewController::pause() {
-    if (playbackState() == QVPlayerPlaybackStateCasting) {
+    if (playbackState() == QVPlayerPlaybackState::Casting) {
         QVPlayerCastController::pause();
-    } else if (playbackState() == QVPlayerPlaybackStateOnce && playbackController_) {
+    } else if (playbackState() == QVPlayerPlaybackState::Once && playbackController_) {
         playbackController_->pause();
     } else if (currentPlayer_) {
         currentPlayer_->pause();
@@ -702,10 +700,10 @@ void QVPlayerViewController::playPause() {
 }
 
 bool QVPlayerViewController::canSeek() const {
-    if (playbackState() == QVPlayerPlaybackStateCasting) {
+    if (playbackState() == QVPlayerPlaybackState::Casting) {
         return QVPlayerCastController::isReady();
     }
-    if (playbackState() == QVPlayerPlaybackStateOnce) {
+    if (playbackState() == QVPlayerPlaybackState::Once) {
         return playbackController_ && playbackController_->pluginCanSeekNow();
     }
     return currentPlayer_ && currentPlayer_->status() == AVPlayerStatus::ReadyToPlay;
@@ -724,10 +722,10 @@ void QVPlayerViewController::scrubToTime(double seconds, bool updatingPlaystate)
     const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
     const auto completion =
         weakly(weak, [](QVPlayerViewController& self, bool) { self._seekComplete(); });
-    if (playbackState() == QVPlayerPlaybackStateCasting) {
+    if (playbackState() == QVPlayerPlaybackState::Casting) {
         (void)QVPlayerCastController::seekToTime(target);
         _seekComplete();
-    } else if (playbackState() == QVPlayerPlaybackStateOnce && playbackController_) {
+    } else if (playbackState() == QVPlayerPlaybackState::Once && playbackController_) {
         playbackController_->pluginSeekToTime(target, completion);
     } else if (currentPlayer_) {
         currentPlayer_->seekToTime(CMTime::makeWithSeconds(target), completion);
@@ -737,8 +735,8 @@ void QVPlayerViewController::scrubToTime(double seconds, bool updatingPlaystate)
 }
 
 void QVPlayerViewController::_seekComplete() {
-    progressSlider->setEnabled(currentState_ == QVPlayerContentStateContent &&
-                               errorState_ == QVPlayerErrorStateNone);
+    progressSlider->setEnabled(currentState_ == QVPlayerContentState::Content &&
+                               errorState_ == QVPlayerErrorState::None);
     _setSeekInProgress(false);
     _updatePlayPauseState();
     play();
@@ -768,9 +766,9 @@ void QVPlayerViewController::_attemptVideoResume(bool atReady) {
 
 void QVPlayerViewController::resumeAtTime(double seconds) {
     pause();
-    if (playbackState() == QVPlayerPlaybackStateCasting) {
+    if (playbackState() == QVPlayerPlaybackState::Casting) {
         (void)QVPlayerCastController::seekToTime(seconds);
-    } else if (playbackState() == QVPlayerPlaybackStateOnce && playbackController_) {
+    } else if (playbackState() == QVPlayerPlaybackState::Once && playbackController_) {
         playbackController_->resumeVideoAtTime(std::trunc(seconds), true);
     } else {
         scrubToTime(seconds, false);
@@ -818,7 +816,7 @@ void QVPlayerViewController::_recordPlaystateWithCompletionHandler(
     const auto item = currentPlayer_ ? currentPlayer_->currentItem() : nullptr;
     const auto time = item ? item->currentTime() : CMTime{};
     // The receiver's position needs no local stream.
-    const bool casting = playbackState() == QVPlayerPlaybackStateCasting;
+    const bool casting = playbackState() == QVPlayerPlaybackState::Casting;
     if (!casting && (!time.isNumeric() || time.seconds() < 1.0)) {
         finish();
         return;
@@ -835,30 +833,21 @@ void QVPlayerViewController::_recordPlaystateWithCompletionHandler(
 
 void QVPlayerViewController::_playerDidFail() {
     // A stream that keeps failing is not fetched again and again at once.
-    _cancelAutomaticRetry();
+    automaticRetry_.cancel();
     failedAtPosition_ = videoElapsedTime_;
     const double delay = automaticRetryDelay_;
     automaticRetryDelay_ = std::min(delay * 2, kLongestRetryDelay);
     bufferingDidBegin();
-    const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
-    const auto retry = weakly(weak, [](QVPlayerViewController& self) {
-        self.automaticRetry_.reset();
-        self._retryVideoPlayback();
-    });
-    automaticRetry_ = RunLoop::main().performAfterDelay(delay, retry, "QVPlayer.automaticRetry");
+    automaticRetry_ = RunLoop::main().performAfterDelay(
+        delay,
+        weakly(sharedAs<QVPlayerViewController>(), &QVPlayerViewController::_retryVideoPlayback),
+        "QVPlayer.automaticRetry");
 }
 
 void QVPlayerViewController::_retryVideoPlaybackNow() {
-    _cancelAutomaticRetry();
+    automaticRetry_.cancel();
     automaticRetryDelay_ = kFirstRetryDelay;
     _retryVideoPlayback();
-}
-
-void QVPlayerViewController::_cancelAutomaticRetry() {
-    if (automaticRetry_) {
-        automaticRetry_->cancel();
-        automaticRetry_.reset();
-    }
 }
 
 void QVPlayerViewController::_retryVideoPlayback() {
@@ -868,7 +857,7 @@ void QVPlayerViewController::_retryVideoPlayback() {
     }
     const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
     // The panel goes with the failure it reported, so the seek that resumes enables the slider.
-    errorState_ = QVPlayerErrorStateNone;
+    errorState_ = QVPlayerErrorState::None;
     _placeExternalPlaybackLabel();
     UIView::animate(
         kFadeDuration, [this] { errorView->setAlpha(0); },
@@ -901,13 +890,13 @@ void QVPlayerViewController::_retryVideoPlayback() {
 void QVPlayerViewController::_failedToPlayToEndOfTime() {
     _sendVideoAction(QVAnalyticsActionVideoPlayError, _userWatchPosition(), false);
     playerSessionDidStop();
-    setErrorState(QVPlayerErrorStatePlayback);
+    setErrorState(QVPlayerErrorState::Playback);
     fadeInControls();
-    _cancelControlFadeOut();
+    controlsFadeOut_.cancel();
 }
 
 void QVPlayerViewController::errorMessageAction() {
-    if (errorState_ == QVPlayerErrorStatePlayback) {
+    if (errorState_ == QVPlayerErrorState::Playback) {
         _retryVideoPlaybackNow();
     }
 }
@@ -971,7 +960,7 @@ void QVPlayerViewController::_tearDownPlayerRecordingPlaystate(bool record) {
 }
 
 void QVPlayerViewController::exitFullscreenAction() {
-    _cancelControlFadeOut();
+    controlsFadeOut_.cancel();
     _notifyVideoSessionEnd();
     _restoreIdleTimer();
     _sendVideoAction(QVAnalyticsActionVideoStop, _userWatchPosition(), true);
@@ -1000,7 +989,7 @@ void QVPlayerViewController::_applicationDidEnterBackground() {
     if (!_airPlayIsActive()) {
         _notifyVideoSessionEnd();
         _sendVideoAction(QVAnalyticsActionVideoMultitaskExit, _userWatchPosition(), false);
-        if (playbackState() != QVPlayerPlaybackStateCasting) {
+        if (playbackState() != QVPlayerPlaybackState::Casting) {
             pause();
         }
     }

@@ -33,23 +33,24 @@ class QVPlayerAirPlayMonitor;
 class QVPlayerCastHandover;
 class QVPlayerUpNextPresenter;
 
-enum QVPlayerPlaybackState : unsigned {
-    QVPlayerPlaybackStateNone = 0,
-    QVPlayerPlaybackStateOnce = 1,
-    QVPlayerPlaybackStateVideoCloud = 2,
-    QVPlayerPlaybackStateCasting = 3,
+// The player's mode, worked out afresh on every call of playbackState().
+enum class QVPlayerPlaybackState : unsigned {
+    None = 0,
+    Once = 1,
+    VideoCloud = 2,
+    Casting = 3,
 };
 
-enum QVPlayerContentState : unsigned {
-    QVPlayerContentStateAd = 0,
-    QVPlayerContentStateContent = 1,
+enum class QVPlayerContentState : unsigned {
+    Ad = 0,
+    Content = 1,
 };
 
-enum QVPlayerErrorState : unsigned {
-    QVPlayerErrorStateNone = 0,
-    QVPlayerErrorStateGeoblocked = 1,
-    QVPlayerErrorStatePlayback = 2,
-    QVPlayerErrorStateCannotCast = 3,
+enum class QVPlayerErrorState : unsigned {
+    None = 0,
+    Geoblocked = 1,
+    Playback = 2,
+    CannotCast = 3,
 };
 
 // The full-screen player of one video: a stream with server-side adverts through the player
@@ -208,8 +209,8 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     bool isSliderEngaged_ = false;
     bool hidesStatusBar_ = false;
     long adsDelivered_ = 0;
-    QVPlayerContentState currentState_ = QVPlayerContentStateContent;
-    QVPlayerErrorState errorState_ = QVPlayerErrorStateNone;
+    QVPlayerContentState currentState_ = QVPlayerContentState::Content;
+    QVPlayerErrorState errorState_ = QVPlayerErrorState::None;
 
     std::shared_ptr<PLAdSequence> currentAdSequence_;
     std::shared_ptr<PLPlaybackController> playbackController_;
@@ -227,8 +228,8 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     };
     std::optional<StreamObservers> streamObservers_;
     std::vector<NSNotificationCenter::Observation> observations_;
-    std::shared_ptr<ScheduledTask> controlsFadeOut_;
-    std::shared_ptr<ScheduledTask> automaticRetry_;
+    Cancellation controlsFadeOut_;
+    Cancellation automaticRetry_;
     double automaticRetryDelay_ = kFirstRetryDelay;
     double failedAtPosition_ = 0;
     std::optional<UIBackgroundTaskIdentifier> backgroundTask_;
@@ -259,7 +260,6 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     void _playerDidFail();
     // A reachability change or the viewer: retries at once and starts the delays again.
     void _retryVideoPlaybackNow();
-    void _cancelAutomaticRetry();
     void _placeExternalPlaybackLabel();
     void _retryVideoPlayback();
     void _failedToPlayToEndOfTime();
@@ -271,7 +271,6 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     void _restoreIdleTimer();
     void _setControlsVisible(bool visible);
     void _scheduleControlFadeOut();
-    void _cancelControlFadeOut();
     void _setElapsedTime(double seconds);
     void _updateElapsedTimeLabel();
     void _setAdCount(std::size_t position);

@@ -16,7 +16,7 @@ std::string orEmpty(const std::optional<std::string>& text) {
 
 // A cast receiver reports playback and adverts itself.
 bool QVPlayerViewController::_externalPlaybackHandlesAnalytics() const {
-    return playbackState() == QVPlayerPlaybackStateCasting;
+    return playbackState() == QVPlayerPlaybackState::Casting;
 }
 
 void QVPlayerViewController::viewWillAppear(bool animated) {

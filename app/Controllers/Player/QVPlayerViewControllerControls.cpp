@@ -35,8 +35,8 @@ std::string QVPlayerViewController::_timeText(double seconds) const {
 
 void QVPlayerViewController::setCurrentState(QVPlayerContentState state) {
     currentState_ = state;
-    const bool ad = state == QVPlayerContentStateAd;
-    progressSlider->setEnabled(!ad && errorState_ == QVPlayerErrorStateNone);
+    const bool ad = state == QVPlayerContentState::Ad;
+    progressSlider->setEnabled(!ad && errorState_ == QVPlayerErrorState::None);
     for (const auto& view : std::vector<std::shared_ptr<UIView>>{
              rewindButton, fastForwardButton, progressSlider, elapsedTimeLabel, durationLabel}) {
         view->setHidden(ad);
@@ -52,7 +52,7 @@ void QVPlayerViewController::setErrorState(QVPlayerErrorState state) {
     if (externalPlaybackLabel) {
         _placeExternalPlaybackLabel();
     }
-    if (state == QVPlayerErrorStateNone) {
+    if (state == QVPlayerErrorState::None) {
         errorView->setHidden(true);
         return;
     }
@@ -61,9 +61,9 @@ void QVPlayerViewController::setErrorState(QVPlayerErrorState state) {
         const char* icon;
         float iconAlpha;
     };
-    const Panel panel = state == QVPlayerErrorStateGeoblocked
+    const Panel panel = state == QVPlayerErrorState::Geoblocked
                             ? Panel{"QVPlayer.Exception.Geoblocked", "ic_geoblocked", 0.6f}
-                        : state == QVPlayerErrorStatePlayback
+                        : state == QVPlayerErrorState::Playback
                             ? Panel{"QVPlayer.Exception.Playback", "ic_playback_error", 1}
                             : Panel{"QVPlayer.Exception.CannotCast", "ic_player_exclamation", 1};
     errorMessageLabel->setAttributedText(
@@ -73,7 +73,7 @@ void QVPlayerViewController::setErrorState(QVPlayerErrorState state) {
     errorView->setAlpha(1);
     errorView->setHidden(false);
     progressSlider->setEnabled(false);
-    if (state == QVPlayerErrorStatePlayback) {
+    if (state == QVPlayerErrorState::Playback) {
         hidesStatusBar_ = false;
         setNeedsStatusBarAppearanceUpdate();
     }
@@ -108,7 +108,6 @@ void QVPlayerViewController::fadeOutControls() {
 }
 
 void QVPlayerViewController::_scheduleControlFadeOut() {
-    _cancelControlFadeOut();
     const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
     controlsFadeOut_ = RunLoop::main().performAfterDelay(
         kControlsFadeDelay,
@@ -116,19 +115,12 @@ void QVPlayerViewController::_scheduleControlFadeOut() {
         "QVPlayer.controlsFadeOut");
 }
 
-void QVPlayerViewController::_cancelControlFadeOut() {
-    if (controlsFadeOut_) {
-        controlsFadeOut_->cancel();
-        controlsFadeOut_.reset();
-    }
-}
-
 void QVPlayerViewController::playerTappedAction() {
     if (bottomContainerBar->alpha() != 1) {
         fadeInControls();
         _scheduleControlFadeOut();
     } else {
-        _cancelControlFadeOut();
+        controlsFadeOut_.cancel();
         fadeOutControls();
     }
 }
@@ -245,7 +237,7 @@ void QVPlayerViewController::sliderDraggedAction(UISlider* sender, const UIEvent
     switch (event->allTouches().front().phase) {
         case UITouchPhase::Began:
             isSliderEngaged_ = true;
-            _cancelControlFadeOut();
+            controlsFadeOut_.cancel();
             _setElapsedTime(sender->value());
             break;
         case UITouchPhase::Moved:

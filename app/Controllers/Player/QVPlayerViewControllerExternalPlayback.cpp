@@ -135,14 +135,14 @@ void QVPlayerViewController::_placeExternalPlaybackLabel() {
     auto frame = externalPlaybackLabel->frame();
     const CGFloat middle = view()->bounds().size.height / 2;
     // Over the error panel the message stands above its icon, clear of the panel's own message.
-    frame.origin.y = errorState_ == QVPlayerErrorStateNone
+    frame.origin.y = errorState_ == QVPlayerErrorState::None
                          ? middle - 40
                          : errorIconView->frame().origin.y - 8 - frame.size.height;
     externalPlaybackLabel->setFrame(frame);
 }
 
 bool QVPlayerViewController::_externalPlaybackKeepsControls() const {
-    return _airPlayIsActive() || playbackState() == QVPlayerPlaybackStateCasting;
+    return _airPlayIsActive() || playbackState() == QVPlayerPlaybackState::Casting;
 }
 
 void QVPlayerViewController::viewDidLayoutSubviews() {

@@ -96,11 +96,13 @@ void QVSearchViewController::_startLoading() {
     }
     const auto header = headerView.lock();
     const CGFloat top = header ? CGRectGetMaxY(header->frame()) : 0;
-    const std::weak_ptr<QVSearchViewController> weakSelf = sharedAs<QVSearchViewController>();
-    loadingView_ = QVLoadingView::initWithSuperview(*view(), top, false, true, [weakSelf] {
-        const auto self = weakSelf.lock();
-        return self ? self->dataPromise().then([](const Loaded&) {}) : Promise<void>::fulfilled();
-    });
+    loadingView_ = QVLoadingView::initWithSuperview(
+        *view(), top, false, true,
+        weaklyOr(
+            sharedAs<QVSearchViewController>(), [] { return Promise<void>::fulfilled(); },
+            [](QVSearchViewController& screen) {
+                return screen.dataPromise().then([](const Loaded&) {});
+            }));
     loadingView_->startLoadingWithLoadAnimation(true, false);
 }
 
@@ -108,28 +110,32 @@ Promise<QVSearchViewController::Loaded> QVSearchViewController::dataPromise() {
     _setFieldEnabled(false);
     const auto rows =
         Promise<SearchHistoryRows>::fulfilled(QVSearchHistoryDataManager::allSearchHistory());
-    const std::weak_ptr<QVSearchViewController> weakSelf = sharedAs<QVSearchViewController>();
+    const unsigned load = ++load_;
     return allOf(QVContentDataManager::getAllShowsByRefreshingData(false), rows)
-        .then([weakSelf](const Loaded& loaded) {
-            const auto self = weakSelf.lock();
-            if (!self) {
-                return loaded;
-            }
-            // While a genre or channel is chosen the field names it and stays disabled.
-            self->_setFieldEnabled(!self->_hasChoice());
-            self->allShows_ = std::get<0>(loaded);
-            self->showsById_.clear();
-            if (self->allShows_) {
-                for (const auto& show : self->allShows_->shows) {
-                    if (show && show->showId) {
-                        self->showsById_[*show->showId] = show;
-                    }
+        .then(weaklyOr(
+            sharedAs<QVSearchViewController>(), [](const Loaded& loaded) { return loaded; },
+            [load](QVSearchViewController& screen, const Loaded& loaded) {
+                if (screen.load_ == load) {
+                    screen._loadSucceeded(loaded);
                 }
+                return loaded;
+            }));
+}
+
+void QVSearchViewController::_loadSucceeded(const Loaded& loaded) {
+    // While a genre or channel is chosen the field names it and stays disabled.
+    _setFieldEnabled(!_hasChoice());
+    allShows_ = std::get<0>(loaded);
+    showsById_.clear();
+    if (allShows_) {
+        for (const auto& show : allShows_->shows) {
+            if (show && show->showId) {
+                showsById_[*show->showId] = show;
             }
-            self->reloadWithAllShows(self->allShows_, std::get<1>(loaded));
-            self->_applyInitialSlug();
-            return loaded;
-        });
+        }
+    }
+    reloadWithAllShows(allShows_, std::get<1>(loaded));
+    _applyInitialSlug();
 }
 
 void QVSearchViewController::_applyInitialSlug() {

@@ -81,6 +81,7 @@ class QVSearchViewController : public QVBaseViewController,
     void _showChoiceInField(const std::optional<std::string>& name);
     void _setFieldEnabled(bool enabled);
     bool _hasChoice() const;
+    void _loadSucceeded(const Loaded& loaded);
     void _applyInitialSlug();
 
     std::shared_ptr<QVSearchDataSource> dataSource_;
@@ -88,6 +89,8 @@ class QVSearchViewController : public QVBaseViewController,
     std::map<std::string, std::shared_ptr<QVShow>> showsById_;
     std::optional<std::string> initialSlug_;
     std::shared_ptr<QVLoadingView> loadingView_;
+    // Counts the loads started; a continuation of any but the latest does nothing.
+    unsigned load_ = 0;
     NSNotificationCenter::Observation keyboardUpObservation_;
     NSNotificationCenter::Observation keyboardDownObservation_;
 };

@@ -78,13 +78,9 @@ void QVHTMLContentViewController::viewWillAppear(bool animated) {
     }
     loadingView_ = QVLoadingView::initWithSuperview(
         *view(), 0, false, true,
-        [weakSelf = std::weak_ptr<QVHTMLContentViewController>(
-             sharedAs<QVHTMLContentViewController>())]() -> Promise<void> {
-            if (const auto self = weakSelf.lock()) {
-                return self->loadData();
-            }
-            return Promise<void>::fulfilled();
-        });
+        weaklyOr(
+            sharedAs<QVHTMLContentViewController>(), [] { return Promise<void>::fulfilled(); },
+            &QVHTMLContentViewController::loadData));
     loadingView_->startLoadingWithLoadAnimation(true, false);
     view()->bringSubviewToFront(loadingView_.get());
 }
@@ -101,7 +97,6 @@ QVAnalyticsErrorMessage QVHTMLContentViewController::errorMessage() const {
 Promise<void> QVHTMLContentViewController::loadData() {
     const unsigned load = ++load_;
     const auto self = sharedAs<QVHTMLContentViewController>();
-    const std::weak_ptr<QVHTMLContentViewController> weakSelf = self;
     const std::string name = templateName();
     const auto substitutions = stringSubstitutionDict;
     const auto message = errorMessage();
@@ -109,13 +104,14 @@ Promise<void> QVHTMLContentViewController::loadData() {
         .then([name, substitutions](const std::string& content) {
             return pageWithContent(name, content, substitutions);
         })
-        .then([weakSelf, load](const std::string& page) {
-            const auto page_ = weakSelf.lock();
-            // A later appearance's load owns the web view now.
-            if (page_ && page_->load_ == load && page_->webView) {
-                page_->webView->loadHTMLString(page, NSBundle::mainBundle()->bundleURL());
-            }
-        })
+        .then(weakly(self,
+                     [load](QVHTMLContentViewController& screen, const std::string& page) {
+                         // A later appearance's load owns the web view now.
+                         if (screen.load_ == load && screen.webView) {
+                             screen.webView->loadHTMLString(page,
+                                                            NSBundle::mainBundle()->bundleURL());
+                         }
+                     }))
         .catchError([message](const NSError&) {
             if (message != kNoErrorMessage) {
                 QVAnalyticsHelper::sendPageViewForErrorMessage(message);

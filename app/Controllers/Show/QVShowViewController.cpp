@@ -14,6 +14,7 @@
 #include "platform/foundation/UIApplicationNotifications.h"
 #include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
+#include "platform/foundation/Weakly.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICollectionView.h"
@@ -51,27 +52,27 @@ QVShowViewController::QVShowViewController(std::string showIdentifier,
                                            std::optional<std::string> title,
                                            CGRect startingFrameForCellOverlay)
     : QVShowViewController(std::move(showIdentifier), std::move(title)) {
-    cellOverlayStartingFrame = startingFrameForCellOverlay;
+    cellOverlayStartingFrame_ = startingFrameForCellOverlay;
 }
 
 QVShowViewController::QVShowViewController(std::string showIdentifier,
                                            std::optional<std::string> title,
                                            std::optional<std::string> initialVideoId)
     : QVShowViewController(std::move(showIdentifier), std::move(title)) {
-    videoId = initialVideoId;
+    videoId_ = initialVideoId;
     initialVideoId_ = std::move(initialVideoId);
 }
 
 QVShowViewController::~QVShowViewController() {
-    if (currentActionSheet) {
-        QVWindowHelper::sharedInstance()->removeViewController(currentActionSheet.get(), false);
+    if (currentActionSheet_) {
+        QVWindowHelper::sharedInstance()->removeViewController(currentActionSheet_.get(), false);
     }
 }
 
 void QVShowViewController::viewDidLoad() {
     QVBaseViewController::viewDidLoad();
-    isInitialLoad = true;
-    forceDataRefresh = true;
+    isInitialLoad_ = true;
+    forceDataRefresh_ = true;
     const auto root = view();
     whiteBackgroundView.lock()->setBackgroundColor(QVStyleHelper::blackColor());
     moreInformationButton.lock()->setHidden(true);
@@ -81,13 +82,13 @@ void QVShowViewController::viewDidLoad() {
     showHeaderTitleLabel.lock()->setAlpha(0);
 
     const auto self = sharedAs<QVShowViewController>();
-    showDataSource = std::make_shared<QVShowDataSource>();
-    showDataSource->setSelectionDelegate(self);
-    showDataSource->showsScrollDelegate = self;
-    showDataSource->adBannerDelegate = self;
-    showDataSource->refreshableDelegate = self;
+    showDataSource_ = std::make_shared<QVShowDataSource>();
+    showDataSource_->setSelectionDelegate(self);
+    showDataSource_->showsScrollDelegate = self;
+    showDataSource_->adBannerDelegate = self;
+    showDataSource_->refreshableDelegate = self;
     const auto list = collectionView.lock();
-    showDataSource->registerWithCollectionView(*list);
+    showDataSource_->registerWithCollectionView(*list);
 
     list->setBackgroundColor(UIColor::clearColor());
     blockingView.lock()->setBackgroundColor(QVStyleHelper::dashboardBackgroundColor());
@@ -103,25 +104,23 @@ void QVShowViewController::viewDidLoad() {
     auto placeholder = std::make_shared<QVShow>();
     placeholder->showId = showId_;
     placeholder->name = showTitle_;
-    showDataSource->setupWithShow(placeholder);
+    showDataSource_->setupWithShow(placeholder);
     root->bringSubviewToFront(header.get());
 
-    if (!(cellOverlayStartingFrame == CGRectZero)) {
+    if (!(cellOverlayStartingFrame_ == CGRectZero)) {
         loadWithAnimation();
     } else {
         loadWithoutAnimation();
     }
-    const std::weak_ptr<QVShowViewController> weak = self;
     becameActive_ = NSNotificationCenter::defaultCenter().observe(
-        UIApplicationDidBecomeActiveNotification, nullptr, [weak](const NSNotification&) {
-            if (const auto strong = weak.lock()) {
-                strong->applicationDidBecomeActive();
-            }
-        });
+        UIApplicationDidBecomeActiveNotification, nullptr,
+        weakly(self, [](QVShowViewController& page, const NSNotification&) {
+            page.applicationDidBecomeActive();
+        }));
 }
 
 void QVShowViewController::loadWithAnimation() {
-    zoomingIn_ = true;
+    _beginZoomIn();
     refreshingView.lock()->setHidden(true);
     blockingView.lock()->setHidden(true);
     collectionView.lock()->setAlpha(0);
@@ -131,25 +130,21 @@ void QVShowViewController::loadWithAnimation() {
     const auto overlay = cellOverlayView.lock();
     overlay->setAlpha(0.4);
     overlay->setHidden(false);
-    cellOverlayLeadingConstraint.lock()->setConstant(cellOverlayStartingFrame.origin.x);
-    cellOverlayTopConstraint.lock()->setConstant(cellOverlayStartingFrame.origin.y);
-    cellOverlayWidthConstraint.lock()->setConstant(cellOverlayStartingFrame.size.width);
-    cellOverlayHeightConstraint.lock()->setConstant(cellOverlayStartingFrame.size.height);
+    cellOverlayLeadingConstraint.lock()->setConstant(cellOverlayStartingFrame_.origin.x);
+    cellOverlayTopConstraint.lock()->setConstant(cellOverlayStartingFrame_.origin.y);
+    cellOverlayWidthConstraint.lock()->setConstant(cellOverlayStartingFrame_.size.width);
+    cellOverlayHeightConstraint.lock()->setConstant(cellOverlayStartingFrame_.size.height);
     view()->layoutIfNeeded();
-    const std::weak_ptr<QVShowViewController> weak = sharedAs<QVShowViewController>();
     UIView::animate(
         kZoomStepDuration, [overlay] { overlay->setAlpha(1); },
-        [weak](bool) {
-            if (const auto strong = weak.lock()) {
-                strong->_zoomToMiddle();
-            }
-        });
+        weakly(sharedAs<QVShowViewController>(),
+               [](QVShowViewController& page, bool) { page._zoomToMiddle(); }));
 }
 
 void QVShowViewController::_zoomToMiddle() {
     const CGSize hero = QVStyleHelper::showHeroCellSizeDisplayingImage(true);
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
-    if (cellOverlayStartingFrame.size.width < screen.width) {
+    if (cellOverlayStartingFrame_.size.width < screen.width) {
         const CGFloat height = kZoomShrink * hero.height;
         const CGFloat width = kZoomShrink * hero.width;
         cellOverlayHeightConstraint.lock()->setConstant(height);
@@ -161,18 +156,13 @@ void QVShowViewController::_zoomToMiddle() {
     leading->setConstant(leading->constant() < screen.width / 2 ? screen.width / 2 - width / 2
                                                                 : leading->constant() / 2);
     const auto self = sharedAs<QVShowViewController>();
-    const std::weak_ptr<QVShowViewController> weak = self;
     UIView::animate(
         kZoomStepDuration, 0, UIViewAnimationOptionCurveEaseIn,
         [self] {
             self->whiteBackgroundView.lock()->setAlpha(0.5);
             self->view()->layoutIfNeeded();
         },
-        [weak](bool) {
-            if (const auto strong = weak.lock()) {
-                strong->_zoomToHero();
-            }
-        });
+        weakly(self, [](QVShowViewController& page, bool) { page._zoomToHero(); }));
 }
 
 void QVShowViewController::_zoomToHero() {
@@ -182,23 +172,17 @@ void QVShowViewController::_zoomToHero() {
     cellOverlayWidthConstraint.lock()->setConstant(hero.width);
     cellOverlayHeightConstraint.lock()->setConstant(hero.height);
     const auto self = sharedAs<QVShowViewController>();
-    const std::weak_ptr<QVShowViewController> weak = self;
     UIView::animate(
         kZoomStepDuration, 0, UIViewAnimationOptionCurveEaseOut,
         [self] {
             self->whiteBackgroundView.lock()->setAlpha(1);
             self->view()->layoutIfNeeded();
         },
-        [weak](bool) {
-            if (const auto strong = weak.lock()) {
-                strong->_crossFadeToPage();
-            }
-        });
+        weakly(self, [](QVShowViewController& page, bool) { page._crossFadeToPage(); }));
 }
 
 void QVShowViewController::_crossFadeToPage() {
     const auto self = sharedAs<QVShowViewController>();
-    const std::weak_ptr<QVShowViewController> weak = self;
     UIView::animate(
         kZoomStepDuration,
         [self] {
@@ -206,18 +190,14 @@ void QVShowViewController::_crossFadeToPage() {
             self->collectionView.lock()->setAlpha(1);
             self->showHeaderView.lock()->setAlpha(1);
         },
-        [weak](bool) {
-            const auto strong = weak.lock();
-            if (!strong) {
-                return;
-            }
-            strong->zoomingIn_ = false;
-            strong->whiteBackgroundView.lock()->setHidden(true);
-            strong->cellOverlayView.lock()->setHidden(true);
-            strong->refreshingView.lock()->setHidden(false);
-            strong->blockingView.lock()->setHidden(false);
-            strong->loadDataWithLoadingAnimation(true);
-        });
+        weakly(self, [](QVShowViewController& page, bool) {
+            page._endZoomIn();
+            page.whiteBackgroundView.lock()->setHidden(true);
+            page.cellOverlayView.lock()->setHidden(true);
+            page.refreshingView.lock()->setHidden(false);
+            page.blockingView.lock()->setHidden(false);
+            page.loadDataWithLoadingAnimation(true);
+        }));
 }
 
 void QVShowViewController::loadWithoutAnimation() {
@@ -230,56 +210,60 @@ void QVShowViewController::loadWithoutAnimation() {
 
 void QVShowViewController::loadDataWithLoadingAnimation(bool animate) {
     // One overlay at a time: a new load takes the place of the one before.
-    if (loadingView) {
-        loadingView->removeFromSuperview();
+    if (loadingView_) {
+        loadingView_->removeFromSuperview();
     }
     const CGFloat heroHeight = QVStyleHelper::showHeroCellSizeDisplayingImage(true).height;
     const CGFloat shift = isPhone() ? -60 : -3;
-    const std::weak_ptr<QVShowViewController> weak = sharedAs<QVShowViewController>();
-    loadingView = QVLoadingView::initWithSuperview(
-        *view(), std::max<CGFloat>(heroHeight + shift - _offset(), 0), true, true, [weak] {
-            const auto strong = weak.lock();
-            return strong ? strong->dataPromiseByRefreshingData() : Promise<void>::fulfilled();
-        });
-    loadingView->startLoadingWithLoadAnimation(animate, false);
+    loadingView_ = QVLoadingView::initWithSuperview(
+        *view(), std::max<CGFloat>(heroHeight + shift - _offset(), 0), true, true,
+        weaklyOr(
+            sharedAs<QVShowViewController>(), [] { return Promise<void>::fulfilled(); },
+            &QVShowViewController::dataPromiseByRefreshingData));
+    loadingView_->startLoadingWithLoadAnimation(animate, false);
 }
 
 Promise<void> QVShowViewController::dataPromiseByRefreshingData() {
-    const std::weak_ptr<QVShowViewController> weak = sharedAs<QVShowViewController>();
-    return allOf(QVContentDataManager::getShowByIdentifier(showId_, forceDataRefresh),
+    const auto self = sharedAs<QVShowViewController>();
+    const unsigned load = ++load_;
+    // A failed pull to refresh ends, as a successful one does.
+    auto endRefreshing = weakly(self, [load](QVShowViewController& page) {
+        if (page.load_ == load) {
+            page.setRefreshing(false);
+        }
+    });
+    return allOf(QVContentDataManager::getShowByIdentifier(showId_, forceDataRefresh_),
                  QVContentDataManager::getUserHistoryByRefreshingData(true))
-        .then([weak](const auto& results) {
-            if (const auto strong = weak.lock()) {
-                strong->_loadSucceeded(std::get<0>(results));
-            }
-        })
-        .catchError([weak](const NSError&) {
+        .then(weakly(self,
+                     [load](QVShowViewController& page, const auto& results) {
+                         if (page.load_ == load) {
+                             page._loadSucceeded(std::get<0>(results));
+                         }
+                     }))
+        .catchError([endRefreshing](const NSError&) {
             QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessageShowPage);
-            // A failed pull to refresh ends, as a successful one does.
-            if (const auto strong = weak.lock()) {
-                strong->setRefreshing(false);
-            }
+            endRefreshing();
         });
 }
 
 void QVShowViewController::_loadSucceeded(std::shared_ptr<QVSingleShow> page) {
-    showPage = nullptr;
-    historyData = QVContentDataManager::allHistoryRecords();
-    showPage = std::move(page);
-    if (!showPage || !showPage->show) {
+    showPage_ = nullptr;
+    historyData_ = QVContentDataManager::allHistoryRecords();
+    showPage_ = std::move(page);
+    if (!showPage_ || !showPage_->show) {
         return;
     }
-    const auto& show = showPage->show;
+    const auto& show = showPage_->show;
     for (const auto* videos : {&show->episodes, &show->extras}) {
         for (const auto& video : *videos) {
-            const auto found = historyData.find(video->videoId.value_or(""));
-            video->history = found != historyData.end() ? found->second : nullptr;
+            const auto found = historyData_.find(video->videoId.value_or(""));
+            video->history = found != historyData_.end() ? found->second : nullptr;
         }
     }
     if (_offset() <= 0) {
         _showMoreInformationButtonIfAtTop();
     }
-    showDataSource->setupWithShowPage(showPage);
+    showDataSource_->setupWithShowPage(showPage_);
     setRefreshing(false);
     collectionView.lock()->reloadData();
     _sendPageView();
@@ -289,11 +273,11 @@ void QVShowViewController::_loadSucceeded(std::shared_ptr<QVSingleShow> page) {
 }
 
 void QVShowViewController::_sendPageView() {
-    if (hasSentPageView) {
+    if (hasSentPageView_) {
         return;
     }
-    hasSentPageView = true;
-    const auto& show = showPage->show;
+    hasSentPageView_ = true;
+    const auto& show = showPage_->show;
     // A show without genres or a channel sends empty values.
     const QVAnalyticsParameters parameters = {{"show-id", show->showId.value_or("")},
                                               {"show-title", show->name.value_or("")},
@@ -305,53 +289,68 @@ void QVShowViewController::_sendPageView() {
 void QVShowViewController::_playPendingVideo() {
     // Played once the page is loaded and on screen with nothing over it, so that the player's
     // presentation is never refused and the video lost.
-    if (!videoId || !showPage || !onScreen_ || presentedViewController()) {
+    if (!videoId_ || !showPage_ || !_isOnScreen() || presentedViewController()) {
         return;
     }
-    const std::string video = *videoId;
-    videoId.reset();
-    showDataSource->selectVideoWithId(video);
+    const std::string video = *videoId_;
+    videoId_.reset();
+    showDataSource_->selectVideoWithId(video);
 }
 
 void QVShowViewController::viewWillAppear(bool animated) {
     QVBaseViewController::viewWillAppear(animated);
-    const std::weak_ptr<QVShowViewController> weak = sharedAs<QVShowViewController>();
     historyUpdated_ = NSNotificationCenter::defaultCenter().observe(
-        kQVUserHistoryDidUpdate, nullptr, [weak](const NSNotification&) {
-            if (const auto strong = weak.lock()) {
-                strong->loadWithoutAnimation();
-            }
-        });
-    shouldDisplayHeader = _offset() >= kHeaderThreshold;
-    if (shouldDisplayHeader) {
+        kQVUserHistoryDidUpdate, nullptr,
+        weakly(sharedAs<QVShowViewController>(),
+               [](QVShowViewController& page, const NSNotification&) {
+                   page.loadWithoutAnimation();
+               }));
+    shouldDisplayHeader_ = _offset() >= kHeaderThreshold;
+    if (shouldDisplayHeader_) {
         didScrollUp();
     }
-    if (isInitialLoad) {
-        isInitialLoad = false;
+    if (isInitialLoad_) {
+        isInitialLoad_ = false;
         return;
     }
-    forceDataRefresh = false;
+    forceDataRefresh_ = false;
     loadDataWithLoadingAnimation(false);
 }
 
 void QVShowViewController::viewDidAppear(bool animated) {
     QVBaseViewController::viewDidAppear(animated);
-    onScreen_ = true;
+    _appeared();
     _playPendingVideo();
 }
 
 void QVShowViewController::viewWillDisappear(bool animated) {
     QVBaseViewController::viewWillDisappear(animated);
-    onScreen_ = false;
+    _disappeared();
     historyUpdated_.cancel();
+}
+
+void QVShowViewController::_beginZoomIn() {
+    stage_ = _isOnScreen() ? Stage::ZoomingInOnScreen : Stage::ZoomingIn;
+}
+
+void QVShowViewController::_endZoomIn() {
+    stage_ = _isOnScreen() ? Stage::OnScreen : Stage::OffScreen;
+}
+
+void QVShowViewController::_appeared() {
+    stage_ = isZoomingIn() ? Stage::ZoomingInOnScreen : Stage::OnScreen;
+}
+
+void QVShowViewController::_disappeared() {
+    stage_ = isZoomingIn() ? Stage::ZoomingIn : Stage::OffScreen;
 }
 
 void QVShowViewController::applicationDidBecomeActive() {
     // Not under the player (it reloads the page when it closes) nor in the middle of the zoom.
-    if (zoomingIn_ || presentedViewController()) {
+    if (isZoomingIn() || presentedViewController()) {
         return;
     }
-    forceDataRefresh = false;
+    forceDataRefresh_ = false;
     loadWithoutAnimation();
 }
 
@@ -362,7 +361,7 @@ CGFloat QVShowViewController::_offset() const {
 
 bool QVShowViewController::_showHasSynopsis() const {
     // The loaded page's show: the data source holds the placeholder until the page is set up.
-    const auto& show = showPage ? showPage->show : nullptr;
+    const auto& show = showPage_ ? showPage_->show : nullptr;
     return show && show->synopsis && !show->synopsis->empty();
 }
 
@@ -446,7 +445,7 @@ void QVShowViewController::didEndDeceleration() {
 void QVShowViewController::setRefreshing(bool refreshing) {
     const auto bar = refreshingView.lock();
     if (refreshing) {
-        forceDataRefresh = true;
+        forceDataRefresh_ = true;
         bar->setRefreshState(QVRefreshStatePossible);
         bar->refreshIfRequired();
         return;
@@ -468,8 +467,8 @@ void QVShowViewController::backTapped(UIButton* /*sender*/) {
 }
 
 void QVShowViewController::moreInformationTapped(UIButton* /*sender*/) {
-    if (showPage && showPage->show) {
-        _presentSheet(std::make_shared<QVShowSynopsisViewController>(showPage->show));
+    if (showPage_ && showPage_->show) {
+        _presentSheet(std::make_shared<QVShowSynopsisViewController>(showPage_->show));
     }
 }
 
@@ -481,37 +480,40 @@ void QVShowViewController::didSelectShow(const std::shared_ptr<QVShow>& show, CG
 }
 
 void QVShowViewController::didSelectVideo(const std::shared_ptr<QVVideoObject>& video) {
-    const auto self = sharedAs<QVShowViewController>();
+    const auto reloadPage =
+        weakly(sharedAs<QVShowViewController>(), [](QVShowViewController& page) {
+            if (!isPhone() && page.showPage_) {
+                page.showDataSource_->setupWithShowPage(page.showPage_);
+                page.collectionView.lock()->reloadData();
+            }
+        });
     presentViewController(std::make_shared<QVVideoPlayerViewController>(
                               video,
-                              [self](const std::shared_ptr<QVVideoObject>& closed) {
+                              [reloadPage](const std::shared_ptr<QVVideoObject>& closed) {
                                   // The player may have moved on to the next episode.
                                   if (closed) {
                                       closed->history =
                                           QVContentDataManager::currentProgressForVideoWithId(
                                               closed->videoId.value_or(""));
                                   }
-                                  if (!isPhone() && self->showPage) {
-                                      self->showDataSource->setupWithShowPage(self->showPage);
-                                      self->collectionView.lock()->reloadData();
-                                  }
+                                  reloadPage();
                               }),
                           true);
 }
 
 void QVShowViewController::didSelectMoreInformationForVideo(
     const std::shared_ptr<QVVideoObject>& video, bool isExtra) {
-    const auto& show = showPage ? showPage->show : nullptr;
+    const auto& show = showPage_ ? showPage_->show : nullptr;
     _presentSheet(std::make_shared<QVEpisodeMoreInfoViewController>(
         video, show ? show->name.value_or("") : "", isExtra));
 }
 
 void QVShowViewController::_presentSheet(const std::shared_ptr<QVBaseViewController>& content) {
-    if (currentActionSheet) {
-        QVWindowHelper::sharedInstance()->removeViewController(currentActionSheet.get(), false);
+    if (currentActionSheet_) {
+        QVWindowHelper::sharedInstance()->removeViewController(currentActionSheet_.get(), false);
     }
-    currentActionSheet = std::make_shared<QVActionSheetViewController>(content);
-    QVWindowHelper::sharedInstance()->addActionSheetViewController(currentActionSheet, true);
+    currentActionSheet_ = std::make_shared<QVActionSheetViewController>(content);
+    QVWindowHelper::sharedInstance()->addActionSheetViewController(currentActionSheet_, true);
 }
 
 void QVShowViewController::didFailToReceiveAdWithError(AdBannerView& /*bannerView*/,

@@ -94,19 +94,26 @@ class QVShowViewController : public QVBaseViewController,
     const std::string& showId() const { return showId_; }
     const std::optional<std::string>& showTitle() const { return showTitle_; }
     const std::optional<std::string>& initialVideoId() const { return initialVideoId_; }
-
     // The video still to play once the page is loaded and on screen.
-    std::optional<std::string> videoId;
-    CGRect cellOverlayStartingFrame = CGRectZero;
-    std::shared_ptr<QVSingleShow> showPage;
-    std::shared_ptr<QVShowDataSource> showDataSource;
-    std::map<std::string, std::shared_ptr<QVUserHistoryRecord>> historyData;
-    std::shared_ptr<QVLoadingView> loadingView;
-    std::shared_ptr<QVActionSheetViewController> currentActionSheet;
-    bool isInitialLoad = false;
-    bool forceDataRefresh = false;
-    bool hasSentPageView = false;
-    bool shouldDisplayHeader = false;
+    const std::optional<std::string>& videoId() const { return videoId_; }
+    CGRect cellOverlayStartingFrame() const { return cellOverlayStartingFrame_; }
+    const std::shared_ptr<QVSingleShow>& showPage() const { return showPage_; }
+    const std::shared_ptr<QVShowDataSource>& showDataSource() const { return showDataSource_; }
+    const std::map<std::string, std::shared_ptr<QVUserHistoryRecord>>& historyData() const {
+        return historyData_;
+    }
+    const std::shared_ptr<QVLoadingView>& loadingView() const { return loadingView_; }
+    const std::shared_ptr<QVActionSheetViewController>& currentActionSheet() const {
+        return currentActionSheet_;
+    }
+    bool isInitialLoad() const { return isInitialLoad_; }
+    bool forceDataRefresh() const { return forceDataRefresh_; }
+    bool hasSentPageView() const { return hasSentPageView_; }
+    bool shouldDisplayHeader() const { return shouldDisplayHeader_; }
+    // The zoom-in is running.
+    bool isZoomingIn() const {
+        return stage_ == Stage::ZoomingIn || stage_ == Stage::ZoomingInOnScreen;
+    }
 
     // Outlets.
     std::weak_ptr<UICollectionView> collectionView;
@@ -128,9 +135,6 @@ class QVShowViewController : public QVBaseViewController,
     std::weak_ptr<NSLayoutConstraint> cellOverlayHeightConstraint;
     std::weak_ptr<NSLayoutConstraint> cellOverlayWidthConstraint;
 
-    // The zoom-in is running.
-    bool isZoomingIn() const { return zoomingIn_; }
-
   private:
     CGFloat _offset() const;
     bool _showHasSynopsis() const;
@@ -144,11 +148,34 @@ class QVShowViewController : public QVBaseViewController,
     void _zoomToHero();
     void _crossFadeToPage();
 
+    // The zoom-in from a tile runs from the load of the view to the page's first load, and the
+    // page may appear while it runs.
+    enum class Stage { OffScreen, OnScreen, ZoomingIn, ZoomingInOnScreen };
+    bool _isOnScreen() const {
+        return stage_ == Stage::OnScreen || stage_ == Stage::ZoomingInOnScreen;
+    }
+    void _beginZoomIn();
+    void _endZoomIn();
+    void _appeared();
+    void _disappeared();
+
     std::string showId_;
     std::optional<std::string> showTitle_;
     std::optional<std::string> initialVideoId_;
+    std::optional<std::string> videoId_;
+    CGRect cellOverlayStartingFrame_ = CGRectZero;
+    std::shared_ptr<QVSingleShow> showPage_;
+    std::shared_ptr<QVShowDataSource> showDataSource_;
+    std::map<std::string, std::shared_ptr<QVUserHistoryRecord>> historyData_;
+    std::shared_ptr<QVLoadingView> loadingView_;
+    std::shared_ptr<QVActionSheetViewController> currentActionSheet_;
+    bool isInitialLoad_ = false;
+    bool forceDataRefresh_ = false;
+    bool hasSentPageView_ = false;
+    bool shouldDisplayHeader_ = false;
+    Stage stage_ = Stage::OffScreen;
+    // Counts the loads started; a continuation of any but the latest does nothing.
+    unsigned load_ = 0;
     NSNotificationCenter::Observation becameActive_;
     NSNotificationCenter::Observation historyUpdated_;
-    bool zoomingIn_ = false;
-    bool onScreen_ = false;
 };

@@ -91,19 +91,12 @@ void QVLaunchViewController::_afterDelay(double delay, const char* label,
     pendingSteps_.push_back(
         UIScheduler::after(delay, label,
                            weakly(sharedAs<QVLaunchViewController>(),
-                                  [step, run = animationRun_](QVLaunchViewController& screen) {
-                                      if (screen.animationRun_ == run) {
-                                          (screen.*step)();
-                                      }
-                                  })));
+                                  [step](QVLaunchViewController& screen) { (screen.*step)(); })));
 }
 
 void QVLaunchViewController::startAnimation() {
     // A restart abandons every step of the run before it.
     ++animationRun_;
-    for (const auto& step : pendingSteps_) {
-        step->cancel();
-    }
     pendingSteps_.clear();
     logoAnimationImageView->stopAnimating();
 
@@ -177,26 +170,27 @@ void QVLaunchViewController::animateCircleOut() {
 Promise<std::shared_ptr<QVAppParams>> QVLaunchViewController::dataPromise() {
     const auto self = sharedAs<QVLaunchViewController>();
     return QVContentDataManager::getAppParametersByRefreshingData(true)
-        .then([weakSelf = std::weak_ptr(self)](const std::shared_ptr<QVAppParams>& appParams) {
-            const auto screen = weakSelf.lock();
-            const auto delegate = screen ? screen->appDelegate() : nullptr;
-            if (!screen || !delegate) {
+        .then(weaklyOr(
+            self, [](const std::shared_ptr<QVAppParams>& appParams) { return appParams; },
+            [](QVLaunchViewController& screen, const std::shared_ptr<QVAppParams>& appParams) {
+                const auto delegate = screen.appDelegate();
+                if (!delegate) {
+                    return appParams;
+                }
+                delegate->displayForcedUpdateIfRequiredWithAppParams(appParams);
+                if (!delegate->hasLaunched) {
+                    delegate->hasLaunched = true;
+                    if (isLoggedIn()) {
+                        screen.profileDataPromise();
+                    } else {
+                        screen.dataLoadingComplete = true;
+                    }
+                    if (screen.dataLoadingComplete) {
+                        screen._routeAfterDataLoad();
+                    }
+                }
                 return appParams;
-            }
-            delegate->displayForcedUpdateIfRequiredWithAppParams(appParams);
-            if (!delegate->hasLaunched) {
-                delegate->hasLaunched = true;
-                if (isLoggedIn()) {
-                    screen->profileDataPromise();
-                } else {
-                    screen->dataLoadingComplete = true;
-                }
-                if (screen->dataLoadingComplete) {
-                    screen->_routeAfterDataLoad();
-                }
-            }
-            return appParams;
-        })
+            }))
         .catchError(weakly(self, [](QVLaunchViewController& screen, const NSError&) {
             screen.dataLoadingFailed = true;
             if (screen.initialAnimationComplete) {
@@ -210,14 +204,14 @@ Promise<std::shared_ptr<QVUserProfile>> QVLaunchViewController::profileDataPromi
     const auto self = sharedAs<QVLaunchViewController>();
     return QVSessionState::sharedState()
         ->retrieveUserProfile()
-        .then([weakSelf = std::weak_ptr(self)](const std::shared_ptr<QVUserProfile>& profile) {
-            if (const auto screen = weakSelf.lock()) {
-                screen->profileLoadingFailed = false;
-                screen->dataLoadingComplete = true;
-                screen->_routeAfterDataLoad();
-            }
-            return profile;
-        })
+        .then(weaklyOr(
+            self, [](const std::shared_ptr<QVUserProfile>& profile) { return profile; },
+            [](QVLaunchViewController& screen, const std::shared_ptr<QVUserProfile>& profile) {
+                screen.profileLoadingFailed = false;
+                screen.dataLoadingComplete = true;
+                screen._routeAfterDataLoad();
+                return profile;
+            }))
         .catchError(weakly(self, [](QVLaunchViewController& screen, const NSError& error) {
             if (error.code == kUnauthorisedErrorCode) {
                 // The session is already cleared; its logout puts a new launch screen in place.

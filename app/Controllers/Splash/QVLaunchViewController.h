@@ -99,5 +99,5 @@ class QVLaunchViewController : public QVBaseViewController, public QVDeepLinkHan
     NSNotificationCenter::Observation activeObservation_;
     // Each start of the splash is a new run: steps of an earlier run never fire.
     unsigned animationRun_ = 0;
-    std::vector<std::shared_ptr<ScheduledTask>> pendingSteps_;
+    std::vector<Cancellation> pendingSteps_;
 };

@@ -19,7 +19,6 @@ constexpr float kShownAlpha = 0.9f;
 
 QVPlayerLoadingView::~QVPlayerLoadingView() {
     _stopTimer();
-    _cancelFadeOut();
 }
 
 std::shared_ptr<UIColor> QVPlayerLoadingView::loopBackgroundColor() const {
@@ -82,12 +81,12 @@ void QVPlayerLoadingView::willMoveToSuperview(UIView* newSuperview) {
     // A ring taken off the screen stops counting: its timer would otherwise stall for nothing.
     if (!newSuperview) {
         _stopTimer();
-        _cancelFadeOut();
+        fadeOut_.cancel();
     }
 }
 
 void QVPlayerLoadingView::didBeginLoading() {
-    _cancelFadeOut();
+    fadeOut_.cancel();
     setHidden(false);
     setAlpha(kShownAlpha);
     _stopTimer();
@@ -118,7 +117,6 @@ void QVPlayerLoadingView::didFinishLoading() {
     lastProgress = 0.99;
     lastProgress += kProgressPerTick;
     applyAnimationForEndPoint(1, kFinishDuration);
-    _cancelFadeOut();
     const std::weak_ptr<QVPlayerLoadingView> weak = sharedAs<QVPlayerLoadingView>();
     fadeOut_ = RunLoop::main().performAfterDelay(
         kFinishDuration,
@@ -172,12 +170,5 @@ void QVPlayerLoadingView::_stopTimer() {
     if (progressTimer) {
         progressTimer->invalidate();
         progressTimer.reset();
-    }
-}
-
-void QVPlayerLoadingView::_cancelFadeOut() {
-    if (fadeOut_) {
-        fadeOut_->cancel();
-        fadeOut_.reset();
     }
 }

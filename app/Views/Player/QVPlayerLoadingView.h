@@ -7,8 +7,6 @@
 #include "platform/ui/CAShapeLayer.h"
 #include "platform/ui/UIColor.h"
 
-class ScheduledTask;
-
 // Posted (object: the view) when a start-up ring reaches 0.9 without the stream becoming ready.
 inline constexpr const char* kQVPlayerLoadingViewDidStall = "kQVPlayerLoadingViewDidStall";
 
@@ -61,12 +59,11 @@ class QVPlayerLoadingView : public QVBaseView {
     };
 
     std::shared_ptr<CAShapeLayer> loadingBackLayer_;
-    std::shared_ptr<ScheduledTask> fadeOut_;
+    Cancellation fadeOut_;
     Sweep sweep_;
 
     void _setup();
     void _tick();
     void _stopTimer();
-    void _cancelFadeOut();
     void _showProgress(double progress);
 };

@@ -270,12 +270,12 @@ TEST_F(QVAppDelegateTest, AColdStartVideoLinkPlaysOnceItsShowPageHasLoadedOnScre
     ASSERT_TRUE(page);
     // The player waits for the page's own load.
     EXPECT_FALSE(page->presentedViewController());
-    runUntil([&page] { return page->showPage != nullptr; });
+    runUntil([&page] { return page->showPage() != nullptr; });
     const auto player =
         std::dynamic_pointer_cast<QVVideoPlayerViewController>(page->presentedViewController());
     ASSERT_TRUE(player);
     EXPECT_EQ(player->request()->video->videoId, "nw-s01e02");
-    EXPECT_FALSE(page->videoId);
+    EXPECT_FALSE(page->videoId());
 }
 
 TEST_F(QVAppDelegateTest, WebLinksOfTheSiteAreTakenOthersRefused) {

@@ -34,6 +34,16 @@ TEST(Cancellation, AssigningOverCancelsTheWorkHeldBefore) {
     EXPECT_EQ(cancelled, (std::vector<int>{1, 2}));
 }
 
+TEST(Cancellation, DetachingLetsTheWorkRunOnWithNothingToCancel) {
+    int cancels = 0;
+    {
+        Cancellation detached([&] { ++cancels; });
+        detached.detach();
+        EXPECT_FALSE(detached.isActive());
+    }
+    EXPECT_EQ(cancels, 0);
+}
+
 TEST(NSNotificationCenterObservation, ObservesUntilReleased) {
     NSNotificationCenter& center = NSNotificationCenter::defaultCenter();
     int hits = 0;

@@ -17,7 +17,7 @@ TEST(MainThread, OnlyTheProcessMainThreadIsTheMainThread) {
 
 #ifdef LUMORA_MAIN_THREAD_CHECKS
 TEST(MainThreadDeathTest, SchedulingFromAnotherThreadStopsTheProcess) {
-    EXPECT_DEATH(std::thread([] { RunLoop::main().performAfterDelay(1, [] {}); }).join(),
+    EXPECT_DEATH(std::thread([] { RunLoop::main().performAfterDelay(1, [] {}).detach(); }).join(),
                  "must be called on the main thread");
 }
 #endif

@@ -28,11 +28,11 @@ TEST_F(RunLoopTest, AdvancingFiresDueTimersInFireDateOrderEachAtItsOwnTime) {
     auto record = [&](std::string name) {
         return [&, name] { fired.emplace_back(name, Clock::current().now()); };
     };
-    loop.schedule(1003, 0, record("c"));
-    loop.schedule(1001, 0, record("a"));
-    loop.schedule(1002, 0, record("b1"));
-    loop.schedule(1002, 0, record("b2"));
-    loop.schedule(1010, 0, record("later"));
+    loop.schedule(1003, 0, record("c")).detach();
+    loop.schedule(1001, 0, record("a")).detach();
+    loop.schedule(1002, 0, record("b1")).detach();
+    loop.schedule(1002, 0, record("b2")).detach();
+    loop.schedule(1010, 0, record("later")).detach();
     time.advance(5);
     EXPECT_EQ(fired, (std::vector<std::pair<std::string, double>>{
                          {"a", 1001}, {"b1", 1002}, {"b2", 1002}, {"c", 1003}}));
@@ -41,7 +41,7 @@ TEST_F(RunLoopTest, AdvancingFiresDueTimersInFireDateOrderEachAtItsOwnTime) {
 
 TEST_F(RunLoopTest, AFireDateAlreadyPastFiresOnTheNextPass) {
     bool fired = false;
-    loop.schedule(990, 0, [&] { fired = true; });
+    loop.schedule(990, 0, [&] { fired = true; }).detach();
     EXPECT_FALSE(fired);
     loop.runOnce();
     EXPECT_TRUE(fired);
@@ -63,9 +63,22 @@ TEST_F(RunLoopTest, TasksPostedByATaskRunOnALaterTurn) {
 TEST_F(RunLoopTest, CancelledDelayedPerformNeverRuns) {
     bool ran = false;
     auto perform = loop.performAfterDelay(2, [&] { ran = true; });
-    perform->cancel();
+    perform.cancel();
     time.advance(10);
     EXPECT_FALSE(ran);
+}
+
+TEST_F(RunLoopTest, ReleasingTheAnswerCancelsAndDetachingLetsTheTaskRun) {
+    std::vector<std::string> ran;
+    {
+        auto released = loop.performAfterDelay(1, [&] { ran.push_back("released"); });
+    }
+    Cancellation replaced = loop.performAfterDelay(1, [&] { ran.push_back("replaced"); });
+    replaced = loop.performAfterDelay(2, [&] { ran.push_back("replacement"); });
+    loop.performAfterDelay(3, [&] { ran.push_back("detached"); }).detach();
+    time.advance(10);
+    EXPECT_EQ(ran, (std::vector<std::string>{"replacement", "detached"}));
+    EXPECT_FALSE(loop.hasScheduledTasks());
 }
 
 // Runs `onDrop` when the closure holding it goes, as a view holding its own timer does.
@@ -83,18 +96,17 @@ class DropAction {
 TEST_F(RunLoopTest, DroppingTheWaitingWorkSurvivesWhatTheDroppedTasksReleaseAndCancel) {
     bool ran = false;
     // Each task releases something that cancels the other's timer, reschedules, or ends a watch.
-    std::shared_ptr<ScheduledTask> later;
+    Cancellation later;
     auto first = loop.performAfterDelay(
-        1, [dropped = std::make_shared<DropAction>([&] { later->cancel(); })] {});
+        1, [dropped = std::make_shared<DropAction>([&] { later.cancel(); })] {});
     later = loop.performAfterDelay(
-        2,
-        [&ran, dropped = std::make_shared<DropAction>([&] { first->cancel(); })] { ran = true; });
+        2, [&ran, dropped = std::make_shared<DropAction>([&] { first.cancel(); })] { ran = true; });
     Cancellation watch = loop.watchDescriptor(0, POLLIN, [](short) {});
-    Cancellation releasing =
-        loop.watchDescriptor(1, POLLIN, [dropped = std::make_shared<DropAction>([&] {
-                                             watch.cancel();
-                                             loop.performAfterDelay(1, [&] { ran = true; });
-                                         })](short) {});
+    Cancellation releasing = loop.watchDescriptor(
+        1, POLLIN, [dropped = std::make_shared<DropAction>([&] {
+                        watch.cancel();
+                        loop.performAfterDelay(1, [&] { ran = true; }).detach();
+                    })](short) {});
     loop.reset();
     EXPECT_FALSE(loop.hasScheduledTasks());
     time.advance(10);
@@ -129,10 +141,14 @@ TEST_F(RunLoopTest, OneShotTimerInvalidatesItselfAndCanBeMovedBeforeFiring) {
 
 TEST_F(RunLoopTest, ATimerScheduledByATimerWithinTheAdvanceAlsoFires) {
     std::vector<double> fires;
-    loop.performAfterDelay(1, [&] {
-        fires.push_back(Clock::current().now());
-        loop.performAfterDelay(1, [&] { fires.push_back(Clock::current().now()); });
-    });
+    loop.performAfterDelay(1,
+                           [&] {
+                               fires.push_back(Clock::current().now());
+                               loop.performAfterDelay(
+                                       1, [&] { fires.push_back(Clock::current().now()); })
+                                   .detach();
+                           })
+        .detach();
     time.advance(3);
     EXPECT_EQ(fires, (std::vector<double>{1001, 1002}));
 }
@@ -142,7 +158,7 @@ TEST_F(RunLoopTest, AskingForALabelSeesOnlyTasksStillWaiting) {
         2, [] {}, "fade-out");
     auto timer = NSTimer::scheduledTimerWithTimeInterval(
         1, true, [](NSTimer&) {}, "poll");
-    EXPECT_EQ(perform->label(), "fade-out");
+    EXPECT_EQ(loop.lastFireDate("fade-out"), 1002);
     EXPECT_TRUE(loop.isScheduled("fade-out"));
     EXPECT_TRUE(loop.isScheduled("poll"));
     EXPECT_FALSE(loop.isScheduled("fade"));
@@ -158,14 +174,16 @@ TEST_F(RunLoopTest, AdvancingToALabelRunsEverythingBeforeItThenItAndStops) {
     auto record = [&](std::string name) {
         return [&, name] { fired.emplace_back(name, Clock::current().now()); };
     };
-    loop.schedule(1004, 0, record("after"));
-    loop.schedule(1003, 0, record("done"), "completion");
-    loop.schedule(1003, 0, record("same time, later"));
-    loop.schedule(1001, 0, [&] {
-        fired.emplace_back("early", Clock::current().now());
-        loop.post(record("posted by early"));
-    });
-    loop.schedule(1009, 0, record("second"), "completion");
+    loop.schedule(1004, 0, record("after")).detach();
+    loop.schedule(1003, 0, record("done"), "completion").detach();
+    loop.schedule(1003, 0, record("same time, later")).detach();
+    loop.schedule(1001, 0,
+                  [&] {
+                      fired.emplace_back("early", Clock::current().now());
+                      loop.post(record("posted by early"));
+                  })
+        .detach();
+    loop.schedule(1009, 0, record("second"), "completion").detach();
 
     EXPECT_TRUE(time.advanceTo("completion"));
     EXPECT_EQ(fired, (std::vector<std::pair<std::string, double>>{
@@ -180,7 +198,7 @@ TEST_F(RunLoopTest, AdvancingToALabelRunsEverythingBeforeItThenItAndStops) {
 
 TEST_F(RunLoopTest, AdvancingToALabelNobodyScheduledMovesNothing) {
     bool ran = false;
-    loop.performAfterDelay(1, [&] { ran = true; });
+    loop.performAfterDelay(1, [&] { ran = true; }).detach();
     EXPECT_FALSE(time.advanceTo("missing"));
     EXPECT_FALSE(ran);
     EXPECT_EQ(Clock::current().now(), 1000);
@@ -189,7 +207,7 @@ TEST_F(RunLoopTest, AdvancingToALabelNobodyScheduledMovesNothing) {
 TEST_F(RunLoopTest, AdvancingToALabelATaskBeforeItCancelsAnswersFalse) {
     auto target = loop.performAfterDelay(
         5, [] { FAIL() << "cancelled, must not run"; }, "late");
-    loop.performAfterDelay(1, [&] { target->cancel(); });
+    loop.performAfterDelay(1, [&] { target.cancel(); }).detach();
     EXPECT_FALSE(time.advanceTo("late"));
     EXPECT_EQ(Clock::current().now(), 1001);
 }
@@ -274,7 +292,7 @@ TEST_F(RunLoopTest, TheNextOneShotFireDateLeavesRepeatingTimersOut) {
     auto later = loop.performAfterDelay(3, [] {});
     auto sooner = loop.performAfterDelay(1, [] {});
     EXPECT_EQ(loop.nextOneShotFireDate(), 1001);
-    sooner->cancel();
+    sooner.cancel();
     EXPECT_EQ(loop.nextOneShotFireDate(), 1003);
 }
 
@@ -287,7 +305,7 @@ TEST_F(RunLoopTest, TurnEndObserversRunAfterThePassesWorkUntilReleased) {
     });
     second = loop.observeTurnEnds([&] { order.push_back("second"); });
     loop.post([&] { order.push_back("task"); });
-    loop.schedule(990, 0, [&] { order.push_back("timer"); });
+    loop.schedule(990, 0, [&] { order.push_back("timer"); }).detach();
     loop.runOnce();
     EXPECT_EQ(order, (std::vector<std::string>{"task", "timer", "first"}));
 

@@ -87,8 +87,10 @@ TEST(SharedStateReset, LeavesNoTaskObserverClockOrInstanceBehind) {
     auto clock = std::make_shared<ManualClock>(5);
     Clock::install(clock);
     SharedInstance<Counter>::get()->value = 3;
-    RunLoop::main().performAfterDelay(
-        1, [] {}, "left over");
+    RunLoop::main()
+        .performAfterDelay(
+            1, [] {}, "left over")
+        .detach();
     int notified = 0;
     NSNotificationCenter::defaultCenter().addObserverForName(
         "N", nullptr, [&](const NSNotification&) { ++notified; });

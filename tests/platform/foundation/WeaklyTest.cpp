@@ -42,4 +42,18 @@ TEST(Weakly, APromiseSettlingAfterTheScreenIsReleasedSkipsItsContinuation) {
     EXPECT_EQ(ran, 0);
 }
 
+TEST(Weakly, AnAnsweringContinuationAnswersForTheObjectWhileItLivesThenTheAbsentAnswer) {
+    auto screen = std::make_shared<Screen>();
+    auto title = weaklyOr(
+        screen, [](const std::string& fallback) { return "gone: " + fallback; },
+        [](Screen& self, const std::string& fallback) {
+            self.shown = fallback;
+            return "shown: " + fallback;
+        });
+    EXPECT_EQ(title("Dashboard"), "shown: Dashboard");
+    EXPECT_EQ(screen->shown, "Dashboard");
+    screen.reset();
+    EXPECT_EQ(title("Show"), "gone: Show");
+}
+
 }  // namespace

@@ -94,7 +94,7 @@ TEST_P(QVPlayerExternalPlaybackPicturesTest, UpNextAndCasting) {
     ASSERT_TRUE(sessions().startSessionWithDevice(receiver->device()));
     pump();
     play(2);
-    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackStateCasting);
+    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::Casting);
     keep("casting");
 }
 

@@ -112,7 +112,7 @@ TEST_F(QVPlayerExternalPlaybackTest, CastingAt600ThenBackToTheDeviceAtTheReceive
     open(episode(), 600);
     ASSERT_NEAR(player->videoElapsedTime(), 600, 1);
     startCasting();
-    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackStateCasting);
+    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::Casting);
     ASSERT_TRUE(receiver->loadedMedia());
     EXPECT_NEAR(receiver->loadedMedia()->customData["startTime"].get<double>(), 600, 1);
     // The device's stream is gone; the controls stay up with the device's name.
@@ -130,7 +130,7 @@ TEST_F(QVPlayerExternalPlaybackTest, CastingAt600ThenBackToTheDeviceAtTheReceive
 
     receiver->endSession(std::nullopt);
     pump();
-    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackStateVideoCloud);
+    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::VideoCloud);
     EXPECT_EQ(message(), "");
     EXPECT_TRUE(MPNowPlayingInfoCenter::defaultCenter().nowPlayingInfo.is_null());
     play(2);
@@ -143,7 +143,7 @@ TEST_F(QVPlayerExternalPlaybackTest, TheReceiversPodsDriveTheAdCountAndTheClickT
     open(episode(), 810);
     startCasting();
     play(9);
-    EXPECT_EQ(player->currentState(), QVPlayerContentStateAd);
+    EXPECT_EQ(player->currentState(), QVPlayerContentState::Ad);
     EXPECT_EQ(player->adCountLabel->text(), "Ad 1 of 3");
     EXPECT_FALSE(player->castClickthroughButton->isHidden());
     player->castHandover()->castClickthroughAction();
@@ -153,7 +153,7 @@ TEST_F(QVPlayerExternalPlaybackTest, TheReceiversPodsDriveTheAdCountAndTheClickT
     play(10.5);
     EXPECT_EQ(player->adCountLabel->text(), "Ad 2 of 3");
     play(16);
-    EXPECT_EQ(player->currentState(), QVPlayerContentStateContent);
+    EXPECT_EQ(player->currentState(), QVPlayerContentState::Content);
     EXPECT_TRUE(player->castClickthroughButton->isHidden());
     // No analytics of the player's own while the receiver plays.
     EXPECT_TRUE(actions("ad-start").empty());
@@ -163,12 +163,12 @@ TEST_F(QVPlayerExternalPlaybackTest, AStatusReplyAfterAReconnectRebuildsThePod) 
     open(episode(), 810);
     startCasting();
     play(9);
-    player->setCurrentState(QVPlayerContentStateContent);
+    player->setCurrentState(QVPlayerContentState::Content);
     receiver->dropConnection();
     pump();
     receiver->reconnect();
     pump();
-    EXPECT_EQ(player->currentState(), QVPlayerContentStateAd);
+    EXPECT_EQ(player->currentState(), QVPlayerContentState::Ad);
     EXPECT_EQ(player->adCountLabel->text(), "Ad 1 of 3");
 }
 
@@ -195,7 +195,7 @@ TEST_F(QVPlayerExternalPlaybackTest, ACompleteReplyClosesThePlayer) {
     window->rootViewController()->presentViewController(host, false);
     pump();
     startCasting();
-    ASSERT_EQ(host->playerController()->playbackState(), QVPlayerPlaybackStateCasting);
+    ASSERT_EQ(host->playerController()->playbackState(), QVPlayerPlaybackState::Casting);
     receiver->sendRaw(R"({"eventType": "status-request", "eventSubType": "complete"})");
     pump();
     play(0.5);
@@ -206,7 +206,7 @@ TEST_F(QVPlayerExternalPlaybackTest, WithCastingSwitchedOffTheLocalStreamPlaysOn
     allowCasting(false);
     open(episode(), 600);
     startCasting();
-    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackStateVideoCloud);
+    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::VideoCloud);
     EXPECT_TRUE(player->currentPlayer());
     EXPECT_EQ(receiver->mediaLoadCount(), 0u);
 }
@@ -216,11 +216,11 @@ TEST_F(QVPlayerExternalPlaybackTest, AVideoThatCannotBeCastShowsThePanelWithoutL
     video->castEnabled = false;
     open(video, 600);
     startCasting();
-    EXPECT_EQ(player->errorState(), QVPlayerErrorStateCannotCast);
+    EXPECT_EQ(player->errorState(), QVPlayerErrorState::CannotCast);
     EXPECT_EQ(receiver->mediaLoadCount(), 0u);
     receiver->endSession(std::nullopt);
     pump();
-    EXPECT_EQ(player->errorState(), QVPlayerErrorStateNone);
+    EXPECT_EQ(player->errorState(), QVPlayerErrorState::None);
 }
 
 TEST_F(QVPlayerExternalPlaybackTest, AirPlayStartsOnceShowsTheDeviceAndStopsWithItsDuration) {
@@ -268,9 +268,9 @@ TEST_F(QVPlayerExternalPlaybackTest, AnAudioOnlySpeakerLeavesThePlayerAsItIs) {
 TEST_F(QVPlayerExternalPlaybackTest, AirPlayWhileCastingEndsTheCastSessionFirst) {
     open(episode(), 600);
     startCasting();
-    ASSERT_EQ(player->playbackState(), QVPlayerPlaybackStateCasting);
+    ASSERT_EQ(player->playbackState(), QVPlayerPlaybackState::Casting);
     player->airPlay()->airPlayDidBecomeActive();
-    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackStateVideoCloud);
+    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::VideoCloud);
     pump();
     EXPECT_THAT(sessions().endRequests(), ElementsAre(false));
     EXPECT_FALSE(QVPlayerCastController::hasActiveCastSession());
@@ -298,7 +298,7 @@ TEST_F(QVPlayerExternalPlaybackTest, TheAirPlayStopPositionIsNotResumedAtALaterP
         url("once/hl-s01e01/master.m3u8?deviceId=%5Bdeviceid%5D&adId=%5Bb64-deviceid%5D");
     open(video, -1);
     play(16.2);
-    ASSERT_EQ(player->currentState(), QVPlayerContentStateContent);
+    ASSERT_EQ(player->currentState(), QVPlayerContentState::Content);
     AVAudioSession::sharedInstance().connectAirPlay("Bedroom TV", true);
     pump();
     ASSERT_TRUE(player->airPlay()->airPlayActive());
@@ -309,7 +309,7 @@ TEST_F(QVPlayerExternalPlaybackTest, TheAirPlayStopPositionIsNotResumedAtALaterP
     player->scrubToTime(816, false);
     pump();
     play(2.2 + 24 + 1.5);
-    EXPECT_EQ(player->currentState(), QVPlayerContentStateContent);
+    EXPECT_EQ(player->currentState(), QVPlayerContentState::Content);
     EXPECT_GT(player->videoElapsedTime(), 817);
 }
 
@@ -333,7 +333,7 @@ TEST_F(QVPlayerExternalPlaybackTest, TheHostsNextPlayerTakesTheReceiverOverFromT
     ASSERT_TRUE(receiver->loadedMedia());
     EXPECT_EQ(receiver->loadedMedia()->contentID, "hl-s01e02");
     EXPECT_EQ(receiver->playerState(), CastMediaPlayerState::Playing);
-    EXPECT_EQ(host->playerController()->playbackState(), QVPlayerPlaybackStateCasting);
+    EXPECT_EQ(host->playerController()->playbackState(), QVPlayerPlaybackState::Casting);
     EXPECT_EQ(QVPlayerCastController::sharedController()->video()->videoId, "hl-s01e02");
 }
 

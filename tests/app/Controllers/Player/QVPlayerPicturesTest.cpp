@@ -127,10 +127,10 @@ TEST_P(QVPlayerPicturesTest, ControlsWithTheAdBreakTicksAdvertAndErrorPanel) {
 
     player = open(true);
     play(2);
-    EXPECT_EQ(player->currentState(), QVPlayerContentStateAd);
+    EXPECT_EQ(player->currentState(), QVPlayerContentState::Ad);
     keep("advert");
 
-    player->setErrorState(QVPlayerErrorStatePlayback);
+    player->setErrorState(QVPlayerErrorState::Playback);
     keep("error");
     EXPECT_FALSE(player->errorView->isHidden());
 }

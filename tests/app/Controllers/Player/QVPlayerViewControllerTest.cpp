@@ -129,15 +129,15 @@ class QVPlayerViewControllerTest : public MediaScenario {
 
 TEST_F(QVPlayerViewControllerTest, ThePreRollPlaysThenTheStoredPositionResumes) {
     open(episode(true), 95);
-    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackStateOnce);
-    EXPECT_EQ(player->currentState(), QVPlayerContentStateAd);
+    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::Once);
+    EXPECT_EQ(player->currentState(), QVPlayerContentState::Ad);
     EXPECT_TRUE(player->suppressPlaystateUpdates());
     EXPECT_FALSE(player->progressSlider->isEnabled());
     EXPECT_FALSE(player->canSeek());
     EXPECT_EQ(player->resumeTime(), 95);
 
     play(16.2);
-    EXPECT_EQ(player->currentState(), QVPlayerContentStateContent);
+    EXPECT_EQ(player->currentState(), QVPlayerContentState::Content);
     EXPECT_FALSE(player->suppressPlaystateUpdates());
     EXPECT_EQ(player->resumeTime(), -1);
     play(1);
@@ -160,7 +160,7 @@ TEST_F(QVPlayerViewControllerTest, TheSecondAdvertOfAMidRollCountsTwoOfThree) {
     player->scrubToTime(816, false);
     pump();
     play(12.2);
-    EXPECT_EQ(player->currentState(), QVPlayerContentStateAd);
+    EXPECT_EQ(player->currentState(), QVPlayerContentState::Ad);
     EXPECT_EQ(player->adPodIdentifier(
                   player->playbackController()->currentSession()->breaks()[1].sequence),
               "midroll1");
@@ -179,7 +179,7 @@ TEST_F(QVPlayerViewControllerTest, ReportsWaitForTheFirstSecondOfThePlainStream)
     } cases[] = {{0.5, 0}, {1.1, 1}};
     for (const auto& test : cases) {
         open(episode(false), -1);
-        EXPECT_EQ(player->playbackState(), QVPlayerPlaybackStateVideoCloud);
+        EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::VideoCloud);
         const int before = reports();
         play(test.played);
         player->exitFullscreenAction();
@@ -196,7 +196,7 @@ TEST_F(QVPlayerViewControllerTest, TheNetworkGoingAndComingBackShowsTheErrorThen
     pump();
     network.setStatus(NetworkReachabilityStatus::NotReachable);
     pump();
-    EXPECT_EQ(player->errorState(), QVPlayerErrorStatePlayback);
+    EXPECT_EQ(player->errorState(), QVPlayerErrorState::Playback);
     EXPECT_FALSE(player->errorView->isHidden());
     EXPECT_EQ(player->currentPlayer()->rate(), 0);
 
@@ -217,8 +217,8 @@ TEST_F(QVPlayerViewControllerTest, AVideoWithoutAPlayableRenditionShowsThePlayba
     auto video = episode(false);
     video->videoRenditions = nullptr;
     open(video, -1);
-    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackStateNone);
-    EXPECT_EQ(player->errorState(), QVPlayerErrorStatePlayback);
+    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::None);
+    EXPECT_EQ(player->errorState(), QVPlayerErrorState::Playback);
     EXPECT_FALSE(player->progressSlider->isEnabled());
 }
 
@@ -228,9 +228,9 @@ TEST_F(QVPlayerViewControllerTest, EachErrorStateShowsItsMessageAndIcon) {
         QVPlayerErrorState state;
         std::string icon;
         float iconAlpha;
-    } cases[] = {{QVPlayerErrorStateGeoblocked, "ic_geoblocked", 0.6f},
-                 {QVPlayerErrorStatePlayback, "ic_playback_error", 1},
-                 {QVPlayerErrorStateCannotCast, "ic_player_exclamation", 1}};
+    } cases[] = {{QVPlayerErrorState::Geoblocked, "ic_geoblocked", 0.6f},
+                 {QVPlayerErrorState::Playback, "ic_playback_error", 1},
+                 {QVPlayerErrorState::CannotCast, "ic_player_exclamation", 1}};
     for (const auto& test : cases) {
         player->setErrorState(test.state);
         EXPECT_FALSE(player->errorView->isHidden());
@@ -241,7 +241,7 @@ TEST_F(QVPlayerViewControllerTest, EachErrorStateShowsItsMessageAndIcon) {
         EXPECT_FLOAT_EQ(player->errorIconView->alpha(), test.iconAlpha);
         EXPECT_FALSE(player->progressSlider->isEnabled());
     }
-    player->setErrorState(QVPlayerErrorStateNone);
+    player->setErrorState(QVPlayerErrorState::None);
     EXPECT_TRUE(player->errorView->isHidden());
 }
 
@@ -348,7 +348,7 @@ TEST_F(QVPlayerViewControllerTest, AFailedStreamResumesWhereItFailedOrShowsTheEr
         server->media().faults().set("hl-s01e01", {.failingSegment = 4});
         open(episode(true), -1);
         // The item's failure shows the error panel; the library's Fail that follows retries.
-        const auto failed = [&] { return player->errorState() == QVPlayerErrorStatePlayback; };
+        const auto failed = [&] { return player->errorState() == QVPlayerErrorState::Playback; };
         ASSERT_TRUE(playUntil(failed, 40))
             << adServiceFails << " at " << player->videoElapsedTime();
         const double failedAt = player->videoElapsedTime();
@@ -360,7 +360,7 @@ TEST_F(QVPlayerViewControllerTest, AFailedStreamResumesWhereItFailedOrShowsTheEr
         EXPECT_FALSE(player->isAttemptingResume());
         if (adServiceFails) {
             // ResumeFail: the error panel stays, and a tap on it is the way to try again.
-            EXPECT_EQ(player->errorState(), QVPlayerErrorStatePlayback);
+            EXPECT_EQ(player->errorState(), QVPlayerErrorState::Playback);
             EXPECT_EQ(player->errorView->alpha(), 1);
             EXPECT_FALSE(player->errorView->isHidden());
         } else {
@@ -386,7 +386,7 @@ TEST_F(QVPlayerViewControllerTest, AStreamThatKeepsFailingIsFetchedAgainLessAndL
         });
     };
     open(episode(true), -1);
-    const auto failed = [&] { return player->errorState() == QVPlayerErrorStatePlayback; };
+    const auto failed = [&] { return player->errorState() == QVPlayerErrorState::Playback; };
     ASSERT_TRUE(playUntil(failed, 40));
     const auto before = masters();
     // Waits of 1, 2, 4, 8 and 16 s fit in 40 s: five more retries (each asks for the master

@@ -156,7 +156,7 @@ TEST_P(QVShowPicturesTest, ThePageShowsItsHeroEpisodesAndAd) {
     EXPECT_LE(CGRectGetMaxX(onScreen(*close)), screen.size.width);
     // The extras strip draws its tiles: the picture, then the texts below it.
     const auto list = page->collectionView.lock();
-    list->scrollToItemAtIndexPath({*page->showDataSource->extrasSection(), 0},
+    list->scrollToItemAtIndexPath({*page->showDataSource()->extrasSection(), 0},
                                   UICollectionViewScrollPositionTop, false);
     picture("show-page-extras");
     const auto extra = std::static_pointer_cast<QVShowExtraCollectionViewCell>(
@@ -171,7 +171,7 @@ TEST_P(QVShowPicturesTest, ThePageShowsItsHeroEpisodesAndAd) {
 
 TEST_P(QVShowPicturesTest, TheEpisodeDetailsSheetFitsTheScreen) {
     openNightWard();
-    page->didSelectMoreInformationForVideo(page->showPage->show->episodes.at(0), false);
+    page->didSelectMoreInformationForVideo(page->showPage()->show->episodes.at(0), false);
     picture("episode-details");
     const auto details = ViewFinder().viewWithAccessibilityIdentifier("episodeDetails");
     ASSERT_NE(details, nullptr);
@@ -182,7 +182,7 @@ TEST_P(QVShowPicturesTest, TheEpisodeDetailsSheetFitsTheScreen) {
         EXPECT_TRUE(inside(onScreen(*view), screen)) << identifier;
     }
     const auto sheet = std::static_pointer_cast<QVEpisodeMoreInfoViewController>(
-        page->currentActionSheet->contentViewController);
+        page->currentActionSheet()->contentViewController);
     expectSheetText(*details, *sheet->scrollView.lock(), *sheet->synopsisLabel.lock(),
                     *sheet->cancelButton.lock());
 }
@@ -198,7 +198,7 @@ TEST_P(QVShowPicturesTest, TheSynopsisSheetFitsTheScreen) {
         EXPECT_TRUE(inside(onScreen(*view), screen)) << identifier;
     }
     const auto sheet = std::static_pointer_cast<QVShowSynopsisViewController>(
-        page->currentActionSheet->contentViewController);
+        page->currentActionSheet()->contentViewController);
     expectSheetText(*sheet->view(), *sheet->scrollView.lock(), *sheet->synopsisLabel.lock(),
                     *sheet->cancelButton.lock());
 }

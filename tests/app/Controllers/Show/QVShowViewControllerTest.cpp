@@ -46,7 +46,7 @@ TEST_F(QVShowViewControllerTest, ZoomInRunsFourStepsThenLoads) {
     const CGSize hero = QVStyleHelper::showHeroCellSizeDisplayingImage(true);
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
     EXPECT_TRUE(page->isZoomingIn());
-    EXPECT_EQ(page->loadingView, nullptr);
+    EXPECT_EQ(page->loadingView(), nullptr);
     EXPECT_EQ(constant(page->cellOverlayLeadingConstraint), 200);
     EXPECT_EQ(constant(page->cellOverlayWidthConstraint), 120);
 
@@ -70,11 +70,11 @@ TEST_F(QVShowViewControllerTest, ZoomInRunsFourStepsThenLoads) {
             EXPECT_EQ(constant(page->cellOverlayLeadingConstraint), 0);
             EXPECT_EQ(constant(page->cellOverlayHeightConstraint), hero.height);
         }
-        EXPECT_EQ(page->loadingView, nullptr);
+        EXPECT_EQ(page->loadingView(), nullptr);
         advance(0.3);
     }
     EXPECT_FALSE(page->isZoomingIn());
-    EXPECT_NE(page->loadingView, nullptr);
+    EXPECT_NE(page->loadingView(), nullptr);
     EXPECT_TRUE(page->cellOverlayView.lock()->isHidden());
     EXPECT_EQ(page->collectionView.lock()->alpha(), 1);
 }
@@ -99,7 +99,7 @@ TEST_F(QVShowViewControllerTest, AFullWidthTileOnlyMovesItsLeadingEdge) {
 TEST_F(QVShowViewControllerTest, BecomingActiveDuringTheZoomStartsNoLoad) {
     const auto page = open(CGRectMake(20, 300, 120, 90));
     page->applicationDidBecomeActive();
-    EXPECT_EQ(page->loadingView, nullptr);
+    EXPECT_EQ(page->loadingView(), nullptr);
     EXPECT_FALSE(page->cellOverlayView.lock()->isHidden());
 }
 
@@ -129,9 +129,9 @@ TEST_F(QVShowViewControllerTest, HeaderFadesInWithTheOffset) {
 
 TEST_F(QVShowViewControllerTest, ANewLoadReplacesTheOverlay) {
     const auto page = open(CGRectZero);
-    const auto first = page->loadingView;
+    const auto first = page->loadingView();
     ASSERT_NE(first, nullptr);
     page->loadDataWithLoadingAnimation(false);
-    EXPECT_NE(page->loadingView, first);
+    EXPECT_NE(page->loadingView(), first);
     EXPECT_EQ(first->superview(), nullptr);
 }

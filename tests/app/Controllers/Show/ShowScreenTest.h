@@ -48,7 +48,7 @@ class ShowScreenTest : public ScreenTest {
         page = std::make_shared<QVShowViewController>("night-ward",
                                                       std::optional<std::string>("Night Ward"));
         showInWindow(page);
-        ASSERT_TRUE(runUntil([this] { return page->showPage != nullptr; }));
+        ASSERT_TRUE(runUntil([this] { return page->showPage() != nullptr; }));
         window->layoutIfNeeded();
     }
 

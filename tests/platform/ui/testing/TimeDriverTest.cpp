@@ -8,10 +8,13 @@
 TEST(TimeDriverTest, FiresWhatFallsDueAndWhatItPosts) {
     ManualClockScope clock;
     std::vector<std::string> fired;
-    RunLoop::main().performAfterDelay(0.5, [&] {
-        fired.push_back("after 0.5");
-        RunLoop::main().post([&] { fired.push_back("next turn"); });
-    });
+    RunLoop::main()
+        .performAfterDelay(0.5,
+                           [&] {
+                               fired.push_back("after 0.5");
+                               RunLoop::main().post([&] { fired.push_back("next turn"); });
+                           })
+        .detach();
     RunLoop::main().post([&] { fired.push_back("posted"); });
     TimeDriver::advance(0.4);
     EXPECT_EQ(std::vector<std::string>{"posted"}, fired);

@@ -1,0 +1,29 @@
+#include <gmock/gmock.h>
+
+#include "platform/ui/UIWindow.h"
+#include "tests/app/Controllers/Show/ShowScreenTest.h"
+
+namespace {
+
+using namespace lumora::test;
+
+class QVShowPlayerTest : public ShowScreenTest {};
+
+TEST_F(QVShowPlayerTest, ThePlayerItOpensDoesNotKeepTheClosedPageAlive) {
+    openNightWard();
+    page->didSelectVideo(page->showPage()->show->episodes.at(0));
+    ASSERT_TRUE(runUntil([this] { return page->presentedViewController() != nullptr; }));
+    // The presentation's transition ends; then only the page's stack holds the player.
+    advance(0.5);
+    // Held as it is while it closes, after the page has gone.
+    const auto player = page->presentedViewController();
+
+    const std::weak_ptr<QVShowViewController> watched = page;
+    window->setHidden(true);
+    window.reset();
+    navigation.reset();
+    page.reset();
+    EXPECT_TRUE(watched.expired()) << "the player's close callback holds the page";
+}
+
+}  // namespace
