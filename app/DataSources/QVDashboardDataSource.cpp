@@ -32,16 +32,44 @@ CGFloat mainScreenWidth() {
 void QVDashboardDataSource::setupWithDashboardData(std::shared_ptr<QVDashboard> dashboard,
                                                    std::shared_ptr<QVUserHistory> history) {
     data_ = std::move(dashboard);
-    replaceUserHistory(std::move(history));
+    _setUserHistory(std::move(history));
     setupWithSections(data_ ? data_->sections : std::vector<std::shared_ptr<QVSection>>{});
+    _buildSections();
 }
 
 void QVDashboardDataSource::replaceUserHistory(std::shared_ptr<QVUserHistory> history) {
+    _setUserHistory(std::move(history));
+    _buildSections();
+}
+
+void QVDashboardDataSource::setLiveBroadcast(std::shared_ptr<QVLiveBroadcast> broadcast) {
+    liveBroadcast_ = std::move(broadcast);
+    _buildSections();
+}
+
+void QVDashboardDataSource::_setUserHistory(std::shared_ptr<QVUserHistory> history) {
     userHistory_ = std::move(history);
     finishWatchingDataSource_ = std::make_shared<QVFinishWatchingDataSource>();
     finishWatchingDataSource_->setupWithVideos(userHistory_ ? std::optional(userHistory_->history)
                                                             : std::nullopt);
     finishWatchingDataSource_->selectionDelegate = selectionDelegate();
+}
+
+void QVDashboardDataSource::_buildSections() {
+    QVSectionList<Kind> list;
+    // The live row is the phone's; a pad shows the broadcast in a banner of the screen's own.
+    if (isPhone() && liveBroadcast_) {
+        list.add(Kind::LiveNow);
+    }
+    if (data_ && data_->heroItem) {
+        list.add(Kind::Hero);
+    }
+    if (userHistory_ && !userHistory_->history.empty()) {
+        list.addWithHeader(Kind::FinishWatching,
+                           NSLocalizedString("QVDashboard.Section.FinishWatching"));
+    }
+    list.addSections(Kind::Service, sections_);
+    sectionList_ = std::move(list);
 }
 
 void QVDashboardDataSource::registerWithCollectionView(UICollectionView& collectionView) {
@@ -52,94 +80,71 @@ void QVDashboardDataSource::registerWithCollectionView(UICollectionView& collect
     _driveCollectionView(collectionView, UICollectionViewScrollDirection::Vertical);
 }
 
-bool QVDashboardDataSource::_showsLiveNow() const {
-    return isPhone() && liveBroadcast != nullptr;
-}
-
-bool QVDashboardDataSource::_showsHero() const {
-    return data_ && data_->heroItem;
-}
-
-bool QVDashboardDataSource::_showsFinishWatching() const {
-    return userHistory_ && !userHistory_->history.empty();
-}
-
-long QVDashboardDataSource::baseSectionCount() const {
-    return long(_showsLiveNow()) + long(_showsHero()) + long(_showsFinishWatching());
-}
-
-std::optional<long> QVDashboardDataSource::liveNowSection() const {
-    return _showsLiveNow() ? std::optional<long>(0) : std::nullopt;
-}
-
-std::optional<long> QVDashboardDataSource::heroSection() const {
-    return _showsHero() ? std::optional<long>(long(_showsLiveNow())) : std::nullopt;
-}
-
-std::optional<long> QVDashboardDataSource::finishWatchingSection() const {
-    return _showsFinishWatching() ? std::optional<long>(long(_showsLiveNow()) + long(_showsHero()))
-                                  : std::nullopt;
-}
-
 std::shared_ptr<UICollectionViewCell> QVDashboardDataSource::cellForItemAtIndexPath(
     UICollectionView& collectionView, const NSIndexPath& indexPath) {
-    if (indexPath.section == liveNowSection()) {
-        auto cell = QVDequeueReusableCell<QVLiveCollectionViewCell>(collectionView, indexPath);
-        cell->setupWithTitle(liveBroadcast->title, liveBroadcast->displayName);
-        return cell;
-    }
-    if (indexPath.section == heroSection()) {
-        auto cell =
-            QVDequeueReusableCell<QVDashboardHeroCollectionViewCell>(collectionView, indexPath);
-        cell->setupWithShow(data_->heroItem);
-        return cell;
-    }
-    if (indexPath.section == finishWatchingSection()) {
-        auto cell =
-            QVDequeueReusableCell<QVFinishWatchingCollectionViewCell>(collectionView, indexPath);
-        cell->setupWithDataSource(finishWatchingDataSource_);
-        return cell;
+    switch (sectionList_.kindAt(indexPath.section).value_or(Kind::Service)) {
+        case Kind::LiveNow: {
+            auto cell = QVDequeueReusableCell<QVLiveCollectionViewCell>(collectionView, indexPath);
+            cell->setupWithTitle(liveBroadcast_->title, liveBroadcast_->displayName);
+            return cell;
+        }
+        case Kind::Hero: {
+            auto cell =
+                QVDequeueReusableCell<QVDashboardHeroCollectionViewCell>(collectionView, indexPath);
+            cell->setupWithShow(data_->heroItem);
+            return cell;
+        }
+        case Kind::FinishWatching: {
+            auto cell = QVDequeueReusableCell<QVFinishWatchingCollectionViewCell>(collectionView,
+                                                                                  indexPath);
+            cell->setupWithDataSource(finishWatchingDataSource_);
+            return cell;
+        }
+        case Kind::Service:
+            break;
     }
     return QVSectionsDataSource::cellForItemAtIndexPath(collectionView, indexPath);
 }
 
 long QVDashboardDataSource::numberOfItemsInSection(UICollectionView& collectionView, long section) {
-    if (section < baseSectionCount()) {
+    if (sectionList_.kindAt(section).value_or(Kind::Service) != Kind::Service) {
         return 1;
     }
     return QVSectionsDataSource::numberOfItemsInSection(collectionView, section);
 }
 
 long QVDashboardDataSource::numberOfSectionsInCollectionView(UICollectionView& /*collectionView*/) {
-    return baseSectionCount() + static_cast<long>(sections_.size());
+    return sectionList_.count();
 }
 
 std::optional<CGSize> QVDashboardDataSource::sizeForItemAtIndexPath(
     UICollectionView& collectionView, UICollectionViewLayout& layout,
     const NSIndexPath& indexPath) {
     const CGFloat width = mainScreenWidth();
-    if (indexPath.section == liveNowSection()) {
-        return CGSizeMake(width, kLiveRowHeight);
-    }
-    if (indexPath.section == finishWatchingSection()) {
-        return CGSizeMake(width, isPhone() ? 0.53 * width : 0.1551976574 * width + 23);
-    }
-    if (indexPath.section == heroSection()) {
-        return CGSizeMake(width, isPhone() ? width : 0.3221 * width);
+    switch (sectionList_.kindAt(indexPath.section).value_or(Kind::Service)) {
+        case Kind::LiveNow:
+            return CGSizeMake(width, kLiveRowHeight);
+        case Kind::Hero:
+            return CGSizeMake(width, isPhone() ? width : 0.3221 * width);
+        case Kind::FinishWatching:
+            return CGSizeMake(width, isPhone() ? 0.53 * width : 0.1551976574 * width + 23);
+        case Kind::Service:
+            break;
     }
     return QVSectionsDataSource::sizeForItemAtIndexPath(collectionView, layout, indexPath);
 }
 
 std::optional<UIEdgeInsets> QVDashboardDataSource::insetForSectionAtIndex(
     UICollectionView& collectionView, UICollectionViewLayout& layout, long section) {
-    if (section == liveNowSection()) {
-        return UIEdgeInsetsMake(topInset, 0, 0, 0);
-    }
-    if (section == heroSection()) {
-        return UIEdgeInsetsMake(_showsLiveNow() ? 0 : topInset, 0, 0, 0);
-    }
-    if (section == finishWatchingSection()) {
-        return UIEdgeInsetsMake(0, 0, 0, 0);
+    switch (sectionList_.kindAt(section).value_or(Kind::Service)) {
+        case Kind::LiveNow:
+        case Kind::Hero:
+            // The first of them starts below the header bar.
+            return UIEdgeInsetsMake(section == 0 ? topInset : 0, 0, 0, 0);
+        case Kind::FinishWatching:
+            return UIEdgeInsetsMake(0, 0, 0, 0);
+        case Kind::Service:
+            break;
     }
     return QVSectionsDataSource::insetForSectionAtIndex(collectionView, layout, section);
 }
@@ -148,9 +153,9 @@ std::optional<CGSize> QVDashboardDataSource::referenceSizeForHeaderInSection(
     UICollectionView& collectionView, UICollectionViewLayout& layout, long section) {
     auto size =
         QVSectionsDataSource::referenceSizeForHeaderInSection(collectionView, layout, section);
-    // With neither a live row nor a hero, the first section's header starts below the header
-    // bar: it takes the top inset above its title.
-    if (section == 0 && !_showsLiveNow() && !_showsHero() && size && size->height > 0) {
+    // A first section with a header (neither a live row nor a hero above it) starts below the
+    // header bar: it takes the top inset above its title.
+    if (section == 0 && size && size->height > 0) {
         size->height += topInset;
     }
     return size;
@@ -158,23 +163,27 @@ std::optional<CGSize> QVDashboardDataSource::referenceSizeForHeaderInSection(
 
 void QVDashboardDataSource::didSelectItemAtIndexPath(UICollectionView& collectionView,
                                                      const NSIndexPath& indexPath) {
-    if (indexPath.section == finishWatchingSection() || isAnimatingSelection()) {
+    if (isAnimatingSelection()) {
         return;
     }
-    if (indexPath.section == liveNowSection()) {
-        const auto delegate = selectionDelegate();
-        if (delegate && delegate->respondsToDidSelectLiveBroadcast()) {
-            delegate->didSelectLiveBroadcast(liveBroadcast);
-        }
-        return;
-    }
-    if (indexPath.section == heroSection()) {
-        if (!canReportShowSelection()) {
+    switch (sectionList_.kindAt(indexPath.section).value_or(Kind::Service)) {
+        case Kind::FinishWatching:
             return;
-        }
-        QVAnalyticsHelper::sendAction(QVAnalyticsActionHomepageHeroSelected, nullptr);
-        QVSectionsDataSource::didSelectItemAtIndexPath(collectionView, indexPath);
-        return;
+        case Kind::LiveNow:
+            if (const auto delegate = selectionDelegate();
+                delegate && delegate->respondsToDidSelectLiveBroadcast()) {
+                delegate->didSelectLiveBroadcast(liveBroadcast_);
+            }
+            return;
+        case Kind::Hero:
+            if (!canReportShowSelection()) {
+                return;
+            }
+            QVAnalyticsHelper::sendAction(QVAnalyticsActionHomepageHeroSelected, nullptr);
+            QVSectionsDataSource::didSelectItemAtIndexPath(collectionView, indexPath);
+            return;
+        case Kind::Service:
+            break;
     }
     _sendAnalyticsEventForShow(showForIndexPath(indexPath), sectionForIndex(indexPath.section));
     QVSectionsDataSource::didSelectItemAtIndexPath(collectionView, indexPath);
@@ -187,39 +196,27 @@ void QVDashboardDataSource::willDisplayCell(UICollectionView& /*collectionView*/
 }
 
 std::shared_ptr<QVSection> QVDashboardDataSource::sectionForIndex(long index) {
-    if (index < baseSectionCount()) {
-        return nullptr;
-    }
-    return QVSectionsDataSource::sectionForIndex(index - baseSectionCount());
+    return sectionList_.sectionAt(index);
 }
 
 std::shared_ptr<QVShow> QVDashboardDataSource::showForIndexPath(const NSIndexPath& indexPath) {
-    if (indexPath.section == heroSection()) {
+    if (sectionList_.kindAt(indexPath.section) == Kind::Hero) {
         return data_->heroItem;
     }
     return QVSectionsDataSource::showForIndexPath(indexPath);
 }
 
 bool QVDashboardDataSource::displaysTitleInSection(long section) {
-    // The live row and the hero have no header; every section after them has one, whichever
-    // of them are missing.
-    return section != liveNowSection() && section != heroSection();
+    return sectionList_.hasHeaderAt(section);
 }
 
 std::optional<std::string> QVDashboardDataSource::titleForSection(long section) {
-    if (section < 0 || section >= baseSectionCount() + static_cast<long>(sections_.size())) {
-        return std::nullopt;
-    }
-    if (section == finishWatchingSection()) {
-        return NSLocalizedString("QVDashboard.Section.FinishWatching");
-    }
-    const auto found = sectionForIndex(section);
-    return found ? found->title : std::nullopt;
+    return sectionList_.titleAt(section);
 }
 
 QVSectionHeaderStyle QVDashboardDataSource::styleForSection(long section) {
-    return section == finishWatchingSection() ? QVSectionHeaderStyleFinishWatching
-                                              : QVSectionHeaderStyleDefault;
+    return sectionList_.kindAt(section) == Kind::FinishWatching ? QVSectionHeaderStyleFinishWatching
+                                                                : QVSectionHeaderStyleDefault;
 }
 
 void QVDashboardDataSource::didSelectShowFromBeltAsSection(

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/DataSources/QVRefreshableDelegate.h"
+#include "app/DataSources/QVSectionList.h"
 #include "app/DataSources/QVSectionsDataSource.h"
 
 class QVDashboard;
@@ -23,9 +24,15 @@ class QVDashboardDataSource : public QVSectionsDataSource {
     // How far the list must be pulled down, while dragged, for a refresh.
     static constexpr CGFloat kRefreshPullDistance = 50;
 
+    // The dashboard's sections: LiveNow, Hero and FinishWatching as they apply, then one Service
+    // section per section of the dashboard.
+    enum class Kind { LiveNow, Hero, FinishWatching, Service };
+
     void setupWithDashboardData(std::shared_ptr<QVDashboard> dashboard,
                                 std::shared_ptr<QVUserHistory> userHistory);
     void replaceUserHistory(std::shared_ptr<QVUserHistory> userHistory);
+    // The promoted broadcast on air, or none.
+    void setLiveBroadcast(std::shared_ptr<QVLiveBroadcast> broadcast);
     void registerWithCollectionView(UICollectionView& collectionView) override;
 
     std::shared_ptr<UICollectionViewCell> cellForItemAtIndexPath(
@@ -61,28 +68,21 @@ class QVDashboardDataSource : public QVSectionsDataSource {
     void scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) override;
     void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
 
-    // The sections before the service's: live now, hero and finish watching, as they apply.
-    long baseSectionCount() const;
-    // Where each of those sections is; none when it is not shown.
-    std::optional<long> liveNowSection() const;
-    std::optional<long> heroSection() const;
-    std::optional<long> finishWatchingSection() const;
-
+    const QVSectionList<Kind>& sectionList() const { return sectionList_; }
     const std::shared_ptr<QVDashboard>& data() const { return data_; }
     const std::shared_ptr<QVUserHistory>& userHistory() const { return userHistory_; }
     const std::shared_ptr<QVFinishWatchingDataSource>& finishWatchingDataSource() const {
         return finishWatchingDataSource_;
     }
     bool isDragging() const { return isDragging_; }
+    const std::shared_ptr<QVLiveBroadcast>& liveBroadcast() const { return liveBroadcast_; }
 
-    std::shared_ptr<QVLiveBroadcast> liveBroadcast;
     CGFloat topInset = 0;
     std::weak_ptr<QVRefreshableDelegate> refreshableDelegate;
 
   private:
-    bool _showsLiveNow() const;
-    bool _showsHero() const;
-    bool _showsFinishWatching() const;
+    void _buildSections();
+    void _setUserHistory(std::shared_ptr<QVUserHistory> userHistory);
     // Action 11 for `show` picked in the dashboard's `section`.
     void _sendAnalyticsEventForShow(const std::shared_ptr<QVShow>& show,
                                     const std::shared_ptr<QVSection>& section) const;
@@ -90,5 +90,7 @@ class QVDashboardDataSource : public QVSectionsDataSource {
     std::shared_ptr<QVDashboard> data_;
     std::shared_ptr<QVUserHistory> userHistory_;
     std::shared_ptr<QVFinishWatchingDataSource> finishWatchingDataSource_;
+    std::shared_ptr<QVLiveBroadcast> liveBroadcast_;
+    QVSectionList<Kind> sectionList_;
     bool isDragging_ = false;
 };

@@ -14,6 +14,7 @@
 #include "app/Views/QVSearchShowTableViewCell.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/UIScreen.h"
+#include "platform/foundation/Weakly.h"
 #include "platform/ui/UINib.h"
 
 namespace {
@@ -94,7 +95,17 @@ void QVSearchDataSource::setSearchString(std::optional<std::string> searchString
     _recomputeResults();
 }
 
+void QVSearchDataSource::setDisplaySearchHistory(bool display) {
+    displaySearchHistory_ = display;
+    _buildSections();
+}
+
 void QVSearchDataSource::_recomputeResults() {
+    searchResults_ = _resultsForChoice();
+    _buildSections();
+}
+
+std::optional<QVSearchDataSource::Shows> QVSearchDataSource::_resultsForChoice() const {
     const auto indexed = [](const std::map<std::string, Shows>& index,
                             const std::optional<std::string>& slug) -> std::optional<Shows> {
         const auto found = slug ? index.find(*slug) : index.end();
@@ -102,25 +113,22 @@ void QVSearchDataSource::_recomputeResults() {
     };
     switch (lastChoice_) {
         case Choice::None:
-            searchResults_ = std::nullopt;
-            return;
+            return std::nullopt;
         case Choice::Genre:
             if (!selectedGenre_) {
-                searchResults_ = std::nullopt;
-            } else if (selectedGenre_->slug == kAllGenreSlug) {
-                searchResults_ = allShows_ ? std::optional<Shows>(allShows_->shows) : std::nullopt;
-            } else {
-                searchResults_ = indexed(showsByGenreSlug_, selectedGenre_->slug);
+                return std::nullopt;
             }
-            return;
+            if (selectedGenre_->slug == kAllGenreSlug) {
+                return allShows_ ? std::optional<Shows>(allShows_->shows) : std::nullopt;
+            }
+            return indexed(showsByGenreSlug_, selectedGenre_->slug);
         case Choice::Channel:
-            searchResults_ = selectedChannel_ ? indexed(showsByChannelSlug_, selectedChannel_->slug)
-                                              : std::nullopt;
-            return;
+            return selectedChannel_ ? indexed(showsByChannelSlug_, selectedChannel_->slug)
+                                    : std::nullopt;
         case Choice::Search:
-            searchResults_ = _resultsForQuery();
-            return;
+            return _resultsForQuery();
     }
+    return std::nullopt;
 }
 
 std::optional<QVSearchDataSource::Shows> QVSearchDataSource::_resultsForQuery() const {
@@ -157,53 +165,43 @@ bool QVSearchDataSource::_hasResults() const {
     return searchResults_ && !searchResults_->empty();
 }
 
-long QVSearchDataSource::sectionForRole(Role role) const {
+void QVSearchDataSource::_buildSections() {
+    QVSectionList<Role> list;
     const bool results = _isShowingResults();
-    const bool history = !searchHistory_.empty();
-    const bool channels = !_channels().empty();
-    const bool genres = !_genres().empty();
-    switch (role) {
-        case Role::Results:
-            return results ? 0 : kAbsentSection;
-        case Role::RecentSearches:
-            return !results && history && displaySearchHistory_ ? 0 : kAbsentSection;
-        case Role::Channels:
-            if (results) {
-                return kAbsentSection;
-            }
-            return history ? 1 : (channels ? 0 : kAbsentSection);
-        case Role::Genres:
-            if (results || !genres) {
-                return kAbsentSection;
-            }
-            return (channels ? 1 : 0) + (history ? 1 : 0);
-    }
-    return kAbsentSection;
-}
-
-std::optional<QVSearchDataSource::Role> QVSearchDataSource::roleForSection(long section) const {
-    for (const Role role : {Role::Results, Role::RecentSearches, Role::Genres, Role::Channels}) {
-        if (sectionForRole(role) == section) {
-            return role;
+    if (results) {
+        // Genres list their shows without a header; nothing found shows none either.
+        if (_hasResults() && !selectedGenre_) {
+            list.addWithHeader(Role::Results, NSLocalizedString("QVSearch.Section.Title.Results"));
+        } else {
+            list.add(Role::Results);
         }
     }
-    return std::nullopt;
+    const auto browse = [&](Role role, const char* titleKey, bool shown) {
+        if (shown) {
+            list.addWithHeader(role, NSLocalizedString(titleKey));
+        } else {
+            list.add(Role::Empty);
+        }
+    };
+    if (!searchHistory_.empty()) {
+        browse(Role::RecentSearches, "QVSearch.Section.Title.Recent",
+               !results && displaySearchHistory_);
+    }
+    if (!_channels().empty()) {
+        browse(Role::Channels, "QVSearch.Section.Title.Channel", !results);
+    }
+    if (!_genres().empty()) {
+        browse(Role::Genres, "QVSearch.Section.Title.Genres", !results);
+    }
+    sectionList_ = std::move(list);
 }
 
 long QVSearchDataSource::numberOfSectionsInTableView(UITableView& /*tableView*/) {
-    const bool history = !searchHistory_.empty();
-    const bool channels = !_channels().empty();
-    const bool genres = !_genres().empty();
-    return (_isShowingResults() ? 1 : 0) + (history ? 1 : 0) + (channels ? 1 : 0) +
-           (genres ? 1 : 0);
+    return sectionList_.count();
 }
 
 long QVSearchDataSource::numberOfRowsInSection(UITableView& /*tableView*/, long section) {
-    const auto role = roleForSection(section);
-    if (!role) {
-        return 0;
-    }
-    switch (*role) {
+    switch (sectionList_.kindAt(section).value_or(Role::Empty)) {
         case Role::Results:
             return _hasResults() ? long(searchResults_->size()) : 1;
         case Role::RecentSearches:
@@ -212,17 +210,15 @@ long QVSearchDataSource::numberOfRowsInSection(UITableView& /*tableView*/, long 
             return long(_genres().size()) + 1;
         case Role::Channels:
             return long(_channels().size());
+        case Role::Empty:
+            break;
     }
     return 0;
 }
 
 std::shared_ptr<UITableViewCell> QVSearchDataSource::cellForRowAtIndexPath(
     UITableView& tableView, const NSIndexPath& indexPath) {
-    const auto role = roleForSection(indexPath.section);
-    if (!role) {
-        return QVBaseTableDataSource::cellForRowAtIndexPath(tableView, indexPath);
-    }
-    switch (*role) {
+    switch (sectionList_.kindAt(indexPath.section).value_or(Role::Empty)) {
         case Role::Results: {
             if (!_hasResults()) {
                 return QVDequeueReusableCell<QVSeachNoResultsTableViewCell>(tableView, indexPath);
@@ -234,13 +230,11 @@ std::shared_ptr<UITableViewCell> QVSearchDataSource::cellForRowAtIndexPath(
         case Role::RecentSearches: {
             auto cell =
                 QVDequeueReusableCell<QVSearchRecentShowsTableViewCell>(tableView, indexPath);
-            const std::weak_ptr<QVSearchSelectionDelegate> delegate = selectionDelegate;
             cell->setupWithShow(elementAt(searchHistory_, indexPath.row()),
-                                [delegate](const std::shared_ptr<QVShow>& show) {
-                                    if (const auto strongDelegate = delegate.lock()) {
-                                        strongDelegate->deleteSearchHistoryForShow(show);
-                                    }
-                                });
+                                weakly(selectionDelegate, [](QVSearchSelectionDelegate& delegate,
+                                                             const std::shared_ptr<QVShow>& show) {
+                                    delegate.deleteSearchHistoryForShow(show);
+                                }));
             return cell;
         }
         case Role::Genres: {
@@ -255,62 +249,41 @@ std::shared_ptr<UITableViewCell> QVSearchDataSource::cellForRowAtIndexPath(
             cell->setupWithChannel(elementAt(_channels(), indexPath.row()));
             return cell;
         }
+        case Role::Empty:
+            break;
     }
     return QVBaseTableDataSource::cellForRowAtIndexPath(tableView, indexPath);
 }
 
 std::optional<CGFloat> QVSearchDataSource::heightForRowAtIndexPath(UITableView& /*tableView*/,
                                                                    const NSIndexPath& indexPath) {
-    return roleForSection(indexPath.section) == Role::Channels ? kChannelRowHeight
-                                                               : UITableViewAutomaticDimension;
-}
-
-std::optional<std::string> QVSearchDataSource::_headerTitle(long section) const {
-    const auto role = roleForSection(section);
-    if (!role) {
-        return std::nullopt;
-    }
-    switch (*role) {
-        case Role::Results:
-            if (!_hasResults() || selectedGenre_) {
-                return std::nullopt;
-            }
-            return NSLocalizedString("QVSearch.Section.Title.Results");
-        case Role::RecentSearches:
-            return NSLocalizedString("QVSearch.Section.Title.Recent");
-        case Role::Genres:
-            return NSLocalizedString("QVSearch.Section.Title.Genres");
-        case Role::Channels:
-            return NSLocalizedString("QVSearch.Section.Title.Channel");
-    }
-    return std::nullopt;
+    return sectionList_.kindAt(indexPath.section) == Role::Channels ? kChannelRowHeight
+                                                                    : UITableViewAutomaticDimension;
 }
 
 std::shared_ptr<UIView> QVSearchDataSource::viewForHeaderInSection(UITableView& /*tableView*/,
                                                                    long section) {
-    const auto title = _headerTitle(section);
-    if (!title) {
+    if (!sectionList_.hasHeaderAt(section)) {
         return nullptr;
     }
     auto header = QVSearchGenresHeaderView::make<QVSearchGenresHeaderView>(CGRectMake(
         0, 0, UIScreen::mainScreen()->bounds().size.width, QVSearchGenresHeaderView::viewHeight()));
-    header->setupWithTitle(title);
+    header->setupWithTitle(sectionList_.titleAt(section));
     return header;
 }
 
 std::optional<CGFloat> QVSearchDataSource::heightForHeaderInSection(UITableView& /*tableView*/,
                                                                     long section) {
-    return _headerTitle(section) ? QVSearchGenresHeaderView::viewHeight() : 0;
+    return sectionList_.hasHeaderAt(section) ? QVSearchGenresHeaderView::viewHeight() : 0;
 }
 
 void QVSearchDataSource::didSelectRowAtIndexPath(UITableView& /*tableView*/,
                                                  const NSIndexPath& indexPath) {
     const auto delegate = selectionDelegate.lock();
-    const auto role = roleForSection(indexPath.section);
-    if (!delegate || !role) {
+    if (!delegate) {
         return;
     }
-    switch (*role) {
+    switch (sectionList_.kindAt(indexPath.section).value_or(Role::Empty)) {
         case Role::Results:
             if (_hasResults()) {
                 if (const auto show = elementAt(*searchResults_, indexPath.row())) {
@@ -335,6 +308,8 @@ void QVSearchDataSource::didSelectRowAtIndexPath(UITableView& /*tableView*/,
             if (const auto channel = elementAt(_channels(), indexPath.row())) {
                 delegate->didSelectChannel(channel);
             }
+            return;
+        case Role::Empty:
             return;
     }
 }

@@ -8,6 +8,7 @@
 
 #include "app/DataSources/QVBaseTableDataSource.h"
 #include "app/DataSources/QVSearchSelectionDelegate.h"
+#include "app/DataSources/QVSectionList.h"
 #include "shared/Models/QVAllShows.h"
 
 // The search table: in the browse mode the recent searches (while the field is being edited),
@@ -17,9 +18,10 @@ class QVSearchDataSource : public QVBaseTableDataSource {
   public:
     using Shows = std::vector<std::shared_ptr<QVShow>>;
 
-    // The index of an absent section.
-    static constexpr long kAbsentSection = 99;
-    enum class Role { Results, RecentSearches, Genres, Channels };
+    // The table's sections: Results alone in the results mode, else RecentSearches, Channels
+    // and Genres. Empty keeps a section's place with neither rows nor header: the recent
+    // searches' while the field is not being edited, and every browse section's beside Results.
+    enum class Role { Results, RecentSearches, Genres, Channels, Empty };
 
     // Keeps the catalogue and the recent searches (newest first), indexes the shows by genre and
     // channel, and recomputes the results for the current selection or search string, so no
@@ -31,7 +33,7 @@ class QVSearchDataSource : public QVBaseTableDataSource {
     void setSelectedGenre(std::shared_ptr<QVGenre> genre);
     void setSelectedChannel(std::shared_ptr<QVChannel> channel);
     void setSearchString(std::optional<std::string> searchString);
-    void setDisplaySearchHistory(bool display) { displaySearchHistory_ = display; }
+    void setDisplaySearchHistory(bool display);
 
     const std::shared_ptr<QVGenre>& selectedGenre() const { return selectedGenre_; }
     const std::shared_ptr<QVChannel>& selectedChannel() const { return selectedChannel_; }
@@ -42,9 +44,7 @@ class QVSearchDataSource : public QVBaseTableDataSource {
     const Shows& searchHistory() const { return searchHistory_; }
     const std::shared_ptr<QVGenre>& allGenre() const { return allGenre_; }
 
-    // The section of a role, kAbsentSection when it has none; the role of a section.
-    long sectionForRole(Role role) const;
-    std::optional<Role> roleForSection(long section) const;
+    const QVSectionList<Role>& sectionList() const { return sectionList_; }
 
     std::weak_ptr<QVSearchSelectionDelegate> selectionDelegate;
 
@@ -59,16 +59,17 @@ class QVSearchDataSource : public QVBaseTableDataSource {
     void didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
 
   private:
-    // Results or none, from the selection and search string as they stand.
+    // Results or none, from the selection and search string as they stand, and the sections
+    // showing them.
     void _recomputeResults();
+    void _buildSections();
+    std::optional<Shows> _resultsForChoice() const;
     std::optional<Shows> _resultsForQuery() const;
     bool _isShowingResults() const;
     // The catalogue's genres and channels; none before a catalogue.
     const std::vector<std::shared_ptr<QVGenre>>& _genres() const;
     const std::vector<std::shared_ptr<QVChannel>>& _channels() const;
     bool _hasResults() const;
-    // The header's title of a section; none when it shows no header.
-    std::optional<std::string> _headerTitle(long section) const;
 
     std::shared_ptr<QVAllShows> allShows_;
     Shows searchHistory_;
@@ -84,4 +85,5 @@ class QVSearchDataSource : public QVBaseTableDataSource {
     std::optional<std::string> searchString_;
     // Which of the three setters was called last.
     enum class Choice { None, Genre, Channel, Search } lastChoice_ = Choice::None;
+    QVSectionList<Role> sectionList_;
 };

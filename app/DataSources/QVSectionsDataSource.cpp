@@ -7,6 +7,7 @@
 #include "app/Views/Sections/QVSectionTileHorizontalCollectionViewCell.h"
 #include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
+#include "platform/foundation/Weakly.h"
 #include "platform/ui/UICollectionViewFlowLayout.h"
 #include "platform/ui/UINib.h"
 #include "shared/Models/QVSection.h"
@@ -193,17 +194,13 @@ void QVSectionsDataSource::animateCellSelection(UICollectionView& collectionView
         [weakSelf, weakCollection, cell, indexPath, show](bool) {
             UIView::animate(
                 kBounceDuration, [cell] { cell->setTransform(CGAffineTransformIdentity); },
-                [weakSelf, weakCollection, cell, indexPath, show](bool) {
-                    const auto self = weakSelf.lock();
-                    const auto collection = weakCollection.lock();
-                    if (!self) {
-                        return;
-                    }
-                    self->animatingSelection_ = false;
-                    if (collection) {
-                        self->_reportSelection(*collection, indexPath, show, cell->frame());
-                    }
-                });
+                weakly(weakSelf,
+                       [weakCollection, cell, indexPath, show](QVSectionsDataSource& self, bool) {
+                           self.animatingSelection_ = false;
+                           if (const auto collection = weakCollection.lock()) {
+                               self._reportSelection(*collection, indexPath, show, cell->frame());
+                           }
+                       }));
         });
 }
 

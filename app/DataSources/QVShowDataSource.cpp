@@ -19,6 +19,7 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
+#include "platform/foundation/Weakly.h"
 #include "shared/DataManagers/QVContentDataManager.h"
 #include "shared/Helpers/QVAnalyticsHelper.h"
 #include "shared/Models/QVImageSet.h"
@@ -41,15 +42,21 @@ QVShowDataSource::QVShowDataSource() {
 }
 
 void QVShowDataSource::setupWithShow(std::shared_ptr<QVShow> placeholder) {
+    ++pageNumber_;
+    _endEpisodesUpdate();
     show = std::move(placeholder);
     showPage = nullptr;
     setupWithSections({});
+    _buildSections();
 }
 
 void QVShowDataSource::setupWithShowPage(std::shared_ptr<QVSingleShow> page) {
+    ++pageNumber_;
+    _endEpisodesUpdate();
     show = page ? page->show : nullptr;
     showPage = std::move(page);
     setupWithSections(showPage ? showPage->sections : std::vector<std::shared_ptr<QVSection>>{});
+    _buildSections();
     isShowingAllEpisodes = episodesToDisplay >= static_cast<unsigned long>(_episodeCount());
     extrasDataSource = std::make_shared<QVExtrasDataSource>();
     extrasDataSource->selectionDelegate = selectionDelegate();
@@ -76,11 +83,27 @@ void QVShowDataSource::registerWithCollectionView(UICollectionView& collectionVi
     _animateEpisodesSection(collectionView);
 }
 
+void QVShowDataSource::_buildSections() {
+    QVSectionList<Kind> list;
+    if (show) {
+        list.add(Kind::Hero);
+    }
+    if (_episodeCount() > 0) {
+        list.addWithHeader(Kind::Episodes, NSLocalizedString("QVShowPage.Section.Title.Episodes"));
+    }
+    if (show && !show->extras.empty()) {
+        list.addWithHeader(Kind::Extras, NSLocalizedString("QVShowPage.Section.Title.Extras"));
+    }
+    list.addSections(Kind::Further, sections_);
+    sectionList_ = std::move(list);
+}
+
 void QVShowDataSource::_animateEpisodesSection(UICollectionView& collectionView) const {
     auto* layout = dynamic_cast<QVCellAnimationCellectionViewFlowLayout*>(
         collectionView.collectionViewLayout().get());
-    if (layout && _episodeCount() > 0) {
-        layout->sectionsToAnimate = {1};
+    const auto episodes = sectionList_.indexOf(Kind::Episodes);
+    if (layout && episodes) {
+        layout->sectionsToAnimate = {*episodes};
     }
 }
 
@@ -108,26 +131,6 @@ void QVShowDataSource::invalidateAdRequest() {
 
 long QVShowDataSource::_episodeCount() const {
     return show ? static_cast<long>(show->episodes.size()) : 0;
-}
-
-bool QVShowDataSource::_hasExtras() const {
-    return show && !show->extras.empty();
-}
-
-std::optional<long> QVShowDataSource::heroSection() const {
-    return show ? std::optional<long>(0) : std::nullopt;
-}
-
-std::optional<long> QVShowDataSource::episodesSection() const {
-    return _episodeCount() > 0 ? std::optional<long>(1) : std::nullopt;
-}
-
-std::optional<long> QVShowDataSource::extrasSection() const {
-    return _hasExtras() ? std::optional<long>(_episodeCount() > 0 ? 2 : 1) : std::nullopt;
-}
-
-long QVShowDataSource::baseSectionCount() const {
-    return long(show != nullptr) + long(_episodeCount() > 0) + long(_hasExtras());
 }
 
 long QVShowDataSource::numberOfEpisodeRows() const {
@@ -169,7 +172,11 @@ bool QVShowDataSource::hidesDividerOfRow(long item) const {
 }
 
 void QVShowDataSource::showMoreEpisodes(UICollectionView& collectionView) {
-    const long section = *episodesSection();
+    const auto episodes = sectionList_.indexOf(Kind::Episodes);
+    if (!episodes) {
+        return;
+    }
+    const long section = *episodes;
     const long moreRow = numberOfEpisodeRows() - 1;
     const long end = _episodeCount() + _adRows();
     std::vector<NSIndexPath> inserted;
@@ -189,57 +196,81 @@ void QVShowDataSource::showMoreEpisodes(UICollectionView& collectionView) {
             collectionView.reloadItemsAtIndexPaths({{section, moreRow - 1}, {section, moreRow}});
             collectionView.insertItemsAtIndexPaths(inserted);
         },
-        [weak = std::weak_ptr<QVShowDataSource>(self)](bool) {
-            const auto strong = weak.lock();
-            if (!strong) {
+        weakly(self, [page = pageNumber_](QVShowDataSource& source, bool) {
+            // A newer page has ended this update already.
+            if (page != source.pageNumber_ || !source._endEpisodesUpdate()) {
                 return;
             }
-            strong->isUpdatingEpisodes_ = false;
-            if (strong->adFailureDuringUpdate_) {
-                strong->adFailureDuringUpdate_.reset();
-                strong->hasAd = false;
-                if (const auto view = strong->collectionViewWeakReference.lock()) {
-                    view->reloadData();
-                }
+            if (const auto view = source.collectionViewWeakReference.lock()) {
+                view->reloadData();
             }
-        });
+        }));
+}
+
+bool QVShowDataSource::_endEpisodesUpdate() {
+    isUpdatingEpisodes_ = false;
+    if (!adFailureDuringUpdate_) {
+        return false;
+    }
+    adFailureDuringUpdate_.reset();
+    hasAd = false;
+    return true;
 }
 
 long QVShowDataSource::numberOfSectionsInCollectionView(UICollectionView& /*collectionView*/) {
-    return baseSectionCount() + static_cast<long>(sections_.size());
+    return sectionList_.count();
 }
 
 long QVShowDataSource::numberOfItemsInSection(UICollectionView& collectionView, long section) {
-    if (section == episodesSection() && isPhone()) {
-        return numberOfEpisodeRows();
+    const auto kind = sectionList_.kindAt(section);
+    if (!kind) {
+        return 0;
     }
-    if (section < baseSectionCount()) {
-        return 1;
+    switch (*kind) {
+        case Kind::Hero:
+        case Kind::Extras:
+            return 1;
+        case Kind::Episodes:
+            return isPhone() ? numberOfEpisodeRows() : 1;
+        case Kind::Further:
+            break;
     }
     return QVSectionsDataSource::numberOfItemsInSection(collectionView, section);
 }
 
 std::shared_ptr<UICollectionViewCell> QVShowDataSource::cellForItemAtIndexPath(
     UICollectionView& collectionView, const NSIndexPath& indexPath) {
-    if (indexPath.section == heroSection()) {
-        auto cell = QVDequeueReusableCell<QVShowHeroCollectionViewCell>(collectionView, indexPath);
-        const auto weak = std::weak_ptr<QVShowDataSource>(sharedAs<QVShowDataSource>());
-        cell->setupWithShow(show, [weak](const std::shared_ptr<QVVideoObject>& video) {
-            if (const auto strong = weak.lock()) {
-                QVSelectVideo(strong->selectionDelegate(), video);
-            }
-        });
-        return cell;
-    }
-    if (indexPath.section == extrasSection()) {
-        auto cell =
-            QVDequeueReusableCell<QVShowExtrasCollectionViewCell>(collectionView, indexPath);
-        cell->setupWithDataSource(extrasDataSource);
-        return cell;
-    }
-    if (indexPath.section != episodesSection()) {
+    const auto kind = sectionList_.kindAt(indexPath.section);
+    if (!kind) {
         return QVSectionsDataSource::cellForItemAtIndexPath(collectionView, indexPath);
     }
+    switch (*kind) {
+        case Kind::Hero: {
+            auto cell =
+                QVDequeueReusableCell<QVShowHeroCollectionViewCell>(collectionView, indexPath);
+            cell->setupWithShow(show, weakly(sharedAs<QVShowDataSource>(),
+                                             [](QVShowDataSource& source,
+                                                const std::shared_ptr<QVVideoObject>& video) {
+                                                 QVSelectVideo(source.selectionDelegate(), video);
+                                             }));
+            return cell;
+        }
+        case Kind::Episodes:
+            return _episodesCell(collectionView, indexPath);
+        case Kind::Extras: {
+            auto cell =
+                QVDequeueReusableCell<QVShowExtrasCollectionViewCell>(collectionView, indexPath);
+            cell->setupWithDataSource(extrasDataSource);
+            return cell;
+        }
+        case Kind::Further:
+            break;
+    }
+    return QVSectionsDataSource::cellForItemAtIndexPath(collectionView, indexPath);
+}
+
+std::shared_ptr<UICollectionViewCell> QVShowDataSource::_episodesCell(
+    UICollectionView& collectionView, const NSIndexPath& indexPath) {
     if (!isPhone()) {
         auto cell =
             QVDequeueReusableCell<QVShowEpisodesCollectionViewCell>(collectionView, indexPath);
@@ -275,38 +306,45 @@ std::optional<CGSize> QVShowDataSource::sizeForItemAtIndexPath(UICollectionView&
                                                                UICollectionViewLayout& layout,
                                                                const NSIndexPath& indexPath) {
     const CGFloat width = mainScreenWidth();
-    if (indexPath.section == heroSection()) {
-        return QVStyleHelper::showHeroCellSizeDisplayingImage(show->images &&
-                                                              show->images->showHero);
-    }
-    if (indexPath.section == episodesSection()) {
-        if (!isPhone()) {
-            return CGSizeMake(collectionView.frame().size.width,
-                              QVStyleHelper::showEpisodeIPadCellHeight());
+    switch (sectionList_.kindAt(indexPath.section).value_or(Kind::Further)) {
+        case Kind::Hero:
+            return QVStyleHelper::showHeroCellSizeDisplayingImage(show->images &&
+                                                                  show->images->showHero);
+        case Kind::Episodes:
+            if (!isPhone()) {
+                return CGSizeMake(collectionView.frame().size.width,
+                                  QVStyleHelper::showEpisodeIPadCellHeight());
+            }
+            switch (kindOfEpisodeRow(indexPath.item)) {
+                case EpisodeRow::Ad:
+                    return CGSizeMake(width, kAdRowHeight);
+                case EpisodeRow::More:
+                    return CGSizeMake(width, kMoreRowHeight);
+                case EpisodeRow::Episode:
+                    break;
+            }
+            return CGSizeMake(width,
+                              QVScreenSizeHelper::screenSize() == QVScreenSizeSmall ? 111 : 118);
+        case Kind::Extras: {
+            if (isPhone()) {
+                return CGSizeMake(width, width * 0.78);
+            }
+            const bool regular = QVScreenSizeHelper::screenSize() == QVScreenSizeRegular;
+            return CGSizeMake(width, (width / 2.1) * (regular ? 0.75 : 0.73));
         }
-        switch (kindOfEpisodeRow(indexPath.item)) {
-            case EpisodeRow::Ad:
-                return CGSizeMake(width, kAdRowHeight);
-            case EpisodeRow::More:
-                return CGSizeMake(width, kMoreRowHeight);
-            case EpisodeRow::Episode:
-                break;
-        }
-        return CGSizeMake(width, QVScreenSizeHelper::screenSize() == QVScreenSizeSmall ? 111 : 118);
-    }
-    if (indexPath.section == extrasSection()) {
-        if (isPhone()) {
-            return CGSizeMake(width, width * 0.78);
-        }
-        const bool regular = QVScreenSizeHelper::screenSize() == QVScreenSizeRegular;
-        return CGSizeMake(width, (width / 2.1) * (regular ? 0.75 : 0.73));
+        case Kind::Further:
+            break;
     }
     return QVSectionsDataSource::sizeForItemAtIndexPath(collectionView, layout, indexPath);
 }
 
+bool QVShowDataSource::_isFurtherSection(long section) const {
+    return sectionList_.kindAt(section).value_or(Kind::Further) == Kind::Further;
+}
+
 std::optional<UIEdgeInsets> QVShowDataSource::insetForSectionAtIndex(
     UICollectionView& collectionView, UICollectionViewLayout& layout, long section) {
-    if (section < baseSectionCount()) {
+    if (!_isFurtherSection(section)) {
         return UIEdgeInsetsZero;
     }
     return QVSectionsDataSource::insetForSectionAtIndex(collectionView, layout, section);
@@ -314,7 +352,7 @@ std::optional<UIEdgeInsets> QVShowDataSource::insetForSectionAtIndex(
 
 std::optional<CGFloat> QVShowDataSource::minimumLineSpacingForSectionAtIndex(
     UICollectionView& collectionView, UICollectionViewLayout& layout, long section) {
-    if (section < baseSectionCount()) {
+    if (!_isFurtherSection(section)) {
         return 0;
     }
     return QVSectionsDataSource::minimumLineSpacingForSectionAtIndex(collectionView, layout,
@@ -323,25 +361,28 @@ std::optional<CGFloat> QVShowDataSource::minimumLineSpacingForSectionAtIndex(
 
 void QVShowDataSource::didSelectItemAtIndexPath(UICollectionView& collectionView,
                                                 const NSIndexPath& indexPath) {
-    if (indexPath.section == heroSection() || indexPath.section == extrasSection()) {
-        return;
-    }
-    if (indexPath.section == episodesSection()) {
-        if (!isPhone()) {
+    switch (sectionList_.kindAt(indexPath.section).value_or(Kind::Further)) {
+        case Kind::Hero:
+        case Kind::Extras:
             return;
-        }
-        switch (kindOfEpisodeRow(indexPath.item)) {
-            case EpisodeRow::More:
-                showMoreEpisodes(collectionView);
+        case Kind::Episodes:
+            if (!isPhone()) {
                 return;
-            case EpisodeRow::Ad:
-                return;
-            case EpisodeRow::Episode:
-                QVSelectVideo(
-                    selectionDelegate(),
-                    show->episodes.at(static_cast<std::size_t>(episodeIndexOfRow(indexPath.item))));
-                return;
-        }
+            }
+            switch (kindOfEpisodeRow(indexPath.item)) {
+                case EpisodeRow::More:
+                    showMoreEpisodes(collectionView);
+                    return;
+                case EpisodeRow::Ad:
+                    return;
+                case EpisodeRow::Episode:
+                    QVSelectVideo(selectionDelegate(), show->episodes.at(static_cast<std::size_t>(
+                                                           episodeIndexOfRow(indexPath.item))));
+                    return;
+            }
+            return;
+        case Kind::Further:
+            break;
     }
     // The analytics action only for a tap that opens a show.
     if (!canReportShowSelection() || !showForIndexPath(indexPath)) {
@@ -358,36 +399,27 @@ void QVShowDataSource::willDisplayCell(UICollectionView& /*collectionView*/,
 }
 
 std::shared_ptr<QVSection> QVShowDataSource::sectionForIndex(long index) {
-    if (index < baseSectionCount()) {
-        return nullptr;
-    }
-    return QVSectionsDataSource::sectionForIndex(index - baseSectionCount());
+    return sectionList_.sectionAt(index);
 }
 
 bool QVShowDataSource::displaysTitleInSection(long section) {
-    return section > 0;
+    return sectionList_.hasHeaderAt(section);
 }
 
 std::optional<std::string> QVShowDataSource::titleForSection(long section) {
-    if (section == episodesSection()) {
-        return NSLocalizedString("QVShowPage.Section.Title.Episodes");
-    }
-    if (section == extrasSection()) {
-        return NSLocalizedString("QVShowPage.Section.Title.Extras");
-    }
-    const auto found = sectionForIndex(section);
-    return found ? found->title : std::nullopt;
+    return sectionList_.titleAt(section);
 }
 
 QVSectionHeaderStyle QVShowDataSource::styleForSection(long section) {
-    if (section == heroSection()) {
-        return QVSectionHeaderStyleDefault;
-    }
-    if (section == episodesSection()) {
-        return QVSectionHeaderStyleEpisodes;
-    }
-    if (section == extrasSection()) {
-        return QVSectionHeaderStyleExtras;
+    switch (sectionList_.kindAt(section).value_or(Kind::Further)) {
+        case Kind::Hero:
+            return QVSectionHeaderStyleDefault;
+        case Kind::Episodes:
+            return QVSectionHeaderStyleEpisodes;
+        case Kind::Extras:
+            return QVSectionHeaderStyleExtras;
+        case Kind::Further:
+            break;
     }
     return QVSectionHeaderStyleShowSection;
 }

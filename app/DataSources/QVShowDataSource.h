@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/DataSources/QVRefreshableDelegate.h"
+#include "app/DataSources/QVSectionList.h"
 #include "app/DataSources/QVSectionsDataSource.h"
 #include "app/DataSources/QVShowsScrollDelegate.h"
 #include "platform/ads/AdBannerViewDelegate.h"
@@ -27,6 +29,9 @@ class QVShowDataSource : public QVSectionsDataSource, public AdBannerViewDelegat
     static constexpr CGFloat kAdRowHeight = 50;
     static constexpr CGFloat kMoreRowHeight = 55;
 
+    // The page's sections: Hero while there is a show, Episodes and Extras when it has some,
+    // then one Further section per section of the page.
+    enum class Kind { Hero, Episodes, Extras, Further };
     // What a phone episodes row shows.
     enum class EpisodeRow { Episode, Ad, More };
 
@@ -72,11 +77,7 @@ class QVShowDataSource : public QVSectionsDataSource, public AdBannerViewDelegat
 
     void didFailToReceiveAdWithError(AdBannerView& bannerView, const NSError& error) override;
 
-    // Where each fixed section is; none when it is not shown.
-    std::optional<long> heroSection() const;
-    std::optional<long> episodesSection() const;
-    std::optional<long> extrasSection() const;
-    long baseSectionCount() const;
+    const QVSectionList<Kind>& sectionList() const { return sectionList_; }
 
     // The phone episodes section, from this data source's own state.
     long numberOfEpisodeRows() const;
@@ -102,11 +103,21 @@ class QVShowDataSource : public QVSectionsDataSource, public AdBannerViewDelegat
     std::weak_ptr<QVRefreshableDelegate> refreshableDelegate;
 
   private:
+    void _buildSections();
+    std::shared_ptr<UICollectionViewCell> _episodesCell(UICollectionView& collectionView,
+                                                        const NSIndexPath& indexPath);
+    // A section of the page's rather than the show's own (which sit flush, without spacing).
+    bool _isFurtherSection(long section) const;
     long _episodeCount() const;
-    bool _hasExtras() const;
     long _adRows() const { return hasAd ? 1 : 0; }
     void _animateEpisodesSection(UICollectionView& collectionView) const;
+    // The paging update is over: an ad failure held back meanwhile takes the ad row out.
+    // Answers whether it did.
+    bool _endEpisodesUpdate();
 
+    QVSectionList<Kind> sectionList_;
+    // Counts the pages set up, so that an update begun on an earlier one ends with it.
+    std::uint64_t pageNumber_ = 0;
     // A paging update is animating; an ad failure meanwhile waits for its end.
     bool isUpdatingEpisodes_ = false;
     std::optional<NSError> adFailureDuringUpdate_;

@@ -223,14 +223,14 @@ void QVDashboardViewController::_presentNotificationPromptIfNeeded() {
 
 void QVDashboardViewController::_broadcastDidChange() {
     const auto controller = liveBroadcastControllerSource();
-    const auto previous = dashboardDataSource->liveBroadcast;
+    const auto previous = dashboardDataSource->liveBroadcast();
     if (collectionLoaded_) {
         // The collection takes its counts (after a reload) before the row changes them, so the
         // insertion or deletion below adds up.
         collectionView.lock()->numberOfSections();
     }
-    dashboardDataSource->liveBroadcast =
-        controller ? controller->activePromotedBroadcast() : nullptr;
+    dashboardDataSource->setLiveBroadcast(controller ? controller->activePromotedBroadcast()
+                                                     : nullptr);
     if (isPad()) {
         _updateLiveBanner(previous);
     } else {
@@ -244,7 +244,7 @@ CGFloat QVDashboardViewController::_bannerParkedConstant() const {
 
 void QVDashboardViewController::_updateLiveBanner(
     const std::shared_ptr<QVLiveBroadcast>& previous) {
-    const auto broadcast = dashboardDataSource->liveBroadcast;
+    const auto broadcast = dashboardDataSource->liveBroadcast();
     const auto banner = iPadLiveView.lock();
     const auto trailing = iPadLiveViewTrailingConstraint.lock();
     if (!broadcast && isLiveNowDisplayed) {
@@ -268,7 +268,7 @@ void QVDashboardViewController::_updateLiveBanner(
 }
 
 void QVDashboardViewController::_updateLiveRow(const std::shared_ptr<QVLiveBroadcast>& previous) {
-    const auto broadcast = dashboardDataSource->liveBroadcast;
+    const auto broadcast = dashboardDataSource->liveBroadcast();
     const auto collection = collectionView.lock();
     const bool shown = broadcast != nullptr;
     if (!collectionLoaded_) {
@@ -290,7 +290,7 @@ void QVDashboardViewController::_updateLiveRow(const std::shared_ptr<QVLiveBroad
 }
 
 void QVDashboardViewController::_openLiveBanner() {
-    didSelectLiveBroadcast(dashboardDataSource->liveBroadcast);
+    didSelectLiveBroadcast(dashboardDataSource->liveBroadcast());
 }
 
 // Watch history

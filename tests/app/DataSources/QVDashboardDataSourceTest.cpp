@@ -33,6 +33,7 @@ namespace {
 
 using namespace lumora::test;
 using testing::ElementsAre;
+using Kind = QVDashboardDataSource::Kind;
 
 constexpr CGFloat kHeaderBar = 64;
 
@@ -109,7 +110,7 @@ class QVDashboardDataSourceTest : public UITest {
         source_->topInset = kHeaderBar;
         source_->setSelectionDelegate(delegate_);
         source_->refreshableDelegate = refreshable_;
-        source_->liveBroadcast = std::move(live);
+        source_->setLiveBroadcast(std::move(live));
         source_->setupWithDashboardData(std::move(dashboard), std::move(history));
         source_->registerWithCollectionView(*collection_);
         window_->addSubview(collection_);
@@ -173,7 +174,7 @@ TEST_P(QVDashboardArithmeticTest, SectionsFollowLiveHeroAndHistory) {
     const long base = static_cast<long>(roles.size());
     const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
 
-    ASSERT_EQ(source_->baseSectionCount(), base);
+    ASSERT_EQ(source_->sectionList().indexOf(Kind::Service), base);
     ASSERT_EQ(collection_->numberOfSections(), base + 3);
     for (long section = 0; section < base; ++section) {
         SCOPED_TRACE(testing::Message() << "section " << section << " " << roles[section]);
@@ -182,16 +183,19 @@ TEST_P(QVDashboardArithmeticTest, SectionsFollowLiveHeroAndHistory) {
         const CGFloat top = section == 0 ? kHeaderBar : 0;
         switch (roles[static_cast<std::size_t>(section)]) {
             case 'L':
+                EXPECT_EQ(source_->sectionList().kindAt(section), Kind::LiveNow);
                 EXPECT_EQ(sizeOf(section), CGSizeMake(width, 72));
                 EXPECT_EQ(insetOf(section), UIEdgeInsetsMake(kHeaderBar, 0, 0, 0));
                 EXPECT_EQ(headerOf(section), CGSizeZero);
                 break;
             case 'H':
+                EXPECT_EQ(source_->sectionList().kindAt(section), Kind::Hero);
                 EXPECT_NEAR(sizeOf(section).height, c.pad ? 0.3221 * width : width, 0.001);
                 EXPECT_EQ(insetOf(section), UIEdgeInsetsMake(top, 0, 0, 0));
                 EXPECT_EQ(headerOf(section), CGSizeZero);
                 break;
             case 'F':
+                EXPECT_EQ(source_->sectionList().kindAt(section), Kind::FinishWatching);
                 EXPECT_NEAR(sizeOf(section).height,
                             c.pad ? 0.1551976574 * width + 23 : 0.53 * width, 0.001);
                 EXPECT_EQ(insetOf(section), UIEdgeInsetsZero);
@@ -255,7 +259,7 @@ TEST_F(QVDashboardDataSourceTest, CellsShowTheLiveRowTheHeroAndTheStrip) {
     // A tap on the live row opens the broadcast.
     collection_->simulateTapOnItemAtIndexPath({0, 0});
     ASSERT_EQ(delegate_->broadcasts.size(), 1u);
-    EXPECT_EQ(delegate_->broadcasts[0], source_->liveBroadcast);
+    EXPECT_EQ(delegate_->broadcasts[0], source_->liveBroadcast());
 }
 
 TEST_F(QVDashboardDataSourceTest, TheHeroImageIsAskedForOnceTheCellIsLaidOut) {

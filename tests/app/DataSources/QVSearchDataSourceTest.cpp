@@ -98,7 +98,7 @@ class QVSearchDataSourceTest : public UITest {
         table->reloadData();
         std::vector<std::optional<Role>> result;
         for (long section = 0; section < table->numberOfSections(); ++section) {
-            result.push_back(dataSource->roleForSection(section));
+            result.push_back(dataSource->sectionList().kindAt(section));
         }
         return result;
     }
@@ -117,7 +117,7 @@ class QVSearchDataSourceTest : public UITest {
 };
 
 TEST_F(QVSearchDataSourceTest, SectionRolesFollowTheHistoryTheCatalogueAndTheMode) {
-    const std::optional<Role> empty;
+    const std::optional<Role> empty = Role::Empty;
     struct Case {
         bool history, channels, genres, editing;
         std::optional<std::string> typed;

@@ -20,6 +20,7 @@ namespace {
 
 using namespace lumora::test;
 using Row = QVShowDataSource::EpisodeRow;
+using Kind = QVShowDataSource::Kind;
 
 // Records what the screen hears.
 class RecordingScreen : public RecordingSelectionDelegate,
@@ -133,11 +134,11 @@ TEST_P(QVShowSectionsTest, SectionsFollowTheShowsContent) {
         EXPECT_EQ(source_->displaysTitleInSection(section), section > 0);
         switch (roles[static_cast<std::size_t>(section)]) {
             case 'H':
-                EXPECT_EQ(source_->heroSection(), section);
+                EXPECT_EQ(source_->sectionList().indexOf(Kind::Hero), section);
                 EXPECT_EQ(collection_->numberOfItemsInSection(section), 1);
                 break;
             case 'E':
-                EXPECT_EQ(source_->episodesSection(), section);
+                EXPECT_EQ(source_->sectionList().indexOf(Kind::Episodes), section);
                 EXPECT_EQ(collection_->numberOfItemsInSection(section), c.episodeItems);
                 EXPECT_EQ(source_->titleForSection(section), "Episodes");
                 EXPECT_EQ(source_->styleForSection(section), QVSectionHeaderStyleEpisodes);
@@ -145,7 +146,7 @@ TEST_P(QVShowSectionsTest, SectionsFollowTheShowsContent) {
                 EXPECT_EQ(sizeOf(section), CGSizeMake(width, c.pad ? 250 : 118));
                 break;
             case 'X':
-                EXPECT_EQ(source_->extrasSection(), section);
+                EXPECT_EQ(source_->sectionList().indexOf(Kind::Extras), section);
                 EXPECT_EQ(collection_->numberOfItemsInSection(section), 1);
                 EXPECT_EQ(source_->titleForSection(section), "Extras");
                 EXPECT_EQ(source_->styleForSection(section), QVSectionHeaderStyleExtras);
@@ -153,9 +154,10 @@ TEST_P(QVShowSectionsTest, SectionsFollowTheShowsContent) {
                             0.001);
                 break;
             case 'S':
+                EXPECT_EQ(source_->sectionList().kindAt(section), Kind::Further);
                 EXPECT_EQ(source_->sectionForIndex(section),
                           source_->sections()[static_cast<std::size_t>(
-                              section - source_->baseSectionCount())]);
+                              section - static_cast<long>(roles.find('S')))]);
                 EXPECT_EQ(source_->styleForSection(section), QVSectionHeaderStyleShowSection);
                 break;
         }
@@ -250,6 +252,37 @@ TEST_F(QVShowDataSourceTest, AnAdFailureDuringPagingWaitsForTheUpdateToEnd) {
     EXPECT_FALSE(source_->hasAd);
     EXPECT_EQ(collection_->numberOfItemsInSection(1), 15);
     EXPECT_EQ(rowsOf(*source_), "EEEEEEEEEEEEEEM");
+}
+
+TEST_F(QVShowDataSourceTest, ANewPageEndsTheOldPagesPagingUpdate) {
+    show(makeShowPage(20, 0, 0));
+    collection_->simulateTapOnItemAtIndexPath({1, 5});
+    auto banner = AdBannerView::make(kAdSizeBanner);
+    source_->didFailToReceiveAdWithError(*banner, makeAdError(AdErrorNoFill, "no fill"));
+    // The failure the update held back leaves with the old page's update, for good.
+    source_->setupWithShowPage(makeShowPage(20, 0, 0));
+    EXPECT_FALSE(source_->hasAd);
+    EXPECT_EQ(rowsOf(*source_), "EEEEEEEEEEEEEEM");
+}
+
+TEST_F(QVShowDataSourceTest, TheOldPagesUpdateEndingLeavesTheNewPagesUpdateRunning) {
+    show(makeShowPage(20, 0, 0));
+    collection_->simulateTapOnItemAtIndexPath({1, 5});
+    advance(0.2);
+    source_->setupWithShowPage(makeShowPage(20, 0, 0));
+    collection_->reloadData();
+    window_->layoutIfNeeded();
+    ASSERT_EQ(rowsOf(*source_), "EAEEEEEEEEEEEEEM");
+    collection_->simulateTapOnItemAtIndexPath({1, 15});
+    // The old update's animation ends; the new one's goes on, and holds an ad failure back.
+    advance(0.15);
+    auto banner = AdBannerView::make(kAdSizeBanner);
+    source_->didFailToReceiveAdWithError(*banner, makeAdError(AdErrorNoFill, "no fill"));
+    EXPECT_TRUE(source_->hasAd);
+    EXPECT_EQ(screen_->adFailures, 0);
+    advance(1);
+    EXPECT_FALSE(source_->hasAd);
+    EXPECT_EQ(collection_->numberOfItemsInSection(1), 20);
 }
 
 TEST_F(QVShowDataSourceTest, AFailedAdLeavesThePageForGood) {

@@ -139,8 +139,8 @@ TEST_P(QVDashboardPicturesTest, TheHomeScreenShowsTheHeroTheStripAndTheSections)
     showHome();
     const auto collection = screen_->collectionView.lock();
     const auto source = screen_->dashboardDataSource;
-    ASSERT_EQ(source->heroSection(), 0);
-    ASSERT_EQ(source->finishWatchingSection(), 1);
+    ASSERT_EQ(source->sectionList().indexOf(QVDashboardDataSource::Kind::Hero), 0);
+    ASSERT_EQ(source->sectionList().indexOf(QVDashboardDataSource::Kind::FinishWatching), 1);
     const CGBitmap top = picture("home");
 
     const auto hero = std::static_pointer_cast<QVDashboardHeroCollectionViewCell>(

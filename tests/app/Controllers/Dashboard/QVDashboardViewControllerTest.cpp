@@ -98,13 +98,13 @@ TEST_F(QVDashboardLiveBannerTest, OnAPadTheBannerFollowsThePromotedBroadcastAcro
     advance(kHour + 1);
     EXPECT_TRUE(screen_->isLiveNowDisplayed);
     EXPECT_EQ(bannerTitle(), "Kitchen Duel");
-    EXPECT_EQ(screen_->dashboardDataSource->liveBroadcast->title, "Kitchen Duel");
+    EXPECT_EQ(screen_->dashboardDataSource->liveBroadcast()->title, "Kitchen Duel");
 
     // Then nothing promoted: the banner leaves.
     advance(kHour);
     EXPECT_FALSE(screen_->isLiveNowDisplayed);
     EXPECT_EQ(bannerConstant(), parked);
-    EXPECT_EQ(screen_->dashboardDataSource->liveBroadcast, nullptr);
+    EXPECT_EQ(screen_->dashboardDataSource->liveBroadcast(), nullptr);
 }
 
 TEST_F(QVDashboardLiveBannerTest, OnAPhoneABroadcastBeforeTheFirstLoadReloadsTheCollection) {
@@ -113,7 +113,9 @@ TEST_F(QVDashboardLiveBannerTest, OnAPhoneABroadcastBeforeTheFirstLoadReloadsThe
     showScreen(guide);
     // No insertion into a collection that has shown nothing: no error, and the row is counted.
     EXPECT_TRUE(screen_->isLiveNowDisplayed);
-    EXPECT_EQ(screen_->dashboardDataSource->liveNowSection(), 0);
+    EXPECT_EQ(
+        screen_->dashboardDataSource->sectionList().indexOf(QVDashboardDataSource::Kind::LiveNow),
+        0);
     // The banner of pads stays parked on a phone.
     EXPECT_LT(bannerConstant(), 0);
 }

@@ -111,7 +111,8 @@ TEST_F(QVSearchViewControllerTest, AShowFromTypedTextIsRememberedAndListedFirstO
     remember("night-ward", "Night Ward");
     open();
     ASSERT_TRUE(field().becomeFirstResponder());
-    EXPECT_EQ(screen->dataSource()->sectionForRole(QVSearchDataSource::Role::RecentSearches), 0);
+    EXPECT_EQ(screen->dataSource()->sectionList().indexOf(QVSearchDataSource::Role::RecentSearches),
+              0);
     type("harb");
     table().simulateTapOnRowAtIndexPath({0, 0});
     advance(0.3);
@@ -131,8 +132,8 @@ TEST_F(QVSearchViewControllerTest, AShowFromTypedTextIsRememberedAndListedFirstO
 
     // Return hides the recent searches; editing again shows them.
     EXPECT_TRUE(screen->textFieldShouldReturn(field()));
-    EXPECT_EQ(screen->dataSource()->sectionForRole(QVSearchDataSource::Role::RecentSearches),
-              QVSearchDataSource::kAbsentSection);
+    EXPECT_EQ(screen->dataSource()->sectionList().indexOf(QVSearchDataSource::Role::RecentSearches),
+              std::nullopt);
 }
 
 TEST_F(QVSearchViewControllerTest, OpeningWithAGenreSlugBrowsesItWithTheFieldDisabled) {

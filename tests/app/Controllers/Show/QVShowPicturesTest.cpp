@@ -156,8 +156,9 @@ TEST_P(QVShowPicturesTest, ThePageShowsItsHeroEpisodesAndAd) {
     EXPECT_LE(CGRectGetMaxX(onScreen(*close)), screen.size.width);
     // The extras strip draws its tiles: the picture, then the texts below it.
     const auto list = page->collectionView.lock();
-    list->scrollToItemAtIndexPath({*page->showDataSource()->extrasSection(), 0},
-                                  UICollectionViewScrollPositionTop, false);
+    list->scrollToItemAtIndexPath(
+        {*page->showDataSource()->sectionList().indexOf(QVShowDataSource::Kind::Extras), 0},
+        UICollectionViewScrollPositionTop, false);
     picture("show-page-extras");
     const auto extra = std::static_pointer_cast<QVShowExtraCollectionViewCell>(
         ViewFinder().viewWithAccessibilityIdentifier("extraCell"));
