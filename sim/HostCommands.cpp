@@ -279,20 +279,27 @@ void installHostSocialNetwork() {
 const std::vector<HostCommand>& hostCommands() {
     static const std::vector<HostCommand> commands = {
         {"wait", "wait SECONDS",
-         [](HostSession&, const std::string& argument, CommandDone done) {
+         [](HostSession& session, const std::string& argument, CommandDone done) {
              const auto seconds = CommandText::number(argument, 0, kWaitLimit);
              if (!seconds) {
                  done(fmt::format("wait needs a number of seconds, at most {}", kWaitLimit));
                  return;
              }
+             const double end = Clock::current().now() + *seconds;
+             session.runAheadUntil(end);
              RunLoop::main()
-                 .performAfterDelay(
-                     *seconds, [done] { done(std::nullopt); }, "host wait")
+                 .schedule(
+                     end, 0, [done] { done(std::nullopt); }, "host wait")
                  .detach();
          }},
         {"idle", "idle",
-         [](HostSession&, const std::string&, CommandDone done) {
-             waitUntilIdle(Clock::current().now() + kIdleLimit, std::move(done));
+         [](HostSession& session, const std::string&, CommandDone done) {
+             const double deadline = Clock::current().now() + kIdleLimit;
+             session.runAheadUntil(deadline);
+             waitUntilIdle(deadline, [&session, done](std::optional<std::string> error) {
+                 session.stopRunningAhead();
+                 done(std::move(error));
+             });
          }},
         {"tree", "tree",
          [](HostSession&, const std::string&, CommandDone done) {

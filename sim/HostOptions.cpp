@@ -93,7 +93,7 @@ const char* HostOptions::usage() {
     return "usage: lumora [--device phone-small|phone|phone-large|pad|pad-large] [--landscape]\n"
            "              [--data DIR] [--script FILE | --tour] [--signed-in EMAIL]\n"
            "              [--screenshots DIR] [--quit-when-done] [--serve PORT] [--offline]\n"
-           "              [--minimum-build N] [--geoblocked]\n"
+           "              [--minimum-build N] [--geoblocked] [--clock real|fast]\n"
            "              [--launch-push JSON | --launch-url URL]\n";
 }
 
@@ -122,6 +122,12 @@ std::variant<HostOptions, std::string> HostOptions::parse(int argc, char** argv)
             if (auto problem = parseLaunchValue(options, argument, value())) {
                 return *problem;
             }
+        } else if (argument == "--clock") {
+            const auto pace = value();
+            if (!pace || (*pace != "real" && *pace != "fast")) {
+                return "--clock takes real or fast";
+            }
+            options.fastClock = *pace == "fast";
         } else if (argument == "--device" || argument == "--data" || argument == "--script" ||
                    argument == "--signed-in" || argument == "--screenshots" ||
                    argument == "--serve") {

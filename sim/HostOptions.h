@@ -25,6 +25,8 @@ struct HostOptions {
     std::filesystem::path screenshotsFolder = ".";
     bool screenshotsFolderGiven = false;
     bool quitWhenDone = false;
+    // --clock fast: waits for the app's timers take no time (requests still take theirs).
+    bool fastClock = false;
     // --serve: the viewer page's port on 127.0.0.1 (0: any free port).
     std::optional<int> servePort;
     // The network is off from the start, so the launch meets none.

@@ -40,7 +40,8 @@ std::vector<json> history(DevServer& server) {
                                {"videoId", record.videoId},
                                {"brightcoveId", record.brightcoveId},
                                {"currentPosition", record.currentPosition},
-                               {"isComplete", record.isComplete}});
+                               {"isComplete", record.isComplete},
+                               {"lastWatchedDate", record.lastWatchedDate()}});
         }
     }
     return records;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/RunAheadClock.h"
 #include "services/devserver/DevServer.h"
 #include "sim/HostOptions.h"
 
@@ -15,7 +16,12 @@ namespace lumora::sim {
 struct HostSession {
     const HostOptions& options;
     lumora::devserver::DevServer& devServer;
+    // The host's clock under --clock fast; none at the wall's pace.
+    RunAheadClock* fastClock = nullptr;
 
+    // Lets the clock run ahead to `limit` under --clock fast.
+    void runAheadUntil(double limit) const;
+    void stopRunningAhead() const;
     // A screenshot file: a relative name goes into the screenshots folder.
     std::filesystem::path screenshotPath(const std::string& name) const;
 };

@@ -4,9 +4,11 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -15,8 +17,10 @@
 
 #include "app/SupportingFiles/QVMain.h"
 #include "platform/ads/AdServerSettings.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/ProcessFolder.h"
+#include "platform/foundation/RunAheadClock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/net/HTTPClient.h"
@@ -176,13 +180,29 @@ void addScript(CommandRunner& runner, const HostOptions& options) {
     std::fclose(file);
 }
 
+// The devserver's "now" is the app's, so the live guide and the watch dates keep in step with a
+// clock that runs ahead.
+std::function<std::chrono::system_clock::time_point()> serverNow(
+    std::shared_ptr<const Clock> clock) {
+    return [clock = std::move(clock)] {
+        return std::chrono::system_clock::time_point(
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::duration<double>(clock->now())));
+    };
+}
+
 int run(const HostOptions& options, int argc, char** argv) {
     QuitSignals quitSignals;
     RunDataFolder dataFolder(options.dataFolder);
     DeviceProfile::install(options.device);
     UIRenderer::install();
+    const auto fastClock = options.fastClock ? std::make_shared<RunAheadClock>() : nullptr;
+    const std::shared_ptr<Clock> clock =
+        fastClock ? std::shared_ptr<Clock>(fastClock) : std::make_shared<SystemClock>();
+    Clock::install(clock);
 
     lumora::devserver::DevServerOptions serverOptions;
+    serverOptions.now = serverNow(clock);
     serverOptions.sampleUsers = true;
     serverOptions.minimumBuildNumber = options.minimumBuild;
     serverOptions.geoblocked = options.geoblocked;
@@ -224,7 +244,7 @@ int run(const HostOptions& options, int argc, char** argv) {
     installCastReceiver(*server);
     installHostSocialNetwork();
 
-    HostSession session{options, *server};
+    HostSession session{options, *server, fastClock.get()};
     CommandRunner runner(session, [] { RunLoop::main().stop(); });
     if (options.script || options.tour) {
         addScript(runner, options);

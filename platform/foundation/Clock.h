@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 // "Now" for all code, in seconds since 1970. The app runs on the system clock; tests install a
@@ -10,6 +11,14 @@ class Clock {
     virtual ~Clock() = default;
     virtual double now() const = 0;
     virtual bool isManual() const { return false; }
+    // Asked by the main run loop on the main thread when a pass found nothing to do, nothing is
+    // posted and no transfer is under way, before it waits for its earliest timer (due at
+    // `nextFireDate`; none when nothing is scheduled). A clock that runs ahead moves forward
+    // instead and answers true, so the loop goes on without waiting; the others answer false.
+    virtual bool moveAheadInsteadOfWaiting(std::optional<double> nextFireDate) {
+        (void)nextFireDate;
+        return false;
+    }
 
     static Clock& current();
     // Installs `clock` for the rest of the process (or until the next install); nullptr restores

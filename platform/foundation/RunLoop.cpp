@@ -190,13 +190,27 @@ bool RunLoop::runOnce(double maxWaitSeconds) {
     // A steady stream of tasks must not starve the transfers and watches: they are polled on
     // every pass, without waiting when there was work.
     double wait = 0;
-    if (!ran && maxWaitSeconds > 0) {
+    if (!ran && maxWaitSeconds > 0 && !clockMovedAhead()) {
         wait = maxWaitSeconds;
         if (!Clock::current().isManual() && !timers_.empty()) {
             wait = std::clamp(timers_.begin()->first.first - Clock::current().now(), 0.0, wait);
         }
     }
     return waitForDescriptors(wait) || ran;
+}
+
+bool RunLoop::clockMovedAhead() {
+    if (const auto* driver = currentIODriver(); driver && driver->hasTransfersUnderWay()) {
+        return false;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (!tasks_.empty()) {
+            return false;
+        }
+    }
+    return Clock::current().moveAheadInsteadOfWaiting(
+        timers_.empty() ? std::nullopt : std::optional(timers_.begin()->first.first));
 }
 
 bool RunLoop::waitForDescriptors(double maxWaitSeconds) {

@@ -24,6 +24,8 @@ class RunLoopIODriver {
   public:
     virtual ~RunLoopIODriver() = default;
     virtual void poll(int timeoutMs, std::span<const pollfd> alsoWakeFor) = 0;
+    // Whether an exchange is waiting for its answer (a clock must not run ahead of it).
+    virtual bool hasTransfersUnderWay() const = 0;
 };
 
 class RunLoop;
@@ -89,7 +91,8 @@ class RunLoop {
     [[nodiscard]] Cancellation observeTurnEnds(Task observer);
 
     // One pass: runs the tasks posted before it, fires due timers and, when nothing was ready,
-    // waits up to `maxWaitSeconds` (real time) for I/O, a posted task or the next timer.
+    // waits up to `maxWaitSeconds` (real time) for I/O, a posted task or the next timer. When
+    // only a timer is awaited, a clock that runs ahead moves to it instead of the wait.
     // Answers whether any task or timer ran.
     bool runOnce(double maxWaitSeconds = 0);
     // Runs until `stop` is called.
@@ -137,6 +140,7 @@ class RunLoop {
     void insert(const std::shared_ptr<ScheduledTask>& scheduled);
     void remove(const ScheduledTask& scheduled);
     bool waitForDescriptors(double maxWaitSeconds);
+    bool clockMovedAhead();
 
     std::mutex mutex_;
     std::deque<Task> tasks_;

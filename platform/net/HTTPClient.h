@@ -60,6 +60,7 @@ class HTTPClient : public RunLoopIODriver, public std::enable_shared_from_this<H
     std::size_t activeTaskCount() const { return transfers_.size(); }
 
     void poll(int timeoutMs, std::span<const pollfd> alsoWakeFor) override;
+    bool hasTransfersUnderWay() const override { return !transfers_.empty(); }
 
   private:
     friend class HTTPTask;

@@ -1,6 +1,5 @@
 #include "services/devserver/ContentApi.h"
 
-#include <date/date.h>
 #include <fmt/format.h>
 
 #include "services/devserver/DevServerError.h"
@@ -48,13 +47,11 @@ bool isComplete(const json& video, double position) {
 json historyOf(const std::vector<WatchRecord>& records) {
     json history = json::array();
     for (const auto& record : records) {
-        history.push_back(
-            {{"videoId", record.videoId},
-             {"brightcoveId", record.brightcoveId},
-             {"currentPosition", record.currentPosition},
-             {"isComplete", record.isComplete},
-             {"lastWatchedDate", date::format("%FT%TZ", std::chrono::floor<std::chrono::seconds>(
-                                                            record.lastWatched))}});
+        history.push_back({{"videoId", record.videoId},
+                           {"brightcoveId", record.brightcoveId},
+                           {"currentPosition", record.currentPosition},
+                           {"isComplete", record.isComplete},
+                           {"lastWatchedDate", record.lastWatchedDate()}});
     }
     return {{"history", std::move(history)}};
 }

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <date/date.h>
+
 namespace lumora::devserver {
+
+std::string WatchRecord::lastWatchedDate() const {
+    return date::format("%FT%TZ", std::chrono::floor<std::chrono::seconds>(lastWatched));
+}
 
 namespace {
 

@@ -21,6 +21,9 @@ struct WatchRecord {
     nlohmann::json currentPosition{};  // the number as the client sent it, seconds
     bool isComplete = false;
     std::chrono::system_clock::time_point lastWatched{};
+
+    // `lastWatched` as the content service writes it: UTC to the second ("2026-05-01T20:15:00Z").
+    std::string lastWatchedDate() const;
 };
 
 // Every user's watch records, newest first; with a store, kept there too, each change before it

@@ -1,11 +1,14 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <date/date.h>
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
@@ -518,6 +521,36 @@ TEST(HostEndToEndTest, TheDevserversRecordsReadAsJsonLines) {
     EXPECT_THAT(run.output, Not(HasSubstr(R"("videoId":"fm-s01e03")")));
     EXPECT_THAT(run.output, HasSubstr(R"({"email":"binger@lumora.test","isRegistered":true,)"));
     EXPECT_THAT(run.output, HasSubstr("lumora: error: server frobnicate: server takes requests|"));
+}
+
+// Two hours pass on the run's fast clock before the viewer goes on watching "Low Tide": the
+// devserver dates the position the player reports by the app's clock, not the wall's.
+TEST(HostEndToEndTest, TheDevserverKeepsTheTimeOfAClockThatRanAhead) {
+    using namespace std::chrono;
+    TemporaryFolder folder;
+    const auto before = floor<seconds>(system_clock::now());
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
+                             "idle\n"
+                             "tap #okButton\n"
+                             "wait 3600\n"
+                             "wait 3600\n"
+                             "tap #historyCell\n"
+                             // Past the pre-roll: the position closing reports is saved.
+                             "wait 40\n" +
+                                 lumora::test::kClosePlayer + "server history hl-s01e02\n");
+    const auto after = system_clock::now();
+    ASSERT_EQ(run.exitStatus, 0) << run.output;
+
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(run.output, found,
+                                  std::regex(R"re("lastWatchedDate":"([^"]+)","user":"viewer)re")))
+        << run.output;
+    std::istringstream text(found[1].str());
+    date::sys_seconds watched;
+    text >> date::parse("%FT%TZ", watched);
+    ASSERT_FALSE(text.fail()) << found[1];
+    EXPECT_GE(watched, before + hours(2));
+    EXPECT_LE(watched, after + hours(2) + minutes(1));
 }
 
 TEST(HostEndToEndTest, AnUnknownSampleUserStopsTheHost) {

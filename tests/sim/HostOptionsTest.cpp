@@ -94,6 +94,20 @@ TEST(HostOptionsTest, TheViewerServesOnTheLoopbackAddressOnly) {
     EXPECT_EQ("the viewer serves on 127.0.0.1 only, not 0.0.0.0", std::get<std::string>(refused));
 }
 
+TEST(HostOptionsTest, TheClockKeepsTheWallsPaceUnlessAskedToRunFast) {
+    EXPECT_FALSE(std::get<HostOptions>(parse({})).fastClock);
+    EXPECT_FALSE(std::get<HostOptions>(parse({"--clock", "real"})).fastClock);
+    EXPECT_TRUE(std::get<HostOptions>(parse({"--clock", "fast", "--tour"})).fastClock);
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"--clock"}, {"--clock", ""}, {"--clock", "slow"}, {"--clock", "FAST"}}) {
+        const auto refused = parse(arguments);
+        ASSERT_TRUE(std::holds_alternative<std::string>(refused)) << arguments.size();
+        EXPECT_EQ(std::get<std::string>(refused), "--clock takes real or fast");
+    }
+    // A person watching the page sees the app in the wall's time unless they ask otherwise.
+    EXPECT_FALSE(std::get<HostOptions>(parse({"--serve", "0"})).fastClock);
+}
+
 TEST(HostOptionsTest, RefusesWhatItCantUse) {
     for (const auto& arguments :
          std::vector<std::vector<std::string>>{{"--device", "watch"},

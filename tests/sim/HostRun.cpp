@@ -15,7 +15,7 @@ HostRun runHost(const std::filesystem::path& folder, const std::string& argument
     if (screenshots.empty()) {
         screenshots = folder / "shots";
     }
-    std::string command = std::string(LUMORA_HOST_PATH) + " --screenshots " +
+    std::string command = std::string(LUMORA_HOST_PATH) + " --clock fast --screenshots " +
                           screenshots.string() + " " + arguments;
     if (!lines.empty()) {
         const auto script = folder / "script.txt";

@@ -11,8 +11,8 @@ struct HostRun {
 };
 
 // Runs the lumora program with `arguments` and a script of `lines` (written into `folder`; none
-// when empty), standard input closed, its output and errors together. Screenshots go to `screenshots`, or to
-// `folder`/shots when none is given.
+// when empty) on a clock that runs ahead, standard input closed, its output and errors together.
+// Screenshots go to `screenshots`, or to `folder`/shots when none is given.
 HostRun runHost(const std::filesystem::path& folder, const std::string& arguments,
                 const std::string& lines, std::filesystem::path screenshots = {});
 

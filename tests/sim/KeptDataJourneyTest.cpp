@@ -51,21 +51,23 @@ TEST(KeptDataJourneyTest, ASignInAndAWatchPositionOutliveKillingTheHost) {
                 "idle\n"
                 "screenshot 1-before-the-kill.png\n"
                 "server history\n"
-                "echo == watched\n"
-                // Killed while it waits.
-                "wait 3600\n")
+                "echo == watched\n")
                    .c_str(),
                file);
     std::fclose(file);
 
     {
-        ChildProcess host({LUMORA_HOST_PATH, "--script", firstScript.string(), "--screenshots",
-                           shots.string(), "--data", data.string(), "--device", "phone-small"},
-                          {});
+        // Serving the viewer page keeps the run open after its script, until it is killed.
+        ChildProcess host(
+            {LUMORA_HOST_PATH, "--clock", "fast", "--serve", "0", "--script", firstScript.string(),
+             "--screenshots", shots.string(), "--data", data.string(), "--device", "phone-small"},
+            {});
         const auto watched = host.readOutputUntil("== watched\n", std::chrono::minutes(5));
         ASSERT_TRUE(watched) << host.output();
         ASSERT_THAT(*watched, ContainsRegex("\"currentPosition\":[1-3][0-9]\\.[0-9]+,"
-                                            "\"isComplete\":false,\"user\":\"nora@lumora.test\""))
+                                            "\"isComplete\":false,"
+                                            "\"lastWatchedDate\":\"[-0-9T:]+Z\","
+                                            "\"user\":\"nora@lumora.test\""))
             << *watched;
         host.sendSignal(SIGKILL);
         EXPECT_EQ(host.finish(std::chrono::seconds(30)), 128 + SIGKILL);

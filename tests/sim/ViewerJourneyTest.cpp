@@ -149,6 +149,7 @@ TEST(ViewerJourneyTest, ANewViewerRegistersWatchesAnEpisodeFindsItToFinishAndSig
     // The devserver holds the position the player reported on closing.
     EXPECT_THAT(finishWatching,
                 ContainsRegex("\"currentPosition\":[1-3][0-9]\\.[0-9]+,\"isComplete\":false,"
+                              "\"lastWatchedDate\":\"[-0-9T:]+Z\","
                               "\"user\":\"nora@lumora.test\",\"videoId\":\"hl-s01e01\""));
     EXPECT_THAT(finishWatching,
                 HasSubstr("#historyCell.episode (10, 25, 226, 18) \"The New Harbourmaster\""));

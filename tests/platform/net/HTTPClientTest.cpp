@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include "RawHTTPListener.h"
 #include "TestHTTPSServer.h"
 #include "platform/foundation/DataFolder.h"
+#include "platform/foundation/RunAheadClock.h"
 #include "platform/net/JSONRequestSerializer.h"
 #include "platform/net/JSONResponseSerializer.h"
 #include "platform/net/NSURLError.h"
@@ -354,6 +358,24 @@ TEST_F(HTTPClientTest, WhileATransferRunsTheLoopStillWakesForItsWatchesAndPosts)
     settle(task.promise());
     close(ends[0]);
     close(ends[1]);
+}
+
+TEST_F(HTTPClientTest, AClockRunningAheadKeepsTheWallsPaceWhileAnAnswerIsAwaited) {
+    const auto clock = std::make_shared<RunAheadClock>();
+    Clock::install(clock);
+    const double start = clock->now();
+    std::vector<std::string> order;
+    RunLoop::main().performAfterDelay(60, [&] { order.push_back("timer"); }).detach();
+    clock->runAheadUntil(start + 120);
+    const HTTPTask task = client().dataTask(HTTPRequest(url(server.URL("/slow"))));
+    task.promise().then([&](const HTTPResponse&) { order.push_back("answer"); });
+
+    EXPECT_FALSE(RunLoop::main().runUntil([&] { return !order.empty(); }, 0.5));
+    EXPECT_LT(clock->now() - start, 5);
+    server.release();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return order.size() == 2; }, 5));
+    EXPECT_EQ(order, (std::vector<std::string>{"answer", "timer"}));
+    EXPECT_NEAR(clock->now() - start, 60, 1);
 }
 
 TEST_F(HTTPClientTest, CancellingAFinishedTaskChangesNothing) {
