@@ -146,12 +146,12 @@ struct NSURL::Components {
     }
 };
 
-std::optional<NSURL> NSURL::URLWithString(const std::string& text) {
+std::optional<NSURL> NSURL::URLWithString(std::string text) {
     // The platform refuses the empty string, although it is a valid (same-document) reference.
     if (text.empty()) {
         return std::nullopt;
     }
-    NSURL url(text);
+    NSURL url(std::move(text));
     if (!url.parse()) {
         return std::nullopt;
     }
@@ -219,6 +219,9 @@ NSURL NSURL::fileURLWithPath(const std::string& path) {
 
 bool NSURL::parse() {
     const std::string_view text = text_;
+    if (text.size() >= Range::kAbsent) {
+        return false;
+    }
     std::size_t position = 0;
     const std::size_t schemeEnd = text.find_first_of(":/?#");
     if (schemeEnd != std::string_view::npos && text[schemeEnd] == ':') {

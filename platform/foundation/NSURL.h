@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@
 // URL parser does.
 class NSURL {
   public:
-    static std::optional<NSURL> URLWithString(const std::string& text);
+    static std::optional<NSURL> URLWithString(std::string text);
     // `text` resolved against `base` (RFC 3986 section 5).
     static std::optional<NSURL> URLWithString(const std::string& text, const NSURL& base);
     static NSURL fileURLWithPath(const std::string& path);
@@ -41,11 +42,18 @@ class NSURL {
 
   private:
     struct Components;
-    // Offsets of the parsed parts in text_.
+    // Offsets of the parsed parts in text_; 32 bits each keep a URL small, as catalogues hold
+    // hundreds of thousands of them, and no URL text comes near 4 GB (a longer one is refused).
     struct Range {
-        std::size_t start = std::string::npos;
-        std::size_t length = 0;
-        bool present() const { return start != std::string::npos; }
+        static constexpr std::uint32_t kAbsent = UINT32_MAX;
+        std::uint32_t start = kAbsent;
+        std::uint32_t length = 0;
+
+        Range() = default;
+        Range(std::size_t start, std::size_t length)
+            : start(static_cast<std::uint32_t>(start)),
+              length(static_cast<std::uint32_t>(length)) {}
+        bool present() const { return start != kAbsent; }
     };
 
     explicit NSURL(std::string text) : text_(std::move(text)) {}

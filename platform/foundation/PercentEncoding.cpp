@@ -2,19 +2,6 @@
 
 namespace {
 
-bool isUnreserved(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
-bool isSubDelimiter(char c) {
-    return std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos;
-}
-
-bool isPathSegmentCharacter(char c) {
-    return isUnreserved(c) || isSubDelimiter(c) || c == ':' || c == '@';
-}
-
 int hexValue(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
@@ -71,23 +58,6 @@ bool isValidUTF8(std::string_view text) {
 }
 
 }  // namespace
-
-bool characterIsMember(NSCharacterSet set, char c) {
-    switch (set) {
-        case NSCharacterSet::URLQueryAllowed:
-        case NSCharacterSet::URLFragmentAllowed:
-            return isPathSegmentCharacter(c) || c == '/' || c == '?';
-        case NSCharacterSet::URLPathAllowed:
-            return isPathSegmentCharacter(c) || c == '/';
-        case NSCharacterSet::URLPathSegmentAllowed:
-            return isPathSegmentCharacter(c);
-        case NSCharacterSet::URLHostAllowed:
-            return isUnreserved(c) || isSubDelimiter(c) || c == ':' || c == '[' || c == ']';
-        case NSCharacterSet::URLUserAllowed:
-            return isUnreserved(c) || isSubDelimiter(c);
-    }
-    return false;
-}
 
 std::string stringByAddingPercentEncodingWithAllowedCharacters(std::string_view text,
                                                                NSCharacterSet allowed) {

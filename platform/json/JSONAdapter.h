@@ -56,10 +56,10 @@ class JSONAdapter {
     }
 
     // A model class chosen at run time, for tables from resources to model classes.
-    using ModelClass = JSONResult<JSONModel> (*)(const nlohmann::json& object);
+    using ModelClass = JSONResult<JSONModel> (*)(const JSONValue& object);
     template <class Model>
     static ModelClass modelClass() {
-        return [](const nlohmann::json& object) -> JSONResult<JSONModel> {
+        return [](const JSONValue& object) -> JSONResult<JSONModel> {
             return modelOfClass<Model>(object);
         };
     }

@@ -2,14 +2,24 @@
 
 #include "platform/foundation/JsonText.h"
 
-JSONDocument::JSONDocument(std::string_view text) {
-    if (parser_.parse(text.data(), text.size()).get(root_) == simdjson::SUCCESS) {
+JSONDocument::JSONDocument(std::string_view text) : JSONDocument(text, false) {}
+
+JSONDocument::JSONDocument(const std::string& text)
+    : JSONDocument(text, text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING) {}
+
+// The parser's own buffers (its index of the text, its copy of it) go with it here; only the
+// document is kept.
+JSONDocument::JSONDocument(std::string_view text, bool isPadded) {
+    simdjson::dom::parser parser;
+    if (parser.parse_into_document(document_, text.data(), text.size(), !isPadded).get(root_) ==
+        simdjson::SUCCESS) {
         isValid_ = true;
         return;
     }
-    // The bulk parser's buffers are not needed any more.
-    parser_ = simdjson::dom::parser();
-    fallback_ = JsonText::parse(text);
+    document_ = simdjson::dom::document();
+    auto parsed = JsonText::read(text);
+    fallback_ = std::move(parsed.value);
+    problem_ = std::move(parsed.problem);
     usesFallback_ = true;
     isValid_ = !fallback_.is_discarded();
 }

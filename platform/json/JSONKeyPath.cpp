@@ -12,8 +12,8 @@ JSONKeyPath::JSONKeyPath(std::string_view text) : text_(text) {
     }
 }
 
-bool JSONKeyPath::followFromFirstKey(std::optional<JSONValue>& value,
-                                     JSONMappingFailure& failure) const {
+bool JSONKeyPath::followNestedKeys(std::optional<JSONValue>& value,
+                                   JSONMappingFailure& failure) const {
     for (std::size_t index = 1; index < keys_.size() && value; ++index) {
         if (value->isNull()) {
             value.reset();

@@ -20,9 +20,13 @@ class JSONKeyPath {
     // Given `value`, the value under the first key (none when missing), follows the other keys:
     // leaves the value under the whole path, or none when a key is missing or an object on the
     // way is null. Fails when a value on the way is not an object.
-    bool followFromFirstKey(std::optional<JSONValue>& value, JSONMappingFailure& failure) const;
+    bool followFromFirstKey(std::optional<JSONValue>& value, JSONMappingFailure& failure) const {
+        return keys_.size() == 1 || followNestedKeys(value, failure);
+    }
 
   private:
+    bool followNestedKeys(std::optional<JSONValue>& value, JSONMappingFailure& failure) const;
+
     std::string text_;
     std::vector<std::string> keys_;
 };

@@ -15,6 +15,7 @@
 #include <span>
 
 #include "platform/json/JSONKeyPath.h"
+#include "platform/json/JSONKeyTable.h"
 #include "platform/json/JSONMappingFailure.h"
 #include "platform/json/JSONModel.h"
 #include "platform/json/JSONTransformer.h"
@@ -59,14 +60,16 @@ class JSONMapping {
   public:
     JSONMapping() = default;
     JSONMapping(std::initializer_list<JSONProperty<Model>> properties) : properties_(properties) {
+        std::vector<std::string> firstKeys;
         for (const auto& property : properties_) {
-            firstKeys_.push_back(property.keyPath().firstKey());
+            const std::string& key = property.keyPath().firstKey();
+            const auto found = std::find(firstKeys.begin(), firstKeys.end(), key);
+            slots_.push_back(static_cast<std::size_t>(found - firstKeys.begin()));
+            if (found == firstKeys.end()) {
+                firstKeys.push_back(key);
+            }
         }
-        std::sort(firstKeys_.begin(), firstKeys_.end());
-        firstKeys_.erase(std::unique(firstKeys_.begin(), firstKeys_.end()), firstKeys_.end());
-        for (const auto& property : properties_) {
-            slots_.push_back(*slotOfKey(property.keyPath().firstKey()));
-        }
+        firstKeys_ = JSONKeyTable(std::move(firstKeys));
     }
 
     // Fills `model` from the JSON object `object`, in the order of its properties. One pass over
@@ -81,7 +84,7 @@ class JSONMapping {
             values = manySlots;
         }
         object.forEachMember([&](std::string_view key, const JSONValue& value) {
-            if (const auto slot = slotOfKey(key)) {
+            if (const auto slot = firstKeys_.slotOfKey(key)) {
                 values[*slot] = value;
             }
             return true;
@@ -112,18 +115,9 @@ class JSONMapping {
     // Enough for every model's keys without a heap allocation per object.
     static constexpr std::size_t kInlineSlots = 32;
 
-    std::optional<std::size_t> slotOfKey(std::string_view key) const {
-        const auto found = std::lower_bound(firstKeys_.begin(), firstKeys_.end(), key);
-        if (found == firstKeys_.end() || *found != key) {
-            return std::nullopt;
-        }
-        return static_cast<std::size_t>(found - firstKeys_.begin());
-    }
-
     std::vector<JSONProperty<Model>> properties_;
-    // The distinct first keys of the properties' key paths, sorted, and each property's index
-    // into them.
-    std::vector<std::string> firstKeys_;
+    // The distinct first keys of the properties' key paths, and each property's slot among them.
+    JSONKeyTable firstKeys_;
     std::vector<std::size_t> slots_;
 };
 

@@ -4,27 +4,13 @@ namespace {
 
 using simdjson::dom::element_type;
 
-JSONValue::Kind kindOf(element_type type) {
-    switch (type) {
-        case element_type::OBJECT:
-            return JSONValue::Kind::Object;
-        case element_type::ARRAY:
-            return JSONValue::Kind::Array;
-        case element_type::STRING:
-            return JSONValue::Kind::String;
-        case element_type::INT64:
-        case element_type::UINT64:
-        case element_type::DOUBLE:
-            return JSONValue::Kind::Number;
-        case element_type::BOOL:
-            return JSONValue::Kind::Boolean;
-        case element_type::NULL_VALUE:
-            return JSONValue::Kind::Null;
-    }
-    return JSONValue::Kind::Other;
+bool isNonEmptyContainer(const JSONValue& value) {
+    return (value.isObject() || value.isArray()) && value.size() > 0;
 }
 
-JSONValue::Kind kindOf(const nlohmann::json& value) {
+}  // namespace
+
+JSONValue::Kind JSONValue::kindOf(const nlohmann::json& value) {
     switch (value.type()) {
         case nlohmann::json::value_t::object:
             return JSONValue::Kind::Object;
@@ -45,33 +31,6 @@ JSONValue::Kind kindOf(const nlohmann::json& value) {
             break;
     }
     return JSONValue::Kind::Other;
-}
-
-bool isNonEmptyContainer(const JSONValue& value) {
-    return (value.isObject() || value.isArray()) && value.size() > 0;
-}
-
-}  // namespace
-
-JSONValue::Kind JSONValue::kind() const {
-    if (const auto* element = std::get_if<simdjson::dom::element>(&value_)) {
-        return kindOf(element->type());
-    }
-    return kindOf(*std::get<const nlohmann::json*>(value_));
-}
-
-std::optional<std::string_view> JSONValue::string() const {
-    if (const auto* element = std::get_if<simdjson::dom::element>(&value_)) {
-        std::string_view text;
-        if (element->get_string().get(text) != simdjson::SUCCESS) {
-            return std::nullopt;
-        }
-        return text;
-    }
-    if (const auto* text = std::get<const nlohmann::json*>(value_)->get_ptr<const std::string*>()) {
-        return *text;
-    }
-    return std::nullopt;
 }
 
 std::optional<double> JSONValue::number() const {

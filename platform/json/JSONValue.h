@@ -20,13 +20,31 @@ class JSONValue {
     JSONValue(const nlohmann::json& value) : value_(&value) {}
     explicit JSONValue(simdjson::dom::element element) : value_(element) {}
 
-    Kind kind() const;
+    Kind kind() const {
+        if (const auto* element = std::get_if<simdjson::dom::element>(&value_)) {
+            return kindOf(element->type());
+        }
+        return kindOf(*std::get<const nlohmann::json*>(value_));
+    }
     bool isNull() const { return kind() == Kind::Null; }
     bool isObject() const { return kind() == Kind::Object; }
     bool isArray() const { return kind() == Kind::Array; }
 
     // The value when it is of that kind; integers read as doubles.
-    std::optional<std::string_view> string() const;
+    std::optional<std::string_view> string() const {
+        if (const auto* element = std::get_if<simdjson::dom::element>(&value_)) {
+            std::string_view text;
+            if (element->get_string().get(text) != simdjson::SUCCESS) {
+                return std::nullopt;
+            }
+            return text;
+        }
+        if (const auto* text =
+                std::get<const nlohmann::json*>(value_)->get_ptr<const std::string*>()) {
+            return *text;
+        }
+        return std::nullopt;
+    }
     std::optional<double> number() const;
     std::optional<bool> boolean() const;
 
@@ -94,6 +112,28 @@ class JSONValue {
     std::optional<nlohmann::json> copy(int maximumDepth) const;
 
   private:
+    static Kind kindOf(simdjson::dom::element_type type) {
+        using simdjson::dom::element_type;
+        switch (type) {
+            case element_type::OBJECT:
+                return Kind::Object;
+            case element_type::ARRAY:
+                return Kind::Array;
+            case element_type::STRING:
+                return Kind::String;
+            case element_type::INT64:
+            case element_type::UINT64:
+            case element_type::DOUBLE:
+                return Kind::Number;
+            case element_type::BOOL:
+                return Kind::Boolean;
+            case element_type::NULL_VALUE:
+                return Kind::Null;
+        }
+        return Kind::Other;
+    }
+    static Kind kindOf(const nlohmann::json& value);
+
     bool copyInto(int depthLeft, nlohmann::json& copy) const;
 
     std::variant<simdjson::dom::element, const nlohmann::json*> value_;

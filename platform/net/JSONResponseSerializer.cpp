@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/foundation/JsonText.h"
 #include "platform/net/HTTPText.h"
 #include "platform/net/NSURLError.h"
 
@@ -45,19 +44,19 @@ std::optional<NSError> JSONResponseSerializer::validateResponse(
     return std::nullopt;
 }
 
-std::variant<nlohmann::json, NSError> JSONResponseSerializer::responseObjectForResponse(
-    const HTTPResponse& response) const {
+std::variant<std::unique_ptr<JSONDocument>, NSError>
+JSONResponseSerializer::responseDocumentForResponse(const HTTPResponse& response) const {
     if (auto error = validateResponse(response)) {
         return *error;
     }
     if (isBlank(response.body)) {
-        return nlohmann::json();
+        return std::make_unique<JSONDocument>(std::string_view("null"));
     }
-    auto parsed = JsonText::read(response.body);
-    if (parsed.value.is_discarded()) {
+    auto document = std::make_unique<JSONDocument>(response.body);
+    if (!document->isValid()) {
         return serializationError(response, ErrorCodeInvalidJSON,
                                   "The data couldn't be read because it isn't valid JSON.",
-                                  parsed.problem);
+                                  document->problem());
     }
-    return std::move(parsed.value);
+    return document;
 }

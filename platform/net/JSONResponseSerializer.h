@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/NSError.h"
+#include "platform/json/JSONDocument.h"
 #include "platform/net/HTTPResponse.h"
 
 // Accepts a response with a status from 200 to 299 and a JSON content type, and reads its body.
@@ -29,7 +31,8 @@ class JSONResponseSerializer {
     // The bad status error comes before the content type's. An empty body (a HEAD request's, a
     // 204's) needs no content type and gives null.
     std::optional<NSError> validateResponse(const HTTPResponse& response) const;
-    // The body's JSON, or the error that refuses the response.
-    [[nodiscard]] std::variant<nlohmann::json, NSError> responseObjectForResponse(
+    // The body's JSON parsed in bulk, or the error that refuses the response. The document does
+    // not refer to the body.
+    [[nodiscard]] std::variant<std::unique_ptr<JSONDocument>, NSError> responseDocumentForResponse(
         const HTTPResponse& response) const;
 };

@@ -79,16 +79,19 @@ Promise<RESTClientResponse> RESTClient::request(const std::string& method, const
         .send(std::get<HTTPRequest>(made))
         .then([baseURL = baseURL_, patterns = patterns_,
                serializer = responseSerializer_](const HTTPResponse& response) {
-            auto object = serializer.responseObjectForResponse(response);
-            if (const auto* error = std::get_if<NSError>(&object)) {
+            auto parsed = serializer.responseDocumentForResponse(response);
+            if (const auto* error = std::get_if<NSError>(&parsed)) {
                 return Promise<RESTClientResponse>::rejected(*error);
             }
+            const auto& document = std::get<std::unique_ptr<JSONDocument>>(parsed);
             std::shared_ptr<JSONModel> result;
             if (const auto modelClass = _modelClassForURL(baseURL, *patterns, response.URL)) {
-                result = (*modelClass)(std::get<nlohmann::json>(object)).model();
+                result = (*modelClass)(document->root()).model();
             }
+            HTTPResponse head(response.URL, response.statusCode);
+            head.headers = response.headers;
             return Promise<RESTClientResponse>::fulfilled(
-                RESTClientResponse(std::move(result), response));
+                RESTClientResponse(std::move(result), std::move(head)));
         });
 }
 

@@ -7,7 +7,7 @@
 #include "platform/net/HTTPResponse.h"
 
 // What the REST client answers for an accepted response: the root model its path table mapped
-// from the body, and the HTTP response itself (for its status and header fields).
+// from the body, and the HTTP response's status and header fields (its body is not kept).
 struct RESTClientResponse {
     RESTClientResponse(std::shared_ptr<JSONModel> result, HTTPResponse response)
         : result(std::move(result)), response(std::move(response)) {}

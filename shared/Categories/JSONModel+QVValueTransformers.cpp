@@ -1,6 +1,5 @@
 #include "shared/Categories/JSONModel+QVValueTransformers.h"
 
-#include <cmath>
 #include <optional>
 #include <string>
 
@@ -104,7 +103,8 @@ class TimestampReader {
         if (count == 0 || count > 7) {
             return false;
         }
-        value = digits / std::pow(10.0, count);
+        static constexpr double kPowersOfTen[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+        value = digits / kPowersOfTen[count];
         return true;
     }
 

@@ -5,5 +5,10 @@
 #include "platform/ui/render/PangoTextLayoutEngine.h"
 
 void UIRenderer::install() {
-    TextLayoutEngine::install(std::make_shared<PangoTextLayoutEngine>());
+    auto engine = std::make_shared<PangoTextLayoutEngine>();
+    // A device's font service is up before any app starts. Here it is fontconfig, which reads its
+    // configuration and font caches when first asked for a font: that is done now, at start-up,
+    // not in the first screen's layout.
+    (void)engine->sizeThatFits(NSAttributedString("x"), {0, 0}, {});
+    TextLayoutEngine::install(std::move(engine));
 }

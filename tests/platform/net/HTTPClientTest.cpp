@@ -20,6 +20,7 @@
 #include "TestHTTPSServer.h"
 #include "platform/foundation/DataFolder.h"
 #include "platform/foundation/RunAheadClock.h"
+#include "platform/json/JSONTransformer.h"
 #include "platform/net/JSONRequestSerializer.h"
 #include "platform/net/JSONResponseSerializer.h"
 #include "platform/net/NSURLError.h"
@@ -147,9 +148,10 @@ TEST_F(HTTPClientTest, AGetAnswersStatusHeadersBodyAndFinalURL) {
     // Repeated fields join, as the platform's header dictionary has them.
     EXPECT_EQ(response.valueForHTTPHeaderField("CACHE-CONTROL"), "public, max-age=60, max-age=30");
     EXPECT_EQ(response.MIMEType(), "application/json");
-    auto object = JSONResponseSerializer().responseObjectForResponse(response);
-    ASSERT_TRUE(std::holds_alternative<nlohmann::json>(object));
-    EXPECT_EQ(std::get<nlohmann::json>(object),
+    auto object = JSONResponseSerializer().responseDocumentForResponse(response);
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<JSONDocument>>(object));
+    EXPECT_EQ(std::get<std::unique_ptr<JSONDocument>>(object)->root().copy(
+                  JSONTransformers::kMaximumDictionaryDepth),
               (nlohmann::json{{"name", "Lumora"}, {"items", {1, 2}}}));
 }
 
@@ -188,7 +190,7 @@ class HTTPClientSerializerTest : public HTTPClientTest,
 TEST_P(HTTPClientSerializerTest, ARefusedResponseFailsWithTheSerializersError) {
     const SerializerCase& example = GetParam();
     const HTTPResponse response = fetch(url(server.URL(example.path)));
-    auto object = JSONResponseSerializer().responseObjectForResponse(response);
+    auto object = JSONResponseSerializer().responseDocumentForResponse(response);
     ASSERT_TRUE(std::holds_alternative<NSError>(object));
     const NSError& error = std::get<NSError>(object);
     EXPECT_EQ(error.domain, "LumoraNet.error.serialization.response");

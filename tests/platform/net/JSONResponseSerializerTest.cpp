@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/json/JSONTransformer.h"
+
 #include "tests/platform/foundation/TextsAfterAJsonValue.h"
 
 namespace {
@@ -30,13 +32,15 @@ TEST_P(JSONResponseSerializerTest, AcceptsOnlyASuccessStatusAndAJSONContentType)
         response.headers.setValue(*example.contentType, "Content-Type");
     }
     response.body = example.body;
-    auto object = JSONResponseSerializer().responseObjectForResponse(response);
+    auto object = JSONResponseSerializer().responseDocumentForResponse(response);
     if (!example.errorCode) {
-        ASSERT_TRUE(std::holds_alternative<nlohmann::json>(object))
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<JSONDocument>>(object))
             << std::get<NSError>(object).localizedDescription();
         const auto expected =
             example.body.empty() ? nlohmann::json() : nlohmann::json::parse(example.body);
-        EXPECT_EQ(std::get<nlohmann::json>(object), expected);
+        EXPECT_EQ(std::get<std::unique_ptr<JSONDocument>>(object)->root().copy(
+                      JSONTransformers::kMaximumDictionaryDepth),
+                  expected);
         return;
     }
     ASSERT_TRUE(std::holds_alternative<NSError>(object));
@@ -78,7 +82,7 @@ TEST(JSONResponseSerializerBytesAfterTheValueTest, AreInvalidJSON) {
             HTTPResponse response(*NSURL::URLWithString("https://example.test/"), 200);
             response.headers.setValue("application/json", "Content-Type");
             response.body = text;
-            const auto object = JSONResponseSerializer().responseObjectForResponse(response);
+            const auto object = JSONResponseSerializer().responseDocumentForResponse(response);
             ASSERT_TRUE(std::holds_alternative<NSError>(object)) << testing::PrintToString(text);
             EXPECT_EQ(std::get<NSError>(object).code, 3840);
         }

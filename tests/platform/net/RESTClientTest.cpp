@@ -172,6 +172,8 @@ TEST_F(RESTClientTest, MapsTheBodyOfTheResourceAndKeepsTheResponse) {
     EXPECT_EQ(promise.value()->response.statusCode, 200);
     EXPECT_EQ(promise.value()->response.valueForHTTPHeaderField("Cache-Control"), "max-age=30");
     EXPECT_EQ(promise.value()->response.URL.absoluteString(), server.URL("/api/item/a%2Fb"));
+    // The models are what the body was for; it is not kept beside them.
+    EXPECT_TRUE(promise.value()->response.body.empty());
 }
 
 TEST_F(RESTClientTest, AnAcceptedBodyThatGivesNoModelFulfilsWithoutOne) {
