@@ -26,7 +26,10 @@ bool requestsInFlight() {
 
 }  // namespace
 
-ScreenTest::ScreenTest(const DeviceProfile& device) : device_(device) {
+ScreenTest::ScreenTest(const DeviceProfile& device, ScreenClock clock) : device_(device) {
+    if (clock == ScreenClock::Manual) {
+        clock_.emplace();
+    }
     QVRegisterNibs();
     ImageCache::shared().removeAllImages();
     window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
@@ -38,7 +41,7 @@ ScreenTest::ScreenTest(const PictureDevice& device) : ScreenTest(device.profile)
     window->setBackgroundColor(QVStyleHelper::blackColor());
 }
 
-ScreenTest::~ScreenTest() {
+void ScreenTest::TearDown() {
     window->setHidden(true);
     window.reset();
     navigation.reset();
@@ -46,11 +49,22 @@ ScreenTest::~ScreenTest() {
     // Closes the client's kept-alive connections before the server stops.
     HTTPClient::resetShared();
     server.reset();
+}
+
+ScreenTest::~ScreenTest() {
     UIApplication::resetSharedApplication();
     UIViewAnimation::clearRecorded();
     ImageCache::shared().removeAllImages();
     if (pictureDevice_) {
         TextLayoutEngine::install(nullptr);
+    }
+}
+
+void ScreenTest::advance(double seconds) {
+    if (clock_) {
+        clock_->advance(seconds);
+    } else {
+        TimeDriver::advance(seconds);
     }
 }
 
@@ -104,14 +118,7 @@ bool PicturesTest::anyIn(const CGBitmap& bitmap, const UIView& view,
 
 bool PicturesTest::anyIn(const CGBitmap& bitmap, const CGRect& frame,
                          const std::function<bool(Pixel)>& test) {
-    for (int y = static_cast<int>(frame.origin.y * 2); y < CGRectGetMaxY(frame) * 2; ++y) {
-        for (int x = static_cast<int>(frame.origin.x * 2); x < CGRectGetMaxX(frame) * 2; ++x) {
-            if (test(pixelAt(bitmap, x, y))) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return anyPixelIn(bitmap, frame, test);
 }
 
 }  // namespace lumora::test
