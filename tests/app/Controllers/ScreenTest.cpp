@@ -8,7 +8,6 @@
 #include "platform/net/images/ImageCache.h"
 #include "platform/ui/TextLayoutEngine.h"
 #include "platform/ui/UIApplication.h"
-#include "platform/ui/UIViewAnimation.h"
 #include "platform/ui/render/UIRenderer.h"
 #include "platform/ui/testing/TimeDriver.h"
 #include "tests/shared/SessionManagers/ContentServiceTest.h"
@@ -52,8 +51,6 @@ void ScreenTest::TearDown() {
 }
 
 ScreenTest::~ScreenTest() {
-    UIApplication::resetSharedApplication();
-    UIViewAnimation::clearRecorded();
     ImageCache::shared().removeAllImages();
     if (pictureDevice_) {
         TextLayoutEngine::install(nullptr);

@@ -33,9 +33,9 @@ enum class ScreenClock { Manual, System };
 // The base of every screen test (copy QVSearchViewControllerTest.cpp to start one): a device
 // (the phone unless given), a clock (manual unless given), the app's nibs, one window the size of
 // the screen, and a devserver of its own over verified TLS when the test starts one. After the test
-// the window goes, the client's connections close before the server stops, and the application, the
-// animation record and the image cache start afresh; the test main resets every other shared
-// instance.
+// the window goes, the client's connections close before the server stops and the image cache
+// empties; the test main starts everything else afresh (the application and the animation record
+// among the shared instances).
 class ScreenTest : public testing::Test {
   protected:
     explicit ScreenTest(const DeviceProfile& device = DeviceProfile::phone(),
