@@ -13,13 +13,13 @@
 #include "platform/identity/IdentityService.h"
 #include "platform/net/HTTPClient.h"
 #include "platform/net/NetworkReachabilityManager.h"
-#include "platform/ui/UIAnimationActivity.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/render/ScreenSnapshot.h"
 #include "platform/ui/testing/Finger.h"
 #include "platform/ui/testing/Keyboard.h"
+#include "platform/ui/testing/TimeDriver.h"
 #include "platform/ui/testing/ViewFinder.h"
 #include "platform/ui/testing/WindowStackDescription.h"
 #include "services/devserver/Fixtures.h"
@@ -35,10 +35,6 @@ namespace lumora::sim {
 
 namespace {
 
-// `idle` waits for a settled screen: no request under way, no finite animation or transition
-// running, and no one-off timer due this soon.
-constexpr double kIdleHorizon = 2;
-constexpr double kIdlePollInterval = 0.05;
 // Points and moves beyond this are no place on any screen.
 constexpr double kPointLimit = 100000;
 // A social network's error codes.
@@ -52,31 +48,6 @@ std::vector<std::string> words(const std::string& text) {
         found.push_back(word);
     }
     return found;
-}
-
-bool isQuiet() {
-    if (HTTPClient::shared().activeTaskCount() > 0 || UIAnimationActivity::finiteMotionEnd()) {
-        return false;
-    }
-    const auto next = RunLoop::main().nextOneShotFireDate();
-    return !next || *next > Clock::current().now() + kIdleHorizon;
-}
-
-void waitUntilIdle(double deadline, CommandDone done) {
-    if (isQuiet()) {
-        done(std::nullopt);
-        return;
-    }
-    if (Clock::current().now() > deadline) {
-        done(fmt::format("the app was still busy after {} s", kIdleLimit));
-        return;
-    }
-    RunLoop::main()
-        .performAfterDelay(
-            kIdlePollInterval,
-            [deadline, done = std::move(done)] { waitUntilIdle(deadline, done); },
-            "host idle check")
-        .detach();
 }
 
 // "#id" finds by accessibility identifier, anything else by the text shown.
@@ -294,17 +265,30 @@ const std::vector<HostCommand>& hostCommands() {
          }},
         {"idle", "idle",
          [](HostSession& session, const std::string&, CommandDone done) {
-             const double deadline = Clock::current().now() + kIdleLimit;
-             session.runAheadUntil(deadline);
-             waitUntilIdle(deadline, [&session, done](std::optional<std::string> error) {
-                 session.stopRunningAhead();
-                 done(std::move(error));
-             });
+             session.runAheadUntil(Clock::current().now() + kIdleLimit);
+             TimeDriver::whenQuiet(
+                 [] { return HTTPClient::shared().activeTaskCount() > 0; }, kIdleLimit,
+                 [&session, done](bool quiet) {
+                     session.stopRunningAhead();
+                     done(quiet ? std::nullopt
+                                : std::optional<std::string>(fmt::format(
+                                      "the app was still busy after {} s", kIdleLimit)));
+                 });
          }},
-        {"tree", "tree",
-         [](HostSession&, const std::string&, CommandDone done) {
-             HostOutput::print(WindowStackDescription::describeWindows());
-             HostOutput::print(describeCastReceivers());
+        {"tree", "tree [--json]",
+         [](HostSession&, const std::string& argument, CommandDone done) {
+             if (argument == "--json") {
+                 // Text a view shows may be any bytes: bad UTF-8 is replaced, never thrown.
+                 HostOutput::print(WindowStackDescription::windowsAsJSON().dump(
+                                       -1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                                   "\n");
+             } else if (argument.empty()) {
+                 HostOutput::print(WindowStackDescription::describeWindows());
+                 HostOutput::print(describeCastReceivers());
+             } else {
+                 done("tree takes nothing or --json");
+                 return;
+             }
              done(std::nullopt);
          }},
         {"tap", "tap TEXT | #ID",

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "app/DataSources/QVFinishWatchingDataSource.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVTextFormatting.h"
 #include "app/Views/Dashboard/QVDashboardHeroCollectionViewCell.h"
 #include "app/Views/Dashboard/QVFinishWatchingCollectionViewCell.h"
 #include "app/Views/Dashboard/QVLiveCollectionViewCell.h"
 #include "app/Views/QVReuseIdentifier.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "shared/Helpers/QVAnalyticsHelper.h"
 #include "shared/Models/QVDashboard.h"
@@ -18,10 +18,6 @@
 #include "shared/Models/QVUserHistory.h"
 
 namespace {
-
-bool isPhone() {
-    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone;
-}
 
 CGFloat mainScreenWidth() {
     return UIScreen::mainScreen()->bounds().size.width;

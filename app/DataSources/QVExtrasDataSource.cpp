@@ -4,17 +4,8 @@
 #include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Views/QVReuseIdentifier.h"
 #include "app/Views/Show/QVShowExtraCollectionViewCell.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "shared/Models/QVShow.h"
-
-namespace {
-
-bool isPad() {
-    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
-}
-
-}  // namespace
 
 void QVExtrasDataSource::setupForShow(std::shared_ptr<QVShow> extrasShow,
                                       std::vector<std::shared_ptr<QVVideoObject>> extras) {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/Dashboard/QVHistoryCollectionViewCell.h"
 #include "app/Views/QVReuseIdentifier.h"
@@ -15,10 +16,6 @@
 #include "shared/Models/QVVideoObject.h"
 
 namespace {
-
-bool isPad() {
-    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
-}
 
 // The system's major version is below 9 (the numeric comparison with "9.0").
 bool systemIsBeforeNine() {

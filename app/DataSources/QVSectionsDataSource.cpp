@@ -5,7 +5,6 @@
 #include "app/Views/QVReuseIdentifier.h"
 #include "app/Views/Sections/QVSectionShowCollectionViewCell.h"
 #include "app/Views/Sections/QVSectionTileHorizontalCollectionViewCell.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/foundation/Weakly.h"
 #include "platform/ui/UICollectionViewFlowLayout.h"
@@ -19,10 +18,6 @@ constexpr const char* kEmptySupplementaryIdentifier = "QVEmptySupplementaryView"
 
 CGFloat mainScreenWidth() {
     return UIScreen::mainScreen()->bounds().size.width;
-}
-
-bool isPad() {
-    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "app/Views/Show/QVShowHeroCollectionViewCell.h"
 #include "app/Views/Show/QVShowMoreEpisodesCollectionViewCell.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/foundation/Weakly.h"
 #include "shared/DataManagers/QVContentDataManager.h"
@@ -26,10 +25,6 @@
 #include "shared/Models/QVSingleShow.h"
 
 namespace {
-
-bool isPhone() {
-    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone;
-}
 
 CGFloat mainScreenWidth() {
     return UIScreen::mainScreen()->bounds().size.width;

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/DataSources/QVVideoSelection.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/QVReuseIdentifier.h"
 #include "app/Views/Show/QVAdCell.h"
 #include "app/Views/Show/QVShowEpisodeCollectionViewCell.h"
-#include "platform/foundation/UIDevice.h"
 #include "shared/Models/QVSingleShow.h"
 
 namespace {
@@ -86,7 +86,7 @@ std::optional<CGSize> QVShowEpisodesDataSource::sizeForItemAtIndexPath(
 
 std::optional<UIEdgeInsets> QVShowEpisodesDataSource::insetForSectionAtIndex(
     UICollectionView& /*collectionView*/, UICollectionViewLayout& /*layout*/, long /*section*/) {
-    const CGFloat side = UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad ? 6 : 5;
+    const CGFloat side = isPad() ? 6 : 5;
     return UIEdgeInsetsMake(0, side, 0, side);
 }
 

@@ -3,9 +3,17 @@
 #include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 
+bool isPhone() {
+    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone;
+}
+
+bool isPad() {
+    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
+}
+
 QVScreenSize QVScreenSizeHelper::screenSize() {
     const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
-    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad) {
+    if (isPad()) {
         return width <= 1024 ? QVScreenSizeRegular : QVScreenSizeLarge;
     }
     if (width <= 320) {

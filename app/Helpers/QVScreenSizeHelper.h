@@ -7,6 +7,10 @@ enum QVScreenSize : unsigned {
     QVScreenSizeLarge = 2,
 };
 
+// The device's idiom: the layouts of a phone and of a tablet differ.
+bool isPhone();
+bool isPad();
+
 class QVScreenSizeHelper {
   public:
     // The bucket of the main screen as it is turned now: a tablet in landscape is measured by

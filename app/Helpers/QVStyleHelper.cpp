@@ -4,7 +4,6 @@
 
 #include "app/Helpers/QVScreenSizeHelper.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/ui/UIToolbar.h"
 
 namespace {
@@ -58,85 +57,83 @@ NSAttributedString QVStyleHelper::applyTextStyle(QVTextStyle style,
 }
 
 NSTextAttributes QVStyleHelper::_attributesForStyle(QVTextStyle style) {
-    const UIUserInterfaceIdiom idiom = UI_USER_INTERFACE_IDIOM();
     const bool small = QVScreenSizeHelper::screenSize() == QVScreenSizeSmall;
     const CGFloat x = _bodyTextSize();
     constexpr auto truncated = LineLayout::TruncatedTail;
     constexpr auto centred = LineLayout::Centred;
     switch (style) {
-        case 0:
-            return textAttributes(_mediumFontOfSize(idiom == UIUserInterfaceIdiom::Phone ? 28 : 34),
-                                  whiteColor(), 34);
-        case 1:
+        case QVTextStyle::HeroTitle:
+            return textAttributes(_mediumFontOfSize(isPhone() ? 28 : 34), whiteColor(), 34);
+        case QVTextStyle::LargeGreyTitle:
             return textAttributes(_mediumFontOfSize(28), coolGreyColor(), std::nullopt);
-        case 2:
+        case QVTextStyle::Title:
             return textAttributes(_semiBoldFontOfSize(18), whiteColor(), 22);
-        case 3:
+        case QVTextStyle::CondensedTitle:
             return textAttributes(_mediumCondensedFontOfSize(18), whiteColor(), 21);
-        case 4:
-        case 6:
+        case QVTextStyle::BarTitle:
+        case QVTextStyle::BarTitleAlternate:
             return textAttributes(_semiBoldFontOfSize(18), whiteColor(), 24, truncated);
-        case 5:
+        case QVTextStyle::SectionHeader:
             return textAttributes(_semiBoldFontOfSize(18), pinkRedColor(), 24, truncated);
-        case 7:
+        case QVTextStyle::ItemTitle:
             return textAttributes(_mediumCondensedFontOfSize(18), whiteColor(), 21, truncated);
-        case 8: {
+        case QVTextStyle::OverlayCaption: {
             auto attributes =
                 textAttributes(_mediumCondensedFontOfSize(15), whiteColor(), 17, truncated);
             attributes.shadow = NSShadow{overlayBlackColor(), CGSizeMake(1, 1), 1};
             return attributes;
         }
-        case 9:
+        case QVTextStyle::Body:
             return textAttributes(_mediumFontOfSize(15), whiteColor(), 15);
-        case 10:
-        case 11:
+        case QVTextStyle::LooseBody:
+        case QVTextStyle::ListItem:
             return textAttributes(_mediumFontOfSize(15), whiteColor(), 22);
-        case 12:
+        case QVTextStyle::SmallBold:
             return textAttributes(_semiBoldFontOfSize(13), whiteColor(), 16);
-        case 13:
+        case QVTextStyle::Detail:
             return textAttributes(_regularFontOfSize(13), darkGreyColor(), 18, truncated);
-        case 14:
+        case QVTextStyle::SmallCentred:
             return textAttributes(_regularFontOfSize(13), whiteColor(), 16, centred);
-        case 15:
+        case QVTextStyle::Message:
             return textAttributes(_regularFontOfSize(17), whiteColor(), 23, centred);
-        case 16:
+        case QVTextStyle::MessageBold:
             return textAttributes(_mediumFontOfSize(17), whiteColor(), 23, centred);
-        case 17:
+        case QVTextStyle::Caption:
             return textAttributes(_regularFontOfSize(14), whiteColor(), 14, centred);
-        case 18:
+        case QVTextStyle::Badge:
             return textAttributes(_mediumCondensedFontOfSize(12), whiteColor(), 16, centred);
-        case 19:
+        case QVTextStyle::CallToAction:
             return textAttributes(_mediumCondensedFontOfSize(16), coolGreyColor(), 16, centred);
-        case 20:
+        case QVTextStyle::SignInHeading:
             return textAttributes(_registrationLightFontOfSize(24), registrationBlueColor(), 34,
                                   centred);
-        case 21:
+        case QVTextStyle::SignInSubheading:
             return textAttributes(_registrationLightFontOfSize(20), registrationBlueColor(), 20,
                                   centred);
-        case 22:
+        case QVTextStyle::SignInNote:
             return textAttributes(_registrationLightFontOfSize(13), registrationGreyColor(), 14);
-        case 23:
+        case QVTextStyle::SignInWhiteSubheading:
             return textAttributes(_registrationLightFontOfSize(20), whiteColor(), 20, centred);
-        case 24:
+        case QVTextStyle::SignInBody:
             return textAttributes(_registrationLightFontOfSize(x), registrationBlueColor(), 18);
-        case 25:
+        case QVTextStyle::SignInBodyMedium:
             return textAttributes(_registrationMediumFontOfSize(x), registrationBlueColor(), 20,
                                   centred);
-        case 26:
+        case QVTextStyle::SignInDescription:
             return textAttributes(_registrationLightFontOfSize(x), registrationBlueColor(),
                                   small ? 18 : 24, centred);
-        case 27:
+        case QVTextStyle::SignInAlert:
             return textAttributes(_registrationLightFontOfSize(small ? 12 : 14), whiteColor(),
                                   small ? 18 : 20, centred);
-        case 28:
+        case QVTextStyle::SignInAlertBold:
             return textAttributes(_registrationBoldFontOfSize(small ? 12 : 14), whiteColor(),
                                   small ? 18 : 20, centred);
-        case 29:
+        case QVTextStyle::SignInPlaceholder:
             return textAttributes(_registrationLightFontOfSize(x), registrationFieldColor(), 18);
-        case 30:
+        case QVTextStyle::SignInAction:
             return textAttributes(_registrationBoldFontOfSize(x), registrationBlueColor(), 18,
                                   centred);
-        case 31:
+        case QVTextStyle::SignInButtonTitle:
             return textAttributes(_registrationMediumFontOfSize(16), whiteColor(), 19, centred);
         default:
             return {};
@@ -144,7 +141,7 @@ NSTextAttributes QVStyleHelper::_attributesForStyle(QVTextStyle style) {
 }
 
 CGFloat QVStyleHelper::_bodyTextSize() {
-    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad) {
+    if (isPad()) {
         return 16;
     }
     return QVScreenSizeHelper::screenSize() == QVScreenSizeSmall ? 13 : 15;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Helpers/QVTextStyle.h"
 #include "platform/ui/NSAttributedString.h"
 #include "platform/ui/UIColor.h"
 #include "platform/ui/UIFont.h"
@@ -14,9 +15,6 @@ class FloatLabelTextField;
 class UIButton;
 class UITextField;
 class UIToolbar;
-
-// The numbered text styles, 0 to 31; a larger number gives the text without attributes.
-using QVTextStyle = unsigned;
 
 // The app's look in one place: text styles, the palette, button styles and the layout metrics
 // that depend on the idiom and the screen-size bucket. Main thread. The palette's colours are

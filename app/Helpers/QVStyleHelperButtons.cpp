@@ -2,9 +2,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "corelib/UIImage+Color.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/ui/UIButton.h"
 
 namespace {
@@ -65,7 +65,7 @@ void QVStyleHelper::applyPrimaryOneButtonBoldStyleToButton(UIButton& button) {
 void QVStyleHelper::_applyPrimaryButtonStyle(UIButton& button, std::shared_ptr<UIFont> font,
                                              CGFloat rightCap) {
     const CGFloat indent = primaryButtonIndent();
-    const bool pad = UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
+    const bool pad = isPad();
     applyButtonStyle(
         button, {std::move(font),
                  UIEdgeInsetsMake(0, indent, 0, pad ? indent + 60 : indent),

@@ -1,13 +1,8 @@
 #include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 
 namespace {
-
-bool isPad() {
-    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
-}
 
 CGFloat mainScreenWidth() {
     return UIScreen::mainScreen()->bounds().size.width;
@@ -83,7 +78,7 @@ CGSize QVStyleHelper::showHeroCellSizeDisplayingImage(bool /*displayingImage*/) 
 }
 
 CGFloat QVStyleHelper::showEpisodeIPadCellHeight() {
-    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone) {
+    if (isPhone()) {
         return 0;
     }
     return QVScreenSizeHelper::screenSize() == QVScreenSizeRegular ? 250 : 308;

@@ -16,8 +16,8 @@ std::vector<std::shared_ptr<NSObject>> QVContentStatusViewNib(UINibLoading& load
     mark->layer()->cornerRadius = 6;
     auto message = loading.make<UILabel>();
     message->accessibilityIdentifier = "contentStatus.message";
-    message->setAttributedText(
-        QVStyleHelper::applyTextStyle(9, NSLocalizedString("QVMessaging.UpdatingStatus")));
+    message->setAttributedText(QVStyleHelper::applyTextStyle(
+        QVTextStyle::Body, NSLocalizedString("QVMessaging.UpdatingStatus")));
     message->setTextAlignment(NSTextAlignment::Center);
     message->numberOfLines = 0;
     QVNibLayout(*content, {{"divider", divider}, {"mark", mark}, {"message", message}},

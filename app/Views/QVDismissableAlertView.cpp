@@ -30,7 +30,7 @@ void QVDismissableAlertView::awakeFromNib() {
 
 void QVDismissableAlertView::setupWithTitle(const std::string& title) {
     if (const auto label = alertTitle.lock()) {
-        label->setAttributedText(QVStyleHelper::applyTextStyle(10, title));
+        label->setAttributedText(QVStyleHelper::applyTextStyle(QVTextStyle::LooseBody, title));
         label->setTextAlignment(NSTextAlignment::Center);
     }
     // Set up at every load: one recognizer is enough.

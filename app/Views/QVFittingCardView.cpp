@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/QVNibLayout.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 
 std::shared_ptr<QVFittingCardView> QVFittingCardView::makeInNib(UINibLoading& loading,
@@ -19,9 +19,7 @@ std::shared_ptr<QVFittingCardView> QVFittingCardView::makeInNib(UINibLoading& lo
 
 void QVFittingCardView::placeInCentreOf(UIView& root) {
     const CGFloat screenWidth = UIScreen::mainScreen()->bounds().size.width;
-    const CGFloat width = UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad
-                              ? 420
-                              : std::min<CGFloat>(screenWidth - 2 * margin, 340);
+    const CGFloat width = isPad() ? 420 : std::min<CGFloat>(screenWidth - 2 * margin, 340);
     const auto self = sharedAs<UIView>();
     QVNibLayout(root, {{"card", self}}, {{"width", width}}, {"H:[card(width)]"});
     QVNibPin(root, self, NSLayoutAttribute::CenterX);

@@ -4,7 +4,7 @@
 
 void QVHeaderDividerView::setTitle(const std::string& title) {
     if (const auto label = titleLabel.lock()) {
-        label->setAttributedText(QVStyleHelper::applyTextStyle(5, title));
+        label->setAttributedText(QVStyleHelper::applyTextStyle(QVTextStyle::SectionHeader, title));
     }
     if (const auto divider = dividerView.lock()) {
         divider->setBackgroundColor(QVStyleHelper::dividerColor());

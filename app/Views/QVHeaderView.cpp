@@ -2,7 +2,6 @@
 
 #include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
-#include "platform/foundation/UIDevice.h"
 
 void QVHeaderView::awakeFromNib() {
     QVBaseView::awakeFromNib();
@@ -28,8 +27,7 @@ void QVHeaderView::awakeFromNib() {
     if (const auto trailing = headerTrailingConstraint.lock()) {
         trailing->setConstant(indent - 7);
     }
-    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone &&
-        QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+    if (isPhone() && QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
         for (const auto& spacing : verticalSpacingMenuIconConstraints) {
             spacing->setConstant(0);
         }

@@ -43,12 +43,12 @@ void QVLivestreamTableViewCell::setupWithLiveChannel(
         label->setBackgroundColor(QVStyleHelper::blackColor());
         if (broadcast && broadcast->startDate) {
             label->setAttributedText(QVStyleHelper::applyTextStyle(
-                11, "Started at " + startTimeText(*broadcast->startDate)));
+                QVTextStyle::ListItem, "Started at " + startTimeText(*broadcast->startDate)));
         }
     }
     if (const auto label = showLabel.lock()) {
-        label->setAttributedText(
-            QVStyleHelper::applyTextStyle(7, broadcast ? broadcast->title : std::nullopt));
+        label->setAttributedText(QVStyleHelper::applyTextStyle(
+            QVTextStyle::ItemTitle, broadcast ? broadcast->title : std::nullopt));
         label->setBackgroundColor(QVStyleHelper::blackColor());
     }
     selectionStyle = UITableViewCellSelectionStyle::None;

@@ -66,8 +66,8 @@ void QVLoadingView::startLoadingWithLoadAnimation(bool loadAnimation, bool visib
     }
     if (visibleText) {
         if (const auto label = errorMessageLabel.lock()) {
-            label->setAttributedText(
-                QVStyleHelper::applyTextStyle(9, NSLocalizedString("QVMessaging.UpdatingStatus")));
+            label->setAttributedText(QVStyleHelper::applyTextStyle(
+                QVTextStyle::Body, NSLocalizedString("QVMessaging.UpdatingStatus")));
             label->setTextAlignment(NSTextAlignment::Center);
         }
         _setPulseTop(20 - (pulse ? pulse->frame().size.height : 0));
@@ -124,8 +124,8 @@ void QVLoadingView::stopAnimation() {
 
 void QVLoadingView::showContentFailedError() {
     if (const auto label = errorMessageLabel.lock()) {
-        label->setAttributedText(
-            QVStyleHelper::applyTextStyle(9, NSLocalizedString("QVMessaging.ContentError")));
+        label->setAttributedText(QVStyleHelper::applyTextStyle(
+            QVTextStyle::Body, NSLocalizedString("QVMessaging.ContentError")));
         label->setTextAlignment(NSTextAlignment::Center);
     }
     if (const auto icon = iconView.lock()) {

@@ -21,8 +21,8 @@ void QVRefreshingView::awakeFromNib() {
     QVBaseView::awakeFromNib();
     setBackgroundColor(QVStyleHelper::blackColor());
     if (const auto label = refreshLabel.lock()) {
-        label->setAttributedText(
-            QVStyleHelper::applyTextStyle(10, NSLocalizedString("QVDashboard.PullToRefresh")));
+        label->setAttributedText(QVStyleHelper::applyTextStyle(
+            QVTextStyle::LooseBody, NSLocalizedString("QVDashboard.PullToRefresh")));
         label->setTextAlignment(NSTextAlignment::Center);
     }
     refreshState_ = QVRefreshStateIdle;

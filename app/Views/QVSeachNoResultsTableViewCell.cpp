@@ -8,7 +8,7 @@ void QVSeachNoResultsTableViewCell::awakeFromNib() {
     selectionStyle = UITableViewCellSelectionStyle::None;
     setBackgroundColor(QVStyleHelper::blackColor());
     if (const auto label = noResultsLabel.lock()) {
-        label->setAttributedText(
-            QVStyleHelper::applyTextStyle(9, NSLocalizedString("QVSearch.NoResults.Title")));
+        label->setAttributedText(QVStyleHelper::applyTextStyle(
+            QVTextStyle::Body, NSLocalizedString("QVSearch.NoResults.Title")));
     }
 }

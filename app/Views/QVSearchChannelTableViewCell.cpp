@@ -5,8 +5,8 @@
 
 void QVSearchChannelTableViewCell::setupWithChannel(const std::shared_ptr<QVChannel>& channel) {
     if (const auto label = channelLabel.lock()) {
-        label->setAttributedText(
-            QVStyleHelper::applyTextStyle(11, channel ? channel->displayName : std::nullopt));
+        label->setAttributedText(QVStyleHelper::applyTextStyle(
+            QVTextStyle::ListItem, channel ? channel->displayName : std::nullopt));
     }
     layoutIfNeeded();
     if (const auto logo = channelLogoImageView.lock()) {

@@ -22,8 +22,8 @@ CGSize tileSizeForScreen() {
 
 void QVSearchGenreShowTableViewCell::setupWithShow(const std::shared_ptr<QVShow>& show) {
     if (const auto label = showTitleLabel.lock()) {
-        label->setAttributedText(
-            QVStyleHelper::applyTextStyle(7, show ? show->name : std::nullopt));
+        label->setAttributedText(QVStyleHelper::applyTextStyle(QVTextStyle::ItemTitle,
+                                                               show ? show->name : std::nullopt));
     }
     std::optional<NSURL> tile;
     if (show && show->images) {

@@ -4,7 +4,7 @@
 
 void QVSearchGenreTableViewCell::setupWithGenreName(const std::optional<std::string>& name) {
     if (const auto label = genreNameLabel.lock()) {
-        label->setAttributedText(QVStyleHelper::applyTextStyle(11, name));
+        label->setAttributedText(QVStyleHelper::applyTextStyle(QVTextStyle::ListItem, name));
     }
     setBackgroundColor(QVStyleHelper::blackColor());
 }

@@ -20,6 +20,7 @@ void QVSearchGenresHeaderView::setupWithTitle(const std::optional<std::string>& 
         divider->setBackgroundColor(QVStyleHelper::dividerColor());
     }
     if (const auto label = titleLabel.lock()) {
-        label->setAttributedText(QVStyleHelper::applyTextStyle(5, title.value_or("")));
+        label->setAttributedText(
+            QVStyleHelper::applyTextStyle(QVTextStyle::SectionHeader, title.value_or("")));
     }
 }

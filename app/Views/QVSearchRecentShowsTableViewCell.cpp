@@ -17,7 +17,7 @@ void QVSearchRecentShowsTableViewCell::setupWithShow(std::shared_ptr<QVShow> new
     callback = std::move(deleteCallback);
     if (const auto label = showTitleLabel.lock()) {
         label->setAttributedText(
-            QVStyleHelper::applyTextStyle(11, show ? show->name : std::nullopt));
+            QVStyleHelper::applyTextStyle(QVTextStyle::ListItem, show ? show->name : std::nullopt));
     }
 }
 

@@ -5,7 +5,7 @@
 void QVSearchShowTableViewCell::setupWithShow(const std::shared_ptr<QVShow>& show) {
     if (const auto label = showTitleLabel.lock()) {
         label->setAttributedText(
-            QVStyleHelper::applyTextStyle(11, show ? show->name : std::nullopt));
+            QVStyleHelper::applyTextStyle(QVTextStyle::ListItem, show ? show->name : std::nullopt));
     }
 }
 

@@ -5,13 +5,17 @@
 #include <random>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/ui/UIScheduler.h"
 #include "platform/ui/UIWindow.h"
 
 namespace {
 
 std::unique_ptr<UIApplication>& sharedInstance() {
-    static std::unique_ptr<UIApplication> application = std::make_unique<UIApplication>();
+    static std::unique_ptr<UIApplication> application = [] {
+        SharedInstanceRegistry::add(&UIApplication::resetSharedApplication);
+        return std::make_unique<UIApplication>();
+    }();
     return application;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/UIScheduler.h"
+#include "platform/ui/UIScrollView.h"
 
 UINavigationController::UINavigationController(
     const std::shared_ptr<UIViewController>& rootViewController) {
@@ -16,11 +17,25 @@ UINavigationController::UINavigationController(
 void UINavigationController::loadView() {
     setView(std::make_shared<UIView>(UIScreen::mainScreen()->bounds()));
     if (const auto top = topViewController()) {
-        const auto& topView = top->view();
-        topView->setFrame(view()->bounds());
-        topView->autoresizingMask =
-            UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
-        view()->addSubview(topView);
+        _installTopView(*top);
+    }
+}
+
+void UINavigationController::_installTopView(UIViewController& top) {
+    const auto& topView = top.view();
+    topView->setFrame(view()->bounds());
+    topView->autoresizingMask = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
+    view()->addSubview(topView);
+    if (!top.automaticallyAdjustsScrollViewInsets() || navigationBarHidden_) {
+        return;
+    }
+    auto scrollView = std::dynamic_pointer_cast<UIScrollView>(topView);
+    if (!scrollView && !topView->subviews().empty()) {
+        scrollView = std::dynamic_pointer_cast<UIScrollView>(topView->subviews().front());
+    }
+    if (scrollView) {
+        scrollView->contentInset.top = kNavigationBarHeight;
+        scrollView->scrollIndicatorInsets.top = kNavigationBarHeight;
     }
 }
 
@@ -145,11 +160,7 @@ void UINavigationController::_replaceTop(const std::shared_ptr<UIViewController>
         newTop->_appearanceWill(true, animated);
     }
     if (newTop && isViewLoaded()) {
-        const auto& topView = newTop->view();
-        topView->setFrame(view()->bounds());
-        topView->autoresizingMask =
-            UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
-        view()->addSubview(topView);
+        _installTopView(*newTop);
     }
     const auto self = sharedAs<UINavigationController>();
     UIScheduler::after(

@@ -4,7 +4,9 @@
 
 // A stack of controllers; the top one's view fills the navigation controller's view. Pushing and
 // popping make the old top disappear and the new one appear (when the navigation controller is
-// on screen), with the did-callbacks after the transition. No bar is drawn.
+// on screen), with the did-callbacks after the transition. No bar is drawn, but a shown one
+// takes kNavigationBarHeight at the top of a top controller's scroll view that adjusts for bars.
+// The top controller says whether the status bar hides.
 class UINavigationController : public UIViewController {
   public:
     explicit UINavigationController(const std::shared_ptr<UIViewController>& rootViewController);
@@ -22,10 +24,15 @@ class UINavigationController : public UIViewController {
     // What shows: the top controller, or what it presents.
     std::shared_ptr<UIViewController> visibleViewController() const;
 
+    static constexpr CGFloat kNavigationBarHeight = 44;
+
     bool isNavigationBarHidden() const { return navigationBarHidden_; }
     void setNavigationBarHidden(bool hidden, bool animated);
 
     void loadView() override;
+    std::shared_ptr<UIViewController> childViewControllerForStatusBarHidden() const override {
+        return topViewController();
+    }
     bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
 
   protected:
@@ -33,6 +40,8 @@ class UINavigationController : public UIViewController {
     void _forwardAppearance(bool appearing, bool did, bool animated, bool forced) override;
 
   private:
+    // Puts `top`'s view in the navigation controller's, filling it, its insets adjusted.
+    void _installTopView(UIViewController& top);
     // Shows `newTop` in place of `oldTop` (either may be null), with the callbacks when on screen.
     void _replaceTop(const std::shared_ptr<UIViewController>& oldTop,
                      const std::shared_ptr<UIViewController>& newTop, bool animated,

@@ -1,6 +1,7 @@
 #include "platform/ui/UIViewAnimation.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/UIScheduler.h"
 #include "platform/ui/UIView.h"
@@ -52,7 +53,10 @@ struct AnimationState {
 };
 
 AnimationState& state() {
-    static AnimationState animationState;
+    static AnimationState animationState = [] {
+        SharedInstanceRegistry::add(&UIViewAnimation::clearRecorded);
+        return AnimationState{};
+    }();
     return animationState;
 }
 

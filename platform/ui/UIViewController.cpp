@@ -103,7 +103,19 @@ void UIViewController::_interfaceWillTurn(CGSize size) {
 }
 
 void UIViewController::setNeedsStatusBarAppearanceUpdate() const {
-    UIApplication::sharedApplication()._setStatusBarHidden(prefersStatusBarHidden());
+    const auto window = isViewLoaded() ? view_->window() : nullptr;
+    const auto root = window ? window->rootViewController() : nullptr;
+    const UIViewController* governing = root ? root.get() : this;
+    for (auto presented = governing->presented_; presented; presented = presented->presented_) {
+        if (presented->modalPresentationStyle == UIModalPresentationStyle::FullScreen ||
+            presented->modalPresentationCapturesStatusBarAppearance()) {
+            governing = presented.get();
+        }
+    }
+    while (const auto child = governing->childViewControllerForStatusBarHidden()) {
+        governing = child.get();
+    }
+    UIApplication::sharedApplication()._setStatusBarHidden(governing->prefersStatusBarHidden());
 }
 
 // Appearance.
@@ -324,6 +336,7 @@ void UIViewController::presentViewController(const std::shared_ptr<UIViewControl
                                keepPresenter->_appearanceDid(false, animated);
                            }
                            controller->_appearanceDid(true, animated);
+                           controller->setNeedsStatusBarAppearanceUpdate();
                            keepPresenter->_finishTransition(completion);
                        })
         .detach();
@@ -388,6 +401,7 @@ void UIViewController::_dismissPresented(bool animated, std::function<void()> co
                            }
                            keepPresenter->presented_ = nullptr;
                            controller->presenting_ = nullptr;
+                           keepPresenter->setNeedsStatusBarAppearanceUpdate();
                            keepPresenter->_finishTransition(completion);
                        })
         .detach();

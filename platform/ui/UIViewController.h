@@ -74,9 +74,22 @@ class UIViewController : public UIResponder {
     virtual void viewWillTransitionToSize(CGSize size);
     virtual UIStatusBarStyle preferredStatusBarStyle() const { return UIStatusBarStyle::Default; }
     virtual bool prefersStatusBarHidden() const { return false; }
-    // Tells the system that the status bar preferences changed: the status bar takes this
-    // controller's prefersStatusBarHidden at once (the screen on top asks).
+    // The child whose prefersStatusBarHidden counts in place of this controller's, if any.
+    virtual std::shared_ptr<UIViewController> childViewControllerForStatusBarHidden() const {
+        return nullptr;
+    }
+    // Presented other than full screen, whether this controller takes the status bar's
+    // appearance over from the screen it covers; a full-screen presentation always does.
+    virtual bool modalPresentationCapturesStatusBarAppearance() const { return false; }
+    // Tells the system that the status bar preferences changed. The status bar takes at once the
+    // prefersStatusBarHidden of the controller that governs it in this controller's window: the
+    // root, or the last presented above it that captures the appearance, or the child that one
+    // names. A controller in no window governs alone.
     void setNeedsStatusBarAppearanceUpdate() const;
+    // Whether a scroll view that is this controller's view, or its view's first subview, has its
+    // top insets set to clear the bars over it: a navigation controller's shown bar. The
+    // stand-in's status bar takes no room.
+    virtual bool automaticallyAdjustsScrollViewInsets() const { return true; }
 
     // Presentation. A controller presenting already (or in a transition) refuses another:
     // logged, and the completion never runs. The presentation belongs to the outermost parent.

@@ -15,9 +15,11 @@
 #include "platform/foundation/CGGeometry.h"
 #include "tests/platform/foundation/TemporaryFolder.h"
 #include "tests/sim/HostRun.h"
+#include "tests/sim/HostTree.h"
 
 namespace {
 
+using lumora::test::HostTree;
 using lumora::test::kFillInNorasRegistration;
 using lumora::test::runHost;
 using lumora::test::TemporaryFolder;
@@ -424,23 +426,6 @@ TEST(HostEndToEndTest, AViewerOpensAShowItsEpisodeDetailsAndPlaysIt) {
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "details.png"));
 }
 
-// The frame `tree` printed for the view with accessibility identifier `id`, first after `from`.
-std::optional<CGRect> frameOf(const std::string& output, const std::string& id,
-                              const std::string& from) {
-    const auto start = output.find(from);
-    if (start == std::string::npos) {
-        return std::nullopt;
-    }
-    const std::regex pattern("#" + id + R"( \((-?[\d.]+), (-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\))");
-    std::smatch match;
-    const std::string rest = output.substr(start);
-    if (!std::regex_search(rest, match, pattern)) {
-        return std::nullopt;
-    }
-    return CGRectMake(std::stod(match[1]), std::stod(match[2]), std::stod(match[3]),
-                      std::stod(match[4]));
-}
-
 TEST(HostEndToEndTest, OnAPhoneThePlayerTurnsToLandscapeAndClosingItTurnsBack) {
     TemporaryFolder folder;
     const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
@@ -456,6 +441,7 @@ TEST(HostEndToEndTest, OnAPhoneThePlayerTurnsToLandscapeAndClosingItTurnsBack) {
                              "wait 2\n"
                              "echo playing\n"
                              "tree\n"
+                             "tree --json\n"
                              "rotate\n"
                              "tap #videoPlaybackView\n"
                              "wait 0.5\n"
@@ -468,9 +454,11 @@ TEST(HostEndToEndTest, OnAPhoneThePlayerTurnsToLandscapeAndClosingItTurnsBack) {
                 HasSubstr("lumora: error: rotate: the screen on top supports portrait only"));
 
     EXPECT_THAT(run.output, HasSubstr("UIWindow level 20 key (0, 0, 667, 375)"));
-    const auto slider = frameOf(run.output, "progressSlider", "playing");
-    const auto elapsed = frameOf(run.output, "elapsedTimeLabel", "playing");
-    const auto duration = frameOf(run.output, "durationLabel", "playing");
+    const auto playing = HostTree::after(run.output, "playing");
+    ASSERT_TRUE(playing) << run.output;
+    const auto slider = HostTree::frameOf(*playing, "progressSlider");
+    const auto elapsed = HostTree::frameOf(*playing, "elapsedTimeLabel");
+    const auto duration = HostTree::frameOf(*playing, "durationLabel");
     ASSERT_TRUE(slider && elapsed && duration) << run.output;
     EXPECT_GT(slider->size.width, 200);
     EXPECT_LE(CGRectGetMaxX(*elapsed), slider->origin.x);

@@ -73,11 +73,12 @@ TEST(HostHardeningTest, FailingCommandsShowTheirNameAndAShortPieceOfTheirArgumen
                                  longTarget +
                                  "\n"
                                  "type lumora-binger-2\n"
+                                 "tree --xml\n"
                                  "echo still here\n");
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_THAT(run.output, HasSubstr("still here"));
     const auto errors = errorLines(run.output);
-    ASSERT_EQ(errors.size(), 6u) << run.output.substr(0, 2000);
+    ASSERT_EQ(errors.size(), 7u) << run.output.substr(0, 2000);
     EXPECT_THAT(errors[0],
                 AllOf(HasSubstr(R"(lumora: error: push {"a":{"a":)"),
                       HasSubstr("…: push: the JSON is nested more than 32 levels deep")));
@@ -87,6 +88,7 @@ TEST(HostHardeningTest, FailingCommandsShowTheirNameAndAShortPieceOfTheirArgumen
               "lumora: error: social fail 1e300: social needs ACCOUNT, cancel or fail CODE");
     EXPECT_THAT(errors[4], HasSubstr("lumora: error: tap " + std::string(80, 'x') + "…: "));
     EXPECT_THAT(errors[5], HasSubstr("lumora: error: type (the text is not shown): "));
+    EXPECT_EQ(errors[6], "lumora: error: tree --xml: tree takes nothing or --json");
     EXPECT_THAT(run.output, Not(HasSubstr("lumora-binger-2")));
     EXPECT_THAT(run.output, Not(HasSubstr("-the-end")));
     for (const auto& line : errors) {

@@ -1,52 +1,22 @@
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 #include <gmock/gmock.h>
 
 #include "tests/platform/foundation/TemporaryFolder.h"
 #include "tests/sim/ChildProcess.h"
 #include "tests/sim/HeadlessBrowser.h"
+#include "tests/sim/HostTree.h"
 
 namespace {
 
 using lumora::test::ChildProcess;
 using lumora::test::HeadlessBrowser;
+using lumora::test::HostTree;
 using lumora::test::TemporaryFolder;
 using namespace std::chrono_literals;
 using testing::HasSubstr;
 using testing::Not;
-
-struct Box {
-    double x = 0, y = 0, width = 0, height = 0;
-};
-
-// The screen rectangle of the first view with `identifier` in a `tree` listing that lies whole
-// between `top` and `bottom` (frames add up from the window down; the lists are unscrolled).
-std::optional<Box> firstVisible(const std::string& tree, const std::string& identifier, double top,
-                                double bottom) {
-    static const std::regex frame(R"(\((-?[\d.]+), (-?[\d.]+), (-?[\d.]+), (-?[\d.]+)\))");
-    std::vector<Box> origins;
-    std::istringstream lines(tree);
-    for (std::string line; std::getline(lines, line);) {
-        const auto depth = line.find_first_not_of(' ') / 2;
-        std::smatch found;
-        if (line.find_first_not_of(' ') == std::string::npos ||
-            !std::regex_search(line, found, frame)) {
-            continue;
-        }
-        origins.resize(depth + 1);
-        const Box parent = depth > 0 ? origins[depth - 1] : Box{};
-        Box box{parent.x + std::stod(found[1]), parent.y + std::stod(found[2]), std::stod(found[3]),
-                std::stod(found[4])};
-        origins[depth] = box;
-        if (line.find(" #" + identifier + " ") != std::string::npos && box.y >= top &&
-            box.y + box.height <= bottom) {
-            return box;
-        }
-    }
-    return std::nullopt;
-}
 
 // The host's output from `mark` on: what its commands printed after that point.
 std::string after(const std::string& output, const std::string& mark) {
@@ -70,12 +40,16 @@ TEST(ViewerPageTest, AClickOnATileInTheBrowserOpensItsShowAndThePageShowsIt) {
     ASSERT_TRUE(std::regex_search(output, address, std::regex(R"(http://127\.0\.0\.1:\d+/)")));
 
     // The home screen, once the one-time notifications prompt is answered.
-    host.writeInput("idle\ntap #okButton\nwait 1\nidle\ntree\nscreenshot home.png\n");
+    host.writeInput(
+        "idle\ntap #okButton\nwait 1\nidle\necho home-tree\ntree\ntree --json\nscreenshot "
+        "home.png\n");
     ASSERT_TRUE(host.readOutputUntil("home.png", 120s)) << host.output();
     const std::string home = host.output();
     EXPECT_THAT(home, HasSubstr("#dashboardCollection"));
     EXPECT_THAT(home, Not(HasSubstr("#closeButton")));
-    const auto tile = firstVisible(home, "heroCell", 64, 667);
+    const auto homeTree = HostTree::after(home, "home-tree");
+    ASSERT_TRUE(homeTree) << home;
+    const auto tile = HostTree::firstVisible(*homeTree, "heroCell", 64, 667);
     ASSERT_TRUE(tile) << home;
 
     browser->open(address.str());
@@ -87,8 +61,8 @@ TEST(ViewerPageTest, AClickOnATileInTheBrowserOpensItsShowAndThePageShowsIt) {
         "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
         " return [r.left, r.top, r.width]; })()");
     const double scale = screen[2].get<double>() / 375;
-    browser->click(screen[0].get<double>() + (tile->x + tile->width / 2) * scale,
-                   screen[1].get<double>() + (tile->y + tile->height / 2) * scale);
+    browser->click(screen[0].get<double>() + (tile->origin.x + tile->size.width / 2) * scale,
+                   screen[1].get<double>() + (tile->origin.y + tile->size.height / 2) * scale);
 
     // The page's tap reached the app: the show page opened, and the page's picture changed.
     EXPECT_TRUE(

@@ -10,7 +10,10 @@
 
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/ui/CGBitmap.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIWindow.h"
 #include "platform/ui/render/CairoBitmap.h"
+#include "platform/ui/render/ScreenSnapshot.h"
 
 namespace lumora::test {
 
@@ -54,6 +57,17 @@ inline void keepPicture(const CGBitmap& bitmap, const std::string& what,
         CairoBitmap::writePNG(bitmap,
                               std::filesystem::path(folder) / (what + "-" + device.name + ".png"));
     }
+}
+
+// Every window laid out, then the screen drawn at `scale` and kept as keepPicture keeps it.
+inline CGBitmap pictureOfScreen(const std::string& what, const PictureDevice& device,
+                                CGFloat scale = 2) {
+    for (const auto& window : UIApplication::sharedApplication().windows()) {
+        window->layoutIfNeeded();
+    }
+    CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen(scale);
+    keepPicture(bitmap, what, device);
+    return bitmap;
 }
 
 }  // namespace lumora::test

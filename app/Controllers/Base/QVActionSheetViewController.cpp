@@ -7,7 +7,6 @@
 #include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Helpers/QVWindowHelper.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/foundation/Weakly.h"
 
@@ -51,7 +50,7 @@ void QVActionSheetViewController::_embedContent(UIView& body) {
     const auto vertical = NSLayoutConstraint::constraintsWithVisualFormat(
         "V:|-(0)-[view]-(0)-|", NSLayoutFormatOptionsNone, {}, views);
     constraints.insert(constraints.end(), vertical.begin(), vertical.end());
-    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone) {
+    if (isPhone()) {
         for (const auto& constraint : vertical) {
             if (constraint->firstAttribute() == NSLayoutAttribute::Bottom) {
                 bounceAnimationConstraint = constraint;

@@ -17,7 +17,7 @@ void QVAlertViewController::viewDidLoad() {
     QVBaseViewController::viewDidLoad();
     view()->setBackgroundColor(QVStyleHelper::overlayAlertBlackColor());
     if (const auto label = descriptionLabel.lock()) {
-        label->setAttributedText(QVStyleHelper::applyTextStyle(9, message));
+        label->setAttributedText(QVStyleHelper::applyTextStyle(QVTextStyle::Body, message));
         label->setTextAlignment(NSTextAlignment::Center);
     }
     if (const auto primary = primaryButton.lock()) {

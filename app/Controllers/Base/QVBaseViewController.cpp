@@ -1,7 +1,7 @@
 #include "app/Controllers/Base/QVBaseViewController.h"
 
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/SupportingFiles/QVAppDelegate.h"
-#include "platform/foundation/UIDevice.h"
 
 void QVBaseViewController::viewDidLoad() {
     UIViewController::viewDidLoad();
@@ -17,7 +17,7 @@ UIInterfaceOrientationMask QVBaseViewController::supportedInterfaceOrientations(
 }
 
 UIInterfaceOrientationMask QVBaseViewController::orientationsForDevice() {
-    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone) {
+    if (isPhone()) {
         return UIInterfaceOrientationMaskPortrait | UIInterfaceOrientationMaskPortraitUpsideDown;
     }
     return UIInterfaceOrientationMaskLandscapeLeft | UIInterfaceOrientationMaskLandscapeRight;

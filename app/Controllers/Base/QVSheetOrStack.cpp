@@ -1,12 +1,8 @@
 #include "app/Controllers/Base/QVSheetOrStack.h"
 
 #include "app/Controllers/Base/QVActionSheetViewController.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVWindowHelper.h"
-#include "platform/foundation/UIDevice.h"
-
-bool QVSheetOrStack::isPad() {
-    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
-}
 
 std::shared_ptr<QVActionSheetViewController> QVSheetOrStack::presentInSheet(
     const std::shared_ptr<QVBaseViewController>& screen) {

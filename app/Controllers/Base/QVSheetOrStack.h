@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Controllers/Base/QVBaseViewController.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 
 class QVActionSheetViewController;
 
@@ -28,7 +29,6 @@ class QVSheetOrStack {
     static void close(UIViewController& screen);
 
   private:
-    static bool isPad();
     static std::shared_ptr<QVActionSheetViewController> presentInSheet(
         const std::shared_ptr<QVBaseViewController>& screen);
 };

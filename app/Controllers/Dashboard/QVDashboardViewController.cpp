@@ -14,6 +14,7 @@
 #include "app/Controllers/Show/QVShowViewController.h"
 #include "app/DataSources/QVDashboardDataSource.h"
 #include "app/DataSources/QVFinishWatchingDataSource.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Helpers/QVWindowHelper.h"
 #include "app/SupportingFiles/QVAppDelegate.h"
@@ -23,7 +24,6 @@
 #include "app/Views/QVRefreshingView.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UIApplicationNotifications.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/Weakly.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UICollectionView.h"
@@ -38,10 +38,6 @@
 #include "shared/SessionManagers/QVSessionState.h"
 
 namespace {
-
-bool isPad() {
-    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
-}
 
 std::shared_ptr<QVLiveBroadcastController> applicationLiveBroadcastController() {
     const auto delegate = QVAppDelegate::sharedDelegate();

@@ -6,7 +6,6 @@
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/SupportingFiles/QVAppDelegate.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/foundation/Weakly.h"
 #include "shared/Helpers/QVUserDefaultsHelper.h"
@@ -30,7 +29,7 @@ void QVNotificationAlertViewController::viewDidLoad() {
     view()->setBackgroundColor(QVStyleHelper::overlayBlackColor());
     if (const auto label = descriptionLabel.lock()) {
         label->setAttributedText(QVStyleHelper::applyTextStyle(
-            9, NSLocalizedString("QVDashboard.Notifications.Description")));
+            QVTextStyle::Body, NSLocalizedString("QVDashboard.Notifications.Description")));
         label->setTextAlignment(NSTextAlignment::Center);
     }
     if (const auto button = okButton.lock()) {
@@ -39,8 +38,7 @@ void QVNotificationAlertViewController::viewDidLoad() {
         QVStyleHelper::applyPrimaryTwoButtonStyleToButton(*button);
     }
     setConstant(innerViewCenterYConstraint, screenHeight());
-    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone &&
-        QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+    if (isPhone() && QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
         setConstant(notificationImageViewWidthConstraint, 220);
         setConstant(descriptionLabelTopConstraint, 6);
         setConstant(okButtonTopConstraint, 12);

@@ -6,8 +6,8 @@
 
 #include "app/Controllers/Player/QVPlayerViewController.h"
 #include "app/Controllers/Player/QVVideoPlayerViewController.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/Weakly.h"
 #include "shared/DataManagers/QVContentDataManager.h"
 #include "shared/Helpers/QVAnalyticsHelper.h"
@@ -19,8 +19,7 @@ constexpr CGFloat kVideoInset = 20;
 }  // namespace
 
 double QVPlayerUpNextPresenter::upNextScale() {
-    return UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::Pad ? 0.45
-                                                                                        : 0.55;
+    return isPad() ? 0.45 : 0.55;
 }
 
 double QVPlayerUpNextPresenter::videoScale() {

@@ -10,13 +10,13 @@
 #include "app/Controllers/Player/QVPlayerUpNextPresenter.h"
 #include "app/Controllers/Player/QVVideoPlayerViewController.h"
 #include "app/Helpers/QVDisplayHelper.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/Player/QVPlayerOverlayView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UIApplicationNotifications.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/Weakly.h"
 #include "platform/media/ASIdentifierManager.h"
 #include "platform/media/AVAudioSession.h"
@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr QVTextStyle kTimeTextStyle = 14;
+constexpr QVTextStyle kTimeTextStyle = QVTextStyle::SmallCentred;
 
 // Keeps the system player's layer on the video view's bounds at every layout.
 class QVPlayerVideoView : public UIView {
@@ -184,7 +184,7 @@ void QVPlayerViewController::_layoutControls() {
     bufferingView->addSubview(loadingAnimationView);
     root->addSubview(bufferingView);
 
-    const bool pad = UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::Pad;
+    const bool pad = isPad();
     const CGFloat barHeight = pad ? 63 : 56;
     bottomContainerBar = std::make_shared<UIView>(
         CGRect{0, bounds.size.height - barHeight, bounds.size.width, barHeight});

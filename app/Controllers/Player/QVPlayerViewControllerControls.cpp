@@ -2,16 +2,16 @@
 
 #include "app/Controllers/Player/QVPlayerViewController.h"
 #include "app/Helpers/QVDisplayHelper.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/Weakly.h"
 
 namespace {
 
-constexpr QVTextStyle kTimeTextStyle = 14;
-constexpr QVTextStyle kErrorTextStyle = 15;
+constexpr QVTextStyle kTimeTextStyle = QVTextStyle::SmallCentred;
+constexpr QVTextStyle kErrorTextStyle = QVTextStyle::Message;
 
 std::string formatAdCount(const std::string& format, std::size_t position, std::size_t count) {
     // The localised format holds two "%ld" in order: the position, then the count.
@@ -131,8 +131,7 @@ void QVPlayerViewController::_beginStartupRing() {
     bufferingView->setHidden(true);
     if (!initialLoadingView) {
         // Teardown drops the ring; a retry or a hand-back starts a new one.
-        const bool pad =
-            UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::Pad;
+        const bool pad = isPad();
         const CGFloat side = pad ? 96 : 64;
         initialLoadingView = QVBaseView::make<QVPlayerLoadingView>(CGRect{0, 0, side, side});
         initialLoadingView->accessibilityIdentifier = "initialLoadingView";

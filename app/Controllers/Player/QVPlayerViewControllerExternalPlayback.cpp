@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr QVTextStyle kMessageTextStyle = 15;
-constexpr QVTextStyle kClickthroughTextStyle = 17;
+constexpr QVTextStyle kMessageTextStyle = QVTextStyle::Message;
+constexpr QVTextStyle kClickthroughTextStyle = QVTextStyle::Caption;
 constexpr CGFloat kButtonSide = 44;
 constexpr CGFloat kMessageHeight = 48;
 

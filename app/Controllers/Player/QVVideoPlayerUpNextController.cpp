@@ -4,24 +4,20 @@
 
 #include "app/Controllers/Player/QVUpNextCountdownView.h"
 #include "app/Controllers/Player/QVVideoPlayerUpNextRecommendationCell.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/QVHeaderDividerView.h"
 #include "app/Views/QVPlaceHolderImageView+SizedURL.h"
 #include "app/Views/QVReuseIdentifier.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/UINib.h"
 
 namespace {
 
-constexpr QVTextStyle kHeaderTextStyle = 5;
-constexpr QVTextStyle kTitleTextStyle = 13;
-constexpr QVTextStyle kShowTextStyle = 7;
-
-bool isPad() {
-    return UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::Pad;
-}
+constexpr QVTextStyle kHeaderTextStyle = QVTextStyle::SectionHeader;
+constexpr QVTextStyle kTitleTextStyle = QVTextStyle::Detail;
+constexpr QVTextStyle kShowTextStyle = QVTextStyle::ItemTitle;
 
 // The screen's height in landscape, whichever way the device is held now.
 CGFloat landscapeScreenHeight() {

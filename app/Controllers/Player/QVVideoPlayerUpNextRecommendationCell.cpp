@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr QVTextStyle kTitleTextStyle = 13;
-constexpr QVTextStyle kShowTextStyle = 7;
+constexpr QVTextStyle kTitleTextStyle = QVTextStyle::Detail;
+constexpr QVTextStyle kShowTextStyle = QVTextStyle::ItemTitle;
 constexpr CGFloat kSpacing = 8;
 
 }  // namespace

@@ -23,11 +23,12 @@ void QVAccountCreatedViewController::viewDidLoad() {
         if (const auto slot = title.find("%@"); slot != std::string::npos) {
             title.replace(slot, 2, name);
         }
-        label->setAttributedText(QVStyleHelper::applyTextStyle(20, title));
+        label->setAttributedText(QVStyleHelper::applyTextStyle(QVTextStyle::SignInHeading, title));
     }
     if (const auto label = emailVerificationDescriptionLabel.lock()) {
         label->setAttributedText(QVStyleHelper::applyTextStyle(
-            26, NSLocalizedString("QVPrelogin.AccountCreated.Description")));
+            QVTextStyle::SignInDescription,
+            NSLocalizedString("QVPrelogin.AccountCreated.Description")));
     }
     if (UIScreen::mainScreen()->bounds().size.height < 568) {
         for (const auto& constraint : spacingConstraints) {

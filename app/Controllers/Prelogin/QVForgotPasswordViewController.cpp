@@ -26,9 +26,10 @@ void QVForgotPasswordViewController::viewDidLoad() {
     userLogin = std::make_shared<QVUserLogin>();
     userLogin->shouldValidatePassword = false;
     const std::pair<std::weak_ptr<UILabel>, std::pair<QVTextStyle, const char*>> labels[] = {
-        {forgotPasswordTitle, {20, "QVPrelogin.ResetPassword.Title"}},
-        {forgotPasswordDescription, {26, "QVPrelogin.ResetPassword.Description"}},
-        {facebookLoginLabel, {24, "QVPrelogin.ResetPassword.Facebook.Title"}}};
+        {forgotPasswordTitle, {QVTextStyle::SignInHeading, "QVPrelogin.ResetPassword.Title"}},
+        {forgotPasswordDescription,
+         {QVTextStyle::SignInDescription, "QVPrelogin.ResetPassword.Description"}},
+        {facebookLoginLabel, {QVTextStyle::SignInBody, "QVPrelogin.ResetPassword.Facebook.Title"}}};
     for (const auto& [weakLabel, style] : labels) {
         if (const auto label = weakLabel.lock()) {
             label->setAttributedText(
@@ -49,7 +50,8 @@ void QVForgotPasswordViewController::viewDidLoad() {
         button->setImage(UIImage::imageNamed("ic_facebook_logo"), UIControlStateNormal);
         button->setAttributedTitle(
             QVStyleHelper::applyTextStyle(
-                31, NSLocalizedString("QVPrelogin.ResetPassword.Facebook.Button")),
+                QVTextStyle::SignInButtonTitle,
+                NSLocalizedString("QVPrelogin.ResetPassword.Facebook.Button")),
             UIControlStateNormal);
     }
     if (const auto divider = emailAddressDividerView.lock()) {

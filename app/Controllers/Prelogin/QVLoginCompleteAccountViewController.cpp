@@ -37,7 +37,7 @@ void QVLoginCompleteAccountViewController::viewDidLoad() {
     }
     if (const auto title = completeAccountTitleLabel.lock()) {
         title->setAttributedText(QVStyleHelper::applyTextStyle(
-            21, NSLocalizedString("QVPrelogin.CompleteAccount.Title")));
+            QVTextStyle::SignInSubheading, NSLocalizedString("QVPrelogin.CompleteAccount.Title")));
     }
     registrationVc =
         std::make_shared<QVRegistrationViewController>(incompleteUserProfile, registrationToken);

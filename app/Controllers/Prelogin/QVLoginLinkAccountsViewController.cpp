@@ -27,10 +27,12 @@ void QVLoginLinkAccountsViewController::viewDidLoad() {
     std::string forgotText = NSLocalizedString("QVPrelogin.LogIn.ForgotPassword");
     forgotText.erase(std::remove(forgotText.begin(), forgotText.end(), '*'), forgotText.end());
     const std::pair<std::weak_ptr<UILabel>, std::pair<QVTextStyle, std::string>> labels[] = {
-        {linkAccountsTitleLabel, {20, NSLocalizedString("QVPrelogin.LinkAccounts.Title")}},
+        {linkAccountsTitleLabel,
+         {QVTextStyle::SignInHeading, NSLocalizedString("QVPrelogin.LinkAccounts.Title")}},
         {linkAccountsDescriptionLabel,
-         {26, NSLocalizedString("QVPrelogin.LinkAccounts.Description")}},
-        {forgotPasswordLabel, {30, forgotText}}};
+         {QVTextStyle::SignInDescription,
+          NSLocalizedString("QVPrelogin.LinkAccounts.Description")}},
+        {forgotPasswordLabel, {QVTextStyle::SignInAction, forgotText}}};
     for (const auto& [weakLabel, style] : labels) {
         if (const auto label = weakLabel.lock()) {
             label->setAttributedText(QVStyleHelper::applyTextStyle(style.first, style.second));

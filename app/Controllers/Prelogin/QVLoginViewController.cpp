@@ -56,7 +56,7 @@ void QVLoginViewController::viewDidLoad() {
     if (const auto label = forgotPasswordLabel.lock()) {
         std::string text = NSLocalizedString("QVPrelogin.LogIn.ForgotPassword");
         text.erase(std::remove(text.begin(), text.end(), '*'), text.end());
-        label->setAttributedText(QVStyleHelper::applyTextStyle(30, text));
+        label->setAttributedText(QVStyleHelper::applyTextStyle(QVTextStyle::SignInAction, text));
         label->setTextAlignment(NSTextAlignment::Center);
         label->setAlpha(0);
     }

@@ -10,11 +10,14 @@ void QVPasswordResetViewController::viewDidLoad() {
     QVBasePreloginViewController::viewDidLoad();
     setBaseButtonText(NSLocalizedString("QVPrelogin.PasswordReset.Action"));
     const std::pair<std::weak_ptr<UILabel>, std::pair<QVTextStyle, std::string>> labels[] = {
-        {noWorriesLabel, {20, NSLocalizedString("QVPrelogin.PasswordReset.Title")}},
-        {emailSentLabel, {26, NSLocalizedString("QVPrelogin.PasswordReset.Subtitle")}},
-        {emailAddressLabel, {25, emailAddress}},
+        {noWorriesLabel,
+         {QVTextStyle::SignInHeading, NSLocalizedString("QVPrelogin.PasswordReset.Title")}},
+        {emailSentLabel,
+         {QVTextStyle::SignInDescription, NSLocalizedString("QVPrelogin.PasswordReset.Subtitle")}},
+        {emailAddressLabel, {QVTextStyle::SignInBodyMedium, emailAddress}},
         {passwordResetDescriptionLabel,
-         {26, NSLocalizedString("QVPrelogin.PasswordReset.Description")}}};
+         {QVTextStyle::SignInDescription,
+          NSLocalizedString("QVPrelogin.PasswordReset.Description")}}};
     for (const auto& [weakLabel, style] : labels) {
         if (const auto label = weakLabel.lock()) {
             label->setAttributedText(QVStyleHelper::applyTextStyle(style.first, style.second));

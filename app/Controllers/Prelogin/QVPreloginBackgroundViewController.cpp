@@ -4,8 +4,8 @@
 
 #include "app/Controllers/Prelogin/QVBasePreloginViewController.h"
 #include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UITapGestureRecognizer.h"
@@ -25,7 +25,7 @@ void QVPreloginBackgroundViewController::viewDidLoad() {
         return;
     }
     panel->setBackgroundColor(QVStyleHelper::charcoalBlackColor());
-    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad) {
+    if (isPad()) {
         panel->layer()->cornerRadius = 5;
         panel->setClipsToBounds(true);
         if (UIScreen::mainScreen()->bounds().size.width > 1024) {

@@ -9,7 +9,6 @@
 #include "app/Helpers/QVTextFormatting.h"
 #include "app/Views/Prelogin/QVBoldSplit.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/foundation/Weakly.h"
 #include "platform/ui/CAAnimation.h"
@@ -22,10 +21,6 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 
 namespace {
-
-bool isPad() {
-    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
-}
 
 void scaleConstant(const std::weak_ptr<NSLayoutConstraint>& constraint, CGFloat factor) {
     if (const auto strong = constraint.lock()) {
@@ -163,7 +158,7 @@ void QVPreloginContainerViewController::_setUpFooterLink() {
 }
 
 NSAttributedString QVPreloginContainerViewController::_boldenPartOfString(const std::string& text) {
-    return QVBoldSplit(text, 27, 28);
+    return QVBoldSplit(text, QVTextStyle::SignInAlert, QVTextStyle::SignInAlertBold);
 }
 
 void QVPreloginContainerViewController::displayViewWithAnimation() {

@@ -27,7 +27,7 @@ class QVPreloginContainerViewController : public QVBasePreloginViewController {
     bool showsFooterButton() const;
     // The white panel, in which a step centres its loading overlay.
     std::shared_ptr<UIView> overlayView() const { return roundedCornerView.lock(); }
-    bool automaticallyAdjustsScrollViewInsets() const { return false; }
+    bool automaticallyAdjustsScrollViewInsets() const override { return false; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

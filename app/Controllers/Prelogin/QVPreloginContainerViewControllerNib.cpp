@@ -1,8 +1,8 @@
 #include "app/Controllers/Prelogin/QVPreloginContainerViewControllerNib.h"
 
 #include "app/Controllers/Prelogin/QVPreloginContainerViewController.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Views/QVNibLayout.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImage.h"
@@ -10,7 +10,7 @@
 #include "platform/ui/UIScrollView.h"
 
 std::vector<std::shared_ptr<NSObject>> QVPreloginContainerViewControllerNib(UINibLoading& loading) {
-    const bool pad = UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
+    const bool pad = isPad();
     auto view = QVNibContentView(loading.make<UIView>(UIScreen::mainScreen()->bounds()));
     auto link = loading.make<UIButton>();
     link->accessibilityIdentifier = "footerButton";

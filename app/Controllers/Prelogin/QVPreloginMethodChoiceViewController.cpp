@@ -35,15 +35,16 @@ void QVPreloginMethodChoiceViewController::viewDidLoad() {
         button->setImage(UIImage::imageNamed("ic_facebook_logo"), UIControlStateNormal);
         button->setAttributedTitle(
             QVStyleHelper::applyTextStyle(
-                31, NSLocalizedString("QVPrelogin.Registration.Facebook.Button")),
+                QVTextStyle::SignInButtonTitle,
+                NSLocalizedString("QVPrelogin.Registration.Facebook.Button")),
             UIControlStateNormal);
     }
     const Texts keys = texts();
     const std::pair<std::weak_ptr<UILabel>, std::pair<QVTextStyle, const char*>> labels[] = {
-        {titleLabel, {20, keys.title}},
-        {descriptionLabel, {26, keys.description}},
-        {facebookLabel, {24, keys.facebookCaption}},
-        {emailLabel, {30, keys.emailCaption}}};
+        {titleLabel, {QVTextStyle::SignInHeading, keys.title}},
+        {descriptionLabel, {QVTextStyle::SignInDescription, keys.description}},
+        {facebookLabel, {QVTextStyle::SignInBody, keys.facebookCaption}},
+        {emailLabel, {QVTextStyle::SignInAction, keys.emailCaption}}};
     for (const auto& [weakLabel, style] : labels) {
         if (const auto label = weakLabel.lock()) {
             label->setAttributedText(

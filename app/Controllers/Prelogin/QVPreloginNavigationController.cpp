@@ -12,8 +12,8 @@
 #include "app/Controllers/Prelogin/QVPreloginLandingViewController.h"
 #include "app/Controllers/Prelogin/QVPreloginOnboardingViewController.h"
 #include "app/Controllers/Prelogin/QVRegistrationViewController.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Models/Prelogin/QVUserProfile.h"
-#include "platform/foundation/UIDevice.h"
 
 QVPreloginNavigationController::QVPreloginNavigationController(
     const std::shared_ptr<UIViewController>& rootViewController,
@@ -29,7 +29,7 @@ std::shared_ptr<UIViewController> QVPreloginNavigationController::presentingView
 }
 
 UIInterfaceOrientationMask QVPreloginNavigationController::supportedInterfaceOrientations() const {
-    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone) {
+    if (isPhone()) {
         return UIInterfaceOrientationMaskPortrait | UIInterfaceOrientationMaskPortraitUpsideDown;
     }
     return UIInterfaceOrientationMaskLandscape;

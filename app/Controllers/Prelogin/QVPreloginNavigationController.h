@@ -26,7 +26,7 @@ class QVPreloginNavigationController : public UINavigationController {
     // Portrait on phones, landscape elsewhere.
     UIInterfaceOrientationMask supportedInterfaceOrientations() const override;
     // The cards handle their insets themselves.
-    bool automaticallyAdjustsScrollViewInsets() const { return false; }
+    bool automaticallyAdjustsScrollViewInsets() const override { return false; }
 
     void navigateToLandingFlow();
     void navigateToEmailRegistrationFlow();

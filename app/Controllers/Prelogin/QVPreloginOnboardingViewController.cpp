@@ -6,12 +6,12 @@
 
 #include "app/Controllers/Prelogin/QVPreloginContainerViewController.h"
 #include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Helpers/QVTextFormatting.h"
 #include "app/Views/Prelogin/QVBoldSplit.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSTimer.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/foundation/Weakly.h"
 #include "platform/ui/NSLayoutConstraint.h"
@@ -37,7 +37,7 @@ std::vector<std::shared_ptr<NSLayoutConstraint>> formats(
 
 void QVPreloginOnboardingViewController::viewDidLoad() {
     QVBasePreloginViewController::viewDidLoad();
-    const bool phone = UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone;
+    const bool phone = isPhone();
     if (const auto image = onboardingOneImageView.lock()) {
         image->setImage(UIImage::imageNamed("img_onboarding_1"));
     }
@@ -47,17 +47,20 @@ void QVPreloginOnboardingViewController::viewDidLoad() {
     }
     if (const auto label = onboardingDescriptionLabel.lock()) {
         label->setAttributedText(QVStyleHelper::applyTextStyle(
-            27, NSLocalizedString("QVPrelogin.Onboarding.Title.Description")));
+            QVTextStyle::SignInAlert,
+            NSLocalizedString("QVPrelogin.Onboarding.Title.Description")));
     }
     if (const auto label = onboardingDescriptionLabelTwo.lock()) {
         label->setAttributedText(QVStyleHelper::applyTextStyle(
-            27, NSLocalizedString("QVPrelogin.Onboarding.Title.DescriptionTwo")));
+            QVTextStyle::SignInAlert,
+            NSLocalizedString("QVPrelogin.Onboarding.Title.DescriptionTwo")));
     }
     const auto self = sharedAs<QVPreloginOnboardingViewController>();
     if (const auto button = registerButton.lock()) {
         QVStyleHelper::applyRegistrationTwoButtonStyleToButton(*button);
         button->setAttributedTitle(
-            QVBoldSplit(NSLocalizedString("QVPrelogin.Onboarding.GetStarted"), 24, 30, true),
+            QVBoldSplit(NSLocalizedString("QVPrelogin.Onboarding.GetStarted"),
+                        QVTextStyle::SignInBody, QVTextStyle::SignInAction, true),
             UIControlStateNormal);
         button->addTarget(self, &QVPreloginOnboardingViewController::getStartedButtonAction,
                           UIControlEventTouchUpInside);
@@ -66,7 +69,8 @@ void QVPreloginOnboardingViewController::viewDidLoad() {
         QVStyleHelper::applyRegistrationTwoButtonStyleToButton(*button);
         button->setAttributedTitle(
             QVStyleHelper::applyTextStyle(
-                30, QVUppercased(NSLocalizedString("QVPrelogin.Onboarding.LogIn"))),
+                QVTextStyle::SignInAction,
+                QVUppercased(NSLocalizedString("QVPrelogin.Onboarding.LogIn"))),
             UIControlStateNormal);
         button->addTarget(self, &QVPreloginOnboardingViewController::logInButtonAction,
                           UIControlEventTouchUpInside);

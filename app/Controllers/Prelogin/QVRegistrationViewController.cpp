@@ -10,7 +10,6 @@
 #include "app/Views/Prelogin/QVPreloginInnerField.h"
 #include "app/Views/Prelogin/UITextField+QVNextResponder.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/Weakly.h"
 #include "platform/ui/FloatLabelTextField.h"
 #include "platform/ui/NSLayoutConstraint.h"
@@ -115,22 +114,27 @@ void QVRegistrationViewController::viewDidLoad() {
         {lastName, "QVPrelogin.Registration.Label.LastName"},
         {postcode, "QVPrelogin.Registration.Label.Postcode"}};
     for (const auto& [field, key] : placeholders) {
-        field->setAttributedPlaceholder(QVStyleHelper::applyTextStyle(29, NSLocalizedString(key)));
+        field->setAttributedPlaceholder(
+            QVStyleHelper::applyTextStyle(QVTextStyle::SignInPlaceholder, NSLocalizedString(key)));
     }
     const std::pair<std::weak_ptr<UILabel>, std::pair<QVTextStyle, const char*>> labels[] = {
-        {femaleGenderLabel, {29, "QVPrelogin.Registration.Gender.Female"}},
-        {maleGenderLabel, {29, "QVPrelogin.Registration.Gender.Male"}},
-        {genderOptionalLabel, {29, "QVPrelogin.Registration.Gender.Optional"}},
-        {termsAndConditionsLabel, {24, "QVPrelogin.Registration.Button.TermsAndConditions"}},
-        {newsletterLabel, {24, "QVPrelogin.Registration.Button.Newsletter"}},
-        {shareInformationLabel, {24, "QVPrelogin.Registration.Button.ShareInformation"}}};
+        {femaleGenderLabel,
+         {QVTextStyle::SignInPlaceholder, "QVPrelogin.Registration.Gender.Female"}},
+        {maleGenderLabel, {QVTextStyle::SignInPlaceholder, "QVPrelogin.Registration.Gender.Male"}},
+        {genderOptionalLabel,
+         {QVTextStyle::SignInPlaceholder, "QVPrelogin.Registration.Gender.Optional"}},
+        {termsAndConditionsLabel,
+         {QVTextStyle::SignInBody, "QVPrelogin.Registration.Button.TermsAndConditions"}},
+        {newsletterLabel, {QVTextStyle::SignInBody, "QVPrelogin.Registration.Button.Newsletter"}},
+        {shareInformationLabel,
+         {QVTextStyle::SignInBody, "QVPrelogin.Registration.Button.ShareInformation"}}};
     for (const auto& [weakLabel, style] : labels) {
         if (const auto label = weakLabel.lock()) {
             label->setAttributedText(
                 QVStyleHelper::applyTextStyle(style.first, NSLocalizedString(style.second)));
         }
     }
-    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone) {
+    if (isPhone()) {
         QVStyleHelper::createAccessoryToolbarWithField(postcode, postcode->frame().size.width);
     }
     using Action = void (QVRegistrationViewController::*)();

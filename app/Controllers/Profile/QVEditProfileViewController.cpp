@@ -1,9 +1,9 @@
 #include "app/Controllers/Profile/QVEditProfileViewController.h"
 
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/identity/IdentityPluginView.h"
 #include "platform/ui/UINavigationController.h"
 #include "shared/Helpers/QVAnalyticsHelper.h"
@@ -33,7 +33,7 @@ void QVEditProfileViewController::pluginViewDidFireEvent(IdentityPluginView& /*p
     // Held while it leaves.
     const auto self = sharedAs<QVEditProfileViewController>();
     NSNotificationCenter::defaultCenter().postNotificationName(kQVUserProfileDidChange);
-    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad) {
+    if (isPad()) {
         dismissViewControllerAnimated(true);
     } else if (const auto navigation = navigationController()) {
         navigation->popViewControllerAnimated(true);

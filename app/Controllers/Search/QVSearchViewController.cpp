@@ -6,7 +6,6 @@
 #include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/Weakly.h"
 #include "platform/ui/NSValue.h"
 #include "platform/ui/UIKeyboard.h"
@@ -16,10 +15,6 @@
 #include "shared/Helpers/QVAnalyticsHelper.h"
 
 namespace {
-
-bool isPad() {
-    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
-}
 
 template <typename Model>
 std::shared_ptr<Model> firstWithSlug(const std::vector<std::shared_ptr<Model>>& list,
@@ -57,7 +52,7 @@ void QVSearchViewController::viewDidLoad() {
     if (const auto field = searchTextField.lock()) {
         QVStyleHelper::applySearchTextFieldStyle(*field);
         field->setAttributedPlaceholder(QVStyleHelper::applyTextStyle(
-            1, NSLocalizedString("QVSearch.Section.Title.Placeholder")));
+            QVTextStyle::LargeGreyTitle, NSLocalizedString("QVSearch.Section.Title.Placeholder")));
         field->addTarget(self, &QVSearchViewController::searchTextDidChange,
                          UIControlEventEditingChanged);
         field->delegate = self;

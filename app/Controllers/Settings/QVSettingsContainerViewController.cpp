@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -17,7 +17,8 @@ void QVSettingsContainerViewController::viewDidLoad() {
     QVBaseViewController::viewDidLoad();
     if (const auto label = titleLabel.lock()) {
         label->setAttributedText(QVStyleHelper::applyTextStyle(
-            2, contentViewController ? contentViewController->title() : std::string()));
+            QVTextStyle::Title,
+            contentViewController ? contentViewController->title() : std::string()));
     }
     if (const auto leading = backButtonLeadingConstraint.lock()) {
         leading->setConstant(QVStyleHelper::settingsTitlesIndent());
@@ -57,7 +58,7 @@ void QVSettingsContainerViewController::viewDidAppear(bool animated) {
 }
 
 void QVSettingsContainerViewController::backAction(UIButton* /*sender*/) {
-    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad) {
+    if (isPad()) {
         dismissViewControllerAnimated(true);
     } else if (const auto navigation = navigationController()) {
         navigation->popViewControllerAnimated(true);

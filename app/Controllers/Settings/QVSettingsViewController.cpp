@@ -7,6 +7,7 @@
 #include "app/Controllers/Settings/QVPrivacyPolicyViewController.h"
 #include "app/Controllers/Settings/QVSettingsContainerViewController.h"
 #include "app/DataSources/QVSettingsDataSource.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Helpers/QVWindowHelper.h"
 #include "app/Models/Prelogin/QVUserProfile.h"
@@ -14,7 +15,6 @@
 #include "app/Views/QVPlaceHolderImageView.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/Weakly.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
@@ -25,14 +25,6 @@
 #include "shared/Helpers/QVAnalyticsHelper.h"
 #include "shared/Helpers/QVVersionHelper.h"
 #include "shared/SessionManagers/QVSessionState.h"
-
-namespace {
-
-bool isPad() {
-    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
-}
-
-}  // namespace
 
 QVSettingsViewController::QVSettingsViewController() = default;
 
@@ -65,8 +57,8 @@ void QVSettingsViewController::viewDidLoad() {
     if (const auto label = versionLabel.lock()) {
         label->setBackgroundColor(QVStyleHelper::blackColor());
         label->setAttributedText(QVStyleHelper::applyTextStyle(
-            18, versionText(NSLocalizedString("QVSettings.AppVersion"),
-                            QVVersionHelper::currentVersionNumber().value_or(""))));
+            QVTextStyle::Badge, versionText(NSLocalizedString("QVSettings.AppVersion"),
+                                            QVVersionHelper::currentVersionNumber().value_or(""))));
         label->setTextAlignment(NSTextAlignment::Center);
     }
     QVAnalyticsHelper::sendPageView(QVAnalyticsPageSettings, nullptr);
@@ -91,8 +83,8 @@ std::string QVSettingsViewController::versionText(const std::string& format,
 void QVSettingsViewController::_displayUserDetails() {
     const auto profile = QVSessionState::sharedState()->currentUserProfile;
     if (const auto label = usernameLabel.lock()) {
-        label->setAttributedText(
-            QVStyleHelper::applyTextStyle(2, profile ? profile->fullName() : std::string()));
+        label->setAttributedText(QVStyleHelper::applyTextStyle(
+            QVTextStyle::Title, profile ? profile->fullName() : std::string()));
         label->setTextAlignment(NSTextAlignment::Center);
     }
     const auto image = userImageView.lock();

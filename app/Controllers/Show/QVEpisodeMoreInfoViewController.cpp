@@ -10,7 +10,6 @@
 #include "app/Views/Show/QVScrollingText.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSDateFormatter.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UIButton.h"
@@ -20,10 +19,6 @@
 #include "shared/Models/QVVideoObject.h"
 
 namespace {
-
-bool isPad() {
-    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
-}
 
 std::string airDateText(const NSDate& date) {
     NSDateFormatter formatter;
@@ -62,24 +57,26 @@ void QVEpisodeMoreInfoViewController::viewDidLoad() {
     cancelling->setBackgroundColor(QVStyleHelper::blackColor());
     dividerView.lock()->setBackgroundColor(QVStyleHelper::dividerColor());
     topDividerView.lock()->setBackgroundColor(QVStyleHelper::dividerColor());
-    showTitleLabel.lock()->setAttributedText(QVStyleHelper::applyTextStyle(5, showTitle));
+    showTitleLabel.lock()->setAttributedText(
+        QVStyleHelper::applyTextStyle(QVTextStyle::SectionHeader, showTitle));
     episodeTitleLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(7, episode->name.value_or("")));
+        QVStyleHelper::applyTextStyle(QVTextStyle::ItemTitle, episode->name.value_or("")));
     const auto airDate = episodeAirDateLabel.lock();
     airDate->setText("");
     if (episode->availableDate) {
         airDate->setAttributedText(QVStyleHelper::applyTextStyle(
-            13, QVLocalizedFormat("QVShowPage.Episode.More.AirDatePrefix.2lines",
-                                  airDateText(*episode->availableDate))));
+            QVTextStyle::Detail, QVLocalizedFormat("QVShowPage.Episode.More.AirDatePrefix.2lines",
+                                                   airDateText(*episode->availableDate))));
     }
     const std::string duration = QVDisplayHelper::sharedInstance().secondsToTimeString(
         static_cast<int32_t>(episode->duration.value_or(0)));
     const auto durationLabel = episodeDurationLabel.lock();
     if (isPad() && isExtra) {
-        airDate->setAttributedText(QVStyleHelper::applyTextStyle(13, duration));
+        airDate->setAttributedText(QVStyleHelper::applyTextStyle(QVTextStyle::Detail, duration));
         durationLabel->setText("");
     } else {
-        durationLabel->setAttributedText(QVStyleHelper::applyTextStyle(13, duration));
+        durationLabel->setAttributedText(
+            QVStyleHelper::applyTextStyle(QVTextStyle::Detail, duration));
     }
     const auto remaining = episodeTimeRemainingLabel.lock();
     remaining->setText(" ");
@@ -87,11 +84,12 @@ void QVEpisodeMoreInfoViewController::viewDidLoad() {
         const std::string left = QVDisplayHelper::dateToExpiryString(episode->expiryDate);
         if (!left.empty()) {
             remaining->setAttributedText(QVStyleHelper::applyTextStyle(
-                13, QVLocalizedFormat("QVShowPage.Episode.More.TimeRemainingSuffix", left)));
+                QVTextStyle::Detail,
+                QVLocalizedFormat("QVShowPage.Episode.More.TimeRemainingSuffix", left)));
         }
     }
     synopsisLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(11, episode->synopsis.value_or("")));
+        QVStyleHelper::applyTextStyle(QVTextStyle::ListItem, episode->synopsis.value_or("")));
     play->setTitle(NSLocalizedString(isExtra ? "QVShowPage.Episode.More.Button.Extra"
                                              : "QVShowPage.Episode.More.Button.Play"),
                    UIControlStateNormal);

@@ -2,10 +2,10 @@
 
 #include "app/Controllers/Player/QVVideoPlayerViewController.h"
 #include "app/Controllers/Show/QVEpisodeMoreInfoViewController.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/Show/QVScrollingText.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UIButton.h"
@@ -26,9 +26,9 @@ void QVShowSynopsisViewController::viewDidLoad() {
     view()->setBackgroundColor(QVStyleHelper::blackColor());
     dividerView.lock()->setBackgroundColor(QVStyleHelper::dividerColor());
     showNameLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(2, show->name.value_or("")));
+        QVStyleHelper::applyTextStyle(QVTextStyle::Title, show->name.value_or("")));
     synopsisLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(9, show->synopsis.value_or("")));
+        QVStyleHelper::applyTextStyle(QVTextStyle::Body, show->synopsis.value_or("")));
     watch->setTitle(show->heroEpisode ? show->heroEpisode->title.value_or("") : "",
                     UIControlStateNormal);
     QVStyleHelper::applyPrimaryTwoButtonStyleToButton(*watch);
@@ -42,7 +42,7 @@ void QVShowSynopsisViewController::viewWillAppear(bool animated) {
     const auto height = scrollViewHeightConstraint.lock();
     const auto ceiling = scrollViewHeightEqualityConstraint.lock();
     const auto scroll = scrollView.lock();
-    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad) {
+    if (isPad()) {
         const CGFloat room = UIScreen::mainScreen()->bounds().size.height - kRoomBesideSynopsis;
         height->setConstant(room);
         ceiling->setConstant(room);

@@ -7,12 +7,12 @@
 #include "app/Controllers/Show/QVEpisodeMoreInfoViewController.h"
 #include "app/Controllers/Show/QVShowSynopsisViewController.h"
 #include "app/DataSources/QVShowDataSource.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Helpers/QVWindowHelper.h"
 #include "app/Views/QVLoadingView.h"
 #include "app/Views/QVRefreshingView.h"
 #include "platform/foundation/UIApplicationNotifications.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/foundation/Weakly.h"
 #include "platform/ui/NSLayoutConstraint.h"
@@ -27,10 +27,6 @@
 #include "shared/Models/QVUserHistoryRecords.h"
 
 namespace {
-
-bool isPhone() {
-    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone;
-}
 
 std::string joined(const std::vector<std::string>& values) {
     std::string text;
@@ -268,7 +264,7 @@ void QVShowViewController::_loadSucceeded(std::shared_ptr<QVSingleShow> page) {
     collectionView.lock()->reloadData();
     _sendPageView();
     showHeaderTitleLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(4, show->name.value_or("")));
+        QVStyleHelper::applyTextStyle(QVTextStyle::BarTitle, show->name.value_or("")));
     _playPendingVideo();
 }
 
@@ -305,7 +301,7 @@ void QVShowViewController::viewWillAppear(bool animated) {
                [](QVShowViewController& page, const NSNotification&) {
                    page.loadWithoutAnimation();
                }));
-    shouldDisplayHeader_ = _offset() >= kHeaderThreshold;
+    shouldDisplayHeader_ = _offset() >= QVShowDataSource::kHeaderThreshold;
     if (shouldDisplayHeader_) {
         didScrollUp();
     }
@@ -399,7 +395,8 @@ void QVShowViewController::didScrollToTop() {
     } else {
         animateHeaderIn();
     }
-    _setHeaderAlpha(std::min(std::max<CGFloat>(y, 0) / kHeaderThreshold, kMaximumHeaderAlpha));
+    _setHeaderAlpha(std::min(std::max<CGFloat>(y, 0) / QVShowDataSource::kHeaderThreshold,
+                             kMaximumHeaderAlpha));
 }
 
 void QVShowViewController::animateHeaderIn() {

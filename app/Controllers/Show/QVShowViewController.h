@@ -37,7 +37,6 @@ class QVShowViewController : public QVBaseViewController,
     // Each step of the zoom-in.
     static constexpr double kZoomStepDuration = 0.3;
     static constexpr double kHeaderInDuration = 0.3;
-    static constexpr CGFloat kHeaderThreshold = 150;
     // How much of the hero the zoom's middle step shows, and how far above the centre it sits.
     static constexpr CGFloat kZoomShrink = 0.65;
     static constexpr CGFloat kZoomLift = 32;
@@ -57,7 +56,7 @@ class QVShowViewController : public QVBaseViewController,
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     bool prefersStatusBarHidden() const override { return true; }
-    bool modalPresentationCapturesStatusBarAppearance() const { return true; }
+    bool modalPresentationCapturesStatusBarAppearance() const override { return true; }
 
     void closeTapped(UIButton* sender);
     void backTapped(UIButton* sender);

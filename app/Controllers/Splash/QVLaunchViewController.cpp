@@ -15,7 +15,6 @@
 #include "app/Views/QVLoadingAnimationView.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/UIApplicationNotifications.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/foundation/Weakly.h"
 #include "platform/ui/UIImage.h"
@@ -64,8 +63,8 @@ void QVLaunchViewController::viewDidLoad() {
     blueLogoImageViewLeadingConstraint->setConstant(QVStyleHelper::dashboardTitlesIndent());
 
     tryAgainView->setHidden(true);
-    tryAgainLabel->setAttributedText(
-        QVStyleHelper::applyTextStyle(15, NSLocalizedString("QVMessaging.ContentError")));
+    tryAgainLabel->setAttributedText(QVStyleHelper::applyTextStyle(
+        QVTextStyle::Message, NSLocalizedString("QVMessaging.ContentError")));
 
     logoAnimationImageView->animationImages = _imagesWithPrefix("splash", 3, 25);
     logoAnimationImageView->animationDuration = kFramesDuration;
@@ -284,7 +283,7 @@ void QVLaunchViewController::navigateToPrelogin() {
         std::make_shared<QVPreloginOnboardingViewController>(), true);
     auto navigation = std::make_shared<QVPreloginNavigationController>(card, self);
     std::shared_ptr<UIViewController> presented = navigation;
-    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad) {
+    if (isPad()) {
         presented = std::make_shared<QVPreloginBackgroundViewController>(navigation);
     }
     presented->modalPresentationStyle = UIModalPresentationStyle::OverCurrentContext;

@@ -1,10 +1,10 @@
 #include "app/Controllers/Splash/QVLaunchViewControllerNib.h"
 
 #include "app/Controllers/Splash/QVLaunchViewController.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/QVLoadingAnimationView.h"
 #include "app/Views/QVNibLayout.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/ui/UIImage.h"
 
 namespace {
@@ -33,8 +33,7 @@ std::shared_ptr<UIImageView> logoView(UINibLoading& loading, const char* identif
 }  // namespace
 
 std::vector<std::shared_ptr<NSObject>> QVLaunchViewControllerNib(UINibLoading& loading) {
-    const CGFloat logoScale =
-        UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad ? kPadLogoScale : 1;
+    const CGFloat logoScale = isPad() ? kPadLogoScale : 1;
     const CGFloat logoWidth = kLogoSize.width * logoScale;
     const CGFloat logoHeight = kLogoSize.height * logoScale;
     auto content = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 375, 667)));

@@ -21,8 +21,8 @@ void QVDashboardHeroCollectionViewCell::awakeFromNib() {
 
 void QVDashboardHeroCollectionViewCell::setupWithShow(const std::shared_ptr<QVShow>& heroShow) {
     show = heroShow;
-    showName.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(0, show ? show->overlayTitle.value_or("") : ""));
+    showName.lock()->setAttributedText(QVStyleHelper::applyTextStyle(
+        QVTextStyle::HeroTitle, show ? show->overlayTitle.value_or("") : ""));
     setBackgroundColor(QVStyleHelper::loadingImageCharcoalColor());
     const auto container = showNameContainer.lock();
     container->setBackgroundColor(QVStyleHelper::showDetailsBackgroundColour());

@@ -1,8 +1,8 @@
 #include "app/Views/Dashboard/QVFinishWatchingCollectionViewCell.h"
 
 #include "app/DataSources/QVFinishWatchingDataSource.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UICollectionView.h"
 
@@ -11,7 +11,7 @@ void QVFinishWatchingCollectionViewCell::awakeFromNib() {
     contentView()->setBackgroundColor(QVStyleHelper::dashboardBackgroundColor());
     collectionView.lock()->setBackgroundColor(QVStyleHelper::dashboardBackgroundColor());
     dividerView.lock()->setBackgroundColor(QVStyleHelper::blackColor());
-    const bool phone = UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone;
+    const bool phone = isPhone();
     verticalSpacingConstraint.lock()->setConstant(phone ? 0 : 23);
 }
 

@@ -33,10 +33,10 @@ void QVHistoryCollectionViewCell::setupWithShowHistory(
     history = video;
     deleteBlock = std::move(deleteAction);
     overlayView.lock()->setBackgroundColor(QVStyleHelper::overlayBlackColor());
-    titleLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(8, video ? video->showTitle.value_or("") : ""));
-    episodeLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(8, video ? video->name.value_or("") : ""));
+    titleLabel.lock()->setAttributedText(QVStyleHelper::applyTextStyle(
+        QVTextStyle::OverlayCaption, video ? video->showTitle.value_or("") : ""));
+    episodeLabel.lock()->setAttributedText(QVStyleHelper::applyTextStyle(
+        QVTextStyle::OverlayCaption, video ? video->name.value_or("") : ""));
     progressBackgroundView.lock()->setBackgroundColor(QVStyleHelper::progressBackgroundColor());
     progressForegroundView.lock()->setBackgroundColor(QVStyleHelper::pinkRedColor());
     const float progress = video ? progressOf(*video, record.get()) : 0;

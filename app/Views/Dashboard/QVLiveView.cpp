@@ -12,8 +12,9 @@ void QVLiveView::awakeFromNib() {
 void QVLiveView::setupWithTitle(const std::optional<std::string>& title,
                                 const std::optional<std::string>& channelName) {
     liveNowLabel.lock()->setAttributedText(QVStyleHelper::applyTextStyle(
-        6, QVLocalizedFormat("QVDashboard.LiveNow", QVUppercased(channelName.value_or("")))));
+        QVTextStyle::BarTitleAlternate,
+        QVLocalizedFormat("QVDashboard.LiveNow", QVUppercased(channelName.value_or("")))));
     liveShowTitleLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(11, title.value_or("")));
+        QVStyleHelper::applyTextStyle(QVTextStyle::ListItem, title.value_or("")));
     setBackgroundColor(UIColor::magentaColor());
 }

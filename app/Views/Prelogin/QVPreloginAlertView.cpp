@@ -27,7 +27,7 @@ void QVPreloginAlertView::didEmbedView(UIView& view) {
 
 void QVPreloginAlertView::setupWithText(const std::string& text) {
     if (const auto label = alertLabel.lock()) {
-        label->setAttributedText(QVStyleHelper::applyTextStyle(27, text));
+        label->setAttributedText(QVStyleHelper::applyTextStyle(QVTextStyle::SignInAlert, text));
         label->setTextAlignment(NSTextAlignment::Center);
     }
 }

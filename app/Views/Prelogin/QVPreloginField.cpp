@@ -79,8 +79,8 @@ void QVPreloginField::setupWithImageFor(QVPreloginFieldType type) {
             top->setConstant(top->constant() * 0.7);
         }
     }
-    field->setAttributedPlaceholder(
-        QVStyleHelper::applyTextStyle(29, NSLocalizedString(placeholderKey)));
+    field->setAttributedPlaceholder(QVStyleHelper::applyTextStyle(
+        QVTextStyle::SignInPlaceholder, NSLocalizedString(placeholderKey)));
     setState(QVPreloginFieldStateNormal);
     field->delegate = sharedAs<QVPreloginField>();
 }

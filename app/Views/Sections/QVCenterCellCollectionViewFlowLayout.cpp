@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/foundation/UIDevice.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "platform/ui/UICollectionView.h"
 
 CGPoint QVCenterCellCollectionViewFlowLayout::targetContentOffsetForProposedContentOffset(
     CGPoint proposed, CGPoint velocity) {
     UICollectionView* view = collectionView();
-    if (UI_USER_INTERFACE_IDIOM() != UIUserInterfaceIdiom::Phone || view == nullptr) {
+    if (!isPhone() || view == nullptr) {
         return UICollectionViewFlowLayout::targetContentOffsetForProposedContentOffset(proposed,
                                                                                        velocity);
     }

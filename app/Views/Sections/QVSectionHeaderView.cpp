@@ -22,12 +22,12 @@ void QVSectionHeaderView::setupWithTitle(const std::optional<std::string>& title
                                          QVSectionHeaderStyle style,
                                          std::shared_ptr<QVCallToAction> action) {
     callToAction = std::move(action);
-    titleLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(5, QVUppercased(title.value_or(""))));
+    titleLabel.lock()->setAttributedText(QVStyleHelper::applyTextStyle(
+        QVTextStyle::SectionHeader, QVUppercased(title.value_or(""))));
     const auto ctaTitle = callToAction ? callToAction->title() : std::nullopt;
     const auto cta = ctaLabel.lock();
     if (ctaTitle) {
-        cta->setAttributedText(QVStyleHelper::applyTextStyle(19, *ctaTitle));
+        cta->setAttributedText(QVStyleHelper::applyTextStyle(QVTextStyle::CallToAction, *ctaTitle));
     } else {
         cta->setText("");
     }

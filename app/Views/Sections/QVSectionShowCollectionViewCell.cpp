@@ -15,8 +15,8 @@ void QVSectionShowCollectionViewCell::setupWithShow(const std::shared_ptr<QVShow
     const auto image = imageView.lock();
     band->setBackgroundColor(QVStyleHelper::overlayBlackColor());
     setBackgroundColor(QVStyleHelper::loadingImageCharcoalColor());
-    title->setAttributedText(
-        QVStyleHelper::applyTextStyle(8, show ? show->overlayTitle.value_or("") : ""));
+    title->setAttributedText(QVStyleHelper::applyTextStyle(
+        QVTextStyle::OverlayCaption, show ? show->overlayTitle.value_or("") : ""));
     std::optional<NSURL> url;
     if (show && show->images && show->images->showTile) {
         const CGSize size = image->frame().size;

@@ -17,7 +17,7 @@ void QVSettingsTableViewCell::awakeFromNib() {
 
 void QVSettingsTableViewCell::setupWithText(const std::string& text, QVSettingsCellStyle style) {
     if (const auto label = settingsLabel.lock()) {
-        label->setAttributedText(QVStyleHelper::applyTextStyle(9, text));
+        label->setAttributedText(QVStyleHelper::applyTextStyle(QVTextStyle::Body, text));
     }
     if (const auto icon = iconImageView.lock()) {
         const auto name = icons.find(style);

@@ -10,7 +10,7 @@ void QVTableSectionHeaderView::setupWithTitle(const std::optional<std::string>& 
     const std::string text = QVUppercased(title.value_or(""));
     setBackgroundColor(QVStyleHelper::blackColor());
     if (const auto label = sectionLabel.lock()) {
-        label->setAttributedText(QVStyleHelper::applyTextStyle(5, text));
+        label->setAttributedText(QVStyleHelper::applyTextStyle(QVTextStyle::SectionHeader, text));
         label->setBackgroundColor(QVStyleHelper::blackColor());
     }
     if (const auto top = labelTopConstraint.lock()) {

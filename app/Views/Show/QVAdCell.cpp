@@ -1,8 +1,8 @@
 #include "app/Views/Show/QVAdCell.h"
 
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/Show/QVAdvertisingHelper.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "shared/Models/QVSingleShow.h"
 
@@ -17,7 +17,7 @@ void QVAdCell::initiateAdRequestWithAdParams(const QVAdParams& adParams) {
         return;
     }
     adRequestMade = true;
-    const bool pad = UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
+    const bool pad = isPad();
     const AdSize size = pad ? kAdSizeMediumRectangle : kAdSizeBanner;
     bannerView = QVAdvertisingHelper::bannerViewForAdParams(adParams, bannerDelegate, size);
     const auto container = adContainerView.lock();

@@ -2,23 +2,15 @@
 
 #include <algorithm>
 
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/QVPlaceHolderImageView.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINib.h"
 #include "shared/Categories/NSURL+QVPathPlaceholders.h"
 #include "shared/Models/QVVideoObject.h"
-
-namespace {
-
-bool isPad() {
-    return UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
-}
-
-}  // namespace
 
 CGFloat QVProgressTrailingInset(CGFloat width, double fraction) {
     return width * (1 - std::clamp(fraction, 0.0, 1.0));
@@ -57,7 +49,7 @@ void QVEpisodeView::setupWithVideo(std::shared_ptr<QVVideoObject> newVideo,
     video = std::move(newVideo);
     displayStyle = style;
     showTitleLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(8, showTitle.value_or("")));
+        QVStyleHelper::applyTextStyle(QVTextStyle::OverlayCaption, showTitle.value_or("")));
     setBackgroundColor(QVStyleHelper::loadingImageCharcoalColor());
     episodeImageBackgroundView.lock()->setBackgroundColor(
         QVStyleHelper::loadingImageCharcoalColor());

@@ -4,7 +4,6 @@
 #include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/Show/QVEpisodeView.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITapGestureRecognizer.h"
@@ -57,19 +56,20 @@ void QVShowEpisodeCollectionViewCell::setupWithShowName(const std::string& name,
     showName = name;
     video = std::move(episode);
     callback = std::move(moreInformationCallback);
-    showTitleLabel.lock()->setAttributedText(QVStyleHelper::applyTextStyle(13, name));
-    titleLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(7, video ? video->name.value_or("") : ""));
+    showTitleLabel.lock()->setAttributedText(
+        QVStyleHelper::applyTextStyle(QVTextStyle::Detail, name));
+    titleLabel.lock()->setAttributedText(QVStyleHelper::applyTextStyle(
+        QVTextStyle::ItemTitle, video ? video->name.value_or("") : ""));
     const auto date = dateLabel.lock();
     date->setText("");
     if (video && video->availableDate) {
         date->setAttributedText(QVStyleHelper::applyTextStyle(
-            13, QVDisplayHelper::availableStringFromDate(video->availableDate)));
+            QVTextStyle::Detail, QVDisplayHelper::availableStringFromDate(video->availableDate)));
     }
     dividerView.lock()->setHidden(hideDivider);
     const auto width = episodeImageContainerWidthConstraint.lock();
     const auto height = episodeImageContainerHeightConstraint.lock();
-    const bool phone = UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone;
+    const bool phone = isPhone();
     if (phone && video && video->images && video->images->showTile) {
         const CGSize size = phoneImageSize();
         width->setConstant(size.width);

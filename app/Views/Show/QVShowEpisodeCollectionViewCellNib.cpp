@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/DataSources/QVBaseDataSource.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/QVNibLayout.h"
 #include "app/Views/Show/QVEpisodeView.h"
 #include "app/Views/Show/QVShowEpisodeCollectionViewCell.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UILabel.h"
 
@@ -18,7 +18,7 @@ constexpr CGFloat kPadTextsHeight = 16 + 4 + 44 + 4 + 16 + 12;
 }  // namespace
 
 std::vector<std::shared_ptr<NSObject>> QVShowEpisodeCollectionViewCellNib(UINibLoading& loading) {
-    const bool pad = UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
+    const bool pad = isPad();
     auto cell = loading.make<QVShowEpisodeCollectionViewCell>(CGRectMake(0, 0, 375, 118));
     cell->accessibilityIdentifier = "episodeCell";
     cell->setClipsToBounds(true);

@@ -37,12 +37,13 @@ void QVShowExtraCollectionViewCell::setupWithVideo(std::shared_ptr<QVVideoObject
                                                    QVVideoCallback moreInformationCallback) {
     callback = std::move(moreInformationCallback);
     video = std::move(extra);
-    showTitleLabel.lock()->setAttributedText(QVStyleHelper::applyTextStyle(8, showTitle));
+    showTitleLabel.lock()->setAttributedText(
+        QVStyleHelper::applyTextStyle(QVTextStyle::OverlayCaption, showTitle));
     titleLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(7, video->name.value_or("")));
-    timeLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(13, QVDisplayHelper::sharedInstance().secondsToTimeString(
-                                              static_cast<int32_t>(video->duration.value_or(0)))));
+        QVStyleHelper::applyTextStyle(QVTextStyle::ItemTitle, video->name.value_or("")));
+    timeLabel.lock()->setAttributedText(QVStyleHelper::applyTextStyle(
+        QVTextStyle::Detail, QVDisplayHelper::sharedInstance().secondsToTimeString(
+                                 static_cast<int32_t>(video->duration.value_or(0)))));
     // The picture is asked for at the size it is drawn, and the bar measured: lay out first.
     contentView()->layoutIfNeeded();
     const auto image = extraImageView.lock();

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/QVPlaceHolderImageView.h"
 #include "app/Views/Show/QVScrollingText.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -44,16 +44,16 @@ void QVShowHeroCollectionViewCell::setupWithShow(std::shared_ptr<QVShow> heroSho
     show = std::move(heroShow);
     tapAction = std::move(action);
     shaderImageView.lock()->setHidden(true);
-    const bool phone = UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone;
+    const bool phone = isPhone();
     showDetailsContainer.lock()->setHidden(phone && !show->hasOverlayTitle());
     const auto button = playShowButton.lock();
     button->setTitle(show->heroEpisode ? show->heroEpisode->title.value_or("") : "",
                      UIControlStateNormal);
     button->setHidden(!show->heroEpisode);
     showNameLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(0, show->name.value_or("")));
+        QVStyleHelper::applyTextStyle(QVTextStyle::HeroTitle, show->name.value_or("")));
     showSynopsisLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(10, show->synopsis.value_or("")));
+        QVStyleHelper::applyTextStyle(QVTextStyle::LooseBody, show->synopsis.value_or("")));
 }
 
 void QVShowHeroCollectionViewCell::didFinishLayingOutCell() {

@@ -1,10 +1,10 @@
 #include "app/Views/Show/QVShowHeroCollectionViewCellNib.h"
 
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/QVNibLayout.h"
 #include "app/Views/QVPlaceHolderImageView.h"
 #include "app/Views/Show/QVShowHeroCollectionViewCell.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UIButton.h"
@@ -20,7 +20,7 @@ constexpr CGFloat kPlayStripHeight = 60;
 }  // namespace
 
 std::vector<std::shared_ptr<NSObject>> QVShowHeroCollectionViewCellNib(UINibLoading& loading) {
-    const bool pad = UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
+    const bool pad = isPad();
     const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
     auto cell = loading.make<QVShowHeroCollectionViewCell>(CGRectMake(0, 0, width, width + 60));
     cell->accessibilityIdentifier = "showHero";

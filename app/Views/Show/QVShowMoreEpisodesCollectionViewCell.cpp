@@ -8,7 +8,7 @@ void QVShowMoreEpisodesCollectionViewCell::awakeFromNib() {
     QVBaseCollectionViewCell::awakeFromNib();
     setBackgroundColor(QVStyleHelper::blackColor());
     moreEpisodesLabel.lock()->setAttributedText(QVStyleHelper::applyTextStyle(
-        10, NSLocalizedString("QVShowPage.Section.Cell.LoadEpisodes")));
+        QVTextStyle::LooseBody, NSLocalizedString("QVShowPage.Section.Cell.LoadEpisodes")));
     for (const auto& divider : dividerViews) {
         divider->setBackgroundColor(QVStyleHelper::dashboardDividerColor());
     }

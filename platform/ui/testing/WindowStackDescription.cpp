@@ -1,6 +1,7 @@
 #include "platform/ui/testing/WindowStackDescription.h"
 
 #include <cmath>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -40,38 +41,103 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
-void describe(const UIView& view, int depth, std::string& out) {
-    out.append(static_cast<std::size_t>(depth) * 2, ' ');
-    out += NSStringFromClass(view);
+// What both forms say of a view.
+struct ViewFacts {
+    std::string className;
+    std::optional<double> windowLevel;
+    bool keyWindow = false;
+    std::string identifier;
+    CGRect frame;
+    std::optional<std::string> text;
+    bool hidden = false;
+    std::optional<double> alpha;
+    bool disabled = false;
+};
+
+ViewFacts factsOf(const UIView& view) {
+    ViewFacts facts;
+    facts.className = NSStringFromClass(view);
+    facts.identifier = view.accessibilityIdentifier;
+    facts.frame = view.frame();
+    facts.text = visibleTextOf(view);
+    facts.hidden = view.isHidden();
     if (const auto* window = dynamic_cast<const UIWindow*>(&view)) {
-        out += " level " + number(window->windowLevel);
-        if (window->isKeyWindow()) {
+        facts.windowLevel = window->windowLevel;
+        facts.keyWindow = window->isKeyWindow();
+    }
+    if (view.alpha() < 1) {
+        facts.alpha = view.alpha();
+    }
+    const auto* control = dynamic_cast<const UIControl*>(&view);
+    facts.disabled = control && !control->isEnabled();
+    return facts;
+}
+
+void describe(const UIView& view, int depth, std::string& out) {
+    const ViewFacts facts = factsOf(view);
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    out += facts.className;
+    if (facts.windowLevel) {
+        out += " level " + number(*facts.windowLevel);
+        if (facts.keyWindow) {
             out += " key";
         }
     }
-    if (!view.accessibilityIdentifier.empty()) {
-        out += " #" + view.accessibilityIdentifier;
+    if (!facts.identifier.empty()) {
+        out += " #" + facts.identifier;
     }
-    const CGRect frame = view.frame();
+    const CGRect& frame = facts.frame;
     out += fmt::format(" ({}, {}, {}, {})", number(frame.origin.x), number(frame.origin.y),
                        number(frame.size.width), number(frame.size.height));
-    if (const auto text = visibleTextOf(view)) {
-        out += " " + quoted(*text);
+    if (facts.text) {
+        out += " " + quoted(*facts.text);
     }
-    if (view.isHidden()) {
+    if (facts.hidden) {
         out += " hidden";
     }
-    if (view.alpha() < 1) {
-        out += " alpha " + number(view.alpha());
+    if (facts.alpha) {
+        out += " alpha " + number(*facts.alpha);
     }
-    if (const auto* control = dynamic_cast<const UIControl*>(&view);
-        control && !control->isEnabled()) {
+    if (facts.disabled) {
         out += " disabled";
     }
     out += "\n";
     for (const auto& subview : view.subviews()) {
         describe(*subview, depth + 1, out);
     }
+}
+
+nlohmann::json jsonOf(const UIView& view) {
+    const ViewFacts facts = factsOf(view);
+    const CGRect& frame = facts.frame;
+    nlohmann::json node = {
+        {"class", facts.className},
+        {"frame", {frame.origin.x, frame.origin.y, frame.size.width, frame.size.height}}};
+    if (facts.windowLevel) {
+        node["level"] = *facts.windowLevel;
+        node["key"] = facts.keyWindow;
+    }
+    if (!facts.identifier.empty()) {
+        node["id"] = facts.identifier;
+    }
+    if (facts.text) {
+        node["text"] = *facts.text;
+    }
+    if (facts.hidden) {
+        node["hidden"] = true;
+    }
+    if (facts.alpha) {
+        node["alpha"] = *facts.alpha;
+    }
+    if (facts.disabled) {
+        node["disabled"] = true;
+    }
+    nlohmann::json subviews = nlohmann::json::array();
+    for (const auto& subview : view.subviews()) {
+        subviews.push_back(jsonOf(*subview));
+    }
+    node["subviews"] = std::move(subviews);
+    return node;
 }
 
 }  // namespace
@@ -89,4 +155,13 @@ std::string WindowStackDescription::describeView(const UIView& view) {
     std::string out;
     describe(view, 0, out);
     return out;
+}
+
+nlohmann::json WindowStackDescription::windowsAsJSON() {
+    nlohmann::json windows = nlohmann::json::array();
+    const auto all = UIApplication::sharedApplication().windows();
+    for (auto window = all.rbegin(); window != all.rend(); ++window) {
+        windows.push_back(jsonOf(**window));
+    }
+    return {{"windows", std::move(windows)}};
 }

@@ -1,8 +1,5 @@
 #include <gmock/gmock.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "app/Controllers/Base/QVSheetOrStack.h"
 #include "app/Controllers/Live/QVLivestreamViewController.h"
 #include "app/Controllers/Search/QVSearchViewController.h"
@@ -10,19 +7,11 @@
 #include "app/Views/QVLivestreamTableViewCell.h"
 #include "app/Views/QVSearchGenreShowTableViewCell.h"
 #include "platform/foundation/NSTimeZone.h"
-#include "platform/foundation/UIScreen.h"
-#include "platform/net/images/ImageCache.h"
-#include "platform/ui/TextLayoutEngine.h"
-#include "platform/ui/render/CairoBitmap.h"
-#include "platform/ui/render/ScreenSnapshot.h"
-#include "platform/ui/render/UIRenderer.h"
 #include "platform/ui/testing/Keyboard.h"
 #include "platform/ui/testing/ViewFinder.h"
 #include "tests/app/Controllers/ScreenTest.h"
-#include "tests/app/Helpers/DeviceProfileScope.h"
 #include "tests/platform/ui/render/GlyphTesting.h"
 #include "tests/platform/ui/render/PixelTesting.h"
-#include "tests/support/PictureDevices.h"
 
 namespace {
 
@@ -31,53 +20,18 @@ using namespace lumora::test;
 // The search screen and the live list drawn with the devserver's images, on a small and a large
 // phone and a large pad, each opened over a home screen as the app opens them (a presented stack
 // on a phone, a sheet on a pad). LUMORA_PICTURES_DIR keeps the pictures.
-class SearchAndLivePicturesTest : public ScreenTest,
-                                  public testing::WithParamInterface<PictureDevice> {
+class SearchAndLivePicturesTest : public PicturesTest {
   protected:
-    SearchAndLivePicturesTest() : device_(GetParam().profile) {}
-
-    void SetUp() override {
-        ScreenTest::SetUp();
-        UIRenderer::install();
-        ImageCache::shared().removeAllImages();
-    }
-    void TearDown() override {
-        ScreenTest::TearDown();
-        ImageCache::shared().removeAllImages();
-        TextLayoutEngine::install(nullptr);
-    }
+    void SetUp() override { startServer(); }
 
     // `screen` opened over a home screen the way the home screen's header opens it.
     void presentOverHome(const std::shared_ptr<QVBaseViewController>& screen) {
         home = std::make_shared<QVBaseViewController>();
-        window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
-        window->setRootViewController(home);
-        window->makeKeyAndVisible();
+        showAsRoot(home);
         home->view()->setBackgroundColor(QVStyleHelper::charcoalBlackColor());
         QVSheetOrStack::present<QVNavigationViewController>(*home, screen);
         // The presentation, or the sheet's fade, slide and bounce.
         advance(2);
-    }
-
-    // Once every image in sight has come or failed, and faded in.
-    CGBitmap picture(const std::string& what) {
-        for (const auto& shown : UIApplication::sharedApplication().windows()) {
-            shown->layoutIfNeeded();
-        }
-        for (int turn = 0; turn < 5; ++turn) {
-            RunLoop::main().drain();
-            EXPECT_TRUE(runUntil([] { return HTTPClient::shared().activeTaskCount() == 0; }));
-        }
-        advance(0.5);
-        for (const auto& shown : UIApplication::sharedApplication().windows()) {
-            shown->layoutIfNeeded();
-        }
-        CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen(2);
-        if (const char* folder = std::getenv("LUMORA_PICTURES_DIR")) {
-            CairoBitmap::writePNG(
-                bitmap, std::filesystem::path(folder) / (what + "-" + GetParam().name + ".png"));
-        }
-        return bitmap;
     }
 
     // The share of the view's pixels (at scale 2) unlike both the loading charcoal and black.
@@ -102,7 +56,6 @@ class SearchAndLivePicturesTest : public ScreenTest,
 
     static bool pink(Pixel p) { return p.red > 200 && p.green < 60 && p.blue < 130; }
 
-    DeviceProfileScope device_;
     std::shared_ptr<QVBaseViewController> home;
 };
 
@@ -111,7 +64,7 @@ TEST_P(SearchAndLivePicturesTest, SearchResultsShowTilesAndTitles) {
     presentOverHome(screen);
     ASSERT_TRUE(runUntil([&] { return screen->allShows() != nullptr; }));
     RunLoop::main().drain();
-    const CGBitmap bitmap = picture("search-results");
+    const CGBitmap bitmap = settledPicture("search-results");
 
     const auto cells = screen->tableView.lock()->visibleCells();
     ASSERT_GE(cells.size(), 3u);
@@ -138,7 +91,7 @@ TEST_P(SearchAndLivePicturesTest, SearchBrowsesChannelsAndGenresUnderPinkHeaders
     presentOverHome(screen);
     ASSERT_TRUE(runUntil([&] { return screen->allShows() != nullptr; }));
     RunLoop::main().drain();
-    const CGBitmap bitmap = picture("search-browse");
+    const CGBitmap bitmap = settledPicture("search-browse");
     const auto header = screen->tableView.lock()->headerViewForSection(0);
     ASSERT_NE(header, nullptr);
     const CGRect frame = header->convertRectToView(header->bounds(), nullptr);
@@ -180,7 +133,7 @@ TEST_P(SearchAndLivePicturesTest, TheLiveListShowsLogosStartTimesAndTitles) {
     presentOverHome(screen);
     ASSERT_TRUE(runUntil([&] { return screen->activeChannels().size() == 4; }));
     RunLoop::main().drain();
-    const CGBitmap bitmap = picture("live-list");
+    const CGBitmap bitmap = settledPicture("live-list");
     NSTimeZone::resetDefaultTimeZone();
 
     const auto cells = screen->livestreamTableView.lock()->visibleCells();
@@ -224,7 +177,7 @@ TEST_P(SearchAndLivePicturesTest, AQueryTypedInAnyScriptIsDrawnInTheField) {
         SCOPED_TRACE(c.script);
         field->setText("");
         ASSERT_TRUE(Keyboard::type(c.query));
-        const CGBitmap bitmap = picture(std::string("search-script-") + c.script);
+        const CGBitmap bitmap = settledPicture(std::string("search-script-") + c.script);
         const CGRect frame = field->convertRectToView(field->bounds(), nullptr);
         const CGFloat scale = UIScreen::mainScreen()->scale();
         const auto boxes =

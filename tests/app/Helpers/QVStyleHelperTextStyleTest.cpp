@@ -21,7 +21,7 @@ using Palette = std::function<std::shared_ptr<UIColor>()>;
 enum class Layout { Natural, Truncated, Centred };
 
 struct Row {
-    QVTextStyle style;
+    unsigned style;
     std::string face;
     CGFloat size;
     Palette color;
@@ -79,8 +79,8 @@ std::vector<Row> expectedRows(bool pad, bool small) {
     };
 }
 
-NSTextAttributes attributesOf(QVTextStyle style, const std::string& text = "Lumora") {
-    const NSAttributedString string = QVStyleHelper::applyTextStyle(style, text);
+NSTextAttributes attributesOf(unsigned style, const std::string& text = "Lumora") {
+    const NSAttributedString string = QVStyleHelper::applyTextStyle(QVTextStyle{style}, text);
     EXPECT_EQ(text, string.string());
     NSRange run;
     NSTextAttributes attributes = string.attributesAtIndex(0, &run);
@@ -152,8 +152,9 @@ TEST(QVStyleHelperTextStyleTest, EachCallMakesItsOwnAttributes) {
 }
 
 TEST(QVStyleHelperTextStyleTest, AStyleBeyondTheTableGivesPlainText) {
-    for (const QVTextStyle style : {32U, 33U, 1000U}) {
-        const NSAttributedString string = QVStyleHelper::applyTextStyle(style, "Lumora");
+    for (const unsigned style : {32U, 33U, 1000U}) {
+        const NSAttributedString string =
+            QVStyleHelper::applyTextStyle(QVTextStyle{style}, "Lumora");
         EXPECT_EQ("Lumora", string.string());
         EXPECT_TRUE(string.attributesAtIndex(0).empty()) << style;
     }
@@ -161,7 +162,8 @@ TEST(QVStyleHelperTextStyleTest, AStyleBeyondTheTableGivesPlainText) {
 
 TEST(QVStyleHelperTextStyleTest, NoTextGivesAnEmptyStringAndEmptyTextStaysEmpty) {
     for (const std::optional<std::string>& text : {std::optional<std::string>(), {""}}) {
-        const NSAttributedString string = QVStyleHelper::applyTextStyle(5, text);
+        const NSAttributedString string =
+            QVStyleHelper::applyTextStyle(QVTextStyle::SectionHeader, text);
         EXPECT_EQ("", string.string());
         EXPECT_TRUE(string.runs().empty());
     }
@@ -189,7 +191,7 @@ TEST(QVStyleHelperTextStyleTest, AnUnregisteredFaceFallsBackToTheSystemFamilyOfI
     LogCapture log;
 
     struct Case {
-        QVTextStyle style;
+        unsigned style;
         const char* font;
         CGFloat size;
     };

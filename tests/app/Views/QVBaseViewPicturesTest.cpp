@@ -6,7 +6,7 @@
 #include "app/Views/QVHeaderDividerView.h"
 #include "app/Views/QVPlaceHolderImageView.h"
 #include "platform/ui/FloatLabelTextField.h"
-#include "tests/app/Helpers/PicturesTest.h"
+#include "tests/app/Controllers/ScreenTest.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ class TileCell : public QVBaseCollectionViewCell {
         band->setBackgroundColor(QVStyleHelper::showDetailsBackgroundColour());
         contentView()->addSubview(band);
         title = std::make_shared<UILabel>(CGRectMake(10, 11, size.width - 20, 18));
-        title->setAttributedText(QVStyleHelper::applyTextStyle(8, "Episode 4: Low Tide"));
+        title->setAttributedText(
+            QVStyleHelper::applyTextStyle(QVTextStyle::OverlayCaption, "Episode 4: Low Tide"));
         band->addSubview(title);
     }
 
@@ -37,7 +38,7 @@ class TileCell : public QVBaseCollectionViewCell {
 class QVBaseViewPicturesTest : public lumora::test::PicturesTest {};
 
 TEST_P(QVBaseViewPicturesTest, TheStatusOverlayCentresItsMarkAndMessage) {
-    const auto overlay = QVContentStatusView::initWithSuperview(*window_, 64);
+    const auto overlay = QVContentStatusView::initWithSuperview(*window, 64);
     const CGBitmap bitmap = picture("content-status");
 
     const CGRect frame = overlay->frame();
@@ -61,15 +62,15 @@ TEST_P(QVBaseViewPicturesTest, AHeaderATileAndStyledFieldsReadClearly) {
     const CGFloat indent = QVStyleHelper::dashboardTitlesIndent();
     const auto header = QVBaseView::make<QVHeaderDividerView>(CGRectMake(0, 20, width(), 44));
     header->setTitle("Up next");
-    window_->addSubview(header);
+    window->addSubview(header);
 
     const CGFloat tileWidth = std::min<CGFloat>(width() - 2 * indent, 360);
     const auto tile = std::make_shared<TileCell>(CGRectMake(indent, 80, tileWidth, 200));
-    window_->addSubview(tile);
+    window->addSubview(tile);
 
     const auto card = std::make_shared<UIView>(CGRectMake(0, 300, width(), 120));
     card->setBackgroundColor(QVStyleHelper::whiteColor());
-    window_->addSubview(card);
+    window->addSubview(card);
     const auto field = std::make_shared<FloatLabelTextField>(
         CGRectMake(indent + 8, 30, std::min<CGFloat>(width() - 2 * indent - 16, 420), 50));
     QVStyleHelper::applyFloatLabelStyleToField(*field);
@@ -87,7 +88,7 @@ TEST_P(QVBaseViewPicturesTest, AHeaderATileAndStyledFieldsReadClearly) {
     QVStyleHelper::applySearchTextFieldStyle(*search);
     search->setTextColor(QVStyleHelper::whiteColor());
     search->setText("harbour");
-    window_->addSubview(search);
+    window->addSubview(search);
 
     const CGBitmap bitmap = picture("base-views");
     EXPECT_TRUE(anyIn(bitmap, *header->titleLabel.lock(), pink));

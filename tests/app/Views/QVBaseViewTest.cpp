@@ -134,7 +134,7 @@ TEST_F(QVBaseViewTest, TheHeaderDividerShowsItsTitleInTheHeaderStyle) {
     ASSERT_TRUE(title->attributedText());
     EXPECT_EQ(title->attributedText()->string(), "Up next");
     EXPECT_TRUE(title->attributedText()->attributesAtIndex(0).isEqual(
-        QVStyleHelper::applyTextStyle(5, "Up next").attributesAtIndex(0)));
+        QVStyleHelper::applyTextStyle(QVTextStyle::SectionHeader, "Up next").attributesAtIndex(0)));
     EXPECT_EQ(header->dividerView.lock()->backgroundColor(), QVStyleHelper::dividerColor());
 }
 

@@ -3,7 +3,7 @@
 #include "app/Views/QVHeaderView.h"
 #include "app/Views/QVRefreshingView.h"
 #include "platform/ui/testing/ViewFinder.h"
-#include "tests/app/Helpers/PicturesTest.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/app/Views/InNib.h"
 
 namespace {
@@ -12,11 +12,11 @@ class QVHeaderViewPicturesTest : public lumora::test::PicturesTest {};
 
 TEST_P(QVHeaderViewPicturesTest, TheHeaderAndAPulledRefreshBarReadClearly) {
     const auto header = lumora::test::loadInNib<QVHeaderView>(CGRectMake(0, 20, width(), 64));
-    window_->addSubview(header);
+    window->addSubview(header);
     const auto refreshing =
         lumora::test::loadInNib<QVRefreshingView>(CGRectMake(0, 84, width(), 60));
-    window_->addSubview(refreshing);
-    window_->layoutIfNeeded();
+    window->addSubview(refreshing);
+    window->layoutIfNeeded();
     refreshing->stretchBarByOffset({0, -60});
     const CGBitmap bitmap = picture("header-refresh");
 

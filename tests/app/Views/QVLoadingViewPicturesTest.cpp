@@ -2,14 +2,14 @@
 
 #include "app/Views/QVLoadingView.h"
 #include "shared/SessionManagers/QVBaseHTTPSessionManager.h"
-#include "tests/app/Helpers/PicturesTest.h"
+#include "tests/app/Controllers/ScreenTest.h"
 
 namespace {
 
 class QVLoadingViewPicturesTest : public lumora::test::PicturesTest {};
 
 TEST_P(QVLoadingViewPicturesTest, TheErrorStateWithTheNoConnectionBannerReadsClearly) {
-    const auto overlay = QVLoadingView::initWithSuperview(*window_, 64, true, true, [] {
+    const auto overlay = QVLoadingView::initWithSuperview(*window, 64, true, true, [] {
         return Promise<void>::rejected(
             NSError::errorWithDomain(QVAppErrorDomain, QVContentErrorCodeNotConnected));
     });
@@ -33,7 +33,7 @@ TEST_P(QVLoadingViewPicturesTest, TheErrorStateWithTheNoConnectionBannerReadsCle
 
 TEST_P(QVLoadingViewPicturesTest, TheUpdatingTextSitsUnderThePulse) {
     const auto overlay = QVLoadingView::initWithSuperview(
-        *window_, 0, false, true, [] { return Promise<void>::pending().first; });
+        *window, 0, false, true, [] { return Promise<void>::pending().first; });
     overlay->startLoadingWithLoadAnimation(true, true);
     const CGBitmap bitmap = picture("loading-updating");
 

@@ -68,7 +68,8 @@ class ShowTileCell : public QVBaseCollectionViewCell {
             contentView()->addSubview(title_);
         }
         poster_->loadImageWithURL(poster);
-        title_->setAttributedText(QVStyleHelper::applyTextStyle(8, show.name));
+        title_->setAttributedText(
+            QVStyleHelper::applyTextStyle(QVTextStyle::OverlayCaption, show.name));
         setNeedsLayout();
     }
 

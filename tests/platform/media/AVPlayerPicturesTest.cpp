@@ -6,7 +6,6 @@
 #include "platform/media/AVPlayerViewController.h"
 #include "platform/ui/TextLayoutEngine.h"
 #include "platform/ui/UIWindow.h"
-#include "platform/ui/render/ScreenSnapshot.h"
 #include "platform/ui/render/UIRenderer.h"
 #include "tests/platform/media/MediaScenario.h"
 #include "tests/platform/ui/render/PixelTesting.h"
@@ -31,10 +30,7 @@ class AVPlayerPicturesTest : public MediaScenario,
 
     CGBitmap picture(const std::string& what) {
         window->makeKeyAndVisible();
-        window->layoutIfNeeded();
-        CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen(2);
-        keepPicture(bitmap, what, GetParam());
-        return bitmap;
+        return pictureOfScreen(what, GetParam());
     }
 
     // White text pixels in the band of the screen's height from `top` to `bottom` (fractions).

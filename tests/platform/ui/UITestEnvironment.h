@@ -12,25 +12,13 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIViewAnimation.h"
 
-// A UI test on the manual clock with a fresh application, run loop and animation record.
+// A UI test on the manual clock. The test main starts the next test afresh: the application, the
+// animation record, the run loop, the notification centre and the device.
 class UITest : public testing::Test {
   protected:
-    UITest() { reset(); }
-    ~UITest() override {
-        UIApplication::resetSharedApplication();
-        reset();
-        DeviceProfile::install(DeviceProfile::phone());
-    }
-
     void advance(double seconds) { clock_.advance(seconds); }
     ManualClockScope& clock() { return clock_; }
 
   private:
-    static void reset() {
-        RunLoop::main().reset();
-        NSNotificationCenter::defaultCenter().reset();
-        UIViewAnimation::clearRecorded();
-    }
-
     ManualClockScope clock_;
 };

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 
 #include "platform/foundation/UIScreen.h"
+#include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/platform/ui/UITestEnvironment.h"
 
@@ -271,4 +273,105 @@ TEST_F(UIViewControllerTest, DismissingAMiddleScreenTakesDownWhatItPresents) {
                                  "dismissed"));
     EXPECT_EQ(nullptr, c->view()->superview());
     EXPECT_EQ(nullptr, b->presentedViewController());
+}
+
+namespace {
+
+// A controller that hides the status bar, captures its appearance when asked to, and says
+// whether its scroll view adjusts for bars.
+class StatusBarController : public UIViewController {
+  public:
+    StatusBarController(bool hides, bool captures) : hides_(hides), captures_(captures) {}
+    bool prefersStatusBarHidden() const override { return hides_; }
+    bool modalPresentationCapturesStatusBarAppearance() const override { return captures_; }
+
+  private:
+    bool hides_;
+    bool captures_;
+};
+
+struct StatusBarCase {
+    const char* name;
+    UIModalPresentationStyle style;
+    bool captures;
+    bool hiddenWhilePresented;
+};
+
+class UIViewControllerStatusBarTest : public UIViewControllerTest,
+                                      public testing::WithParamInterface<StatusBarCase> {};
+
+}  // namespace
+
+// The presented controller governs the status bar when it is full screen or captures it; after
+// the dismissal the screen underneath governs again.
+TEST_P(UIViewControllerStatusBarTest, ThePresentedControllerGovernsWhenFullScreenOrCapturing) {
+    const auto root = std::make_shared<StatusBarController>(false, false);
+    const auto window = show(root);
+    const auto presented = std::make_shared<StatusBarController>(true, GetParam().captures);
+    presented->modalPresentationStyle = GetParam().style;
+    root->presentViewController(presented, false);
+    advance(0);
+    EXPECT_EQ(GetParam().hiddenWhilePresented,
+              UIApplication::sharedApplication().isStatusBarHidden());
+    presented->dismissViewControllerAnimated(false);
+    advance(0);
+    EXPECT_FALSE(UIApplication::sharedApplication().isStatusBarHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presentations, UIViewControllerStatusBarTest,
+    testing::Values(StatusBarCase{"FullScreen", UIModalPresentationStyle::FullScreen, false, true},
+                    StatusBarCase{"OverCurrentContext",
+                                  UIModalPresentationStyle::OverCurrentContext, false, false},
+                    StatusBarCase{"OverCurrentContextCapturing",
+                                  UIModalPresentationStyle::OverCurrentContext, true, true},
+                    StatusBarCase{"OverFullScreenCapturing",
+                                  UIModalPresentationStyle::OverFullScreen, true, true}),
+    [](const testing::TestParamInfo<StatusBarCase>& info) { return info.param.name; });
+
+// A navigation controller lets its top controller say whether the status bar hides.
+TEST_F(UIViewControllerTest, ANavigationControllerAsksItsTopControllerAboutTheStatusBar) {
+    const auto top = std::make_shared<StatusBarController>(true, false);
+    const auto navigation = std::make_shared<UINavigationController>(top);
+    const auto window = show(navigation);
+    navigation->setNeedsStatusBarAppearanceUpdate();
+    EXPECT_TRUE(UIApplication::sharedApplication().isStatusBarHidden());
+}
+
+namespace {
+
+// A screen whose view is a scroll view.
+class ListController : public UIViewController {
+  public:
+    explicit ListController(bool adjusts) : adjusts_(adjusts) {}
+    void loadView() override { setView(std::make_shared<UIScrollView>(CGRectZero)); }
+    bool automaticallyAdjustsScrollViewInsets() const override { return adjusts_; }
+    UIScrollView& list() { return static_cast<UIScrollView&>(*view()); }
+
+  private:
+    bool adjusts_;
+};
+
+}  // namespace
+
+TEST_F(UIViewControllerTest, AShownNavigationBarInsetsTheScrollViewOfAScreenThatAdjusts) {
+    const auto adjusting = std::make_shared<ListController>(true);
+    const auto keeping = std::make_shared<ListController>(false);
+    const auto navigation = std::make_shared<UINavigationController>(adjusting);
+    const auto window = show(navigation);
+    EXPECT_EQ(UINavigationController::kNavigationBarHeight, adjusting->list().contentInset.top);
+    EXPECT_EQ(UINavigationController::kNavigationBarHeight,
+              adjusting->list().scrollIndicatorInsets.top);
+
+    navigation->pushViewController(keeping, false);
+    EXPECT_EQ(0, keeping->list().contentInset.top);
+
+    // With the bar hidden, nothing covers the screens: no inset.
+    const auto hiddenBar =
+        std::make_shared<UINavigationController>(std::make_shared<ListController>(true));
+    hiddenBar->setNavigationBarHidden(true, false);
+    const auto next = std::make_shared<ListController>(true);
+    hiddenBar->pushViewController(next, false);
+    hiddenBar->view();
+    EXPECT_EQ(0, next->list().contentInset.top);
 }

@@ -27,6 +27,14 @@ inline std::unique_ptr<lumora::devserver::DevServer> startContentService() {
     return server;
 }
 
+// Keeps a profile with the user id `uid` in the session state and refreshes the headers.
+inline void signIn(const std::string& uid) {
+    auto profile = std::make_shared<QVUserProfile>();
+    profile->userId = uid;
+    QVSessionState::sharedState()->currentUserProfile = profile;
+    QVContentSessionManager::updateUserToken();
+}
+
 // The content client set up against a devserver of its own (cache, session and network start
 // fresh, as after every test).
 class ContentServiceTest : public testing::Test {
@@ -37,14 +45,6 @@ class ContentServiceTest : public testing::Test {
         // Closes the client's kept-alive connections before the server stops.
         HTTPClient::resetShared();
         server.reset();
-    }
-
-    // Keeps a profile with the user id `uid` in the session state and refreshes the headers.
-    static void signIn(const std::string& uid) {
-        auto profile = std::make_shared<QVUserProfile>();
-        profile->userId = uid;
-        QVSessionState::sharedState()->currentUserProfile = profile;
-        QVContentSessionManager::updateUserToken();
     }
 
     std::unique_ptr<lumora::devserver::DevServer> server;

@@ -4,7 +4,7 @@
 #include "app/Controllers/Base/QVAlertViewController.h"
 #include "app/Helpers/QVWindowHelper.h"
 #include "platform/ui/UILabel.h"
-#include "tests/app/Helpers/PicturesTest.h"
+#include "tests/app/Controllers/ScreenTest.h"
 
 namespace {
 
@@ -15,12 +15,13 @@ class ListScreen : public QVBaseViewController {
         QVBaseViewController::viewDidLoad();
         const CGFloat indent = QVStyleHelper::settingsTitlesIndent();
         title = std::make_shared<UILabel>(CGRectMake(indent, 24, 300, 24));
-        title->setAttributedText(QVStyleHelper::applyTextStyle(5, "Settings"));
+        title->setAttributedText(
+            QVStyleHelper::applyTextStyle(QVTextStyle::SectionHeader, "Settings"));
         view()->addSubview(title);
         CGFloat y = 72;
         for (const char* row : {"Account", "Notifications", "Help", "About"}) {
             auto label = std::make_shared<UILabel>(CGRectMake(indent, y, 300, 22));
-            label->setAttributedText(QVStyleHelper::applyTextStyle(9, row));
+            label->setAttributedText(QVStyleHelper::applyTextStyle(QVTextStyle::Body, row));
             view()->addSubview(label);
             y += 44;
         }
@@ -32,10 +33,10 @@ class QVActionSheetPicturesTest : public lumora::test::PicturesTest {
   protected:
     QVActionSheetPicturesTest() {
         // A bright backdrop, to see the dimming over it.
-        const auto backdrop = std::make_shared<UIView>(window_->bounds());
+        const auto backdrop = std::make_shared<UIView>(window->bounds());
         backdrop->setBackgroundColor(QVStyleHelper::pinkRedColor());
-        window_->addSubview(backdrop);
-        window_->makeKeyAndVisible();
+        window->addSubview(backdrop);
+        window->makeKeyAndVisible();
     }
 };
 
@@ -73,7 +74,7 @@ TEST_P(QVActionSheetPicturesTest, ASheetIsDrawnPartWayThroughItsSlide) {
     const CGRect frame = body->convertRectToView(body->bounds(), nullptr);
     const int x = static_cast<int>(width());  // the middle, at scale 2
     const int belowTop = static_cast<int>((frame.origin.y + 20) * 2);
-    const int foot = static_cast<int>((window_->bounds().size.height - 10) * 2);
+    const int foot = static_cast<int>((window->bounds().size.height - 10) * 2);
     EXPECT_TRUE(pixelNear(settled, x, belowTop, {0, 0, 0, 255}, 10));
     EXPECT_TRUE(pixelNear(sliding, x, belowTop, {153, 0, 47, 255}, 10));
     EXPECT_TRUE(pixelNear(sliding, x, foot, {0, 0, 0, 255}, 10));

@@ -8,15 +8,17 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/testing/Finger.h"
 #include "tests/app/Controllers/Base/RecordingScreen.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/app/Helpers/AnimationTimings.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
-#include "tests/platform/ui/UITestEnvironment.h"
 
 using lumora::test::Log;
 using lumora::test::RecordingScreen;
 using testing::ElementsAre;
 
 namespace {
+
+using lumora::test::ScreenTest;
 
 // A content screen that also notes when it is moved in and out of a parent.
 class ContentScreen : public RecordingScreen {
@@ -33,10 +35,9 @@ class ContentScreen : public RecordingScreen {
 
 using Timing = lumora::test::AnimationTiming;
 
-class QVActionSheetViewControllerTest : public UITest {
+class QVActionSheetViewControllerTest : public ScreenTest {
   protected:
     QVActionSheetViewControllerTest() {
-        QVRegisterNibs();
         start_ = clock().clock().now();
         dashboard = std::make_shared<RecordingScreen>("dashboard", log);
         QVWindowHelper::sharedInstance()->addNormalViewController(

@@ -7,17 +7,18 @@
 #include "platform/ui/testing/Finger.h"
 #include "platform/ui/testing/ViewFinder.h"
 #include "tests/app/Controllers/Base/RecordingScreen.h"
-#include "tests/platform/ui/UITestEnvironment.h"
+#include "tests/app/Controllers/ScreenTest.h"
 
 using lumora::test::Log;
 using lumora::test::RecordingScreen;
 
 namespace {
 
-class QVAlertViewControllerTest : public UITest {
+using lumora::test::ScreenTest;
+
+class QVAlertViewControllerTest : public ScreenTest {
   protected:
     QVAlertViewControllerTest() {
-        QVRegisterNibs();
         main = std::make_shared<RecordingScreen>("main", log);
         QVWindowHelper::sharedInstance()->addNormalViewController(main, false);
     }

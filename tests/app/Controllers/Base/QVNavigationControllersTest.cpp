@@ -6,18 +6,20 @@
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/app/Controllers/Base/RecordingScreen.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
-#include "tests/platform/ui/UITestEnvironment.h"
 
 using testing::ElementsAre;
 using testing::IsEmpty;
 
 namespace {
 
+using lumora::test::ScreenTest;
+
 using lumora::test::Log;
 using lumora::test::RecordingScreen;
 
-class QVNavigationControllersTest : public UITest {
+class QVNavigationControllersTest : public ScreenTest {
   protected:
     std::shared_ptr<RecordingScreen> screen(const std::string& name) {
         return std::make_shared<RecordingScreen>(name, log);
@@ -25,9 +27,7 @@ class QVNavigationControllersTest : public UITest {
 
     // Shows `root` in a key window and forgets the callbacks that took.
     void show(const std::shared_ptr<UIViewController>& root) {
-        window_ = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
-        window_->setRootViewController(root);
-        window_->makeKeyAndVisible();
+        showAsRoot(root);
         log.clear();
     }
 
@@ -36,7 +36,6 @@ class QVNavigationControllersTest : public UITest {
     }
 
     Log log;
-    std::shared_ptr<UIWindow> window_;
 };
 
 TEST_F(QVNavigationControllersTest, AShowPageOverTheDashboardTellsTheDashboardItCoversIt) {

@@ -1,17 +1,13 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
-#include "app/Controllers/Base/QVNavigationViewController.h"
 #include "app/Controllers/Dashboard/QVDashboardViewController.h"
 #include "app/DataSources/QVDashboardDataSource.h"
 #include "app/DataSources/QVFinishWatchingDataSource.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/Dashboard/QVDashboardHeroCollectionViewCell.h"
 #include "app/Views/Dashboard/QVHistoryCollectionViewCell.h"
-#include "app/Views/QVNibs.h"
 #include "app/Views/QVPlaceHolderImageView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/UIScreen.h"
@@ -28,7 +24,7 @@
 #include "shared/DataManagers/QVContentDataManager.h"
 #include "shared/Helpers/QVUserDefaultsHelper.h"
 #include "shared/Models/QVVideoObject.h"
-#include "tests/app/Helpers/PicturesTest.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/platform/ui/render/PixelTesting.h"
 #include "tests/shared/SessionManagers/ContentServiceTest.h"
 #include "tests/support/PromiseTesting.h"
@@ -46,16 +42,10 @@ std::shared_ptr<QVVideoObject> watched(const std::string& id, const std::string&
 
 // The home screen drawn as a viewer finds it: the devserver's dashboard with its art, and a
 // strip of videos to finish, on each picture device (real clock, real network).
-class QVDashboardPicturesTest : public ContentServiceTest,
-                                public testing::WithParamInterface<PictureDevice> {
+class QVDashboardPicturesTest : public PicturesTest {
   protected:
-    QVDashboardPicturesTest() : device_(GetParam().profile) {}
-
     void SetUp() override {
-        ContentServiceTest::SetUp();
-        UIRenderer::install();
-        QVRegisterNibs();
-        ImageCache::shared().removeAllImages();
+        startServer();
         signIn("ada");
         QVUserDefaultsHelper::setHasBeenAskedToEnableNotifications(true);
         await(
@@ -65,47 +55,14 @@ class QVDashboardPicturesTest : public ContentServiceTest,
         await(
             QVContentDataManager::submitUserHistoryForVideo(watched("hl-s01e02", "6100002"), 1600));
     }
-    void TearDown() override {
-        window_->setHidden(true);
-        TextLayoutEngine::install(nullptr);
-        ImageCache::shared().removeAllImages();
-        ContentServiceTest::TearDown();
-    }
 
     // The screen, loaded, with every image in sight arrived.
     void showHome() {
         screen_ = std::make_shared<QVDashboardViewController>(false);
         screen_->liveBroadcastControllerSource = [] { return nullptr; };
-        window_ = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
-        window_->setRootViewController(std::make_shared<QVNavigationViewController>(screen_));
-        window_->makeKeyAndVisible();
-        ASSERT_TRUE(RunLoop::main().runUntil(
-            [this] { return screen_->dashboardDataSource->data() != nullptr; }, 20));
-        waitForImages();
-    }
-
-    // Until every image asked for has arrived (or failed) and the views show them, faded in.
-    void waitForImages() {
-        ASSERT_TRUE(RunLoop::main().runUntil(
-            [this] {
-                window_->layoutIfNeeded();
-                return HTTPClient::shared().activeTaskCount() == 0;
-            },
-            20));
-        RunLoop::main().drain();
-        ASSERT_TRUE(
-            RunLoop::main().runUntil([] { return !UIAnimationActivity::finiteMotionEnd(); }, 20));
-        window_->layoutIfNeeded();
-    }
-
-    CGBitmap picture(const std::string& what) {
-        CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen(2);
-        const char* folder = std::getenv("LUMORA_PICTURES_DIR");
-        CairoBitmap::writePNG(
-            bitmap,
-            std::filesystem::path(folder ? folder : std::filesystem::temp_directory_path()) /
-                (what + "-" + GetParam().name + ".png"));
-        return bitmap;
+        showInWindow(screen_);
+        ASSERT_TRUE(runUntil([this] { return screen_->dashboardDataSource->data() != nullptr; }));
+        ASSERT_TRUE(settle());
     }
 
     // The share of `view`'s pixels (at scale 2) unlike the loading charcoal: art has arrived.
@@ -130,9 +87,7 @@ class QVDashboardPicturesTest : public ContentServiceTest,
         return all == 0 ? 0 : double(unlike) / double(all);
     }
 
-    DeviceProfileScope device_;
     std::shared_ptr<QVDashboardViewController> screen_;
-    std::shared_ptr<UIWindow> window_;
 };
 
 TEST_P(QVDashboardPicturesTest, TheHomeScreenShowsTheHeroTheStripAndTheSections) {
@@ -153,7 +108,7 @@ TEST_P(QVDashboardPicturesTest, TheHomeScreenShowsTheHeroTheStripAndTheSections)
     // Scrolled to the strip and the first of the service's sections.
     collection->scrollToItemAtIndexPath({1, 0}, UICollectionViewScrollPositionTop, false);
     collection->setContentOffset({0, collection->contentOffset().y - 110});
-    waitForImages();
+    ASSERT_TRUE(settle());
     const CGBitmap strip = picture("home-scrolled");
     const auto videos = source->finishWatchingDataSource()->collectionView();
     ASSERT_TRUE(videos);

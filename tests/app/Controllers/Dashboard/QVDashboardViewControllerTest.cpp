@@ -26,9 +26,9 @@
 #include "shared/Helpers/QVUserDefaultsHelper.h"
 #include "shared/Models/QVDashboard.h"
 #include "shared/Models/QVVideoCloudRendition.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
 #include "tests/platform/foundation/LogCapture.h"
-#include "tests/platform/ui/UITestEnvironment.h"
 #include "tests/shared/Controllers/Live/LiveScheduleTestSupport.h"
 #include "tests/shared/SessionManagers/ContentServiceTest.h"
 
@@ -46,20 +46,17 @@ std::shared_ptr<QVLiveBroadcast> promoted(double start, double end, const std::s
 }
 
 // The screen's view alone in a window, on the manual clock: nothing loads.
-class QVDashboardLiveBannerTest : public UITest {
+class QVDashboardLiveBannerTest : public ScreenTest {
   protected:
-    QVDashboardLiveBannerTest() { QVRegisterNibs(); }
-    ~QVDashboardLiveBannerTest() override { window_->setHidden(true); }
-
     void showScreen(std::shared_ptr<QVLiveProgrammeGuide> guide) {
         live_ = std::make_shared<QVLiveBroadcastController>(
             [guide] { return Promise<std::shared_ptr<QVLiveProgrammeGuide>>::fulfilled(guide); });
         screen_ = std::make_shared<QVDashboardViewController>(false);
         screen_->liveBroadcastControllerSource = [this] { return live_; };
-        window_ = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
-        window_->addSubview(screen_->view());
-        window_->makeKeyAndVisible();
-        window_->layoutIfNeeded();
+        window->setFrame(UIScreen::mainScreen()->bounds());
+        window->addSubview(screen_->view());
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
         live_->reload();
         advance(0);
     }
@@ -73,7 +70,6 @@ class QVDashboardLiveBannerTest : public UITest {
     const double now_ = Clock::current().now();
     std::shared_ptr<QVLiveBroadcastController> live_;
     std::shared_ptr<QVDashboardViewController> screen_;
-    std::shared_ptr<UIWindow> window_;
 };
 
 TEST_F(QVDashboardLiveBannerTest, OnAPadTheBannerFollowsThePromotedBroadcastAcrossItsBoundaries) {
@@ -121,28 +117,21 @@ TEST_F(QVDashboardLiveBannerTest, OnAPhoneABroadcastBeforeTheFirstLoadReloadsThe
 }
 
 // The whole screen in the app's window against the devserver, on the real clock.
-class QVDashboardScreenTest : public ContentServiceTest {
+class QVDashboardScreenTest : public ScreenTest {
   protected:
+    QVDashboardScreenTest() : ScreenTest(DeviceProfile::phone(), ScreenClock::System) {}
+
     void SetUp() override {
-        ContentServiceTest::SetUp();
-        QVRegisterNibs();
+        startServer();
         signIn("ada");
         QVUserDefaultsHelper::setHasBeenAskedToEnableNotifications(true);
-    }
-    void TearDown() override {
-        if (window_) {
-            window_->setHidden(true);
-        }
-        ContentServiceTest::TearDown();
     }
 
     void showScreen() {
         screen_ = std::make_shared<QVDashboardViewController>(true);
         screen_->liveBroadcastControllerSource = [] { return nullptr; };
         stack_ = std::make_shared<QVNavigationViewController>(screen_);
-        window_ = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
-        window_->setRootViewController(stack_);
-        window_->makeKeyAndVisible();
+        showAsRoot(stack_);
         waitForLoad();
     }
     void waitForLoad() {
@@ -161,7 +150,6 @@ class QVDashboardScreenTest : public ContentServiceTest {
 
     std::shared_ptr<QVDashboardViewController> screen_;
     std::shared_ptr<QVNavigationViewController> stack_;
-    std::shared_ptr<UIWindow> window_;
 };
 
 TEST_F(QVDashboardScreenTest, TheFirstAppearanceLoadsFreshAndLaterOnesFromTheCache) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Controllers/Dashboard/QVNotificationAlertViewController.h"
-#include "tests/app/Helpers/PicturesTest.h"
+#include "tests/app/Controllers/ScreenTest.h"
 
 namespace {
 
@@ -10,8 +10,7 @@ class QVNotificationAlertPicturesTest : public lumora::test::PicturesTest {};
 TEST_P(QVNotificationAlertPicturesTest, ThePromptCardReadsOverTheDimmedScreen) {
     const auto dashboard = std::make_shared<QVBaseViewController>();
     dashboard->view()->setBackgroundColor(QVStyleHelper::pinkRedColor());
-    window_->setRootViewController(dashboard);
-    window_->makeKeyAndVisible();
+    showAsRoot(dashboard);
     const auto prompt = std::make_shared<QVNotificationAlertViewController>();
     dashboard->presentViewController(prompt, false);
     advance(1);

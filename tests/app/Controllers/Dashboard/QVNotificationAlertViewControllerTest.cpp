@@ -8,25 +8,23 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
 #include "shared/Helpers/QVUserDefaultsHelper.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/app/Helpers/AnimationTimings.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
-#include "tests/platform/ui/UITestEnvironment.h"
 
 using Timing = lumora::test::AnimationTiming;
 using testing::ElementsAre;
 
 namespace {
 
-class QVNotificationAlertViewControllerTest : public UITest {
+using lumora::test::ScreenTest;
+
+class QVNotificationAlertViewControllerTest : public ScreenTest {
   protected:
     QVNotificationAlertViewControllerTest() {
-        QVRegisterNibs();
         UIApplication::sharedApplication().setDelegate(std::make_shared<QVAppDelegate>());
-        window_ = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
-        window_->setRootViewController(dashboard);
-        window_->makeKeyAndVisible();
+        showAsRoot(dashboard);
     }
-    ~QVNotificationAlertViewControllerTest() override { window_->setHidden(true); }
 
     // As the dashboard shows it: presented without animation.
     void present() {
@@ -43,7 +41,6 @@ class QVNotificationAlertViewControllerTest : public UITest {
     std::shared_ptr<QVBaseViewController> dashboard = std::make_shared<QVBaseViewController>();
     std::shared_ptr<QVNotificationAlertViewController> prompt =
         std::make_shared<QVNotificationAlertViewController>();
-    std::shared_ptr<UIWindow> window_;
     double start_ = 0;
 };
 

@@ -59,14 +59,11 @@ std::string guide() {
 class QVLivestreamViewControllerTest : public ScreenTest {
   protected:
     void SetUp() override {
-        ScreenTest::SetUp();
+        startServer();
         NSTimeZone::setDefaultTimeZone(*NSTimeZone::timeZoneWithName("America/New_York"));
         server->overrideResponse("live-epg", {.body = guide(), .cacheControl = "max-age=600"});
     }
-    void TearDown() override {
-        NSTimeZone::resetDefaultTimeZone();
-        ScreenTest::TearDown();
-    }
+    ~QVLivestreamViewControllerTest() override { NSTimeZone::resetDefaultTimeZone(); }
 
     void open() {
         screen = std::make_shared<QVLivestreamViewController>();
@@ -179,10 +176,9 @@ TEST_F(QVLivestreamViewControllerTest, NoChannelOnAirGivesAnEmptyList) {
     EXPECT_EQ(table().numberOfRowsInSection(0), 0);
 }
 
-class QVLivestreamTableViewCellTest : public UITest {
+class QVLivestreamTableViewCellTest : public ScreenTest {
   protected:
     QVLivestreamTableViewCellTest() {
-        QVRegisterNibs();
         NSTimeZone::setDefaultTimeZone(*NSTimeZone::timeZoneWithName("Europe/London"));
     }
     ~QVLivestreamTableViewCellTest() override { NSTimeZone::resetDefaultTimeZone(); }

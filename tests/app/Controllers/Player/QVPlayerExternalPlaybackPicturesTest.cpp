@@ -68,11 +68,7 @@ class QVPlayerExternalPlaybackPicturesTest : public CastScenario,
         return player;
     }
 
-    void keep(const std::string& name) {
-        window->layoutIfNeeded();
-        const auto bitmap = ScreenSnapshot::bitmapOfScreen(2);
-        keepPicture(bitmap, "player-" + name, GetParam());
-    }
+    void keep(const std::string& name) { pictureOfScreen("player-" + name, GetParam()); }
 
     std::shared_ptr<UIWindow> window;
 };

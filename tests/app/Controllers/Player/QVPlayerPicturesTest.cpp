@@ -67,12 +67,7 @@ class QVPlayerPicturesTest : public MediaScenario,
         return player;
     }
 
-    CGBitmap keep(const std::string& name) {
-        window->layoutIfNeeded();
-        const auto bitmap = ScreenSnapshot::bitmapOfScreen(2);
-        keepPicture(bitmap, "player-" + name, GetParam());
-        return bitmap;
-    }
+    CGBitmap keep(const std::string& name) { return pictureOfScreen("player-" + name, GetParam()); }
 
     // Some pixel of `view`'s area (at scale 2) passes `test`.
     static bool anyIn(const CGBitmap& bitmap, const UIView& view, bool (*test)(Pixel)) {

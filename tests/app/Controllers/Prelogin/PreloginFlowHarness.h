@@ -11,11 +11,11 @@
 #include "app/Controllers/Prelogin/QVPreloginContainerViewController.h"
 #include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
 #include "app/Controllers/Prelogin/QVPreloginOnboardingViewController.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/SupportingFiles/QVRouteProtocol.h"
 #include "app/Views/QVNibs.h"
 #include "platform/analytics/EventPipeline.h"
 #include "platform/foundation/DeviceProfile.h"
-#include "platform/foundation/UIDevice.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIApplicationDelegate.h"
@@ -51,7 +51,7 @@ class PreloginFlowHarness {
         auto card = std::make_shared<QVPreloginContainerViewController>(onboarding, true);
         navigation = std::make_shared<QVPreloginNavigationController>(card, launchScreen);
         std::shared_ptr<UIViewController> presented = navigation;
-        if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad) {
+        if (isPad()) {
             presented = std::make_shared<QVPreloginBackgroundViewController>(navigation);
         }
         presented->modalPresentationStyle = UIModalPresentationStyle::OverCurrentContext;

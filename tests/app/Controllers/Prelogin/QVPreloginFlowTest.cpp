@@ -21,13 +21,13 @@
 #include "shared/Models/QVAnalyticsConfiguration.h"
 #include "shared/Models/QVAppParams.h"
 #include "tests/app/Controllers/Prelogin/PreloginFlowHarness.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
-#include "tests/platform/ui/UITestEnvironment.h"
 
 namespace lumora::test {
 namespace {
 
-class QVPreloginFlowTest : public UITest {
+class QVPreloginFlowTest : public ScreenTest {
   protected:
     QVPreloginFlowTest() {
         // The carousel's swipe actions go out only with detailed static tracking.

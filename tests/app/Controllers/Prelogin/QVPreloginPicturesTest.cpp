@@ -19,7 +19,7 @@
 #include "platform/ui/testing/Keyboard.h"
 #include "platform/ui/testing/ViewVisibility.h"
 #include "tests/app/Controllers/Prelogin/PreloginFlowHarness.h"
-#include "tests/app/Helpers/PicturesTest.h"
+#include "tests/app/Controllers/ScreenTest.h"
 
 namespace lumora::test {
 namespace {
@@ -51,7 +51,7 @@ CGRect onScreen(const UIView& view) {
 class QVPreloginPicturesTest : public PicturesTest {
   protected:
     QVPreloginPicturesTest() {
-        window_->makeKeyAndVisible();
+        window->makeKeyAndVisible();
         flow.emplace();
     }
     ~QVPreloginPicturesTest() override { flow.reset(); }

@@ -24,10 +24,10 @@ struct Recent {
 
 class QVSearchViewControllerTest : public ScreenTest {
   protected:
-    void TearDown() override {
-        UIKeyboard::shared().reset();
-        ScreenTest::TearDown();
-    }
+    using ScreenTest::ScreenTest;
+
+    void SetUp() override { startServer(); }
+    ~QVSearchViewControllerTest() override { UIKeyboard::shared().reset(); }
 
     // The screen on a stack in a window, its catalogue loaded.
     void open(std::optional<std::string> slug = std::nullopt) {
@@ -235,15 +235,15 @@ struct InsetCase {
 };
 
 class QVSearchKeyboardTest : public QVSearchViewControllerTest,
-                             public testing::WithParamInterface<InsetCase> {};
+                             public testing::WithParamInterface<InsetCase> {
+  protected:
+    QVSearchKeyboardTest() : QVSearchViewControllerTest(GetParam().device) {}
+};
 
 TEST_P(QVSearchKeyboardTest, TheKeyboardInsetsTheTableByWhatItCovers) {
-    DeviceProfileScope device(GetParam().device);
     screen = std::make_shared<QVSearchViewController>();
     auto container = std::make_shared<UIViewController>();
-    window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
-    window->setRootViewController(container);
-    window->makeKeyAndVisible();
+    showAsRoot(container);
     container->addChildViewController(screen);
     screen->view()->setFrame(GetParam().frame);
     container->view()->addSubview(screen->view());

@@ -16,7 +16,7 @@
 #include "shared/Models/QVQuestion.h"
 #include "shared/Models/QVQuestionGroup.h"
 #include "shared/SessionManagers/QVSessionState.h"
-#include "tests/app/Helpers/PicturesTest.h"
+#include "tests/app/Controllers/ScreenTest.h"
 
 namespace {
 
@@ -61,15 +61,7 @@ class QVSettingsPicturesTest : public lumora::test::PicturesTest {
         profile->lastName = "Viewer";
         QVSessionState::sharedState()->currentUserProfile = profile;
         home = std::make_shared<QVBaseViewController>();
-        window_->setRootViewController(home);
-        window_->makeKeyAndVisible();
-    }
-
-    void settle() {
-        for (int turn = 0; turn < 4; ++turn) {
-            advance(1);
-            RunLoop::main().drain();
-        }
+        showAsRoot(home);
     }
 
     std::shared_ptr<QVBaseViewController> home;

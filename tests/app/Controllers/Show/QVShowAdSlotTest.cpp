@@ -4,7 +4,7 @@
 #include "app/Views/Show/QVAdCell.h"
 #include "platform/ui/UICollectionView.h"
 #include "services/devserver/AdRoutes.h"
-#include "tests/app/Controllers/Show/ShowScreenTest.h"
+#include "tests/app/Controllers/Show/NightWardPage.h"
 
 namespace {
 
@@ -12,8 +12,10 @@ using namespace lumora::test;
 using lumora::devserver::AdAnswer;
 
 // The phone page's ad row against the devserver's ad server.
-class QVShowAdSlotTest : public ShowScreenTest {
+class QVShowAdSlotTest : public ScreenTest {
   protected:
+    void SetUp() override { serveShowPages(*this); }
+
     // The show page's own unit takes the place of the app's.
     static constexpr const char* kNightWardUnit = "/6022/vela.lumora/shows/night-ward";
 
@@ -23,16 +25,15 @@ class QVShowAdSlotTest : public ShowScreenTest {
     }
     // Until the banner's answer has come and been handled.
     void runUntilTheAdAnswered() {
-        ASSERT_TRUE(runUntil([this] {
-            return !server->ads().requests().empty() && HTTPClient::shared().activeTaskCount() == 0;
-        }));
-        RunLoop::main().drain();
-        page->collectionView.lock()->layoutIfNeeded();
+        ASSERT_TRUE(runUntil([this] { return !server->ads().requests().empty(); }));
+        ASSERT_TRUE(finishRequests());
     }
+
+    std::shared_ptr<QVShowViewController> page;
 };
 
 TEST_F(QVShowAdSlotTest, AFilledSlotShowsTheCreativeOfThePagesUnitWithTheMergedTargeting) {
-    openNightWard();
+    page = openNightWard(*this);
     runUntilTheAdAnswered();
     ASSERT_TRUE(runUntil([this] {
         const auto cell = adCell();
@@ -52,7 +53,7 @@ TEST_F(QVShowAdSlotTest, AFilledSlotShowsTheCreativeOfThePagesUnitWithTheMergedT
 
 TEST_F(QVShowAdSlotTest, NoFillTakesTheRowOutAndTheRowsBelowMoveUp) {
     server->ads().setAnswer(kNightWardUnit, AdAnswer::NoFill);
-    openNightWard();
+    page = openNightWard(*this);
     runUntilTheAdAnswered();
     EXPECT_FALSE(page->showDataSource()->hasAd);
     const auto list = page->collectionView.lock();
@@ -61,15 +62,13 @@ TEST_F(QVShowAdSlotTest, NoFillTakesTheRowOutAndTheRowsBelowMoveUp) {
     EXPECT_EQ(adCell(), nullptr);
     // A pull to refresh asks for no ad again.
     page->loadDataWithLoadingAnimation(false);
-    ASSERT_TRUE(runUntil([] { return HTTPClient::shared().activeTaskCount() == 0; }));
-    RunLoop::main().drain();
-    list->layoutIfNeeded();
+    ASSERT_TRUE(finishRequests());
     EXPECT_EQ(server->ads().requests().size(), 1u);
 }
 
 TEST_F(QVShowAdSlotTest, AFailureDuringPagingTakesTheRowOutWhenTheUpdateEnds) {
     server->ads().setAnswer(kNightWardUnit, AdAnswer::ServerError);
-    openNightWard();
+    page = openNightWard(*this);
     const auto list = page->collectionView.lock();
     // The "more" row is tapped before the ad server has answered.
     ASSERT_EQ(list->numberOfItemsInSection(1), 6);

@@ -1,33 +1,24 @@
 #include <gmock/gmock.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "app/Controllers/Base/QVActionSheetViewController.h"
 #include "app/Controllers/Show/QVEpisodeMoreInfoViewController.h"
 #include "app/Controllers/Show/QVShowSynopsisViewController.h"
 #include "app/DataSources/QVShowDataSource.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Views/QVPlaceHolderImageView.h"
 #include "app/Views/Show/QVEpisodeView.h"
 #include "app/Views/Show/QVShowEpisodeCollectionViewCell.h"
 #include "app/Views/Show/QVShowExtraCollectionViewCell.h"
 #include "app/Views/Show/QVShowHeroCollectionViewCell.h"
 #include "platform/ads/AdBannerView.h"
-#include "platform/foundation/UIDevice.h"
-#include "platform/net/images/ImageCache.h"
-#include "platform/ui/TextLayoutEngine.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
-#include "platform/ui/render/CairoBitmap.h"
-#include "platform/ui/render/ScreenSnapshot.h"
-#include "platform/ui/render/UIRenderer.h"
 #include "platform/ui/testing/ViewFinder.h"
 #include "shared/Models/QVSingleShow.h"
-#include "tests/app/Controllers/Show/ShowScreenTest.h"
-#include "tests/app/Helpers/PicturesTest.h"
+#include "tests/app/Controllers/Show/NightWardPage.h"
 
 namespace {
 
@@ -35,39 +26,9 @@ using namespace lumora::test;
 
 // The show page and its two sheets drawn with the devserver's show, images and ad, on a small
 // and a large phone and a large pad. LUMORA_PICTURES_DIR keeps the pictures.
-class QVShowPicturesTest : public ShowScreenTest,
-                           public testing::WithParamInterface<PictureDevice> {
+class QVShowPicturesTest : public PicturesTest {
   protected:
-    QVShowPicturesTest() : device_(GetParam().profile) {}
-
-    void SetUp() override {
-        ShowScreenTest::SetUp();
-        UIRenderer::install();
-        ImageCache::shared().removeAllImages();
-    }
-    void TearDown() override {
-        ShowScreenTest::TearDown();
-        ImageCache::shared().removeAllImages();
-        TextLayoutEngine::install(nullptr);
-    }
-
-    // Once every image in sight has come or failed, and faded in.
-    CGBitmap picture(const std::string& what) {
-        for (int turn = 0; turn < 5; ++turn) {
-            for (const auto& shown : UIApplication::sharedApplication().windows()) {
-                shown->layoutIfNeeded();
-            }
-            RunLoop::main().drain();
-            EXPECT_TRUE(runUntil([] { return HTTPClient::shared().activeTaskCount() == 0; }));
-            advance(0.5);
-        }
-        CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen(2);
-        if (const char* folder = std::getenv("LUMORA_PICTURES_DIR")) {
-            CairoBitmap::writePNG(
-                bitmap, std::filesystem::path(folder) / (what + "-" + GetParam().name + ".png"));
-        }
-        return bitmap;
-    }
+    void SetUp() override { serveShowPages(*this); }
 
     // `view`'s frame on the screen.
     static CGRect onScreen(const UIView& view) {
@@ -102,12 +63,12 @@ class QVShowPicturesTest : public ShowScreenTest,
                CGRectGetMaxY(inner) <= CGRectGetMaxY(outer) + 0.5;
     }
 
-    DeviceProfileScope device_;
+    std::shared_ptr<QVShowViewController> page;
 };
 
 TEST_P(QVShowPicturesTest, ThePageShowsItsHeroEpisodesAndAd) {
-    openNightWard();
-    picture("show-page");
+    page = openNightWard(*this);
+    settledPicture("show-page");
     const CGRect screen = UIScreen::mainScreen()->bounds();
     const auto hero = ViewFinder().viewWithAccessibilityIdentifier("showHero");
     ASSERT_NE(hero, nullptr);
@@ -118,7 +79,7 @@ TEST_P(QVShowPicturesTest, ThePageShowsItsHeroEpisodesAndAd) {
     EXPECT_NE(std::static_pointer_cast<UIImageView>(image)->image(), nullptr);
     const auto banner = std::static_pointer_cast<AdBannerView>(
         ViewFinder().viewWithAccessibilityIdentifier(AdBannerView::kAccessibilityIdentifier));
-    if (UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Phone) {
+    if (isPhone()) {
         ASSERT_NE(banner, nullptr);
         EXPECT_NE(banner->creativeView()->image(), nullptr);
     }
@@ -128,7 +89,7 @@ TEST_P(QVShowPicturesTest, ThePageShowsItsHeroEpisodesAndAd) {
     expectShownInside(*heroCell->playShowView.lock(), *hero, "play strip");
     expectShownInside(*heroCell->playShowButton.lock(), *heroCell->playShowView.lock(),
                       "play button");
-    const bool pad = UI_USER_INTERFACE_IDIOM() == UIUserInterfaceIdiom::Pad;
+    const bool pad = isPad();
     if (pad) {
         EXPECT_GE(onScreen(*heroCell->showDetailsContainer.lock()).origin.x,
                   hero->frame().size.width / 2);
@@ -159,7 +120,7 @@ TEST_P(QVShowPicturesTest, ThePageShowsItsHeroEpisodesAndAd) {
     list->scrollToItemAtIndexPath(
         {*page->showDataSource()->sectionList().indexOf(QVShowDataSource::Kind::Extras), 0},
         UICollectionViewScrollPositionTop, false);
-    picture("show-page-extras");
+    settledPicture("show-page-extras");
     const auto extra = std::static_pointer_cast<QVShowExtraCollectionViewCell>(
         ViewFinder().viewWithAccessibilityIdentifier("extraCell"));
     ASSERT_NE(extra, nullptr);
@@ -171,9 +132,9 @@ TEST_P(QVShowPicturesTest, ThePageShowsItsHeroEpisodesAndAd) {
 }
 
 TEST_P(QVShowPicturesTest, TheEpisodeDetailsSheetFitsTheScreen) {
-    openNightWard();
+    page = openNightWard(*this);
     page->didSelectMoreInformationForVideo(page->showPage()->show->episodes.at(0), false);
-    picture("episode-details");
+    settledPicture("episode-details");
     const auto details = ViewFinder().viewWithAccessibilityIdentifier("episodeDetails");
     ASSERT_NE(details, nullptr);
     const CGRect screen = UIScreen::mainScreen()->bounds();
@@ -189,9 +150,9 @@ TEST_P(QVShowPicturesTest, TheEpisodeDetailsSheetFitsTheScreen) {
 }
 
 TEST_P(QVShowPicturesTest, TheSynopsisSheetFitsTheScreen) {
-    openNightWard();
+    page = openNightWard(*this);
     page->moreInformationTapped(nullptr);
-    picture("synopsis");
+    settledPicture("synopsis");
     const CGRect screen = UIScreen::mainScreen()->bounds();
     for (const char* identifier : {"watchNowButton", "cancelButton", "synopsisLabel"}) {
         const auto view = ViewFinder().viewWithAccessibilityIdentifier(identifier);

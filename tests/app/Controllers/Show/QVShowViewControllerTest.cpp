@@ -12,32 +12,23 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIViewAnimation.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
-#include "tests/platform/ui/UITestEnvironment.h"
 
-class QVShowViewControllerTest : public UITest {
+using lumora::test::ScreenTest;
+
+class QVShowViewControllerTest : public ScreenTest {
   protected:
-    QVShowViewControllerTest() { QVRegisterNibs(); }
-    ~QVShowViewControllerTest() override {
-        if (window_) {
-            window_->setHidden(true);
-        }
-    }
-
     std::shared_ptr<QVShowViewController> open(CGRect startingFrame) {
         auto page = std::make_shared<QVShowViewController>(
             "night-ward", std::optional<std::string>("Night Ward"), startingFrame);
-        window_ = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
-        window_->setRootViewController(page);
-        window_->makeKeyAndVisible();
+        showAsRoot(page);
         return page;
     }
 
     static CGFloat constant(const std::weak_ptr<NSLayoutConstraint>& constraint) {
         return constraint.lock()->constant();
     }
-
-    std::shared_ptr<UIWindow> window_;
 };
 
 TEST_F(QVShowViewControllerTest, ZoomInRunsFourStepsThenLoads) {

@@ -1,12 +1,8 @@
-#include <cstdlib>
-#include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "app/Views/QVLoadingAnimationView.h"
 #include "platform/foundation/UIScreen.h"
-#include "platform/ui/render/CairoBitmap.h"
-#include "platform/ui/render/ScreenSnapshot.h"
 #include "platform/ui/render/UIRenderer.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
 #include "tests/app/SupportingFiles/AppLaunchTest.h"
@@ -28,13 +24,7 @@ class QVLaunchPicturesTest : public AppLaunchTest,
     }
 
     CGBitmap picture(const std::string& what) const {
-        CGBitmap bitmap = ScreenSnapshot::bitmapOfScreen(1);
-        if (const char* folder = std::getenv("LUMORA_PICTURES_DIR")) {
-            CairoBitmap::writePNG(
-                bitmap, std::filesystem::path(folder) /
-                            (std::string("launch-") + GetParam().name + "-" + what + ".png"));
-        }
-        return bitmap;
+        return pictureOfScreen("launch-" + what, GetParam(), 1);
     }
 
     // Whether any pixel of the view's frame (in the screen) is far from black.

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/CGGeometry.h"
 #include "platform/ui/CGBitmap.h"
 
 // A pixel as 8-bit straight (not premultiplied) red, green, blue and alpha.
@@ -48,6 +50,19 @@ inline testing::AssertionResult pixelNear(const CGBitmap& bitmap, int x, int y, 
     }
     return testing::AssertionFailure()
            << "pixel (" << x << ", " << y << ") is " << actual << ", expected " << expected;
+}
+
+// Some pixel of `frame` (in points; the bitmap at scale 2) passes `test`.
+inline bool anyPixelIn(const CGBitmap& bitmap, const CGRect& frame,
+                       const std::function<bool(Pixel)>& test) {
+    for (int y = static_cast<int>(frame.origin.y * 2); y < CGRectGetMaxY(frame) * 2; ++y) {
+        for (int x = static_cast<int>(frame.origin.x * 2); x < CGRectGetMaxX(frame) * 2; ++x) {
+            if (test(pixelAt(bitmap, x, y))) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 inline constexpr Pixel kClear{0, 0, 0, 0};

@@ -153,19 +153,6 @@ class StyledSceneTest : public testing::Test {
         TextLayoutEngine::install(nullptr);
     }
 
-    // Some pixel inside `frame` (in points, scale 2) passes `test`.
-    static bool anyIn(const CGBitmap& bitmap, const CGRect& frame,
-                      const std::function<bool(Pixel)>& test) {
-        for (int y = static_cast<int>(frame.origin.y * 2); y < CGRectGetMaxY(frame) * 2; ++y) {
-            for (int x = static_cast<int>(frame.origin.x * 2); x < CGRectGetMaxX(frame) * 2; ++x) {
-                if (test(pixelAt(bitmap, x, y))) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
     std::shared_ptr<UIWindow> window_;
     std::shared_ptr<UIImageView> logo_;
     std::shared_ptr<UILabel> heroTitle_;
@@ -193,13 +180,13 @@ TEST_F(StyledSceneTest, DrawsARecognisableScreenToAPNG) {
     const auto pink = [](Pixel p) {
         return p.red > 240 && p.green < 20 && p.blue > 60 && p.blue < 100;
     };
-    EXPECT_TRUE(anyIn(*picture, logo_->frame(), white));
-    EXPECT_TRUE(anyIn(*picture, logo_->frame(), pink));  // the triangle in the wordmark's O
+    EXPECT_TRUE(anyPixelIn(*picture, logo_->frame(), white));
+    EXPECT_TRUE(anyPixelIn(*picture, logo_->frame(), pink));  // the triangle in the wordmark's O
     EXPECT_TRUE(
-        anyIn(*picture, heroTitle_->convertRectToView(heroTitle_->bounds(), nullptr), white));
-    EXPECT_TRUE(anyIn(*picture, section_->frame(), pink));
-    EXPECT_FALSE(anyIn(*picture, section_->frame(), white));
-    EXPECT_TRUE(anyIn(*picture, play_->convertRectToView(play_->bounds(), nullptr), white));
+        anyPixelIn(*picture, heroTitle_->convertRectToView(heroTitle_->bounds(), nullptr), white));
+    EXPECT_TRUE(anyPixelIn(*picture, section_->frame(), pink));
+    EXPECT_FALSE(anyPixelIn(*picture, section_->frame(), white));
+    EXPECT_TRUE(anyPixelIn(*picture, play_->convertRectToView(play_->bounds(), nullptr), white));
 
     // The primary button: pink across its stretched width, its title in white on the left, the
     // chevron in white within the fixed 60 points on the right.
@@ -209,14 +196,14 @@ TEST_F(StyledSceneTest, DrawsARecognisableScreenToAPNG) {
     EXPECT_TRUE(pixelNear(*picture, static_cast<int>((CGRectGetMaxX(primary) - 64) * 2),
                           static_cast<int>((primary.origin.y + 4) * 2), {255, 0, 79, 255}, 2));
     EXPECT_TRUE(
-        anyIn(*picture,
+        anyPixelIn(*picture,
               primary_->titleLabel()->convertRectToView(primary_->titleLabel()->bounds(), nullptr),
               white));
     EXPECT_LT(CGRectGetMaxX(primary_->titleLabel()->frame()), primary.size.width - 60);
     EXPECT_TRUE(
-        anyIn(*picture, {{CGRectGetMaxX(primary) - 40, primary.origin.y + 10}, {20, 30}}, white));
+        anyPixelIn(*picture, {{CGRectGetMaxX(primary) - 40, primary.origin.y + 10}, {20, 30}}, white));
 
-    EXPECT_TRUE(anyIn(
+    EXPECT_TRUE(anyPixelIn(
         *picture,
         secondary_->titleLabel()->convertRectToView(secondary_->titleLabel()->bounds(), nullptr),
         pink));

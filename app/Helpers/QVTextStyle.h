@@ -1,0 +1,38 @@
+#pragma once
+
+// The app's text styles, each keeping its number; a number past the last gives the text without
+// attributes.
+enum class QVTextStyle : unsigned {
+    HeroTitle = 0,
+    LargeGreyTitle = 1,
+    Title = 2,
+    CondensedTitle = 3,
+    BarTitle = 4,
+    SectionHeader = 5,
+    BarTitleAlternate = 6,
+    ItemTitle = 7,
+    OverlayCaption = 8,
+    Body = 9,
+    LooseBody = 10,
+    ListItem = 11,
+    SmallBold = 12,
+    Detail = 13,
+    SmallCentred = 14,
+    Message = 15,
+    MessageBold = 16,
+    Caption = 17,
+    Badge = 18,
+    CallToAction = 19,
+    SignInHeading = 20,
+    SignInSubheading = 21,
+    SignInNote = 22,
+    SignInWhiteSubheading = 23,
+    SignInBody = 24,
+    SignInBodyMedium = 25,
+    SignInDescription = 26,
+    SignInAlert = 27,
+    SignInAlertBold = 28,
+    SignInPlaceholder = 29,
+    SignInAction = 30,
+    SignInButtonTitle = 31,
+};

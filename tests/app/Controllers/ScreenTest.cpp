@@ -1,0 +1,121 @@
+#include "tests/app/Controllers/ScreenTest.h"
+
+#include "app/Helpers/QVStyleHelper.h"
+#include "app/Views/QVNibs.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UIScreen.h"
+#include "platform/net/HTTPClient.h"
+#include "platform/net/images/ImageCache.h"
+#include "platform/ui/TextLayoutEngine.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/render/UIRenderer.h"
+#include "platform/ui/testing/TimeDriver.h"
+#include "tests/shared/SessionManagers/ContentServiceTest.h"
+
+namespace lumora::test {
+
+namespace {
+
+constexpr double kRequestsLimit = 10;
+constexpr double kSettleLimit = 30;
+
+bool requestsInFlight() {
+    return HTTPClient::shared().activeTaskCount() > 0;
+}
+
+}  // namespace
+
+ScreenTest::ScreenTest(const DeviceProfile& device, ScreenClock clock) : device_(device) {
+    if (clock == ScreenClock::Manual) {
+        clock_.emplace();
+    }
+    QVRegisterNibs();
+    ImageCache::shared().removeAllImages();
+    window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+}
+
+ScreenTest::ScreenTest(const PictureDevice& device) : ScreenTest(device.profile) {
+    pictureDevice_ = device;
+    UIRenderer::install();
+    window->setBackgroundColor(QVStyleHelper::blackColor());
+}
+
+void ScreenTest::TearDown() {
+    window->setHidden(true);
+    window.reset();
+    navigation.reset();
+    RunLoop::main().reset();
+    // Closes the client's kept-alive connections before the server stops.
+    HTTPClient::resetShared();
+    server.reset();
+}
+
+ScreenTest::~ScreenTest() {
+    ImageCache::shared().removeAllImages();
+    if (pictureDevice_) {
+        TextLayoutEngine::install(nullptr);
+    }
+}
+
+void ScreenTest::advance(double seconds) {
+    if (clock_) {
+        clock_->advance(seconds);
+    } else {
+        TimeDriver::advance(seconds);
+    }
+}
+
+void ScreenTest::startServer() {
+    server = startContentService();
+}
+
+void ScreenTest::showInWindow(const std::shared_ptr<UIViewController>& screen) {
+    navigation = std::make_shared<QVNavigationViewController>(screen);
+    showAsRoot(navigation);
+    window->layoutIfNeeded();
+}
+
+void ScreenTest::showAsRoot(const std::shared_ptr<UIViewController>& controller) {
+    // The test may have installed its device since the window was made.
+    window->setFrame(UIScreen::mainScreen()->bounds());
+    window->setRootViewController(controller);
+    window->makeKeyAndVisible();
+}
+
+bool ScreenTest::runUntil(const std::function<bool()>& done) {
+    return RunLoop::main().runUntil(done, kRequestsLimit);
+}
+
+bool ScreenTest::finishRequests() {
+    return TimeDriver::finishRequests(requestsInFlight, kRequestsLimit);
+}
+
+bool ScreenTest::settle() {
+    return TimeDriver::settle(requestsInFlight, kSettleLimit);
+}
+
+CGBitmap ScreenTest::picture(const std::string& what) {
+    EXPECT_TRUE(pictureDevice_) << "pictures are drawn on a picture device";
+    if (window->isHidden()) {
+        window->makeKeyAndVisible();
+    }
+    return pictureOfScreen(what,
+                           pictureDevice_.value_or(PictureDevice{"phone", DeviceProfile::phone()}));
+}
+
+CGBitmap ScreenTest::settledPicture(const std::string& what) {
+    EXPECT_TRUE(settle()) << what << ": the screen never got quiet";
+    return picture(what);
+}
+
+bool PicturesTest::anyIn(const CGBitmap& bitmap, const UIView& view,
+                         const std::function<bool(Pixel)>& test) {
+    return anyIn(bitmap, view.convertRectToView(view.bounds(), nullptr), test);
+}
+
+bool PicturesTest::anyIn(const CGBitmap& bitmap, const CGRect& frame,
+                         const std::function<bool(Pixel)>& test) {
+    return anyPixelIn(bitmap, frame, test);
+}
+
+}  // namespace lumora::test
