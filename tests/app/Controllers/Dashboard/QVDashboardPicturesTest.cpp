@@ -80,7 +80,7 @@ class QVDashboardPicturesTest : public ContentServiceTest,
         window_->setRootViewController(std::make_shared<QVNavigationViewController>(screen_));
         window_->makeKeyAndVisible();
         ASSERT_TRUE(RunLoop::main().runUntil(
-            [this] { return screen_->dashboardDataSource->data() != nullptr; }, 20));
+            [this] { return screen_->dashboardDataSource()->data() != nullptr; }, 20));
         waitForImages();
     }
 
@@ -138,7 +138,7 @@ class QVDashboardPicturesTest : public ContentServiceTest,
 TEST_P(QVDashboardPicturesTest, TheHomeScreenShowsTheHeroTheStripAndTheSections) {
     showHome();
     const auto collection = screen_->collectionView.lock();
-    const auto source = screen_->dashboardDataSource;
+    const auto source = screen_->dashboardDataSource();
     ASSERT_EQ(source->sectionList().indexOf(QVDashboardDataSource::Kind::Hero), 0);
     ASSERT_EQ(source->sectionList().indexOf(QVDashboardDataSource::Kind::FinishWatching), 1);
     const CGBitmap top = picture("home");
