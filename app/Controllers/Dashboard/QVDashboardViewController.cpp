@@ -52,7 +52,7 @@ QVDashboardViewController::QVDashboardViewController(bool animateOnDisplay)
 
 void QVDashboardViewController::viewDidLoad() {
     QVBaseViewController::viewDidLoad();
-    forceDataRefresh = true;
+    forceDataRefresh_ = true;
     const auto header = headerView.lock();
     header->setBackgroundColor(QVStyleHelper::headerBackgroundColor());
     header->setHeaderDelegate(sharedAs<QVDashboardViewController>());
@@ -64,18 +64,18 @@ void QVDashboardViewController::viewDidLoad() {
         iPadLiveView.lock()->addGestureRecognizer(tap);
     }
 
-    dashboardDataSource = std::make_shared<QVDashboardDataSource>();
-    dashboardDataSource->topInset = header->frame().size.height;
-    dashboardDataSource->setSelectionDelegate(sharedAs<QVDashboardViewController>());
-    dashboardDataSource->refreshableDelegate = sharedAs<QVDashboardViewController>();
+    dashboardDataSource_ = std::make_shared<QVDashboardDataSource>();
+    dashboardDataSource_->topInset = header->frame().size.height;
+    dashboardDataSource_->setSelectionDelegate(sharedAs<QVDashboardViewController>());
+    dashboardDataSource_->refreshableDelegate = sharedAs<QVDashboardViewController>();
 
-    topSpacing = header->frame().origin.y + header->frame().size.height;
-    isInitialLoad = true;
+    topSpacing_ = header->frame().origin.y + header->frame().size.height;
+    isInitialLoad_ = true;
     QVSessionState::sharedState()->updatePushNotificationDetails();
 
     const auto self = sharedAs<QVDashboardViewController>();
-    loadingView =
-        QVLoadingView::initWithSuperview(*view(), topSpacing, false, true,
+    loadingView_ =
+        QVLoadingView::initWithSuperview(*view(), topSpacing_, false, true,
                                          weaklyOr(
                                              self, [] { return Promise<void>::fulfilled(); },
                                              &QVDashboardViewController::dataPromise));
@@ -103,11 +103,11 @@ void QVDashboardViewController::displayViewWithAnimation() {
     const auto blocking = blockingView.lock();
     const auto bar = refreshingView.lock();
     collection->setAlpha(0);
-    loadingView->setAlpha(0);
+    loadingView_->setAlpha(0);
     blocking->setAlpha(0);
     bar->setAlpha(0);
     view()->setBackgroundColor(QVStyleHelper::blackColor());
-    const auto overlay = loadingView;
+    const auto overlay = loadingView_;
     UIView::animate(
         kFadeInDuration,
         [collection, overlay] {
@@ -145,30 +145,30 @@ void QVDashboardViewController::viewWillDisappear(bool animated) {
 
 void QVDashboardViewController::viewDidAppear(bool animated) {
     QVBaseViewController::viewDidAppear(animated);
-    dashboardDataSource->registerWithCollectionView(*collectionView.lock());
-    if (isInitialLoad) {
+    dashboardDataSource_->registerWithCollectionView(*collectionView.lock());
+    if (isInitialLoad_) {
         _loadDataWithAnimation(true);
-        isInitialLoad = false;
+        isInitialLoad_ = false;
     } else {
-        forceDataRefresh = false;
+        forceDataRefresh_ = false;
         _loadDataWithAnimation(false);
     }
     QVAnalyticsHelper::sendPageView(QVAnalyticsPageDashboard, nullptr);
 }
 
 void QVDashboardViewController::applicationDidBecomeActive() {
-    forceDataRefresh = false;
+    forceDataRefresh_ = false;
     _loadDataWithAnimation(false);
 }
 
 void QVDashboardViewController::_loadDataWithAnimation(bool animated) {
-    loadingView->startLoadingWithLoadAnimation(animated, animated);
+    loadingView_->startLoadingWithLoadAnimation(animated, animated);
 }
 
 Promise<void> QVDashboardViewController::dataPromise() {
     const auto self = sharedAs<QVDashboardViewController>();
     const unsigned load = ++load_;
-    return QVContentDataManager::getDashboardAndHistoryByRefreshingData(forceDataRefresh)
+    return QVContentDataManager::getDashboardAndHistoryByRefreshingData(forceDataRefresh_)
         .then(
             weakly(self,
                    [load](QVDashboardViewController& screen, const QVDashboardAndHistory& loaded) {
@@ -176,8 +176,8 @@ Promise<void> QVDashboardViewController::dataPromise() {
                            return;
                        }
                        const auto collection = screen.collectionView.lock();
-                       screen.dashboardDataSource->setupWithDashboardData(std::get<0>(loaded),
-                                                                          std::get<2>(loaded));
+                       screen.dashboardDataSource_->setupWithDashboardData(std::get<0>(loaded),
+                                                                           std::get<2>(loaded));
                        collection->reloadData();
                        screen.collectionLoaded_ = true;
                        UIView::animate(kAlphaDuration, [collection] { collection->setAlpha(1); });
@@ -219,14 +219,14 @@ void QVDashboardViewController::_presentNotificationPromptIfNeeded() {
 
 void QVDashboardViewController::_broadcastDidChange() {
     const auto controller = liveBroadcastControllerSource();
-    const auto previous = dashboardDataSource->liveBroadcast();
+    const auto previous = dashboardDataSource_->liveBroadcast();
     if (collectionLoaded_) {
         // The collection takes its counts (after a reload) before the row changes them, so the
         // insertion or deletion below adds up.
         collectionView.lock()->numberOfSections();
     }
-    dashboardDataSource->setLiveBroadcast(controller ? controller->activePromotedBroadcast()
-                                                     : nullptr);
+    dashboardDataSource_->setLiveBroadcast(controller ? controller->activePromotedBroadcast()
+                                                      : nullptr);
     if (isPad()) {
         _updateLiveBanner(previous);
     } else {
@@ -240,16 +240,16 @@ CGFloat QVDashboardViewController::_bannerParkedConstant() const {
 
 void QVDashboardViewController::_updateLiveBanner(
     const std::shared_ptr<QVLiveBroadcast>& previous) {
-    const auto broadcast = dashboardDataSource->liveBroadcast();
+    const auto broadcast = dashboardDataSource_->liveBroadcast();
     const auto banner = iPadLiveView.lock();
     const auto trailing = iPadLiveViewTrailingConstraint.lock();
-    if (!broadcast && isLiveNowDisplayed) {
+    if (!broadcast && isLiveNowDisplayed_) {
         trailing->setConstant(_bannerParkedConstant());
-        isLiveNowDisplayed = false;
-    } else if (broadcast && !isLiveNowDisplayed) {
+        isLiveNowDisplayed_ = false;
+    } else if (broadcast && !isLiveNowDisplayed_) {
         banner->setupWithTitle(broadcast->title, broadcast->displayName);
         trailing->setConstant(kBannerInset);
-        isLiveNowDisplayed = true;
+        isLiveNowDisplayed_ = true;
     } else {
         // Another promoted broadcast while the banner is up: it shows the new one.
         if (broadcast && broadcast != previous) {
@@ -264,21 +264,21 @@ void QVDashboardViewController::_updateLiveBanner(
 }
 
 void QVDashboardViewController::_updateLiveRow(const std::shared_ptr<QVLiveBroadcast>& previous) {
-    const auto broadcast = dashboardDataSource->liveBroadcast();
+    const auto broadcast = dashboardDataSource_->liveBroadcast();
     const auto collection = collectionView.lock();
     const bool shown = broadcast != nullptr;
     if (!collectionLoaded_) {
         // Nothing has been shown yet to insert into or delete from.
-        isLiveNowDisplayed = shown;
+        isLiveNowDisplayed_ = shown;
         collection->reloadData();
         return;
     }
-    if (!shown && isLiveNowDisplayed) {
+    if (!shown && isLiveNowDisplayed_) {
         collection->deleteSections({0});
-        isLiveNowDisplayed = false;
-    } else if (shown && !isLiveNowDisplayed) {
+        isLiveNowDisplayed_ = false;
+    } else if (shown && !isLiveNowDisplayed_) {
         collection->insertSections({0});
-        isLiveNowDisplayed = true;
+        isLiveNowDisplayed_ = true;
     } else if (shown && broadcast != previous) {
         // Another promoted broadcast: the row shows (and opens) the new one.
         collection->reloadSections({0});
@@ -286,7 +286,7 @@ void QVDashboardViewController::_updateLiveRow(const std::shared_ptr<QVLiveBroad
 }
 
 void QVDashboardViewController::_openLiveBanner() {
-    didSelectLiveBroadcast(dashboardDataSource->liveBroadcast());
+    didSelectLiveBroadcast(dashboardDataSource_->liveBroadcast());
 }
 
 // Watch history
@@ -296,7 +296,7 @@ void QVDashboardViewController::_refreshUserHistory() {
     QVContentDataManager::getUserWatchingHistoryByRefreshingData(true).then(
         weakly(weakSelf,
                [](QVDashboardViewController& self, const std::shared_ptr<QVUserHistory>& history) {
-                   self.dashboardDataSource->replaceUserHistory(history);
+                   self.dashboardDataSource_->replaceUserHistory(history);
                    self.collectionView.lock()->reloadData();
                }));
 }
@@ -304,7 +304,7 @@ void QVDashboardViewController::_refreshUserHistory() {
 void QVDashboardViewController::_userHistoryBecameEmpty() {
     RunLoop::main().post(
         weakly(sharedAs<QVDashboardViewController>(), [](QVDashboardViewController& self) {
-            self.dashboardDataSource->replaceUserHistory(nullptr);
+            self.dashboardDataSource_->replaceUserHistory(nullptr);
             self.collectionView.lock()->reloadData();
         }));
 }
@@ -317,20 +317,20 @@ bool QVDashboardViewController::headerViewDidSelectSearch(QVHeaderView& /*header
 }
 
 bool QVDashboardViewController::headerViewDidSelectSettings(QVHeaderView& /*header*/) {
-    currentActionSheet = QVSheetOrStack::present<QVSettingsNavigationController>(
+    currentActionSheet_ = QVSheetOrStack::present<QVSettingsNavigationController>(
         *this, std::make_shared<QVSettingsViewController>());
     return true;
 }
 
 bool QVDashboardViewController::headerViewDidSelectLivestream(QVHeaderView& /*header*/) {
-    currentActionSheet = QVSheetOrStack::present<QVNavigationViewController>(
+    currentActionSheet_ = QVSheetOrStack::present<QVNavigationViewController>(
         *this, std::make_shared<QVLivestreamViewController>());
     return true;
 }
 
 void QVDashboardViewController::presentBrowseScreenWithActiveSlug(
     const std::optional<std::string>& slug) {
-    currentActionSheet = QVSheetOrStack::present<QVNavigationViewController>(
+    currentActionSheet_ = QVSheetOrStack::present<QVNavigationViewController>(
         *this, std::make_shared<QVSearchViewController>(slug));
 }
 
@@ -367,7 +367,7 @@ void QVDashboardViewController::didScrollWithContentOffset(CGPoint contentOffset
     if (contentOffset.y <= 0) {
         refreshingView.lock()->stretchBarByOffset(contentOffset);
     }
-    previousContentOffsetY = contentOffset.y;
+    previousContentOffsetY_ = contentOffset.y;
     _placeBlockingView(contentOffset.y);
     view()->layoutIfNeeded();
 }
@@ -395,10 +395,10 @@ void QVDashboardViewController::didEndDeceleration() {
         return;
     }
     bar->setRefreshState(QVRefreshStateRefreshing);
-    forceDataRefresh = true;
+    forceDataRefresh_ = true;
     _loadDataWithAnimation(false);
     collectionTopConstraint.lock()->setConstant(bar->animateBarIsRefreshing(true));
-    _placeBlockingView(previousContentOffsetY);
+    _placeBlockingView(previousContentOffsetY_);
     view()->layoutIfNeeded();
 }
 
@@ -411,7 +411,7 @@ void QVDashboardViewController::setRefreshing(bool refreshing) {
     }
     bar->refreshComplete();
     collectionTopConstraint.lock()->setConstant(bar->animateBarIsRefreshing(false));
-    _placeBlockingView(previousContentOffsetY);
+    _placeBlockingView(previousContentOffsetY_);
 }
 
 // Deep links
@@ -455,7 +455,7 @@ void QVDashboardViewController::handleDeepLink(const std::shared_ptr<QVDeepLink>
 void QVDashboardViewController::_dismissCurrentViewControllers(std::function<void()> then) {
     // Everything the dashboard shows goes, the pad's sheet and a presented screen alike, so the
     // link's screen can always be presented.
-    if (const auto sheet = currentActionSheet.lock()) {
+    if (const auto sheet = currentActionSheet_.lock()) {
         sheet->dismiss();
     }
     const auto presented = presentedViewController();

@@ -90,14 +90,19 @@ class QVDashboardViewController : public QVBaseViewController,
     // Where the promoted broadcast on air comes from: the application's live controller.
     std::function<std::shared_ptr<QVLiveBroadcastController>()> liveBroadcastControllerSource;
 
-    std::shared_ptr<QVDashboardDataSource> dashboardDataSource;
-    std::shared_ptr<QVLoadingView> loadingView;
-    std::weak_ptr<QVActionSheetViewController> currentActionSheet;
-    CGFloat topSpacing = 0;
-    CGFloat previousContentOffsetY = 0;
-    bool isInitialLoad = true;
-    bool forceDataRefresh = false;
-    bool isLiveNowDisplayed = false;
+    const std::shared_ptr<QVDashboardDataSource>& dashboardDataSource() const {
+        return dashboardDataSource_;
+    }
+    const std::shared_ptr<QVLoadingView>& loadingView() const { return loadingView_; }
+    const std::weak_ptr<QVActionSheetViewController>& currentActionSheet() const {
+        return currentActionSheet_;
+    }
+    // Where the collection starts: the bottom of the header bar.
+    CGFloat topSpacing() const { return topSpacing_; }
+    bool isInitialLoad() const { return isInitialLoad_; }
+    // The next appearance reloads from the service rather than the cache.
+    bool forceDataRefresh() const { return forceDataRefresh_; }
+    bool isLiveNowDisplayed() const { return isLiveNowDisplayed_; }
 
   private:
     void _loadDataWithAnimation(bool animated);
@@ -115,6 +120,14 @@ class QVDashboardViewController : public QVBaseViewController,
     void _openLiveBanner();
 
     bool animateOnDisplay_;
+    std::shared_ptr<QVDashboardDataSource> dashboardDataSource_;
+    std::shared_ptr<QVLoadingView> loadingView_;
+    std::weak_ptr<QVActionSheetViewController> currentActionSheet_;
+    CGFloat topSpacing_ = 0;
+    CGFloat previousContentOffsetY_ = 0;
+    bool isInitialLoad_ = true;
+    bool forceDataRefresh_ = false;
+    bool isLiveNowDisplayed_ = false;
     // The collection has shown loaded data: its sections may be inserted and deleted.
     bool collectionLoaded_ = false;
     // Counts the loads started; a continuation of any but the latest does nothing.

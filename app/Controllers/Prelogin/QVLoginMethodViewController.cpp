@@ -38,7 +38,7 @@ void QVLoginMethodViewController::_showError() {
     if (!banner || !errorMessageHeightConstraint) {
         return;
     }
-    isErrorMessageDisplayed = true;
+    _errorMessageShown();
     banner->setupWithText(NSLocalizedString("QVPrelogin.Error.General"));
     errorMessageHeightConstraint->setConstant(0);
     if (const auto scrollView = containingScrollView.lock()) {

@@ -16,8 +16,8 @@
 
 void QVPreloginMethodChoiceViewController::viewDidLoad() {
     QVBasePreloginViewController::viewDidLoad();
-    isErrorMessageDisplayed = false;
-    isFirstLoad = true;
+    isErrorMessageDisplayed_ = false;
+    isFirstLoad_ = true;
     const auto banner = errorMessageView.lock();
     if (const auto text = initialErrorText(); text && banner) {
         banner->setupWithText(NSLocalizedString(*text));
@@ -109,10 +109,10 @@ void QVPreloginMethodChoiceViewController::viewDidAppear(bool animated) {
             _setEmailTopSpace(height);
             stepView->layoutIfNeeded();
         });
-    } else if (isFirstLoad) {
+    } else if (isFirstLoad_) {
         _setEmailTopSpace(blockHeight());
         view()->layoutIfNeeded();
-        isFirstLoad = false;
+        isFirstLoad_ = false;
     }
 }
 
@@ -151,10 +151,10 @@ void QVPreloginMethodChoiceViewController::_dismissKeyboard() {
 }
 
 void QVPreloginMethodChoiceViewController::_hideError() {
-    if (!isErrorMessageDisplayed) {
+    if (!isErrorMessageDisplayed_) {
         return;
     }
-    isErrorMessageDisplayed = false;
+    isErrorMessageDisplayed_ = false;
     // The row moved down when the banner opened; it goes back under the block with it.
     if (_emailTopSpace() != 0) {
         _setEmailTopSpace(blockHeight());

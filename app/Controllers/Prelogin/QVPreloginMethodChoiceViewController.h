@@ -38,8 +38,7 @@ class QVPreloginMethodChoiceViewController : public QVBasePreloginViewController
     void _dismissKeyboard();
     void _hideError();
 
-    bool isErrorMessageDisplayed = false;
-    bool isFirstLoad = true;
+    bool isErrorMessageDisplayed() const { return isErrorMessageDisplayed_; }
 
     // Outlets, connected by the nib (each step's accessibility identifiers carry its own names).
     std::weak_ptr<UIButton> facebookButton;
@@ -76,9 +75,14 @@ class QVPreloginMethodChoiceViewController : public QVBasePreloginViewController
     void _animateBannerHeight(CGFloat height);
     void _setEmailTopSpace(CGFloat space);
     CGFloat _emailTopSpace() const;
+    // The banner has opened; hiding it moves the row back.
+    void _errorMessageShown() { isErrorMessageDisplayed_ = true; }
 
   private:
     void _slideUpAndContinue(UITextField& textField);
 
+    bool isErrorMessageDisplayed_ = false;
+    // The row has not yet been placed under the block.
+    bool isFirstLoad_ = true;
     std::vector<NSNotificationCenter::Observation> observations_;
 };

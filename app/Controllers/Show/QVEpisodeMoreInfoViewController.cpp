@@ -44,13 +44,13 @@ void QVDismissSheetOf(const UIViewController& content) {
 QVEpisodeMoreInfoViewController::QVEpisodeMoreInfoViewController(
     std::shared_ptr<QVVideoObject> video, std::string title, bool extra)
     : QVBaseViewController("QVEpisodeMoreInfoViewController"),
-      episode(std::move(video)),
-      showTitle(std::move(title)),
-      isExtra(extra) {}
+      episode_(std::move(video)),
+      showTitle_(std::move(title)),
+      isExtra_(extra) {}
 
 void QVEpisodeMoreInfoViewController::viewDidLoad() {
     QVBaseViewController::viewDidLoad();
-    episodeView.lock()->setupWithVideo(episode, showTitle, QVEpisodeViewDisplayStyleDetails);
+    episodeView.lock()->setupWithVideo(episode_, showTitle_, QVEpisodeViewDisplayStyleDetails);
     const auto play = playNowButton.lock();
     const auto cancelling = cancelButton.lock();
     play->setBackgroundColor(QVStyleHelper::blackColor());
@@ -58,20 +58,20 @@ void QVEpisodeMoreInfoViewController::viewDidLoad() {
     dividerView.lock()->setBackgroundColor(QVStyleHelper::dividerColor());
     topDividerView.lock()->setBackgroundColor(QVStyleHelper::dividerColor());
     showTitleLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(QVTextStyle::SectionHeader, showTitle));
+        QVStyleHelper::applyTextStyle(QVTextStyle::SectionHeader, showTitle_));
     episodeTitleLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(QVTextStyle::ItemTitle, episode->name.value_or("")));
+        QVStyleHelper::applyTextStyle(QVTextStyle::ItemTitle, episode_->name.value_or("")));
     const auto airDate = episodeAirDateLabel.lock();
     airDate->setText("");
-    if (episode->availableDate) {
+    if (episode_->availableDate) {
         airDate->setAttributedText(QVStyleHelper::applyTextStyle(
             QVTextStyle::Detail, QVLocalizedFormat("QVShowPage.Episode.More.AirDatePrefix.2lines",
-                                                   airDateText(*episode->availableDate))));
+                                                   airDateText(*episode_->availableDate))));
     }
     const std::string duration = QVDisplayHelper::sharedInstance().secondsToTimeString(
-        static_cast<int32_t>(episode->duration.value_or(0)));
+        static_cast<int32_t>(episode_->duration.value_or(0)));
     const auto durationLabel = episodeDurationLabel.lock();
-    if (isPad() && isExtra) {
+    if (isPad() && isExtra_) {
         airDate->setAttributedText(QVStyleHelper::applyTextStyle(QVTextStyle::Detail, duration));
         durationLabel->setText("");
     } else {
@@ -80,8 +80,8 @@ void QVEpisodeMoreInfoViewController::viewDidLoad() {
     }
     const auto remaining = episodeTimeRemainingLabel.lock();
     remaining->setText(" ");
-    if (episode->expiryDate) {
-        const std::string left = QVDisplayHelper::dateToExpiryString(episode->expiryDate);
+    if (episode_->expiryDate) {
+        const std::string left = QVDisplayHelper::dateToExpiryString(episode_->expiryDate);
         if (!left.empty()) {
             remaining->setAttributedText(QVStyleHelper::applyTextStyle(
                 QVTextStyle::Detail,
@@ -89,9 +89,9 @@ void QVEpisodeMoreInfoViewController::viewDidLoad() {
         }
     }
     synopsisLabel.lock()->setAttributedText(
-        QVStyleHelper::applyTextStyle(QVTextStyle::ListItem, episode->synopsis.value_or("")));
-    play->setTitle(NSLocalizedString(isExtra ? "QVShowPage.Episode.More.Button.Extra"
-                                             : "QVShowPage.Episode.More.Button.Play"),
+        QVStyleHelper::applyTextStyle(QVTextStyle::ListItem, episode_->synopsis.value_or("")));
+    play->setTitle(NSLocalizedString(isExtra_ ? "QVShowPage.Episode.More.Button.Extra"
+                                              : "QVShowPage.Episode.More.Button.Play"),
                    UIControlStateNormal);
     QVStyleHelper::applyPrimaryTwoButtonStyleToButton(*play);
     cancelling->setTitle(NSLocalizedString("QVShowPage.Episode.More.Button.Cancel"),
@@ -125,7 +125,7 @@ void QVEpisodeMoreInfoViewController::viewDidLayoutSubviews() {
 }
 
 void QVEpisodeMoreInfoViewController::playNow(UIButton* /*sender*/) {
-    presentViewController(std::make_shared<QVVideoPlayerViewController>(episode, nullptr), true);
+    presentViewController(std::make_shared<QVVideoPlayerViewController>(episode_, nullptr), true);
 }
 
 void QVEpisodeMoreInfoViewController::cancel(UIButton* /*sender*/) {

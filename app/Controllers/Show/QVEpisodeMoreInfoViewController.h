@@ -31,10 +31,6 @@ class QVEpisodeMoreInfoViewController : public QVBaseViewController {
     void playNow(UIButton* sender);
     void cancel(UIButton* sender);
 
-    std::shared_ptr<QVVideoObject> episode;
-    std::string showTitle;
-    bool isExtra = false;
-
     std::weak_ptr<QVEpisodeView> episodeView;
     std::weak_ptr<UILabel> showTitleLabel;
     std::weak_ptr<UILabel> episodeTitleLabel;
@@ -51,6 +47,11 @@ class QVEpisodeMoreInfoViewController : public QVBaseViewController {
     std::weak_ptr<NSLayoutConstraint> scrollViewHeightEqualityConstraint;
     std::weak_ptr<NSLayoutConstraint> synopsisLabelBottomConstraint;
     std::weak_ptr<UIImageView> fadeImageView;
+
+  private:
+    std::shared_ptr<QVVideoObject> episode_;
+    std::string showTitle_;
+    bool isExtra_ = false;
 };
 
 // The phone ceiling of a sheet's text area: a share of the screen's height less `room`.

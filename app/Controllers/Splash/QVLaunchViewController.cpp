@@ -41,7 +41,7 @@ bool isLoggedIn() {
 }  // namespace
 
 QVLaunchViewController::QVLaunchViewController(bool loadAppParams)
-    : QVBaseViewController("QVLaunchViewController"), loadAppParams(loadAppParams) {}
+    : QVBaseViewController("QVLaunchViewController"), loadAppParams_(loadAppParams) {}
 
 void QVLaunchViewController::viewDidLoad() {
     QVBaseViewController::viewDidLoad();
@@ -76,11 +76,11 @@ void QVLaunchViewController::viewDidLoad() {
 void QVLaunchViewController::viewDidAppear(bool animated) {
     QVBaseViewController::viewDidAppear(animated);
     startAnimation();
-    canRestartAnimation = true;
+    canRestartAnimation_ = true;
 }
 
 void QVLaunchViewController::applicationDidBecomeActive() {
-    if (canRestartAnimation) {
+    if (canRestartAnimation_) {
         startAnimation();
     }
 }
@@ -105,7 +105,7 @@ void QVLaunchViewController::startAnimation() {
     loadingPulseView->stopAnimation();
     logoAnimationImageView->setAlpha(0);
     logoAnimationImageView->setHidden(false);
-    viewDisplayed = false;
+    viewDisplayed_ = false;
     animateCircleIn();
 }
 
@@ -126,15 +126,15 @@ void QVLaunchViewController::_replaceVideoWithLogo() {
     logoAnimationImageView->setHidden(true);
     logoImageView->setHidden(false);
     view()->layoutIfNeeded();
-    initialAnimationComplete = true;
+    _logoBecameStill();
     _startPulse();
-    if (dataLoadingComplete || !loadAppParams) {
+    if (dataLoadingComplete() || !loadAppParams_) {
         if (isLoggedIn()) {
             animateCircleOut();
         } else {
             displayInitialView();
         }
-    } else if (dataLoadingFailed || profileLoadingFailed) {
+    } else if (dataLoadingFailed() || profileLoadingFailed()) {
         // A profile that failed while the frames played needs the retry too, or the pulse
         // would run for ever.
         _showTryAgainView();
@@ -142,7 +142,7 @@ void QVLaunchViewController::_replaceVideoWithLogo() {
 }
 
 void QVLaunchViewController::animateCircleOut() {
-    viewDisplayed = false;
+    viewDisplayed_ = false;
     loadingPulseView->setHidden(true);
     const CGRect marker = blueLogoImageView->frame();
     logoImageViewHeightConstraint->setConstant(marker.size.height);
@@ -159,8 +159,8 @@ void QVLaunchViewController::animateCircleOut() {
             if (screen.animationRun_ != run) {
                 return;
             }
-            screen.animationComplete = true;
-            if (screen.dataLoadingComplete || !screen.loadAppParams) {
+            screen._logoMoved();
+            if (screen.dataLoadingComplete() || !screen.loadAppParams_) {
                 screen.displayInitialView();
             }
         }));
@@ -182,53 +182,49 @@ Promise<std::shared_ptr<QVAppParams>> QVLaunchViewController::dataPromise() {
                     if (isLoggedIn()) {
                         screen.profileDataPromise();
                     } else {
-                        screen.dataLoadingComplete = true;
+                        screen._dataLoaded();
                     }
-                    if (screen.dataLoadingComplete) {
+                    if (screen.dataLoadingComplete()) {
                         screen._routeAfterDataLoad();
                     }
                 }
                 return appParams;
             }))
         .catchError(weakly(self, [](QVLaunchViewController& screen, const NSError&) {
-            screen.dataLoadingFailed = true;
-            if (screen.initialAnimationComplete) {
+            screen._paramsFailed();
+            if (screen.initialAnimationComplete()) {
                 screen._showTryAgainView();
             }
         }));
 }
 
 Promise<std::shared_ptr<QVUserProfile>> QVLaunchViewController::profileDataPromise() {
-    userIsUnauthorised = false;
+    _revocationHandled();
     const auto self = sharedAs<QVLaunchViewController>();
     return QVSessionState::sharedState()
         ->retrieveUserProfile()
         .then(weaklyOr(
             self, [](const std::shared_ptr<QVUserProfile>& profile) { return profile; },
             [](QVLaunchViewController& screen, const std::shared_ptr<QVUserProfile>& profile) {
-                screen.profileLoadingFailed = false;
-                screen.dataLoadingComplete = true;
+                screen._dataLoaded();
                 screen._routeAfterDataLoad();
                 return profile;
             }))
         .catchError(weakly(self, [](QVLaunchViewController& screen, const NSError& error) {
             if (error.code == kUnauthorisedErrorCode) {
                 // The session is already cleared; its logout puts a new launch screen in place.
-                screen.profileLoadingFailed = false;
-                screen.dataLoadingComplete = true;
-                screen.userIsUnauthorised = true;
+                screen._sessionRevoked();
                 return;
             }
-            screen.profileLoadingFailed = true;
-            screen.dataLoadingComplete = false;
-            if (screen.initialAnimationComplete) {
+            screen._profileFailed();
+            if (screen.initialAnimationComplete()) {
                 screen._showTryAgainView();
             }
         }));
 }
 
 void QVLaunchViewController::_routeAfterDataLoad() {
-    if (isLoggedIn() && initialAnimationComplete) {
+    if (isLoggedIn() && initialAnimationComplete()) {
         animateCircleOut();
     } else {
         displayInitialView();
@@ -244,15 +240,15 @@ void QVLaunchViewController::completeAnimationAfterRegistration() {
 void QVLaunchViewController::displayInitialView() {
     loadingPulseView->stopAnimation();
     const std::lock_guard lock(displayLock_);
-    if (viewDisplayed) {
+    if (viewDisplayed_) {
         return;
     }
-    if (isLoggedIn() && animationComplete) {
+    if (isLoggedIn() && animationComplete()) {
         navigateToDashboard();
-    } else if (userIsUnauthorised) {
-        userIsUnauthorised = false;
+    } else if (dataLoad_ == DataLoad::SessionRevoked) {
+        _revocationHandled();
         navigateToPrelogin();
-    } else if (!isLoggedIn() && initialAnimationComplete) {
+    } else if (!isLoggedIn() && initialAnimationComplete()) {
         navigateToPrelogin();
     }
 }
@@ -261,7 +257,7 @@ void QVLaunchViewController::navigateToDashboard() {
     if (!isLoggedIn()) {
         return;
     }
-    viewDisplayed = true;
+    viewDisplayed_ = true;
     auto navigation = std::make_shared<QVNavigationViewController>(
         std::make_shared<QVDashboardViewController>(true));
     navigation->modalPresentationStyle = UIModalPresentationStyle::OverCurrentContext;
@@ -269,15 +265,15 @@ void QVLaunchViewController::navigateToDashboard() {
         navigation, false,
         weakly(sharedAs<QVLaunchViewController>(), [](QVLaunchViewController& screen) {
             screen._launchComplete();
-            if (auto deepLink = std::move(screen.pendingDeepLinkRequest)) {
-                screen.pendingDeepLinkRequest = nullptr;
+            if (auto deepLink = std::move(screen.pendingDeepLinkRequest_)) {
+                screen.pendingDeepLinkRequest_ = nullptr;
                 screen._honourDeepLink(deepLink);
             }
         }));
 }
 
 void QVLaunchViewController::navigateToPrelogin() {
-    viewDisplayed = true;
+    viewDisplayed_ = true;
     const auto self = sharedAs<QVLaunchViewController>();
     auto card = std::make_shared<QVPreloginContainerViewController>(
         std::make_shared<QVPreloginOnboardingViewController>(), true);
@@ -298,15 +294,51 @@ void QVLaunchViewController::_launchComplete() {
 }
 
 void QVLaunchViewController::_retryDataLoad() {
-    if (dataLoadingFailed) {
+    if (dataLoadingFailed()) {
+        _dataLoadRetried();
         dataPromise();
-        dataLoadingFailed = false;
-    } else if (profileLoadingFailed) {
+    } else if (profileLoadingFailed()) {
+        _dataLoadRetried();
         profileDataPromise();
-        profileLoadingFailed = false;
     }
     tryAgainView->setHidden(true);
     _startPulse();
+}
+
+void QVLaunchViewController::_logoBecameStill() {
+    if (logo_ == Logo::Playing) {
+        logo_ = Logo::Still;
+    }
+}
+
+void QVLaunchViewController::_logoMoved() {
+    logo_ = Logo::Moved;
+}
+
+void QVLaunchViewController::_dataLoaded() {
+    dataLoad_ = DataLoad::Loaded;
+}
+
+void QVLaunchViewController::_sessionRevoked() {
+    dataLoad_ = DataLoad::SessionRevoked;
+}
+
+void QVLaunchViewController::_revocationHandled() {
+    if (dataLoad_ == DataLoad::SessionRevoked) {
+        dataLoad_ = DataLoad::Loaded;
+    }
+}
+
+void QVLaunchViewController::_paramsFailed() {
+    dataLoad_ = DataLoad::ParamsFailed;
+}
+
+void QVLaunchViewController::_profileFailed() {
+    dataLoad_ = DataLoad::ProfileFailed;
+}
+
+void QVLaunchViewController::_dataLoadRetried() {
+    dataLoad_ = DataLoad::Pending;
 }
 
 void QVLaunchViewController::_showTryAgainView() {
@@ -329,11 +361,11 @@ void QVLaunchViewController::handleDeepLink(const std::shared_ptr<QVDeepLink>& d
         return;
     }
     if (isLoggedIn()) {
-        pendingDeepLinkRequest = nullptr;
+        pendingDeepLinkRequest_ = nullptr;
         _honourDeepLink(deepLink);
     } else {
         // Kept through the sign-in, opened once the home screen is up.
-        pendingDeepLinkRequest = deepLink;
+        pendingDeepLinkRequest_ = deepLink;
     }
 }
 
@@ -351,7 +383,7 @@ void QVLaunchViewController::_honourDeepLink(const std::shared_ptr<QVDeepLink>& 
         }
         return;
     }
-    pendingDeepLinkRequest = deepLink;
+    pendingDeepLinkRequest_ = deepLink;
 }
 
 std::vector<std::shared_ptr<UIImage>> QVLaunchViewController::_imagesWithPrefix(

@@ -47,16 +47,26 @@ class QVLaunchViewController : public QVBaseViewController, public QVDeepLinkHan
     std::shared_ptr<UIView> tryAgainView;
     std::shared_ptr<UILabel> tryAgainLabel;
 
-    bool loadAppParams;
-    bool initialAnimationComplete = false;
-    bool animationComplete = false;
-    bool dataLoadingComplete = false;
-    bool dataLoadingFailed = false;
-    bool profileLoadingFailed = false;
-    bool userIsUnauthorised = false;
-    bool canRestartAnimation = false;
-    bool viewDisplayed = false;
-    std::shared_ptr<QVDeepLink> pendingDeepLinkRequest;
+    // NO for the screen made at logout.
+    bool loadAppParams() const { return loadAppParams_; }
+    // The splash has been on screen: becoming active again restarts it.
+    bool canRestartAnimation() const { return canRestartAnimation_; }
+    // The frames have played and the still logo shows.
+    bool initialAnimationComplete() const { return logo_ != Logo::Playing; }
+    // The logo has moved to the header's place.
+    bool animationComplete() const { return logo_ == Logo::Moved; }
+    // What routing waits for is in.
+    bool dataLoadingComplete() const {
+        return dataLoad_ == DataLoad::Loaded || dataLoad_ == DataLoad::SessionRevoked;
+    }
+    bool dataLoadingFailed() const { return dataLoad_ == DataLoad::ParamsFailed; }
+    bool profileLoadingFailed() const { return dataLoad_ == DataLoad::ProfileFailed; }
+    // The identity service no longer accepts the session; the sign-in flow is still to show.
+    bool userIsUnauthorised() const { return dataLoad_ == DataLoad::SessionRevoked; }
+    // The link to open once the home screen is up.
+    const std::shared_ptr<QVDeepLink>& pendingDeepLinkRequest() const {
+        return pendingDeepLinkRequest_;
+    }
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -89,12 +99,36 @@ class QVLaunchViewController : public QVBaseViewController, public QVDeepLinkHan
                                                                    long firstFrame, long lastFrame);
 
   private:
+    // The splash's logo: its frames play, then the still logo shows, then for a signed-in user it
+    // moves to the header's place. A restart of the splash replays the frames but never takes
+    // the logo back a step.
+    enum class Logo { Playing, Still, Moved };
+    // What routing waits for: the app parameters, then a signed-in user's profile. A revoked
+    // session counts as loaded and sends the viewer to sign in once.
+    enum class DataLoad { Pending, Loaded, SessionRevoked, ParamsFailed, ProfileFailed };
+    void _logoBecameStill();
+    void _logoMoved();
+    void _dataLoaded();
+    void _sessionRevoked();
+    // The revocation has been acted on: what is left is a finished load.
+    void _revocationHandled();
+    void _paramsFailed();
+    void _profileFailed();
+    void _dataLoadRetried();
+
     // Routes once the data is in: a signed-in user after the logo move, anybody else at once.
     void _routeAfterDataLoad();
     void _startPulse();
     // Runs `step` after `delay` unless the splash restarts first.
     void _afterDelay(double delay, const char* label, void (QVLaunchViewController::*step)());
 
+    bool loadAppParams_;
+    bool canRestartAnimation_ = false;
+    // The home screen or the sign-in flow has been presented for this run of the splash.
+    bool viewDisplayed_ = false;
+    Logo logo_ = Logo::Playing;
+    DataLoad dataLoad_ = DataLoad::Pending;
+    std::shared_ptr<QVDeepLink> pendingDeepLinkRequest_;
     std::mutex displayLock_;
     NSNotificationCenter::Observation activeObservation_;
     // Each start of the splash is a new run: steps of an earlier run never fire.

@@ -100,7 +100,7 @@ class AppLaunchTest : public testing::Test {
     // Launches and waits until the app parameters (and profile) are in.
     void launchAndLoad() {
         launch();
-        runUntil([this] { return launchScreen()->dataLoadingComplete; });
+        runUntil([this] { return launchScreen()->dataLoadingComplete(); });
     }
 
     ManualClockScope clock;

@@ -90,7 +90,7 @@ TEST_F(QVAppDelegateTest, LaunchSetsUpEveryServiceAndPutsTheLaunchScreenInTheWin
     EXPECT_EQ(delegate->window()->windowLevel, QVWindowHelper::normalLevel);
     EXPECT_EQ(delegate->window()->backgroundColor(), UIColor::blackColor());
     ASSERT_TRUE(launchScreen());
-    EXPECT_TRUE(launchScreen()->loadAppParams);
+    EXPECT_TRUE(launchScreen()->loadAppParams());
     EXPECT_TRUE(QVUserDefaultsHelper::isFirstLaunchComplete());
 }
 
@@ -155,7 +155,7 @@ TEST_F(QVAppDelegateTest, FirstLaunchDropsALeftOverSessionWithoutReplacingTheScr
     EXPECT_TRUE(QVUserDefaultsHelper::isFirstLaunchComplete());
     // The logout that the clearing posts came before anything observed it.
     EXPECT_EQ(launchScreen(), first);
-    EXPECT_TRUE(first->loadAppParams);
+    EXPECT_TRUE(first->loadAppParams());
 }
 
 TEST_F(QVAppDelegateTest, ALaterLaunchKeepsTheSession) {
@@ -173,7 +173,7 @@ TEST_F(QVAppDelegateTest, ALogoutPutsAFreshLaunchScreenInPlaceThatGoesToSignIn) 
 
     ASSERT_TRUE(launchScreen());
     EXPECT_NE(launchScreen(), first);
-    EXPECT_FALSE(launchScreen()->loadAppParams);
+    EXPECT_FALSE(launchScreen()->loadAppParams());
     advance(kFramesEnd);
     advance(0);
     EXPECT_TRUE(std::dynamic_pointer_cast<QVPreloginNavigationController>(
@@ -220,7 +220,7 @@ TEST_F(QVAppDelegateTest, PushPayloadsThatAreNotLinksOpenNothing) {
     };
     for (const auto& payload : payloads) {
         delegate->_handleDeepLinkFromDictionary(payload);
-        EXPECT_FALSE(screen->pendingDeepLinkRequest) << payload.dump();
+        EXPECT_FALSE(screen->pendingDeepLinkRequest()) << payload.dump();
     }
 }
 
@@ -229,13 +229,13 @@ TEST_F(QVAppDelegateTest, APushVideoLinkWithoutItsVideoIsRefusedByTheLinksOwnRul
     delegate->_handleDeepLinkFromDictionary(
         {{"link", {{"type", "video"}, {"showId", "night-ward"}}}});
     // The link was made with an empty video id, which is not a valid link.
-    EXPECT_FALSE(launchScreen()->pendingDeepLinkRequest);
+    EXPECT_FALSE(launchScreen()->pendingDeepLinkRequest());
 
     delegate->_handleDeepLinkFromDictionary(
         {{"link", {{"type", "show"}, {"showId", "night-ward"}}}});
-    ASSERT_TRUE(launchScreen()->pendingDeepLinkRequest);
-    EXPECT_EQ(launchScreen()->pendingDeepLinkRequest->linkType, QVDeepLinkTypeShow);
-    EXPECT_EQ(launchScreen()->pendingDeepLinkRequest->userInfo,
+    ASSERT_TRUE(launchScreen()->pendingDeepLinkRequest());
+    EXPECT_EQ(launchScreen()->pendingDeepLinkRequest()->linkType, QVDeepLinkTypeShow);
+    EXPECT_EQ(launchScreen()->pendingDeepLinkRequest()->userInfo,
               nlohmann::json({{kQVDeepLinkUserInfoShowIdKey, "night-ward"}}));
 }
 
@@ -243,13 +243,13 @@ TEST_F(QVAppDelegateTest, AColdStartPushWaitsForTheHomeScreen) {
     signInBeforeLaunch();
     launch({{"UIApplicationLaunchOptionsRemoteNotificationKey",
              showPush({{"type", "show"}, {"showId", "night-ward"}})}});
-    ASSERT_TRUE(launchScreen()->pendingDeepLinkRequest);
+    ASSERT_TRUE(launchScreen()->pendingDeepLinkRequest());
 
-    runUntil([this] { return launchScreen()->dataLoadingComplete; });
+    runUntil([this] { return launchScreen()->dataLoadingComplete(); });
     advance(kFramesEnd + kLogoMove);
     advance(0);
     ASSERT_TRUE(delegate->dashboardViewController());
-    EXPECT_FALSE(launchScreen()->pendingDeepLinkRequest);
+    EXPECT_FALSE(launchScreen()->pendingDeepLinkRequest());
     advance(0);
     advance(0);
     const auto page = shownShowPage();
@@ -261,7 +261,7 @@ TEST_F(QVAppDelegateTest, AColdStartVideoLinkPlaysOnceItsShowPageHasLoadedOnScre
     signInBeforeLaunch();
     launch({{"UIApplicationLaunchOptionsRemoteNotificationKey",
              showPush({{"type", "video"}, {"showId", "night-ward"}, {"videoId", "nw-s01e02"}})}});
-    runUntil([this] { return launchScreen()->dataLoadingComplete; });
+    runUntil([this] { return launchScreen()->dataLoadingComplete(); });
     advance(kFramesEnd + kLogoMove);
     advance(0);
     advance(0);
@@ -284,8 +284,8 @@ TEST_F(QVAppDelegateTest, WebLinksOfTheSiteAreTakenOthersRefused) {
     const auto showURL = NSURL::URLWithString("https://www.vela.example/shows/drama/night-ward");
     EXPECT_TRUE(
         delegate->continueUserActivity(application, {NSUserActivityTypeBrowsingWeb, showURL}));
-    ASSERT_TRUE(launchScreen()->pendingDeepLinkRequest);
-    EXPECT_EQ(launchScreen()->pendingDeepLinkRequest->linkType, QVDeepLinkTypeShow);
+    ASSERT_TRUE(launchScreen()->pendingDeepLinkRequest());
+    EXPECT_EQ(launchScreen()->pendingDeepLinkRequest()->linkType, QVDeepLinkTypeShow);
 
     EXPECT_FALSE(delegate->continueUserActivity(application, {"com.example.handoff", showURL}));
     EXPECT_FALSE(
@@ -300,8 +300,8 @@ TEST_F(QVAppDelegateTest, AWebLinkAtLaunchIsReadFromTheLaunchOptions) {
              {{"UIApplicationLaunchOptionsUserActivityKey",
                {{"webpageURL", "https://www.vela.example/shows/drama/night-ward"}}},
               {"UIApplicationLaunchOptionsUserActivityTypeKey", NSUserActivityTypeBrowsingWeb}}}});
-    ASSERT_TRUE(launchScreen()->pendingDeepLinkRequest);
-    EXPECT_EQ(launchScreen()->pendingDeepLinkRequest->linkType, QVDeepLinkTypeShow);
+    ASSERT_TRUE(launchScreen()->pendingDeepLinkRequest());
+    EXPECT_EQ(launchScreen()->pendingDeepLinkRequest()->linkType, QVDeepLinkTypeShow);
 }
 
 TEST_F(QVAppDelegateTest, AnOutOfDateBuildGetsTheSuggestedAlertWithTwoButtons) {
@@ -375,7 +375,7 @@ TEST_F(QVAppDelegateTest, ADeepLinkWhileAForcedUpdateIsUpIsLost) {
     advance(0);
     advance(0);
 
-    EXPECT_FALSE(launchScreen()->pendingDeepLinkRequest);
+    EXPECT_FALSE(launchScreen()->pendingDeepLinkRequest());
     EXPECT_FALSE(shownShowPage());
 }
 

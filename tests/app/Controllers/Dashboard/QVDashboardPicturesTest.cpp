@@ -61,7 +61,7 @@ class QVDashboardPicturesTest : public PicturesTest {
         screen_ = std::make_shared<QVDashboardViewController>(false);
         screen_->liveBroadcastControllerSource = [] { return nullptr; };
         showInWindow(screen_);
-        ASSERT_TRUE(runUntil([this] { return screen_->dashboardDataSource->data() != nullptr; }));
+        ASSERT_TRUE(runUntil([this] { return screen_->dashboardDataSource()->data() != nullptr; }));
         ASSERT_TRUE(settle());
     }
 
@@ -93,7 +93,7 @@ class QVDashboardPicturesTest : public PicturesTest {
 TEST_P(QVDashboardPicturesTest, TheHomeScreenShowsTheHeroTheStripAndTheSections) {
     showHome();
     const auto collection = screen_->collectionView.lock();
-    const auto source = screen_->dashboardDataSource;
+    const auto source = screen_->dashboardDataSource();
     ASSERT_EQ(source->sectionList().indexOf(QVDashboardDataSource::Kind::Hero), 0);
     ASSERT_EQ(source->sectionList().indexOf(QVDashboardDataSource::Kind::FinishWatching), 1);
     const CGBitmap top = picture("home");

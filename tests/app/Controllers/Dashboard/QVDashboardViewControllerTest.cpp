@@ -81,7 +81,7 @@ TEST_F(QVDashboardLiveBannerTest, OnAPadTheBannerFollowsThePromotedBroadcastAcro
     showScreen(guide);
     const CGFloat parked = -(screen_->iPadLiveView.lock()->frame().size.width + 24);
 
-    EXPECT_TRUE(screen_->isLiveNowDisplayed);
+    EXPECT_TRUE(screen_->isLiveNowDisplayed());
     EXPECT_EQ(bannerConstant(), 24);
     EXPECT_EQ(bannerTitle(), "Morning News");
     const auto& slide = UIViewAnimation::recorded().back();
@@ -92,15 +92,15 @@ TEST_F(QVDashboardLiveBannerTest, OnAPadTheBannerFollowsThePromotedBroadcastAcro
 
     // Just past the boundary the next promoted broadcast takes the banner.
     advance(kHour + 1);
-    EXPECT_TRUE(screen_->isLiveNowDisplayed);
+    EXPECT_TRUE(screen_->isLiveNowDisplayed());
     EXPECT_EQ(bannerTitle(), "Kitchen Duel");
-    EXPECT_EQ(screen_->dashboardDataSource->liveBroadcast()->title, "Kitchen Duel");
+    EXPECT_EQ(screen_->dashboardDataSource()->liveBroadcast()->title, "Kitchen Duel");
 
     // Then nothing promoted: the banner leaves.
     advance(kHour);
-    EXPECT_FALSE(screen_->isLiveNowDisplayed);
+    EXPECT_FALSE(screen_->isLiveNowDisplayed());
     EXPECT_EQ(bannerConstant(), parked);
-    EXPECT_EQ(screen_->dashboardDataSource->liveBroadcast(), nullptr);
+    EXPECT_EQ(screen_->dashboardDataSource()->liveBroadcast(), nullptr);
 }
 
 TEST_F(QVDashboardLiveBannerTest, OnAPhoneABroadcastBeforeTheFirstLoadReloadsTheCollection) {
@@ -108,9 +108,9 @@ TEST_F(QVDashboardLiveBannerTest, OnAPhoneABroadcastBeforeTheFirstLoadReloadsThe
     guide->channels = {makeChannel({promoted(now_, now_ + kHour, "Morning News")})};
     showScreen(guide);
     // No insertion into a collection that has shown nothing: no error, and the row is counted.
-    EXPECT_TRUE(screen_->isLiveNowDisplayed);
+    EXPECT_TRUE(screen_->isLiveNowDisplayed());
     EXPECT_EQ(
-        screen_->dashboardDataSource->sectionList().indexOf(QVDashboardDataSource::Kind::LiveNow),
+        screen_->dashboardDataSource()->sectionList().indexOf(QVDashboardDataSource::Kind::LiveNow),
         0);
     // The banner of pads stays parked on a phone.
     EXPECT_LT(bannerConstant(), 0);
@@ -154,20 +154,20 @@ class QVDashboardScreenTest : public ScreenTest {
 
 TEST_F(QVDashboardScreenTest, TheFirstAppearanceLoadsFreshAndLaterOnesFromTheCache) {
     showScreen();
-    EXPECT_TRUE(screen_->forceDataRefresh);
+    EXPECT_TRUE(screen_->forceDataRefresh());
     EXPECT_EQ(server->requestCount("dashboard"), 1);
-    const auto source = screen_->dashboardDataSource;
+    const auto source = screen_->dashboardDataSource();
     ASSERT_TRUE(source->data());
     EXPECT_EQ(collection()->numberOfSections(),
               1 + static_cast<long>(source->data()->sections.size()));
-    EXPECT_EQ(screen_->topSpacing, 64);
+    EXPECT_EQ(screen_->topSpacing(), 64);
 
     // Covered and shown again: a cache-friendly load.
     screen_->beginAppearanceTransition(false, false);
     screen_->endAppearanceTransition();
     screen_->beginAppearanceTransition(true, false);
     screen_->endAppearanceTransition();
-    EXPECT_FALSE(screen_->forceDataRefresh);
+    EXPECT_FALSE(screen_->forceDataRefresh());
 }
 
 TEST_F(QVDashboardScreenTest, APullToRefreshReloadsAndEndsWhetherItWorksOrNot) {
@@ -183,14 +183,14 @@ TEST_F(QVDashboardScreenTest, APullToRefreshReloadsAndEndsWhetherItWorksOrNot) {
         ASSERT_TRUE(collection()->simulateDrag({0, 80}));
         ASSERT_TRUE(waitFor([&] { return bar->refreshState() == QVRefreshStateRefreshing; }));
         EXPECT_GT(top->constant(), 0);
-        EXPECT_TRUE(screen_->forceDataRefresh);
+        EXPECT_TRUE(screen_->forceDataRefresh());
         ASSERT_TRUE(waitFor([&] { return bar->refreshState() == QVRefreshStateIdle; }));
         EXPECT_EQ(server->requestCount("dashboard"), 1);
         // The bar collapses and the content comes back in both cases.
         EXPECT_EQ(top->constant(), 0);
     }
     // A failure leaves the overlay's error over the content.
-    EXPECT_TRUE(waitFor([&] { return !screen_->loadingView->isHidden(); }));
+    EXPECT_TRUE(waitFor([&] { return !screen_->loadingView()->isHidden(); }));
 }
 
 TEST_F(QVDashboardScreenTest, ThePushPromptShowsAfterALoadAndOnlyOnce) {
@@ -211,7 +211,7 @@ TEST_F(QVDashboardScreenTest, ThePushPromptShowsAfterALoadAndOnlyOnce) {
 TEST_F(QVDashboardScreenTest, ALoadEndingUnderAShowPageLeavesThePromptForALaterLoad) {
     QVUserDefaultsHelper::setHasBeenAskedToEnableNotifications(true);
     showScreen();
-    screen_->didSelectShow(screen_->dashboardDataSource->data()->heroItem,
+    screen_->didSelectShow(screen_->dashboardDataSource()->data()->heroItem,
                            CGRectMake(0, 0, 10, 10));
     const auto page = stack_->presentedViewController();
     ASSERT_TRUE(std::dynamic_pointer_cast<QVModalNavigationViewController>(page));
@@ -281,7 +281,7 @@ TEST_F(QVDashboardScreenTest, OnAPhoneTheLiveRowComesGoesAndFollowsTheBroadcast)
     };
 
     reloadWith({promoted(now - 60, now + kHour, "Morning News")});
-    EXPECT_TRUE(screen_->isLiveNowDisplayed);
+    EXPECT_TRUE(screen_->isLiveNowDisplayed());
     EXPECT_EQ(collection()->numberOfSections(), sections + 1);
     EXPECT_EQ(rowTitle(), "Morning News");
 
@@ -291,7 +291,7 @@ TEST_F(QVDashboardScreenTest, OnAPhoneTheLiveRowComesGoesAndFollowsTheBroadcast)
     EXPECT_EQ(rowTitle(), "Kitchen Duel");
 
     reloadWith({makeBroadcast(now - 60, now + kHour)});
-    EXPECT_FALSE(screen_->isLiveNowDisplayed);
+    EXPECT_FALSE(screen_->isLiveNowDisplayed());
     EXPECT_EQ(collection()->numberOfSections(), sections);
 }
 
@@ -313,11 +313,11 @@ TEST_P(QVDashboardDeepLinkTest, ALinkClosesWhatIsOpenAndOpensItsTarget) {
     std::weak_ptr<QVActionSheetViewController> sheet;
     if (c.settingsOpen) {
         screen_->headerViewDidSelectSettings(*screen_->headerView.lock());
-        sheet = screen_->currentActionSheet;
+        sheet = screen_->currentActionSheet();
         EXPECT_EQ(sheet.expired(), !c.pad);
     }
     if (c.showPageOpen) {
-        screen_->didSelectShow(screen_->dashboardDataSource->data()->heroItem,
+        screen_->didSelectShow(screen_->dashboardDataSource()->data()->heroItem,
                                CGRectMake(0, 0, 10, 10));
         ASSERT_TRUE(std::dynamic_pointer_cast<QVModalNavigationViewController>(
             stack_->presentedViewController()));
@@ -337,7 +337,7 @@ TEST_P(QVDashboardDeepLinkTest, ALinkClosesWhatIsOpenAndOpensItsTarget) {
     // The link's screen: browse in a new sheet on a pad, else the root of a presented stack.
     const auto target = [&]() -> std::shared_ptr<UIViewController> {
         if (c.link == QVDeepLinkTypeSearch && c.pad) {
-            const auto current = screen_->currentActionSheet.lock();
+            const auto current = screen_->currentActionSheet().lock();
             return current && current != sheet.lock() ? current->contentViewController : nullptr;
         }
         const auto presented =

@@ -210,7 +210,7 @@ TEST_F(QVPreloginFlowTest, TheLogInLandingsBannerOpensOnAFailureNoticeAndClosesO
 
     NSNotificationCenter::defaultCenter().postNotificationName(kQVFacebookActionDidFail);
     flow->settle(0.31);
-    EXPECT_TRUE(step->isErrorMessageDisplayed);
+    EXPECT_TRUE(step->isErrorMessageDisplayed());
     const CGFloat banner = step->errorMessageHeightConstraint->constant();
     EXPECT_GT(banner, 20);
     EXPECT_DOUBLE_EQ(top->constant(), down + banner);
@@ -219,7 +219,7 @@ TEST_F(QVPreloginFlowTest, TheLogInLandingsBannerOpensOnAFailureNoticeAndClosesO
 
     NSNotificationCenter::defaultCenter().postNotificationName(kQVBackgroundWasTapped);
     flow->settle(0.31);
-    EXPECT_FALSE(step->isErrorMessageDisplayed);
+    EXPECT_FALSE(step->isErrorMessageDisplayed());
     EXPECT_EQ(step->errorMessageHeightConstraint->constant(), 0);
     EXPECT_DOUBLE_EQ(top->constant(), down);
 }

@@ -48,7 +48,7 @@ TEST_P(QVLaunchPicturesTest, TheStillLogoTheRetryAndTheSignInFlowAreDrawn) {
     launch();
     const auto screen = launchScreen();
     advance(kFramesEnd);
-    runUntil([&] { return screen->dataLoadingFailed; });
+    runUntil([&] { return screen->dataLoadingFailed(); });
     advance(0);
 
     const CGSize size = UIScreen::mainScreen()->bounds().size;

@@ -40,7 +40,7 @@ TEST_F(QVLaunchViewControllerTest, TheSplashPlaysItsFramesThenTheStillLogo) {
     EXPECT_EQ(screen->logoAnimationImageView->animationImages.size(), 23u);
     EXPECT_DOUBLE_EQ(screen->logoAnimationImageView->animationDuration, 0.75);
     EXPECT_EQ(screen->logoAnimationImageView->animationRepeatCount, 1);
-    EXPECT_TRUE(screen->canRestartAnimation);
+    EXPECT_TRUE(screen->canRestartAnimation());
     EXPECT_EQ(screen->circleViewTopConstraint->constant(), 667);
     EXPECT_TRUE(screen->logoImageView->isHidden());
     EXPECT_EQ(screen->logoAnimationImageView->alpha(), 0);
@@ -48,10 +48,10 @@ TEST_F(QVLaunchViewControllerTest, TheSplashPlaysItsFramesThenTheStillLogo) {
     advance(0.15);
     EXPECT_EQ(screen->logoAnimationImageView->alpha(), 1);
     EXPECT_TRUE(screen->logoAnimationImageView->isAnimating());
-    EXPECT_FALSE(screen->initialAnimationComplete);
+    EXPECT_FALSE(screen->initialAnimationComplete());
 
     advance(0.75);
-    EXPECT_TRUE(screen->initialAnimationComplete);
+    EXPECT_TRUE(screen->initialAnimationComplete());
     EXPECT_TRUE(screen->logoAnimationImageView->isHidden());
     EXPECT_FALSE(screen->logoImageView->isHidden());
     // The data isn't in yet: the pulse runs.
@@ -69,11 +69,11 @@ TEST_F(QVLaunchViewControllerTest, BecomingActiveMidSplashRestartsItAndDropsTheE
 
     // The first run's still logo would have come now.
     advance(0.45);
-    EXPECT_FALSE(screen->initialAnimationComplete);
+    EXPECT_FALSE(screen->initialAnimationComplete());
     EXPECT_TRUE(screen->logoImageView->isHidden());
 
     advance(0.45);  // 0.9 s into the restarted run
-    EXPECT_TRUE(screen->initialAnimationComplete);
+    EXPECT_TRUE(screen->initialAnimationComplete());
 }
 
 TEST_F(QVLaunchViewControllerTest, DataReadyBeforeTheFramesEndRoutesWhenTheStillLogoShows) {
@@ -134,7 +134,7 @@ TEST_F(QVLaunchViewControllerTest, ASignedInUserSeesTheLogoMoveThenTheHomeScreen
     advance(kLogoMove);
     advance(0);
     ASSERT_TRUE(showsDashboard());
-    EXPECT_TRUE(screen->animationComplete);
+    EXPECT_TRUE(screen->animationComplete());
     EXPECT_TRUE(delegate->dashboardViewController()->animateOnDisplay());
     EXPECT_EQ(presented()->modalPresentationStyle, UIModalPresentationStyle::OverCurrentContext);
 }
@@ -144,10 +144,10 @@ TEST_F(QVLaunchViewControllerTest, ARevokedSessionEndsInTheSignInFlow) {
     server->identity().revokeSessions(uid);
     launch();
     const auto first = launchScreen();
-    runUntil([&] { return first->userIsUnauthorised; });
+    runUntil([&] { return first->userIsUnauthorised(); });
     EXPECT_NE(launchScreen(), first);
     EXPECT_FALSE(QVSessionState::sharedState()->isLoggedIn());
-    EXPECT_FALSE(launchScreen()->loadAppParams);
+    EXPECT_FALSE(launchScreen()->loadAppParams());
 
     advance(kFramesEnd);
     advance(0);
@@ -157,7 +157,7 @@ TEST_F(QVLaunchViewControllerTest, ARevokedSessionEndsInTheSignInFlow) {
 TEST_F(QVLaunchViewControllerTest, AFailedLoadShowsTryAgainAndATapRetries) {
     server->overrideResponse("app-params/iphone", {500, R"({"error": "down"})"});
     launch();
-    runUntil([this] { return launchScreen()->dataLoadingFailed; });
+    runUntil([this] { return launchScreen()->dataLoadingFailed(); });
     const auto screen = launchScreen();
     EXPECT_TRUE(screen->tryAgainView->isHidden());
     advance(kFramesEnd);
@@ -182,7 +182,7 @@ TEST_F(QVLaunchViewControllerTest, AFailedProfileShowsTryAgainAndTheTapReloadsOn
         {200,
          R"({"errorCode": 500001, "statusCode": 500, "errorMessage": "General Server Error"})"});
     launch();
-    runUntil([this] { return launchScreen()->profileLoadingFailed; });
+    runUntil([this] { return launchScreen()->profileLoadingFailed(); });
     const auto screen = launchScreen();
     advance(kFramesEnd);
     // Failed while the frames played: the end of the frames shows the retry.
@@ -191,7 +191,7 @@ TEST_F(QVLaunchViewControllerTest, AFailedProfileShowsTryAgainAndTheTapReloadsOn
     server->clearOverrides();
     const int appParamsFetches = server->requestCount("app-params/iphone");
     Finger::tapView(*screen->tryAgainView);
-    runUntil([&] { return screen->dataLoadingComplete; });
+    runUntil([&] { return screen->dataLoadingComplete(); });
     EXPECT_EQ(server->requestCount("app-params/iphone"), appParamsFetches);
     advance(kLogoMove);
     advance(0);
@@ -203,9 +203,9 @@ TEST_F(QVLaunchViewControllerTest, TheLogoutScreenGoesToSignInWithoutWaitingForD
     server->overrideResponse("app-params/iphone", {500, "{}"});
     delegate->navigateToPrelogin();
     const auto screen = launchScreen();
-    EXPECT_FALSE(screen->loadAppParams);
+    EXPECT_FALSE(screen->loadAppParams());
     advance(0);
-    runUntil([&] { return screen->dataLoadingFailed; });
+    runUntil([&] { return screen->dataLoadingFailed(); });
     advance(kFramesEnd);
     advance(0);
     EXPECT_TRUE(showsSignIn());
@@ -216,22 +216,22 @@ TEST_F(QVLaunchViewControllerTest, DeepLinksWaitForTheHomeScreen) {
     const auto screen = launchScreen();
     auto unknown = std::make_shared<QVDeepLink>();
     screen->handleDeepLink(unknown);
-    EXPECT_FALSE(screen->pendingDeepLinkRequest);
+    EXPECT_FALSE(screen->pendingDeepLinkRequest());
     EXPECT_FALSE(screen->canHandleDeepLink(unknown));
 
     const auto link = QVDeepLink::deepLinkFromUrl(
         *NSURL::URLWithString("https://www.vela.example/shows/drama/night-ward"));
     EXPECT_TRUE(screen->canHandleDeepLink(link));
     screen->handleDeepLink(link);
-    EXPECT_EQ(screen->pendingDeepLinkRequest, link);
+    EXPECT_EQ(screen->pendingDeepLinkRequest(), link);
 
     // Signed out, it waits through the sign-in flow.
-    runUntil([&] { return screen->dataLoadingComplete; });
+    runUntil([&] { return screen->dataLoadingComplete(); });
     advance(kFramesEnd);
     advance(0);
     ASSERT_TRUE(showsSignIn());
     screen->_honourDeepLink(link);
-    EXPECT_EQ(screen->pendingDeepLinkRequest, link);
+    EXPECT_EQ(screen->pendingDeepLinkRequest(), link);
 }
 
 TEST_F(QVLaunchViewControllerTest, OnTheSmallScreenTheHeaderMarkerIsSmaller) {

@@ -31,8 +31,10 @@ TEST(TimeDriverTest, SettlingRunsWhatEndsSoonAndStopsBeforeWhatIsFarOff) {
     ManualClockScope clock;
     const double start = Clock::current().now();
     std::vector<std::string> fired;
-    RunLoop::main().performAfterDelay(1.5, [&] { fired.push_back("soon"); });
-    RunLoop::main().performAfterDelay(60, [&] { fired.push_back("far off"); });
+    const Cancellation soon =
+        RunLoop::main().performAfterDelay(1.5, [&] { fired.push_back("soon"); });
+    const Cancellation farOff =
+        RunLoop::main().performAfterDelay(60, [&] { fired.push_back("far off"); });
     EXPECT_FALSE(TimeDriver::isQuiet([] { return false; }));
 
     EXPECT_TRUE(TimeDriver::settle([] { return false; }, 30));
@@ -57,7 +59,7 @@ TEST(TimeDriverTest, ARequestInFlightKeepsTheScreenBusy) {
 TEST(TimeDriverTest, WhenQuietAnswersOnceTheLastTimerHasFired) {
     ManualClockScope clock;
     bool fired = false;
-    RunLoop::main().performAfterDelay(0.3, [&] { fired = true; });
+    const Cancellation timer = RunLoop::main().performAfterDelay(0.3, [&] { fired = true; });
     std::optional<bool> answer;
     TimeDriver::whenQuiet([] { return false; }, 30, [&](bool quiet) { answer = quiet; });
     EXPECT_FALSE(answer);
