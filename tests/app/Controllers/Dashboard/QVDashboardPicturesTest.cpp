@@ -156,7 +156,7 @@ TEST_P(QVDashboardPicturesTest, AKeptFrameIsTheFreshPictureThroughScrollsAndPres
 
     for (const CGFloat offset : {16.0, 32.0, 40.25, 300.0, 299.5, 900.0, 120.0}) {
         collection->setContentOffset({0, offset});
-        window_->layoutIfNeeded();
+        window->layoutIfNeeded();
         expectFresh("scrolled to " + std::to_string(offset));
         const PixelRect damaged = renderer.lastDamage().bounds();
         EXPECT_FALSE(damaged.empty());

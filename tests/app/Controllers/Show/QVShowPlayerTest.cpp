@@ -1,18 +1,21 @@
 #include <gmock/gmock.h>
 
 #include "platform/ui/UIWindow.h"
-#include "tests/app/Controllers/Show/ShowScreenTest.h"
+#include "tests/app/Controllers/Show/NightWardPage.h"
 
 namespace {
 
 using namespace lumora::test;
 
-class QVShowPlayerTest : public ShowScreenTest {};
+class QVShowPlayerTest : public ScreenTest {
+  protected:
+    void SetUp() override { serveShowPages(*this); }
+};
 
 TEST_F(QVShowPlayerTest, ThePlayerItOpensDoesNotKeepTheClosedPageAlive) {
-    openNightWard();
+    auto page = openNightWard(*this);
     page->didSelectVideo(page->showPage()->show->episodes.at(0));
-    ASSERT_TRUE(runUntil([this] { return page->presentedViewController() != nullptr; }));
+    ASSERT_TRUE(runUntil([&page] { return page->presentedViewController() != nullptr; }));
     // The presentation's transition ends; then only the page's stack holds the player.
     advance(0.5);
     // Held as it is while it closes, after the page has gone.
