@@ -41,8 +41,11 @@ ScreenTest::ScreenTest(const PictureDevice& device) : ScreenTest(device.profile)
 }
 
 void ScreenTest::TearDown() {
-    window->setHidden(true);
-    window.reset();
+    // A test may have taken its window down itself.
+    if (window) {
+        window->setHidden(true);
+        window.reset();
+    }
     navigation.reset();
     RunLoop::main().reset();
     // Closes the client's kept-alive connections before the server stops.
