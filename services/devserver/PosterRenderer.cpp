@@ -256,7 +256,8 @@ void drawGround(cairo_t* cr, const Artwork& artwork, double width, double height
 }
 
 // The label and title, bottom left (centred on a portrait poster); a wide hero keeps them to
-// its left part. Without a title the label sits top left, clear of the app's own title band.
+// its left part. Without a title the label sits top left, clear of the app's own title band and
+// of the buttons in the top right corner.
 void drawPosterText(cairo_t* cr, PangoContext* context, const Artwork& artwork, double width,
                     double height) {
     const double shortSide = std::min(width, height);
@@ -276,8 +277,10 @@ void drawPosterText(cairo_t* cr, PangoContext* context, const Artwork& artwork, 
     }
     const TextStyle labelStyle{"Inter", PANGO_WEIGHT_SEMIBOLD, 0.12, true, alignment, 1};
     const double labelSize = std::min(shortSide * 0.06, title ? title->fontSize * 0.4 : shortSide);
+    // Alone at the top, the label keeps clear of the buttons screens put in the top right corner.
+    const double labelWidth = title ? boxWidth : std::min(boxWidth, width * 0.6);
     const auto label =
-        fitFirst(context, artwork.labels, labelStyle, labelSize, boxWidth, height * 0.2);
+        fitFirst(context, artwork.labels, labelStyle, labelSize, labelWidth, height * 0.2);
 
     if (!title) {
         if (label && artwork.title.empty()) {
