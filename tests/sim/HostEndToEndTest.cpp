@@ -4,7 +4,6 @@
 #include <iterator>
 #include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -530,13 +529,14 @@ TEST(HostEndToEndTest, TheDevserverKeepsTheTimeOfAClockThatRanAhead) {
     ASSERT_EQ(run.exitStatus, 0) << run.output;
 
     std::smatch found;
-    ASSERT_TRUE(std::regex_search(run.output, found,
-                                  std::regex(R"re("lastWatchedDate":"([^"]+)","user":"viewer)re")))
+    ASSERT_TRUE(std::regex_search(
+        run.output, found,
+        std::regex(
+            R"re("lastWatchedDate":"(\d{4})-(\d\d)-(\d\d)T(\d\d):(\d\d):(\d\d)Z","user":"viewer)re")))
         << run.output;
-    std::istringstream text(found[1].str());
-    date::sys_seconds watched;
-    text >> date::parse("%FT%TZ", watched);
-    ASSERT_FALSE(text.fail()) << found[1];
+    const auto field = [&](int index) { return std::stoi(found[index].str()); };
+    const auto watched = date::sys_days{date::year{field(1)} / field(2) / field(3)} +
+                         hours(field(4)) + minutes(field(5)) + seconds(field(6));
     EXPECT_GE(watched, before + hours(2));
     EXPECT_LE(watched, after + hours(2) + minutes(1));
 }
