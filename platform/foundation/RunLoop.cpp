@@ -41,7 +41,7 @@ RunLoop::~RunLoop() {
 void RunLoop::post(Task task) {
     {
         std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
+        tasks_.push_back({nextTaskNumber_++, std::move(task)});
     }
     const std::uint64_t one = 1;
     // Only a full counter fails, and then the loop is already due to wake.
@@ -129,15 +129,27 @@ void RunLoop::setIODriver(RunLoopIODriver* driver) {
 }
 
 bool RunLoop::runPostedTasks() {
-    std::deque<Task> batch;
+    // The tasks posted before this call, one at a time: a task posted while they run waits for
+    // the next call, and a drain inside one of them runs the rest of them first.
+    std::uint64_t end = 0;
     {
         std::lock_guard lock(mutex_);
-        batch.swap(tasks_);
+        end = nextTaskNumber_;
     }
-    for (auto& task : batch) {
+    bool ran = false;
+    for (;;) {
+        Task task;
+        {
+            std::lock_guard lock(mutex_);
+            if (tasks_.empty() || tasks_.front().number >= end) {
+                return ran;
+            }
+            task = std::move(tasks_.front().task);
+            tasks_.pop_front();
+        }
         task();
+        ran = true;
     }
-    return !batch.empty();
 }
 
 void RunLoop::fire(const std::shared_ptr<ScheduledTask>& scheduled) {
@@ -351,7 +363,7 @@ void RunLoop::reset() {
     // What the dropped tasks release may cancel other timers or watches, or schedule new ones:
     // each round takes the containers out first, so those calls find a consistent loop.
     while (true) {
-        std::deque<Task> tasks;
+        std::deque<PostedTask> tasks;
         {
             std::lock_guard lock(mutex_);
             tasks.swap(tasks_);

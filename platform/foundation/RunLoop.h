@@ -101,7 +101,8 @@ class RunLoop {
     // Runs until `done` answers true or `timeLimitSeconds` of real time have passed; answers
     // `done()`.
     bool runUntil(const std::function<bool()>& done, double timeLimitSeconds);
-    // Runs every posted task, including those they post, without waiting.
+    // Runs every posted task, including those they post, without waiting. Called from a task, it
+    // runs the rest of that task's turn too.
     void drain();
 
     // Drops every task, timer and descriptor watch (between tests).
@@ -142,8 +143,14 @@ class RunLoop {
     bool waitForDescriptors(double maxWaitSeconds);
     bool clockMovedAhead();
 
+    struct PostedTask {
+        std::uint64_t number;
+        Task task;
+    };
+
     std::mutex mutex_;
-    std::deque<Task> tasks_;
+    std::deque<PostedTask> tasks_;
+    std::uint64_t nextTaskNumber_ = 0;
     RunLoopIODriver* ioDriver_ = nullptr;
     // Made readable by `post`, so a wait for descriptors ends when a task arrives.
     int wakeFd_;

@@ -60,6 +60,24 @@ TEST_F(RunLoopTest, TasksPostedByATaskRunOnALaterTurn) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
+// A task that waits for everything pending (the host's "idle") must not miss what was posted
+// before it in the same turn, such as a response's continuation.
+TEST_F(RunLoopTest, ADrainInsideATaskRunsTheRestOfItsTurnAndWhatTheyPost) {
+    std::vector<int> order;
+    loop.post([&] {
+        order.push_back(1);
+        loop.drain();
+        order.push_back(4);
+    });
+    loop.post([&] {
+        order.push_back(2);
+        loop.post([&] { order.push_back(3); });
+    });
+    loop.post([&] { order.push_back(5); });
+    loop.runOnce();
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 5, 3, 4}));
+}
+
 TEST_F(RunLoopTest, CancelledDelayedPerformNeverRuns) {
     bool ran = false;
     auto perform = loop.performAfterDelay(2, [&] { ran = true; });
