@@ -95,6 +95,7 @@ struct HTTPClient::Transfer {
     const Promise<HTTPResponse>::Resolver resolver;
     const NSURL requestURL;
     curl_slist* headerList = nullptr;
+    std::shared_ptr<const TrustedCertificates> trustedCertificates;
     std::string body;
     std::size_t maximumBodySize = 0;
     bool bodyTooLarge = false;
@@ -138,19 +139,19 @@ void HTTPClient::setTimeoutInterval(double seconds) {
     timeoutInterval_ = seconds;
 }
 
-void HTTPClient::setTrustedCertificatesPEM(std::string pem) {
-    trustedPEM_ = std::move(pem);
+void HTTPClient::setTrustedCertificatesPEM(std::string_view pem) {
+    trustedCertificates_ = TrustedCertificates::fromPEM(pem);
     trustedFile_.reset();
 }
 
 void HTTPClient::setTrustedCertificatesFile(std::string path) {
     trustedFile_ = std::move(path);
-    trustedPEM_.reset();
+    trustedCertificates_.reset();
 }
 
 void HTTPClient::useSystemTrustedCertificates() {
     trustedFile_.reset();
-    trustedPEM_.reset();
+    trustedCertificates_.reset();
 }
 
 std::optional<std::string> HTTPClient::_invalidRequestReason(const HTTPRequest& request) const {
@@ -212,10 +213,9 @@ void HTTPClient::_configure(Transfer& transfer, const HTTPRequest& request) {
 
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (trustedPEM_) {
-        curl_blob blob{trustedPEM_->data(), trustedPEM_->size(), CURL_BLOB_COPY};
-        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
-        curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    if (trustedCertificates_) {
+        transfer.trustedCertificates = trustedCertificates_;
+        trustedCertificates_->applyTo(easy);
     } else if (trustedFile_) {
         curl_easy_setopt(easy, CURLOPT_CAINFO, trustedFile_->c_str());
         curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);

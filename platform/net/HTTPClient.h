@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include <curl/curl.h>
 
@@ -14,6 +15,7 @@
 #include "platform/net/HTTPRequest.h"
 #include "platform/net/HTTPResponse.h"
 #include "platform/net/HTTPTask.h"
+#include "platform/net/TrustedCertificates.h"
 #include "platform/promise/Promise.h"
 
 // The app's HTTP client: libcurl's multi interface driven by the main run loop, whose I/O driver
@@ -51,7 +53,7 @@ class HTTPClient : public RunLoopIODriver, public std::enable_shared_from_this<H
     void setMaximumResponseSize(std::size_t bytes) { maximumResponseSize_ = bytes; }
 
     // Trusts exactly the certificates of `pem` (in place of the system's) from the next request.
-    void setTrustedCertificatesPEM(std::string pem);
+    void setTrustedCertificatesPEM(std::string_view pem);
     // Trusts exactly the certificates of the PEM file at `path`.
     void setTrustedCertificatesFile(std::string path);
     void useSystemTrustedCertificates();
@@ -78,6 +80,6 @@ class HTTPClient : public RunLoopIODriver, public std::enable_shared_from_this<H
     std::uint64_t nextIdentifier_ = 1;
     double timeoutInterval_ = defaultTimeoutInterval;
     std::size_t maximumResponseSize_ = defaultMaximumResponseSize;
-    std::optional<std::string> trustedPEM_;
+    std::shared_ptr<const TrustedCertificates> trustedCertificates_;
     std::optional<std::string> trustedFile_;
 };

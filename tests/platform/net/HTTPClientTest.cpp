@@ -265,6 +265,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     return HTTPRequest(url(test.server.URL("/json")));
                                 },
                                 NSURLErrorServerCertificateUntrusted, false},
+                    FailureCase{"TrustedTextWithoutACertificate",
+                                [](HTTPClientTest& test) {
+                                    test.client().setTrustedCertificatesPEM("not a certificate");
+                                    return HTTPRequest(url(test.server.URL("/json")));
+                                },
+                                NSURLErrorServerCertificateUntrusted, false},
                     FailureCase{"CertificateNotAmongTheSystemsAnchors",
                                 [](HTTPClientTest& test) {
                                     test.client().useSystemTrustedCertificates();
