@@ -66,14 +66,6 @@ class QVSectionList {
         }
         return std::nullopt;
     }
-    std::vector<Kind> kinds() const {
-        std::vector<Kind> result;
-        result.reserve(entries_.size());
-        for (const auto& entry : entries_) {
-            result.push_back(entry.kind);
-        }
-        return result;
-    }
 
   private:
     std::vector<Entry> entries_;
