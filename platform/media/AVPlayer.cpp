@@ -80,11 +80,16 @@ void AVPlayer::_tick() {
     const double now = Clock::current().now();
     const double elapsed = now - lastTick_;
     lastTick_ = now;
-    if (!item_) {
+    // The item's end notification may lead its observers to replace or release it.
+    const auto item = item_;
+    if (!item) {
         return;
     }
-    item_->_advance(elapsed * rate_);
-    if (item_->_hasEnded() || item_->status() == AVPlayerItemStatus::Failed) {
+    item->_advance(elapsed * rate_);
+    if (item != item_) {
+        return;
+    }
+    if (item->_hasEnded() || item->status() == AVPlayerItemStatus::Failed) {
         setRate(0);
         return;
     }

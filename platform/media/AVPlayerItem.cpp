@@ -260,12 +260,15 @@ void AVPlayerItem::_advance(double seconds) {
     if (status_ != AVPlayerItemStatus::ReadyToPlay || ended_ || !(seconds > 0)) {
         return;
     }
+    // Observers of the notifications posted here may drop the last other owner of the item.
+    const auto keepAlive = shared_from_this();
     position_ = std::min(position_ + seconds, _bufferedEnd());
     _update();
     _fill();
 }
 
 void AVPlayerItem::_seek(double seconds, std::function<void(bool)> completion) {
+    const auto keepAlive = shared_from_this();
     _completeSeek(false);
     if (!loaded_ || status_ == AVPlayerItemStatus::Failed || !std::isfinite(seconds)) {
         RunLoop::main().post([completion] { completion(false); });

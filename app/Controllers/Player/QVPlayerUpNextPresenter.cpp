@@ -124,6 +124,8 @@ void QVPlayerUpNextPresenter::upNextControllerDidSelectVideoWithRequest(
         return;
     }
     request->lastShowId = player->video()->showId;
+    // The host replaces this player without a report: the video being left keeps its progress.
+    player->_recordPlaystateWithCompletionHandler(nullptr);
     NSNotificationCenter::defaultCenter().postNotificationName(
         kQVPlayerRequestedNewVideoNotification, request);
 }

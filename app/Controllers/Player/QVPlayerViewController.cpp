@@ -435,6 +435,7 @@ void QVPlayerViewController::playbackControllerDidReceiveLifecycleEvent(
         _failedToPlayToEndOfTime();
     } else if (type == kPLLifecycleEventResumeComplete) {
         isAttemptingResume_ = false;
+        _recoverFromFailure();
         _establishPlayerSessionWithSession(event.session);
         _seekComplete();
         fadeOutControls();
@@ -489,6 +490,7 @@ void QVPlayerViewController::_durationKnown(double duration) {
 
 void QVPlayerViewController::_ready() {
     NSNotificationCenter::defaultCenter().postNotificationName(kQVPlayerBecameReadyNotification);
+    _recoverFromFailure();
     if (initialPlayerIndicatorEnabled_) {
         _finishStartupRing();
     }
@@ -785,6 +787,9 @@ void QVPlayerViewController::videoDidEnd() {
 }
 
 void QVPlayerViewController::bufferingDidBegin() {
+    if (errorState_ == QVPlayerErrorState::Playback) {
+        return;
+    }
     bufferingView->setHidden(startupRingLoading_);
     loadingAnimationView->startAnimationWithColor(QVStyleHelper::buttonNormalBackgroundColor());
 }
@@ -837,11 +842,15 @@ void QVPlayerViewController::_playerDidFail() {
     failedAtPosition_ = videoElapsedTime_;
     const double delay = automaticRetryDelay_;
     automaticRetryDelay_ = std::min(delay * 2, kLongestRetryDelay);
-    bufferingDidBegin();
     automaticRetry_ = RunLoop::main().performAfterDelay(
         delay,
-        weakly(sharedAs<QVPlayerViewController>(), &QVPlayerViewController::_retryVideoPlayback),
+        weakly(sharedAs<QVPlayerViewController>(), &QVPlayerViewController::_retryAutomatically),
         "QVPlayer.automaticRetry");
+    // The viewer sees the failure at once, with its retry and the way out, while the automatic
+    // retries go on behind the panel.
+    if (errorState_ != QVPlayerErrorState::Playback) {
+        _failedToPlayToEndOfTime();
+    }
 }
 
 void QVPlayerViewController::_retryVideoPlaybackNow() {
@@ -850,46 +859,74 @@ void QVPlayerViewController::_retryVideoPlaybackNow() {
     _retryVideoPlayback();
 }
 
+void QVPlayerViewController::_retryAutomatically() {
+    if (errorState_ == QVPlayerErrorState::Playback &&
+        NetworkReachabilityManager::sharedManager().isReachable()) {
+        _restartPlayback();
+    } else {
+        _retryVideoPlayback();
+    }
+}
+
 void QVPlayerViewController::_retryVideoPlayback() {
     if (!NetworkReachabilityManager::sharedManager().isReachable()) {
         _failedToPlayToEndOfTime();
         return;
     }
-    const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
-    // The panel goes with the failure it reported, so the seek that resumes enables the slider.
+    _fadeOutFailure(weakly(sharedAs<QVPlayerViewController>(),
+                           [](QVPlayerViewController& self, bool) { self._restartPlayback(); }));
+}
+
+// The panel goes with the failure it reported, so the seek that resumes enables the slider.
+void QVPlayerViewController::_fadeOutFailure(std::function<void(bool)> completion) {
     errorState_ = QVPlayerErrorState::None;
     _placeExternalPlaybackLabel();
     UIView::animate(
-        kFadeDuration, [this] { errorView->setAlpha(0); },
-        weakly(weak, [](QVPlayerViewController& self, bool) {
-            if (self.isAttemptingResume_) {
-                return;
-            }
-            const double position = std::trunc(self._userWatchPosition());
-            self.bufferingDidBegin();
-            if (self._isOnceVideo()) {
-                if (!self.playbackController_) {
-                    self.resumeTime_ = position;
-                    self.initialisePlayer();
-                    return;
-                }
-                self.isAttemptingResume_ = true;
-                self.resumeAtTime(position);
-            } else {
-                self.resumeTime_ = position;
-                if (self.currentPlayer_) {
-                    self.currentPlayer_->replaceCurrentItemWithPlayerItem(nullptr);
-                }
-                self._tearDownPlayerRecordingPlaystate(false);
-                self.initialisePlayer();
-                self.fadeOutControls();
-            }
-        }));
+        kFadeDuration, [this] { errorView->setAlpha(0); }, std::move(completion));
+}
+
+// With the error panel up, the restart runs quietly behind it: no ring, no spinner.
+void QVPlayerViewController::_restartPlayback() {
+    if (isAttemptingResume_) {
+        return;
+    }
+    const double position = std::trunc(_userWatchPosition());
+    bufferingDidBegin();
+    if (_isOnceVideo()) {
+        if (!playbackController_) {
+            resumeTime_ = position;
+            initialisePlayer();
+            return;
+        }
+        isAttemptingResume_ = true;
+        resumeAtTime(position);
+        return;
+    }
+    resumeTime_ = position;
+    if (currentPlayer_) {
+        currentPlayer_->replaceCurrentItemWithPlayerItem(nullptr);
+    }
+    _tearDownPlayerRecordingPlaystate(false);
+    initialisePlayer();
+    // A restart that failed at once keeps its panel and the controls that lead out of it.
+    if (errorState_ == QVPlayerErrorState::None) {
+        fadeOutControls();
+    }
+}
+
+// A restart behind the error panel got through: the panel goes.
+void QVPlayerViewController::_recoverFromFailure() {
+    if (errorState_ == QVPlayerErrorState::Playback) {
+        _fadeOutFailure(nullptr);
+        fadeOutControls();
+    }
 }
 
 void QVPlayerViewController::_failedToPlayToEndOfTime() {
     _sendVideoAction(QVAnalyticsActionVideoPlayError, _userWatchPosition(), false);
     playerSessionDidStop();
+    _removeStartupRing();
+    bufferingDidEnd();
     setErrorState(QVPlayerErrorState::Playback);
     fadeInControls();
     controlsFadeOut_.cancel();

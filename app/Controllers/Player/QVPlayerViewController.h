@@ -262,6 +262,10 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     void _retryVideoPlaybackNow();
     void _placeExternalPlaybackLabel();
     void _retryVideoPlayback();
+    void _retryAutomatically();
+    void _restartPlayback();
+    void _recoverFromFailure();
+    void _fadeOutFailure(std::function<void(bool)> completion);
     void _failedToPlayToEndOfTime();
     void _tearDownPlayerRecordingPlaystate(bool record);
     void _applicationDidEnterBackground();

@@ -129,6 +129,9 @@ void QVPlayerViewController::playerTappedAction() {
 
 void QVPlayerViewController::_beginStartupRing() {
     bufferingView->setHidden(true);
+    if (errorState_ == QVPlayerErrorState::Playback) {
+        return;
+    }
     if (!initialLoadingView) {
         // Teardown drops the ring; a retry or a hand-back starts a new one.
         const bool pad = isPad();

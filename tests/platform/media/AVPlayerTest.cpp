@@ -114,6 +114,24 @@ TEST_F(AVPlayerTest, PlayingToTheEndPostsTheEndOnceAndStops) {
     EXPECT_EQ(player->rate(), 0);
 }
 
+// A screen that closes at the end drops the player's item from inside the notification.
+TEST_F(AVPlayerTest, AnEndObserverMayReleaseTheItemAndThePlayerStopsCleanly) {
+    load();
+    pump();
+    player->seekToTime(CMTime::make(136, 1));
+    pump();
+    const std::weak_ptr<AVPlayerItem> watched = item;
+    const auto closing = NSNotificationCenter::defaultCenter().observe(
+        AVPlayerItemDidPlayToEndTimeNotification, item, [this](const NSNotification&) {
+            item.reset();
+            player->replaceCurrentItemWithPlayerItem(nullptr);
+        });
+    player->play();
+    play(6);
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(player->currentItem(), nullptr);
+}
+
 TEST_F(AVPlayerTest, AStalledSegmentEmptiesTheBufferUntilItArrives) {
     server->media().faults().set("hl-x01", {.stalledSegment = 3, .stallSeconds = 3});
     load();

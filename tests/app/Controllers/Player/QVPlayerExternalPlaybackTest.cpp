@@ -63,6 +63,7 @@ class QVPlayerExternalPlaybackTest : public CastScenario {
     std::shared_ptr<QVVideoObject> episode() {
         auto video = std::make_shared<QVVideoObject>();
         video->videoId = "hl-s01e01";
+        video->externalMediaId = "6100001";
         video->showId = "harbour-lights";
         video->name = "Harbour Lights";
         video->showTitle = "Harbour Lights";
@@ -383,6 +384,13 @@ TEST_F(QVPlayerExternalPlaybackTest, UpNextFromTheCreditsToTheAutoplay) {
     EXPECT_EQ(requested[0]->source, QVVideoRequestSourceUpNext);
     EXPECT_TRUE(requested[0]->wasAutoplayed);
     EXPECT_EQ(requested[0]->lastShowId, "harbour-lights");
+    // The episode it left is reported played to its end.
+    pump();
+    const auto history = server->watchHistories()["viewer-1"];
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(history.front().videoId, "hl-s01e01");
+    EXPECT_NEAR(history.front().currentPosition.get<double>(), 2640, 1);
+    EXPECT_TRUE(history.front().isComplete);
 }
 
 }  // namespace

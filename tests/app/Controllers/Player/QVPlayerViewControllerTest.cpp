@@ -123,6 +123,12 @@ class QVPlayerViewControllerTest : public MediaScenario {
 
     int reports() const { return server->requestCount("user/history"); }
 
+    long requestsEndingWith(const std::string& end) const {
+        const auto requests = server->recentRequests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [&](const auto& request) { return request.path.ends_with(end); });
+    }
+
     std::shared_ptr<UIWindow> window;
     std::shared_ptr<QVPlayerViewController> player;
 };
@@ -220,6 +226,69 @@ TEST_F(QVPlayerViewControllerTest, AVideoWithoutAPlayableRenditionShowsThePlayba
     EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::None);
     EXPECT_EQ(player->errorState(), QVPlayerErrorState::Playback);
     EXPECT_FALSE(player->progressSlider->isEnabled());
+    // The failure ends the start: no ring or spinner runs on behind the panel.
+    EXPECT_EQ(player->initialLoadingView, nullptr);
+    EXPECT_TRUE(player->bufferingView->isHidden());
+    EXPECT_FALSE(player->loadingAnimationView->hasStarted);
+}
+
+// However the restart after a retry fails, the panel and the close button stay in reach.
+TEST_F(QVPlayerViewControllerTest, ARetryThatFailsAgainKeepsThePanelAndTheControls) {
+    const struct {
+        const char* name;
+        std::function<void(QVVideoObject&)> breakVideo;
+    } cases[] = {
+        {"no rendition", [](QVVideoObject& video) { video.videoRenditions = nullptr; }},
+        {"first segment fails",
+         [this](QVVideoObject&) {
+             server->media().faults().set("hl-s01e01", {.failingSegment = 0});
+         }},
+    };
+    for (const auto& test : cases) {
+        auto video = episode(false);
+        test.breakVideo(*video);
+        open(video, -1);
+        play(0.5);
+        ASSERT_EQ(player->errorState(), QVPlayerErrorState::Playback) << test.name;
+        player->errorMessageAction();
+        play(2);
+        EXPECT_EQ(player->errorState(), QVPlayerErrorState::Playback) << test.name;
+        EXPECT_EQ(player->errorView->alpha(), 1) << test.name;
+        EXPECT_EQ(player->bottomContainerBar->alpha(), 1) << test.name;
+        EXPECT_FALSE(player->exitFullscreenButton->isHidden()) << test.name;
+        player.reset();
+        window->setRootViewController(nullptr);
+        server->media().faults().clear();
+    }
+}
+
+TEST_F(QVPlayerViewControllerTest, AStreamThatFailsBeforeItIsReadyShowsThePanelAndRetriesBehindIt) {
+    server->media().faults().set("hl-s01e01", {.failingSegment = 0});
+    const auto masters = [&] { return requestsEndingWith("/vod/hl-s01e01/master.m3u8"); };
+    open(episode(false), -1);
+    const auto failed = [&] { return player->errorState() == QVPlayerErrorState::Playback; };
+    ASSERT_TRUE(playUntil(failed, 5));
+    EXPECT_EQ(player->errorView->alpha(), 1);
+    EXPECT_EQ(player->bottomContainerBar->alpha(), 1);
+    EXPECT_EQ(player->initialLoadingView, nullptr);
+
+    // The automatic retries go on, quietly: the panel stays and no ring starts.
+    const auto before = masters();
+    play(4);
+    EXPECT_GT(masters(), before);
+    EXPECT_EQ(player->errorView->alpha(), 1);
+    EXPECT_EQ(player->initialLoadingView, nullptr);
+    EXPECT_TRUE(player->bufferingView->isHidden());
+
+    // Once the stream can be had, the next retry plays it and the panel goes.
+    server->media().faults().clear();
+    const auto playing = [&] {
+        return player->currentPlayer() && player->currentPlayer()->rate() > 0;
+    };
+    ASSERT_TRUE(playUntil(playing, 10));
+    play(0.5);
+    EXPECT_EQ(player->errorState(), QVPlayerErrorState::None);
+    EXPECT_EQ(player->errorView->alpha(), 0);
 }
 
 TEST_F(QVPlayerViewControllerTest, EachErrorStateShowsItsMessageAndIcon) {
@@ -379,12 +448,7 @@ TEST_F(QVPlayerViewControllerTest, AFailedStreamResumesWhereItFailedOrShowsTheEr
 TEST_F(QVPlayerViewControllerTest, AStreamThatKeepsFailingIsFetchedAgainLessAndLessOften) {
     PLPlaybackManager::sharedManager().eventOrder.resumeMakesNewSession = true;
     server->media().faults().set("hl-s01e01", {.failingSegment = 4});
-    const auto masters = [&] {
-        const auto requests = server->recentRequests();
-        return std::count_if(requests.begin(), requests.end(), [](const auto& request) {
-            return request.path.ends_with("/once/hl-s01e01/master.m3u8");
-        });
-    };
+    const auto masters = [&] { return requestsEndingWith("/once/hl-s01e01/master.m3u8"); };
     open(episode(true), -1);
     const auto failed = [&] { return player->errorState() == QVPlayerErrorState::Playback; };
     ASSERT_TRUE(playUntil(failed, 40));
