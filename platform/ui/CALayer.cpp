@@ -290,10 +290,10 @@ void CALayer::_render(CGContext& context, const Presentation& presented) {
 }
 
 CGRect CALayer::_drawnExtent(const CGRect& presentedBounds) const {
-    CGRect extent = presentedBounds;
     if (masksToBounds) {
-        return extent;
+        return presentedBounds;
     }
+    CGRect extent = enclosing(presentedBounds, contentExtent(presentedBounds));
     for (const auto& sublayer : sublayers_) {
         if (sublayer->hidden) {
             continue;

@@ -148,6 +148,9 @@ class CALayer : public NSObject {
     void renderInContext(CGContext& context);
     // Draws the layer's own content over its background; by default asks the delegate.
     virtual void drawInContext(CGContext& context);
+    // What drawInContext may paint, in the layer's own coordinates: by default its bounds (the
+    // delegate draws into a backing store of that size); a layer that paints past them says so.
+    virtual CGRect contentExtent(const CGRect& presentedBounds) const { return presentedBounds; }
 
   private:
     struct RunningAnimation {

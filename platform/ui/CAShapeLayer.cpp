@@ -17,3 +17,11 @@ void CAShapeLayer::drawInContext(CGContext& context) {
         }
     }
 }
+
+CGRect CAShapeLayer::contentExtent(const CGRect& presentedBounds) const {
+    if (!path || path->isEmpty()) {
+        return presentedBounds;
+    }
+    const CGFloat reach = strokeColor && stroke.lineWidth > 0 ? stroke.reach() : 0;
+    return CGRectInset(path->boundingBox(), -reach, -reach);
+}

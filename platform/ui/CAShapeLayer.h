@@ -21,4 +21,6 @@ class CAShapeLayer : public CALayer {
     CGFloat strokeEnd = 1;
 
     void drawInContext(CGContext& context) override;
+    // The path with its stroke, which need not lie within the bounds.
+    CGRect contentExtent(const CGRect& presentedBounds) const override;
 };

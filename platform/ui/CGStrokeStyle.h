@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/foundation/CGGeometry.h"
@@ -16,5 +17,11 @@ struct CGStrokeStyle {
     // Lengths of painted and unpainted stretches in turn; empty for a solid line.
     std::vector<CGFloat> dashPattern;
     CGFloat dashPhase = 0;
+
+    // How far past its path the outline may paint: miter joins up to their limit, caps and
+    // other joins within a line's width.
+    CGFloat reach() const {
+        return lineWidth * (lineJoin == CGLineJoin::Miter ? std::max<CGFloat>(miterLimit, 1) : 1);
+    }
     bool operator==(const CGStrokeStyle&) const = default;
 };

@@ -46,6 +46,27 @@ std::string echoedStep(const HostRun& run, const std::string& name) {
     return run.output.substr(begin, end == std::string::npos ? end : end - begin);
 }
 
+std::string lastLineWith(const std::string& output, const std::string& marker) {
+    const auto at = output.rfind(marker);
+    if (at == std::string::npos) {
+        return {};
+    }
+    const auto start = output.rfind('\n', at) + 1;
+    return output.substr(start, output.find('\n', at) - start);
+}
+
+std::string skipForward(int times) {
+    std::string lines;
+    while (times > 0) {
+        lines += "tap #videoPlaybackView\nwait 0.5\n";
+        for (int tap = 0; tap < 4 && times > 0; ++tap, --times) {
+            lines += "tap #fastForwardButton\nwait 0.4\n";
+        }
+        lines += "wait 3\n";
+    }
+    return lines;
+}
+
 HostRun runJourney(const std::string& name, const std::string& arguments,
                    const std::string& lines) {
     const TemporaryFolder folder;

@@ -38,6 +38,13 @@ inline const std::string kFillInNorasRegistration =
 // the next step.
 std::string echoedStep(const HostRun& run, const std::string& name);
 
+// The last line of `output` that holds `marker` ("" when none does).
+std::string lastLineWith(const std::string& output, const std::string& marker);
+
+// Skips the player forward 30 s `times` times: the controls fade 3 s after they show, so each
+// round shows them, skips up to four times and lets them fade again.
+std::string skipForward(int times);
+
 // Shows the player's controls and closes it, back on the show page.
 inline const std::string kClosePlayer =
     "tap #videoPlaybackView\n"

@@ -12,21 +12,12 @@ namespace {
 
 using lumora::test::echoedStep;
 using lumora::test::kFillInNorasRegistration;
+using lumora::test::lastLineWith;
 using lumora::test::runHost;
 using lumora::test::TemporaryFolder;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
-
-// The last line of `output` that holds `marker` ("" when none does).
-std::string lastLineWith(const std::string& output, const std::string& marker) {
-    const auto at = output.rfind(marker);
-    if (at == std::string::npos) {
-        return {};
-    }
-    const auto start = output.rfind('\n', at) + 1;
-    return output.substr(start, output.find('\n', at) - start);
-}
 
 // How many lines of `output` hold `text`.
 int linesWith(const std::string& output, const std::string& text) {

@@ -17,6 +17,7 @@ using lumora::test::HostRun;
 using lumora::test::kClosePlayer;
 using lumora::test::kFillInNorasRegistration;
 using lumora::test::runJourney;
+using lumora::test::skipForward;
 using testing::ContainsRegex;
 using testing::HasSubstr;
 using testing::Not;
@@ -45,20 +46,6 @@ nlohmann::json account(const std::string& text, const std::string& email) {
     const auto start = at + prefix.size();
     return nlohmann::json::parse(text.substr(start, text.find('\n', start) - start), nullptr,
                                  false);
-}
-
-// The skip button moves 30 s; the controls fade 3 s after they show, so each round shows them,
-// skips up to four times and lets them fade again.
-std::string skipForward(int times) {
-    std::string lines;
-    while (times > 0) {
-        lines += "tap #videoPlaybackView\nwait 0.5\n";
-        for (int tap = 0; tap < 4 && times > 0; ++tap, --times) {
-            lines += "tap #fastForwardButton\nwait 0.4\n";
-        }
-        lines += "wait 3\n";
-    }
-    return lines;
 }
 
 TEST(ViewerJourneyTest, ANewViewerRegistersWatchesAnEpisodeFindsItToFinishAndSignsOut) {

@@ -24,6 +24,7 @@
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/playerlibrary/PLPlaybackManager.h"
 #include "platform/playerlibrary/PLPlaybackSession.h"
+#include "platform/ui/UIPassthroughView.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "shared/Categories/NSURL+QVPathPlaceholders.h"
 #include "shared/DataManagers/QVContentDataManager.h"
@@ -44,17 +45,6 @@ class QVPlayerVideoView : public UIView {
         if (const auto layer = playerLayer.lock()) {
             layer->setFrame(bounds());
         }
-    }
-};
-
-// The layer the ad plugin draws in: only what it draws takes touches, the rest reaches the video.
-class QVPlayerAdOverlayView : public UIView {
-  public:
-    using UIView::UIView;
-
-    std::shared_ptr<UIView> hitTest(CGPoint point) override {
-        auto hit = UIView::hitTest(point);
-        return hit.get() == this ? nullptr : hit;
     }
 };
 
@@ -157,7 +147,8 @@ void QVPlayerViewController::_layoutControls() {
         sharedAs<QVPlayerViewController>(), &QVPlayerViewController::playerTappedAction));
     root->addSubview(videoPlaybackView);
 
-    adControlsOverlayView = std::make_shared<QVPlayerAdOverlayView>(bounds);
+    // Only what the ad plugin draws takes touches, the rest reaches the video.
+    adControlsOverlayView = std::make_shared<UIPassthroughView>(bounds);
     adControlsOverlayView->accessibilityIdentifier = "adControlsOverlayView";
     adControlsOverlayView->autoresizingMask = flexible;
     root->addSubview(adControlsOverlayView);

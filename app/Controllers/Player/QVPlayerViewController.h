@@ -274,6 +274,7 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     void _endBackgroundTask();
     void _restoreIdleTimer();
     void _setControlsVisible(bool visible);
+    void _placeAdOverlay(bool controlsVisible);
     void _scheduleControlFadeOut();
     void _setElapsedTime(double seconds);
     void _updateElapsedTimeLabel();

@@ -85,7 +85,16 @@ void QVPlayerViewController::_setControlsVisible(bool visible) {
     UIView::animate(kFadeDuration, [this, visible] {
         videoControlsView->setAlpha(visible ? 1 : 0);
         bottomContainerBar->setAlpha(visible ? 1 : 0);
+        _placeAdOverlay(visible);
     });
+}
+
+// The ad plugin keeps its band at the bottom of its view: while the controls show, the view
+// ends where the bar begins, so the band moves up over the bar instead of under it.
+void QVPlayerViewController::_placeAdOverlay(bool controlsVisible) {
+    const auto bounds = view()->bounds();
+    const CGFloat bar = controlsVisible ? bottomContainerBar->bounds().size.height : 0;
+    adControlsOverlayView->setFrame({0, 0, bounds.size.width, bounds.size.height - bar});
 }
 
 void QVPlayerViewController::suspendControls() {

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
-#include "platform/ui/CGContext.h"
-#include "platform/ui/CGPath.h"
-#include "platform/ui/UIColor.h"
+std::shared_ptr<UIColor> QVUpNextCountdownView::loopBackgroundColor() const {
+    return UIColor::clearColor();
+}
+
+std::shared_ptr<UIColor> QVUpNextCountdownView::loopForegroundColor() const {
+    return UIColor::whiteColor();
+}
 
 void QVUpNextCountdownView::setPercentage(double percentage) {
     // NaN (no credits to count down) keeps the ring as it is.
@@ -14,6 +17,8 @@ void QVUpNextCountdownView::setPercentage(double percentage) {
         return;
     }
     percentage_ = std::clamp(percentage, 0.0, 1.0);
+    // A hidden ring has nothing on screen to move from: it shows the value at once.
+    applyAnimationForEndPoint(percentage_, isHidden() ? 0 : kStepDuration);
 }
 
 void QVUpNextCountdownView::didBeginLoading() {
@@ -22,22 +27,4 @@ void QVUpNextCountdownView::didBeginLoading() {
 
 void QVUpNextCountdownView::didFinishLoading() {
     setHidden(true);
-}
-
-void QVUpNextCountdownView::drawRect(const CGRect& rect, CGContext& context) {
-    UIView::drawRect(rect, context);
-    const CGFloat radius =
-        std::min(bounds().size.width, bounds().size.height) / 2 - kBorderThickness / 2;
-    if (radius <= 0 || percentage_ >= 1) {
-        return;
-    }
-    const CGPoint centre{bounds().size.width / 2, bounds().size.height / 2};
-    const double top = -std::numbers::pi / 2;
-    CGPath arc;
-    arc.addArc(centre, radius, top + 2 * std::numbers::pi * percentage_, top + 2 * std::numbers::pi,
-               true);
-    CGStrokeStyle stroke;
-    stroke.lineWidth = kBorderThickness;
-    stroke.lineCap = CGLineCap::Round;
-    context.strokePath(arc, *UIColor::whiteColor(), stroke);
 }

@@ -1,6 +1,7 @@
 #include "app/Controllers/Player/QVVideoPlayerUpNextController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/Controllers/Player/QVUpNextCountdownView.h"
 #include "app/Controllers/Player/QVVideoPlayerUpNextRecommendationCell.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr QVTextStyle kHeaderTextStyle = QVTextStyle::SectionHeader;
 constexpr QVTextStyle kTitleTextStyle = QVTextStyle::Detail;
 constexpr QVTextStyle kShowTextStyle = QVTextStyle::ItemTitle;
+// A long title wraps beside a tall still, up to this many lines.
+constexpr CGFloat kTitleLinesAtMost = 3;
 
 // The screen's height in landscape, whichever way the device is held now.
 CGFloat landscapeScreenHeight() {
@@ -95,8 +98,10 @@ void QVVideoPlayerUpNextController::viewDidLoad() {
     }
 }
 
-// The header shows the next video's still with the ring over it and its names beside it; the
-// recommendations fill the rest. Without a next video the header takes no room.
+// The header shows the next video's still with the ring over it, and beside it "up next", the
+// show and the title, which wraps where the still leaves room. The recommendations fill the rest
+// in whole rows: the table doesn't scroll, so a row it can't show whole is left out. Without a
+// next video the header takes no room.
 void QVVideoPlayerUpNextController::viewDidLayoutSubviews() {
     const auto bounds = view()->bounds();
     // The header, the table's section title and its rows share one indent.
@@ -104,14 +109,9 @@ void QVVideoPlayerUpNextController::viewDidLayoutSubviews() {
     CGFloat headerHeight = 0;
     if (const auto header = upNextHeaderView.lock(); header && configuration_.nextVideo) {
         const CGFloat labelHeight = 24;
-        const CGFloat stillTop = margin + labelHeight + 8;
-        const CGFloat stillWidth = upNextImageHeight * 16 / 9;
-        headerHeight = stillTop + upNextImageHeight + margin;
-        header->setFrame({0, 0, bounds.size.width, headerHeight});
-        const CGRect still{margin, stillTop, stillWidth, upNextImageHeight};
-        if (const auto label = upNextLabel.lock()) {
-            label->setFrame({margin, margin, bounds.size.width - 2 * margin, labelHeight});
-        }
+        const CGFloat showHeight = 21;
+        const CGFloat titleLineHeight = 18;
+        const CGRect still{margin, margin, upNextImageHeight * 16 / 9, upNextImageHeight};
         for (const auto& view : {std::shared_ptr<UIView>(upNextStillImageView.lock()),
                                  upNextStillImageContainer.lock()}) {
             if (view) {
@@ -125,19 +125,51 @@ void QVVideoPlayerUpNextController::viewDidLayoutSubviews() {
         }
         const CGFloat textLeft = CGRectGetMaxX(still) + 12;
         const CGFloat textWidth = std::max<CGFloat>(0, bounds.size.width - textLeft - margin);
-        const CGFloat lineHeight = 22;
-        const CGFloat textTop = CGRectGetMidY(still) - lineHeight;
+        CGFloat titleHeight = titleLineHeight;
+        const auto title = upNextVideoTitleLabel.lock();
+        if (title) {
+            const CGFloat room = upNextImageHeight - labelHeight - showHeight;
+            title->numberOfLines = static_cast<int>(
+                std::clamp<CGFloat>(std::floor(room / titleLineHeight), 1, kTitleLinesAtMost));
+            titleHeight =
+                std::clamp<CGFloat>(title->sizeThatFits({textWidth, 0}).height, titleLineHeight,
+                                    title->numberOfLines * titleLineHeight);
+        }
+        const CGFloat textHeight = labelHeight + showHeight + titleHeight;
+        const CGFloat textTop = margin + std::max<CGFloat>(0, (upNextImageHeight - textHeight) / 2);
+        if (const auto label = upNextLabel.lock()) {
+            label->setFrame({textLeft, textTop, textWidth, labelHeight});
+        }
         if (const auto show = upNextShowNameLabel.lock()) {
-            show->setFrame({textLeft, textTop, textWidth, lineHeight});
+            show->setFrame({textLeft, textTop + labelHeight, textWidth, showHeight});
         }
-        if (const auto title = upNextVideoTitleLabel.lock()) {
-            title->setFrame({textLeft, textTop + lineHeight, textWidth, lineHeight});
+        if (title) {
+            title->setFrame({textLeft, textTop + labelHeight + showHeight, textWidth, titleHeight});
         }
+        headerHeight = margin + std::max(upNextImageHeight, textHeight) + margin;
+        header->setFrame({0, 0, bounds.size.width, headerHeight});
     }
     if (const auto table = recommendationsTableView.lock()) {
-        table->setFrame({0, headerHeight, bounds.size.width,
-                         std::max<CGFloat>(0, bounds.size.height - headerHeight)});
+        const CGFloat room = std::max<CGFloat>(0, bounds.size.height - headerHeight);
+        table->setFrame({0, headerHeight, bounds.size.width, _heightOfWholeRowsWithin(room)});
     }
+}
+
+CGFloat QVVideoPlayerUpNextController::_heightOfWholeRowsWithin(CGFloat room) {
+    const auto table = recommendationsTableView.lock();
+    if (!table || configuration_.recommendedVideos.empty()) {
+        return room;
+    }
+    const CGFloat sectionHeader = heightForHeaderInSection(*table, 0).value_or(0);
+    const CGFloat row =
+        heightForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(0, 0)).value_or(0);
+    if (row <= 0 || room < sectionHeader) {
+        return room;
+    }
+    const auto rows =
+        std::min<CGFloat>(std::floor((room - sectionHeader) / row),
+                          static_cast<CGFloat>(configuration_.recommendedVideos.size()));
+    return sectionHeader + rows * row;
 }
 
 // MARK: countdown

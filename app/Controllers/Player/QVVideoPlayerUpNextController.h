@@ -85,6 +85,8 @@ class QVVideoPlayerUpNextController : public QVBaseViewController,
 
   private:
     QVVideoPlayerUpNextConfiguration configuration_;
+    // The table's height for the rows that fit whole within `room`, under its section title.
+    CGFloat _heightOfWholeRowsWithin(CGFloat room);
     std::shared_ptr<QVVideoRequest> nextVideoRequest_ = std::make_shared<QVVideoRequest>();
     QVUpNextState currentState_ = QVUpNextStateUnknown;
     double elapsedTime_ = 0;

@@ -23,7 +23,7 @@ std::vector<std::shared_ptr<NSObject>> QVVideoPlayerUpNextControllerNib(UINibLoa
     auto shade = loading.make<UIView>();
     shade->accessibilityIdentifier = "upNextStillImageContainer";
     shade->setBackgroundColor(UIColor::blackColor());
-    auto ring = loading.make<QVUpNextCountdownView>();
+    auto ring = QVBaseView::makeInNib<QVUpNextCountdownView>(loading);
     ring->accessibilityIdentifier = "countdownAnimationView";
     auto show = loading.make<UILabel>();
     show->accessibilityIdentifier = "upNextShowNameLabel";

@@ -133,6 +133,11 @@ void QVPlayerLoadingView::applyAnimationForEndPoint(double endPoint, double dura
         return;
     }
     loadingForeLayer->removeAnimationForKey(kProgressAnimationKey);
+    if (duration <= 0) {
+        sweep_ = {endPoint, endPoint, Clock::current().now(), 0};
+        _showProgress(endPoint);
+        return;
+    }
     const bool emptying = animationMode() == 1;
     const double from = displayedProgress();
     auto animation = CABasicAnimation::animationWithKeyPath(emptying ? "strokeStart" : "strokeEnd");

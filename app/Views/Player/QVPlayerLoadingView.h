@@ -33,7 +33,8 @@ class QVPlayerLoadingView : public QVBaseView {
     virtual void didBeginLoading();
     virtual void didFinishLoading();
 
-    // Moves the fore ring from what it shows now to `endPoint` (0 to 1) over `duration` seconds.
+    // Moves the fore ring from what it shows now to `endPoint` (0 to 1) over `duration` seconds
+    // (none: at once).
     void applyAnimationForEndPoint(double endPoint, double duration);
     // The fraction the fore ring shows at this moment of its animation.
     double displayedProgress() const;

@@ -180,11 +180,8 @@ void DisplayListRecorder::fillPath(const CGPath& path, const UIColor& color, CGP
 
 void DisplayListRecorder::strokePath(const CGPath& path, const UIColor& color,
                                      const CGStrokeStyle& style) {
-    // Miter joins reach out up to their limit; caps and other joins stay within a line's width.
-    const CGFloat reach =
-        style.lineWidth *
-        (style.lineJoin == CGLineJoin::Miter ? std::max<CGFloat>(style.miterLimit, 1) : 1);
-    _paint(DisplayList::StrokePath{path, color.CGColor(), style}, path.boundingBox(), reach, false);
+    _paint(DisplayList::StrokePath{path, color.CGColor(), style}, path.boundingBox(), style.reach(),
+           false);
 }
 
 void DisplayListRecorder::drawLinearGradient(const CGGradient& gradient, CGPoint start,

@@ -50,14 +50,15 @@ class QVVideoPlayerUpNextControllerTest : public testing::Test {
         UIApplication::resetSharedApplication();
     }
 
-    std::shared_ptr<QVVideoPlayerUpNextController> make(std::shared_ptr<QVVideoObject> current,
-                                                        bool withNext = true,
-                                                        std::size_t recommended = 4) {
+    std::shared_ptr<QVVideoPlayerUpNextController> make(
+        std::shared_ptr<QVVideoObject> current, bool withNext = true, std::size_t recommended = 4,
+        const std::string& nextName = "Episode next") {
         QVVideoPlayerUpNextConfiguration configuration;
         configuration.containerView = container;
         configuration.currentVideo = std::move(current);
         if (withNext) {
             configuration.nextVideo = video("next", 1300);
+            configuration.nextVideo->name = nextName;
         }
         for (std::size_t index = 0; index < recommended; ++index) {
             configuration.recommendedVideos.push_back(
@@ -160,6 +161,49 @@ TEST_F(QVVideoPlayerUpNextControllerTest, SizesFollowTheDevice) {
                   test.row)
             << test.name;
         EXPECT_EQ(panel->heightForHeaderInSection(*table, 0), test.header) << test.name;
+    }
+}
+
+TEST_F(QVVideoPlayerUpNextControllerTest, RowsShowWholeAndALongTitleWrapsWhereTheStillLeavesRoom) {
+    const struct {
+        const char* name;
+        DeviceProfile profile;
+        CGSize screen;
+        double scale;
+        int rows;
+        bool titleWhole;
+    } cases[] = {
+        {"small phone", DeviceProfile::phone(), {568, 320}, 0.55, 3, false},
+        {"phone", DeviceProfile::phone(), {667, 375}, 0.55, 2, true},
+        {"pad", DeviceProfile::pad(), {1024, 768}, 0.45, 4, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto profile = test.profile;
+        profile.screenSize = test.screen;
+        DeviceProfile::install(profile);
+        // The player's container: its share of the landscape screen's width, all its height.
+        container->setFrame({0, 0, test.screen.width * test.scale, test.screen.height});
+        const auto panel = make(video("current", 1300), true, 5,
+                                "The Lighthouse Keeper and the Long Night on the Rock");
+        const auto table = panel->recommendationsTableView.lock();
+        const CGFloat row =
+            *panel->heightForRowAtIndexPath(*table, NSIndexPath::indexPathForRow(0, 0));
+        const CGFloat title = *panel->heightForHeaderInSection(*table, 0);
+        EXPECT_LE(CGRectGetMaxY(table->frame()), test.screen.height);
+        EXPECT_EQ(table->frame().size.height, title + test.rows * row);
+        for (const auto& cell : table->visibleCells()) {
+            EXPECT_LE(CGRectGetMaxY(cell->frame()),
+                      table->contentOffset().y + table->bounds().size.height);
+        }
+        const auto label = panel->upNextVideoTitleLabel.lock();
+        UILabel whole;
+        whole.setAttributedText(label->attributedText());
+        whole.numberOfLines = 0;
+        const CGFloat needed = whole.sizeThatFits({label->frame().size.width, 0}).height;
+        EXPECT_GT(needed, 18);
+        EXPECT_EQ(label->frame().size.height >= needed, test.titleWhole);
+        EXPECT_LE(CGRectGetMaxY(label->frame()), table->frame().origin.y);
     }
 }
 

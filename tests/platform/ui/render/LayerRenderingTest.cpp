@@ -136,3 +136,28 @@ TEST_F(LayerRenderingTest, ShapesAndGradients) {
     EXPECT_TRUE(sceneAt(scene_, 100, 100, {128, 128, 128, 255}, 16));
     EXPECT_TRUE(sceneAt(scene_, 100, 109.5, kWhite, 16));
 }
+
+// A ring stroked on the oval inscribed in its bounds paints half its line outside them; drawn
+// in a translucent group (a ring view at alpha 0.9) it must stay round, not cut to the bounds.
+TEST(TranslucentGroupRenderingTest, KeepsAStrokePastTheLayersBounds) {
+    const auto root = layerAt({{0, 0}, {80, 80}}, rgb(32, 32, 32));
+    const auto group = layerAt({{20, 20}, {40, 40}}, nullptr);
+    group->opacity = 0.9f;
+    const auto ring = CAShapeLayer::layer();
+    ring->setFrame(group->bounds);
+    ring->path = CGPath::ellipseInRect(group->bounds);
+    ring->fillColor = UIColor::clearColor();
+    ring->strokeColor = UIColor::whiteColor();
+    ring->stroke.lineWidth = 8;
+    group->addSublayer(ring);
+    root->addSublayer(group);
+    const CGBitmap scene = LayerSnapshot::bitmapOfLayer(*root, 2);
+    const Pixel ninetyPercentWhite{233, 233, 233, 255};
+    // Outside the group's bounds, within the stroke: left, right, top and bottom of the ring.
+    EXPECT_TRUE(sceneAt(scene, 17.5, 40, ninetyPercentWhite));
+    EXPECT_TRUE(sceneAt(scene, 62.5, 40, ninetyPercentWhite));
+    EXPECT_TRUE(sceneAt(scene, 40, 17.5, ninetyPercentWhite));
+    EXPECT_TRUE(sceneAt(scene, 40, 62.5, ninetyPercentWhite));
+    // Past the stroke nothing is drawn.
+    EXPECT_TRUE(sceneAt(scene, 14, 40, kCharcoal));
+}
