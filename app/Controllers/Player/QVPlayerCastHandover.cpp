@@ -60,6 +60,8 @@ void QVPlayerCastHandover::chromecastDidResignActive() {
     QVPlayerNowPlaying::clear();
     _setClickthroughButtonHidden(true);
     player->currentAdSequence_.reset();
+    // A pod on the receiver counts as a pre-roll, whose end may never come here.
+    player->suppressPlaystateUpdates_ = false;
     player->_clearAdCount();
     player->initialisePlayer();
 }

@@ -323,6 +323,32 @@ TEST_F(QVPlayerExternalPlaybackTest, AirPlayEndingWhileCastingLeavesTheCastOnThe
     EXPECT_EQ(message(), "Casting to Living Room TV");
 }
 
+// The receiver's pod counts as a pre-roll; casting off during it must not silence the reports.
+TEST_F(QVPlayerExternalPlaybackTest, CastingOffDuringTheReceiversPodLeavesReportsOn) {
+    open(episode(), 810);
+    startCasting();
+    play(9);
+    ASSERT_EQ(player->currentState(), QVPlayerContentState::Ad);
+    ASSERT_TRUE(player->suppressPlaystateUpdates());
+    sessions().endSession();
+    pump();
+    play(3);
+    EXPECT_FALSE(player->suppressPlaystateUpdates());
+}
+
+// 3,000 s of a 2,640 s video from the receiver: the player stands at the end, and a skip back
+// goes back from there.
+TEST_F(QVPlayerExternalPlaybackTest, AReceiverPositionPastTheEndStandsAtTheEnd) {
+    open(episode(), 600);
+    startCasting();
+    receiver->sendRaw(json({{"eventType", "content-progress"}, {"currentTime", 3000}}).dump());
+    pump();
+    EXPECT_EQ(player->videoElapsedTime(), 2640);
+    player->rewindAction();
+    pump();
+    EXPECT_EQ(receiver->messagesIn().back(), json({{"eventType", "seek"}, {"position", 2610.0}}));
+}
+
 TEST_F(QVPlayerExternalPlaybackTest, AReleasedPlayerLeavesNoRemoteCommandTarget) {
     open(episode(), 600);
     AVAudioSession::sharedInstance().connectAirPlay("Bedroom TV", true);
