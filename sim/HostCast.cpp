@@ -1,13 +1,16 @@
 #include "sim/HostCast.h"
 
 #include <map>
+#include <vector>
 
 #include <fmt/format.h>
 
 #include "app/Controllers/Player/QVPlayerCastController.h"
 #include "platform/cast/CastContext.h"
 #include "platform/cast/CastDiscoveryManager.h"
+#include "platform/cast/CastError.h"
 #include "platform/cast/CastReceiver.h"
+#include "platform/cast/CastSession.h"
 #include "platform/cast/CastSessionManager.h"
 #include "platform/media/AVAudioSession.h"
 #include "platform/media/MPNowPlayingInfoCenter.h"
@@ -19,6 +22,10 @@ namespace lumora::sim {
 namespace {
 
 constexpr const char* kReceiverName = "Living Room TV";
+
+// The AirPlay devices in reach: a television and a speaker (sound only).
+const std::vector<AVAudioSessionAirPlayDevice> kAirPlayDevices = {{"Bedroom TV", true},
+                                                                  {"Kitchen Speaker", false}};
 
 CastDiscoveryManager& discovery() {
     return *CastContext::sharedInstance().discoveryManager();
@@ -38,6 +45,9 @@ void installCastReceiver(lumora::devserver::DevServer& server) {
                                                 QVPlayerCastController::kReceiverApplicationID,
                                                 *media,
                                                 1}));
+    for (const auto& device : kAirPlayDevices) {
+        AVAudioSession::sharedInstance().addAirPlayDevice(device);
+    }
 }
 
 std::string describeCastReceivers() {
@@ -53,15 +63,44 @@ std::string describeCastReceivers() {
     return lines;
 }
 
+namespace {
+
+// The receiver in session, if any.
+std::shared_ptr<CastReceiver> castingReceiver() {
+    const auto& session = sessions().currentCastSession();
+    return session ? discovery().receiverForDevice(session->device().deviceID) : nullptr;
+}
+
+}  // namespace
+
 void castCommand(HostSession&, const std::string& argument, CommandDone done) {
     if (argument.empty()) {
-        done("cast needs a device name or off");
+        done("cast needs a device name, off, end or fail");
         return;
     }
-    if (argument == "off") {
-        if (!sessions().endSession()) {
+    if (argument == "off" || argument == "end") {
+        // "off" is the phone's side; "end" the television's: the viewer there stops the video and
+        // its application ends the session.
+        const auto receiver = castingReceiver();
+        if (!receiver) {
             done("nothing is being cast");
             return;
+        }
+        if (argument == "off") {
+            sessions().endSession();
+        } else {
+            receiver->stop();
+            receiver->endSession(std::nullopt);
+        }
+        done(std::nullopt);
+        return;
+    }
+    if (argument == "fail") {
+        for (const auto& device : discovery().devices()) {
+            discovery()
+                .receiverForDevice(device.deviceID)
+                ->refuseNextSession(
+                    CastErrorMake(CastErrorCodeNetworkError, "The receiver could not be reached."));
         }
         done(std::nullopt);
         return;
@@ -79,15 +118,21 @@ void castCommand(HostSession&, const std::string& argument, CommandDone done) {
 }
 
 void airPlayCommand(HostSession&, const std::string& argument, CommandDone done) {
+    auto& audio = AVAudioSession::sharedInstance();
     if (argument.empty()) {
-        done("airplay needs a device name or off");
+        for (const auto& device : audio.airPlayDevices()) {
+            HostOutput::print(fmt::format(
+                "airplay: {} ({}){}\n", device.name, device.videoCapable ? "video" : "sound only",
+                audio.airPlayDeviceName() == device.name ? ", connected" : ""));
+        }
+        done(std::nullopt);
         return;
     }
-    auto& audio = AVAudioSession::sharedInstance();
     if (argument == "off") {
         audio.disconnectAirPlay();
-    } else {
-        audio.connectAirPlay(argument, true);
+    } else if (!audio.connectAirPlayDeviceNamed(argument)) {
+        done("no AirPlay device named \"" + argument + "\"");
+        return;
     }
     done(std::nullopt);
 }
@@ -97,7 +142,9 @@ void lockScreenCommand(HostSession&, const std::string&, CommandDone done) {
     HostOutput::print(
         fmt::format("lockscreen: {}\n", info.is_null() ? "nothing playing" : info.dump()));
     auto& commands = MPRemoteCommandCenter::sharedCommandCenter();
-    const auto state = [](const MPRemoteCommand& command) { return command.enabled ? "on" : "off"; };
+    const auto state = [](const MPRemoteCommand& command) {
+        return command.enabled ? "on" : "off";
+    };
     HostOutput::print(
         fmt::format("lockscreen: play {}, pause {}, toggle {}, skip-forward {}, skip-back {}\n",
                     state(commands.playCommand), state(commands.pauseCommand),

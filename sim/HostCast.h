@@ -7,13 +7,14 @@
 namespace lumora::sim {
 
 // The cast receiver on the host's network: our receiver application on one device ("Living
-// Room TV"), playing the embedded devserver's media. Set up before the app launches.
+// Room TV"), playing the embedded devserver's media; and the AirPlay devices in reach ("Bedroom
+// TV", and "Kitchen Speaker", sound only). Set up before the app launches.
 void installCastReceiver(lumora::devserver::DevServer& server);
 
 // One line per receiver for the tree: device, session, phase, position.
 std::string describeCastReceivers();
 
-// `cast NAME` / `cast off`, `airplay NAME` / `airplay off`, `lockscreen`,
+// `cast NAME|off|end|fail`, `airplay [NAME|off]`, `lockscreen`,
 // `remote play|pause|toggle|skip-forward|skip-back`.
 void castCommand(HostSession& session, const std::string& argument, CommandDone done);
 void airPlayCommand(HostSession& session, const std::string& argument, CommandDone done);

@@ -416,8 +416,8 @@ const std::vector<HostCommand>& hostCommands() {
              NetworkReachabilityManager::sharedManager().setReachable(argument == "on");
              done(std::nullopt);
          }},
-        {"cast", "cast NAME | cast off", castCommand},
-        {"airplay", "airplay NAME | airplay off", airPlayCommand},
+        {"cast", "cast NAME | cast off | cast end | cast fail", castCommand},
+        {"airplay", "airplay [NAME | off]", airPlayCommand},
         {"lockscreen", "lockscreen", lockScreenCommand},
         {"remote", "remote play|pause|toggle|skip-forward|skip-back", remoteCommand},
         {"server", "server KIND [TEXT]", printServerRecords},

@@ -42,9 +42,14 @@ CastContext::CastContext(CastOptions options)
       sessions_(std::make_shared<CastSessionManager>(options_.receiverApplicationID, discovery_)) {}
 
 void CastContext::presentDeviceChooser() {
+    if (const auto open = chooser_) {
+        open->cancel();
+    }
     chooser_ = std::make_shared<CastDeviceChooser>(discovery_, sessions_);
     if (presenter_) {
         presenter_(chooser_);
+    } else {
+        chooser_->presentSheet();
     }
 }
 

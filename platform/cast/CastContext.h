@@ -30,8 +30,9 @@ class CastContext {
     const std::shared_ptr<CastDiscoveryManager>& discoveryManager() const { return discovery_; }
     const std::shared_ptr<CastSessionManager>& sessionManager() const { return sessions_; }
 
-    // The system's device chooser (the cast button opens it). The presenter, when set, is handed
-    // each chooser; either way the chooser stays presented until it is answered.
+    // The system's device chooser (the cast button opens it), in place of one still open. The
+    // presenter, when set, is handed each chooser, else the chooser shows as the system's sheet;
+    // either way it stays presented until it is answered.
     void presentDeviceChooser();
     const std::shared_ptr<CastDeviceChooser>& presentedDeviceChooser() const { return chooser_; }
     void setDeviceChooserPresenter(DeviceChooserPresenter presenter) {

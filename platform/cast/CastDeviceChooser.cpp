@@ -6,6 +6,7 @@
 #include "platform/cast/CastSession.h"
 #include "platform/cast/CastSessionManager.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/UISystemSheet.h"
 
 std::vector<CastDevice> CastDeviceChooser::devices() const {
     return discovery_->devices();
@@ -35,11 +36,46 @@ void CastDeviceChooser::cancel() {
     _close();
 }
 
+void CastDeviceChooser::presentSheet() {
+    if (!open_) {
+        return;
+    }
+    std::weak_ptr<CastDeviceChooser> weak = weak_from_this();
+    const auto answer = [weak](auto call) {
+        return [weak, call] {
+            if (const auto chooser = weak.lock()) {
+                call(*chooser);
+            }
+        };
+    };
+    std::vector<UISystemSheetChoice> choices;
+    std::string title;
+    if (const auto device = connectedDevice()) {
+        title = device->friendlyName;
+        choices.push_back(
+            {"Stop casting", false, true, answer([](auto& chooser) { chooser.stopCasting(); })});
+    } else {
+        const auto found = devices();
+        title = found.empty() ? "No devices found" : "Cast to";
+        for (const auto& device : found) {
+            choices.push_back({device.friendlyName, false, false,
+                               answer([name = device.friendlyName](auto& chooser) {
+                                   chooser.chooseDeviceNamed(name);
+                               })});
+        }
+    }
+    sheet_ = UISystemSheet::present("castDeviceChooser", title, std::move(choices),
+                                    answer([](auto& chooser) { chooser.cancel(); }));
+}
+
 bool CastDeviceChooser::_close() {
     if (!open_) {
         return false;
     }
     open_ = false;
+    if (const auto sheet = sheet_.lock()) {
+        sheet->dismiss();
+    }
     if (CastContext::isSharedInstanceSet()) {
         CastContext::sharedInstance()._deviceChooserDidClose(this);
     }

@@ -9,10 +9,13 @@
 
 class CastDiscoveryManager;
 class CastSessionManager;
+class UISystemSheet;
 
 // The system's device chooser, as the cast button opens it: the devices discovery knows, and
 // the three answers a person gives. Any answer closes it; a closed chooser ignores later ones.
-class CastDeviceChooser {
+// Drawn as a system sheet: the devices to cast to, or while in session the device with "Stop
+// casting".
+class CastDeviceChooser : public std::enable_shared_from_this<CastDeviceChooser> {
   public:
     CastDeviceChooser(std::shared_ptr<CastDiscoveryManager> discovery,
                       std::shared_ptr<CastSessionManager> sessions)
@@ -29,10 +32,15 @@ class CastDeviceChooser {
     void stopCasting();
     void cancel();
 
+    // Shows the chooser as the system draws it; closing the chooser takes the sheet down.
+    void presentSheet();
+    const std::weak_ptr<UISystemSheet>& sheet() const { return sheet_; }
+
   private:
     std::shared_ptr<CastDiscoveryManager> discovery_;
     std::shared_ptr<CastSessionManager> sessions_;
     bool open_ = true;
+    std::weak_ptr<UISystemSheet> sheet_;
 
     bool _close();
 };

@@ -11,6 +11,9 @@
 // anything after as `[1]`; no JSON text holds a raw NUL, so such text is refused here.
 namespace JsonText {
 
+// How deep the app lets JSON from outside nest (pushes, the devserver's bodies, cast messages).
+inline constexpr int kMaximumDepth = 32;
+
 struct Parsed {
     // Discarded when the text is refused.
     nlohmann::json value;

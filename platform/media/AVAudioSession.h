@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ struct AVAudioSessionRouteDescription {
     std::vector<AVAudioSessionPortDescription> outputs;
 };
 
+// An AirPlay receiver in reach; one that is not `videoCapable` is a speaker (sound only).
+struct AVAudioSessionAirPlayDevice {
+    std::string name;
+    bool videoCapable = true;
+};
+
 // The app's audio session: its category and the route sound (and, for AirPlay, video) takes.
 // The route is simulated: the host and tests connect and disconnect an AirPlay receiver, which
 // also updates every route button (MPVolumeView) and tells each that its route changed.
@@ -30,9 +37,17 @@ class AVAudioSession {
 
     const AVAudioSessionRouteDescription& currentRoute() const { return route_; }
 
-    // The system side. `videoCapable` NO is a speaker: sound only.
+    // The system side. `videoCapable` NO is a speaker: sound only. Moving from one AirPlay
+    // device to another passes through the device's own output, so route buttons hear both.
     void connectAirPlay(const std::string& name, bool videoCapable);
     void disconnectAirPlay();
+    // The network's side: the AirPlay devices in reach, which the route picker lists.
+    void addAirPlayDevice(AVAudioSessionAirPlayDevice device);
+    const std::vector<AVAudioSessionAirPlayDevice>& airPlayDevices() const { return devices_; }
+    // Connects the device in reach of that name; false when there is none.
+    bool connectAirPlayDeviceNamed(const std::string& name);
+    // The AirPlay output's name while one is the route.
+    std::optional<std::string> airPlayDeviceName() const;
     bool isAirPlayActive() const { return airPlay_; }
     bool isAirPlayVideoActive() const { return airPlay_ && airPlayVideo_; }
 
@@ -41,4 +56,5 @@ class AVAudioSession {
     AVAudioSessionRouteDescription route_{{{AVAudioSessionPortBuiltInSpeaker, "Speaker"}}};
     bool airPlay_ = false;
     bool airPlayVideo_ = false;
+    std::vector<AVAudioSessionAirPlayDevice> devices_;
 };

@@ -29,7 +29,8 @@ std::string AVPlayerTimeText(double seconds) {
 
 std::pair<std::string, std::string> AVPlayerLayer::frameText() const {
     const auto item = player ? player->currentItem() : nullptr;
-    if (!item) {
+    // The picture goes to the AirPlay device: here the layer stays black.
+    if (!item || player->externalPlaybackActive()) {
         return {"", ""};
     }
     const auto title = item->currentTitle();
@@ -79,7 +80,7 @@ void AVPlayerLayer::drawInContext(CGContext& context) {
 void AVPlayerLayer::_drawProgress(CGContext& context) const {
     const auto item = player ? player->currentItem() : nullptr;
     const double duration = item ? item->duration().seconds() : NAN;
-    if (!item || !(duration > 0)) {
+    if (!item || !(duration > 0) || player->externalPlaybackActive()) {
         return;
     }
     const CGFloat inset = 16;

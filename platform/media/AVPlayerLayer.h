@@ -9,7 +9,8 @@
 // Shows a player's video. The stand-in decodes no pictures: it draws a dark frame with what the
 // segment playing says it shows (the programme's or the advert's title) and the current time
 // against the duration ("LIVE" for a live stream) over a thin bar of what is loaded and played,
-// so a screenshot shows what plays.
+// so a screenshot shows what plays. While the player's picture goes out over AirPlay it stays
+// black.
 class AVPlayerLayer : public CALayer {
   public:
     static std::shared_ptr<AVPlayerLayer> playerLayerWithPlayer(std::shared_ptr<AVPlayer> player);

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/UIDevice.h"
 #include "platform/media/AVAudioSession.h"
+#include "platform/ui/UISystemSheet.h"
 
 namespace {
 
@@ -27,7 +29,23 @@ MPVolumeView::MPVolumeView(const CGRect& frame)
 std::shared_ptr<MPVolumeView> MPVolumeView::make(const CGRect& frame) {
     auto view = std::make_shared<MPVolumeView>(frame);
     view->addSubview(view->routeButton_);
+    view->routeButton_->addTarget(view, &MPVolumeView::_routeButtonTapped,
+                                  UIControlEventTouchUpInside);
     return view;
+}
+
+void MPVolumeView::presentRoutePicker() {
+    auto& audio = AVAudioSession::sharedInstance();
+    const auto current = audio.airPlayDeviceName();
+    std::vector<UISystemSheetChoice> choices;
+    choices.push_back({UIDevice::currentDevice()->model(), !current, false,
+                       [] { AVAudioSession::sharedInstance().disconnectAirPlay(); }});
+    for (const auto& device : audio.airPlayDevices()) {
+        choices.push_back({device.name, current == device.name, false, [name = device.name] {
+                               AVAudioSession::sharedInstance().connectAirPlayDeviceNamed(name);
+                           }});
+    }
+    UISystemSheet::present("airPlayRoutePicker", "AirPlay", std::move(choices));
 }
 
 MPVolumeView::~MPVolumeView() {

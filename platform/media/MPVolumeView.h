@@ -9,9 +9,10 @@
 inline constexpr const char* MPVolumeViewWirelessRouteActiveDidChangeNotification =
     "MPVolumeViewWirelessRouteActiveDidChangeNotification";
 
-// The AirPlay route button. Tapping it would open the system's route picker; here the route is
-// chosen through AVAudioSession (the host and tests), after which every route button shows the
-// route as active (its button selected) and posts the notification. No volume slider is drawn.
+// The AirPlay route button. Tapping it opens the system's route picker: a sheet listing the device
+// itself and the AirPlay devices in reach (AVAudioSession), the route in force ticked. Whichever
+// way the route changes, every route button shows it as active (its button selected) and posts
+// the notification. No volume slider is drawn.
 class MPVolumeView : public UIView {
   public:
     explicit MPVolumeView(const CGRect& frame = CGRectZero);
@@ -30,7 +31,12 @@ class MPVolumeView : public UIView {
     // The audio session's route changed: every route button view follows it.
     static void _wirelessRouteDidChange(bool active);
 
+    // The route picker, as the route button's tap shows it.
+    static void presentRoutePicker();
+
   private:
     std::shared_ptr<UIButton> routeButton_;
     bool wirelessRouteActive_ = false;
+
+    void _routeButtonTapped() { presentRoutePicker(); }
 };

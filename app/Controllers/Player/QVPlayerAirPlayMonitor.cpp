@@ -40,8 +40,15 @@ void QVPlayerAirPlayMonitor::activeWirelessRouteChanged() {
 
 bool QVPlayerAirPlayMonitor::isAirplayAudioAndVideo() const {
     const auto player = player_.lock();
-    return player && airPlayOutputName() && player->currentPlayer() &&
-           player->currentPlayer()->externalPlaybackActive();
+    if (!player || !airPlayOutputName()) {
+        return false;
+    }
+    // Casting tore the device's player down: the route counts when it would carry the picture
+    // of the player that taking over rebuilds.
+    if (player->castHandover_->isCasting()) {
+        return AVAudioSession::sharedInstance().isAirPlayVideoActive();
+    }
+    return player->currentPlayer() && player->currentPlayer()->externalPlaybackActive();
 }
 
 void QVPlayerAirPlayMonitor::airPlayDidBecomeActive() {
@@ -79,10 +86,11 @@ void QVPlayerAirPlayMonitor::airPlayDidResignActive() {
         player->airPlayStopAwaitsReady_ = true;
     }
     recordAirplayStoppedAnalytics();
+    // While casting, the message and the lock screen tell of the cast.
     if (!player->castHandover_->isCasting()) {
         player->_setExternalPlaybackMessage(std::nullopt);
+        QVPlayerNowPlaying::clear();
     }
-    QVPlayerNowPlaying::clear();
 }
 
 void QVPlayerAirPlayMonitor::recordAirplayStoppedAnalytics() {

@@ -87,8 +87,12 @@ std::shared_ptr<PLAdSequence> placeholderPod(long count) {
     return pod;
 }
 
-void ignoreMessage(const std::string& reason, const json& message) {
-    LOG_WARNING("cast: a receiver message is ignored ({}): {}", reason, message.dump());
+// Named by its type and size: the text is the receiver's, of any length.
+void ignoreMessage(const std::string& reason, const std::string& type, std::size_t size) {
+    constexpr std::size_t kLongestTypeShown = 40;
+    LOG_WARNING("cast: a receiver message is ignored ({}): \"{}\"{}, {} bytes", reason,
+                type.substr(0, kLongestTypeShown), type.size() > kLongestTypeShown ? "…" : "",
+                size);
 }
 
 CastSessionManager* sessionManager() {
@@ -310,22 +314,27 @@ void QVPlayerCastController::castChannelDidReceiveTextMessage(
     if (protocolNamespace != kMessageNamespace) {
         return;
     }
-    const auto message = JsonText::parse(text);
+    const auto message = JsonText::read(text, JsonText::kMaximumDepth).value;
     if (!message.is_object()) {
-        LOG_WARNING("cast: a receiver message that is no JSON object is ignored");
+        LOG_WARNING("cast: a receiver message that is no JSON object is ignored ({} bytes)",
+                    text.size());
         return;
     }
-    _receive(message);
+    const auto found = message.find("eventType");
+    const auto type =
+        found != message.end() && found->is_string() ? found->get<std::string>() : std::string();
+    _receive(message, {type, text.size()});
 }
 
-void QVPlayerCastController::_receive(const json& message) {
-    const auto type = message.value("eventType", json()).is_string()
-                          ? message["eventType"].get<std::string>()
-                          : std::string();
+void QVPlayerCastController::_receive(const json& message, const MessageName& name) {
+    const auto& type = name.type;
+    const auto ignore = [&name](const std::string& reason) {
+        ignoreMessage(reason, name.type, name.size);
+    };
     if (type == "ad-pod-started") {
         const auto count = adCount(message);
         if (!count) {
-            ignoreMessage("no usable \"totalAds\"", message);
+            ignore("no usable \"totalAds\"");
             return;
         }
         currentAdSequence_ = placeholderPod(*count);
@@ -337,7 +346,7 @@ void QVPlayerCastController::_receive(const json& message) {
             currentAdSequence_ ? adIndexIn(message, *currentAdSequence_) : std::nullopt;
         const auto url = clickthroughURLOf(message);
         if (!index || !url) {
-            ignoreMessage("no advert of the pod", message);
+            ignore("no advert of the pod");
             return;
         }
         _tellDelegate([ad = currentAdSequence_->ads[*index], &url, this](auto& delegate) {
@@ -349,31 +358,53 @@ void QVPlayerCastController::_receive(const json& message) {
             delegate.castPlayerControllerDidExitAdSequence(*this, pod);
         });
     } else if (type == "content-progress") {
-        const auto seconds = currentTimeOf(message);
+        const auto seconds = _receiverPosition(message);
         if (!seconds) {
-            ignoreMessage("no usable \"currentTime\"", message);
+            ignore("no usable \"currentTime\"");
             return;
         }
         _tellDelegate([seconds, this](QVPlayerCastDelegate& delegate) {
             delegate.castPlayerControllerDidProgressTo(*this, *seconds);
         });
     } else if (type == "content-end") {
+        if (!_takeEnd()) {
+            ignore("the video has ended already");
+            return;
+        }
         _tellDelegate([this](auto& delegate) { delegate.castPlayerControllerVideoDidEnd(*this); });
     } else if (type == "player-ready") {
+        contentEnded_ = false;
         _tellDelegate([this](auto& delegate) { delegate.castPlayerControllerBecameReady(*this); });
     } else if (type == "status-request") {
-        _receiveStatusReply(message);
+        _receiveStatusReply(message, ignore);
     }
 }
 
-void QVPlayerCastController::_receiveStatusReply(const json& message) {
-    const auto subtype = message.value("eventSubType", json());
+bool QVPlayerCastController::_takeEnd() {
+    return !std::exchange(contentEnded_, true);
+}
+
+// A position past the end of the video is taken as its end.
+std::optional<double> QVPlayerCastController::_receiverPosition(const json& message) const {
+    const auto seconds = currentTimeOf(message);
+    const auto duration = video_ ? video_->duration : std::nullopt;
+    if (!seconds || !duration || !std::isfinite(*duration) || *duration <= 0) {
+        return seconds;
+    }
+    return std::min(*seconds, *duration);
+}
+
+void QVPlayerCastController::_receiveStatusReply(
+    const json& message, const std::function<void(const std::string&)>& ignore) {
+    const auto found = message.find("eventSubType");
+    const auto subtype =
+        found != message.end() && found->is_string() ? found->get<std::string>() : std::string();
     QVPlayerCastStatusUpdate update;
     if (subtype == "ad") {
         const auto count = adCount(message);
         const auto url = clickthroughURLOf(message);
         if (!count || !url) {
-            ignoreMessage("an ad reply without a usable pod", message);
+            ignore("an ad reply without a usable pod");
             return;
         }
         currentAdSequence_ = placeholderPod(*count);
@@ -384,12 +415,16 @@ void QVPlayerCastController::_receiveStatusReply(const json& message) {
         }
         update.clickthroughUrl = *url;
     } else if (subtype == "complete") {
+        if (!_takeEnd()) {
+            ignore("the video has ended already");
+            return;
+        }
         update.kind = QVCastStatusUpdateKindComplete;
     } else {
         // A reply without a time says nothing about where the receiver is.
-        update.currentTime = currentTimeOf(message);
+        update.currentTime = _receiverPosition(message);
         if (!update.currentTime) {
-            ignoreMessage("a progress reply without a usable \"currentTime\"", message);
+            ignore("a progress reply without a usable \"currentTime\"");
             return;
         }
         update.kind = QVCastStatusUpdateKindProgress;
@@ -427,6 +462,7 @@ void QVPlayerCastController::didStartSession(CastSessionManager&, const Session&
 }
 
 void QVPlayerCastController::didStartCastSession(CastSessionManager&, const Session& session) {
+    contentEnded_ = false;
     _listenToMediaClient(session);
     _registerCustomChannel();
     _tellDelegate([&session, this](QVPlayerCastDelegate& delegate) {
@@ -458,6 +494,8 @@ void QVPlayerCastController::didFailToStartCastSession(CastSessionManager&, cons
 void QVPlayerCastController::didEndSession(CastSessionManager&, const Session&,
                                            const std::optional<NSError>&) {
     _unregisterCustomChannel();
+    // The receiver's pod ended with its session.
+    currentAdSequence_.reset();
 }
 
 void QVPlayerCastController::didEndCastSession(CastSessionManager&, const Session& session,

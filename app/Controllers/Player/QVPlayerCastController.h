@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,6 +105,7 @@ class QVPlayerCastController : public CastSessionManagerListener,
     std::shared_ptr<CastGenericChannel> customChannel_;
     std::shared_ptr<PLAdSequence> currentAdSequence_;
     std::weak_ptr<CastRemoteMediaClient> listenedClient_;
+    bool contentEnded_ = false;
 
     static std::shared_ptr<CastSession> _currentSession();
     static std::optional<CastMediaPlayerState> _playerState();
@@ -111,8 +113,17 @@ class QVPlayerCastController : public CastSessionManagerListener,
     void _stopListeningToMediaClient();
     void _registerCustomChannel();
     void _unregisterCustomChannel();
-    void _receive(const nlohmann::json& message);
-    void _receiveStatusReply(const nlohmann::json& message);
+    // A receiver message as the log names it.
+    struct MessageName {
+        std::string type;
+        std::size_t size;
+    };
+    void _receive(const nlohmann::json& message, const MessageName& name);
+    void _receiveStatusReply(const nlohmann::json& message,
+                             const std::function<void(const std::string&)>& ignore);
+    std::optional<double> _receiverPosition(const nlohmann::json& message) const;
+    // The first end of what the receiver loaded; repeats wait for its next "player-ready".
+    bool _takeEnd();
     void _tellDelegate(const std::function<void(QVPlayerCastDelegate&)>& call);
     nlohmann::json _mediaCustomData();
 };

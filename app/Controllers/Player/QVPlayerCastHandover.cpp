@@ -41,6 +41,7 @@ void QVPlayerCastHandover::chromecastDidBecomeActive() {
     player->bufferingDidEnd();
     if (!video->castEnabled) {
         player->setErrorState(QVPlayerErrorState::CannotCast);
+        _setPlaybackControlsHidden(true);
     }
 }
 
@@ -55,9 +56,12 @@ void QVPlayerCastHandover::chromecastDidResignActive() {
     player->externalPlaybackStoppedPosition_ = player->_userWatchPosition();
     player->_setExternalPlaybackMessage(std::nullopt);
     player->setErrorState(QVPlayerErrorState::None);
+    _setPlaybackControlsHidden(false);
     QVPlayerNowPlaying::clear();
     _setClickthroughButtonHidden(true);
     player->currentAdSequence_.reset();
+    // A pod on the receiver counts as a pre-roll, whose end may never come here.
+    player->suppressPlaystateUpdates_ = false;
     player->_clearAdCount();
     player->initialisePlayer();
 }
@@ -93,6 +97,25 @@ void QVPlayerCastHandover::castClickthroughAction() {
         return;
     }
     UIApplication::sharedApplication().openURL(*url);
+}
+
+// A video that may not be cast plays nowhere: close, AirPlay and the cast button (to stop
+// casting and watch here) are all that is left.
+void QVPlayerCastHandover::_setPlaybackControlsHidden(bool hidden) {
+    const auto player = player_.lock();
+    if (!player) {
+        return;
+    }
+    player->playPauseButton->setHidden(hidden);
+    if (hidden) {
+        for (const auto& view : std::vector<std::shared_ptr<UIView>>{
+                 player->rewindButton, player->fastForwardButton, player->progressSlider,
+                 player->elapsedTimeLabel, player->durationLabel}) {
+            view->setHidden(true);
+        }
+    } else {
+        player->setCurrentState(player->currentState());
+    }
 }
 
 void QVPlayerCastHandover::_setClickthroughButtonHidden(bool hidden) {

@@ -60,4 +60,5 @@ class QVPlayerCastHandover : public QVPlayerCastDelegate {
     std::string castClickthroughUrl_;
 
     void _setClickthroughButtonHidden(bool hidden);
+    void _setPlaybackControlsHidden(bool hidden);
 };

@@ -498,7 +498,11 @@ void QVPlayerViewController::_establishPlayerSessionWithSession(
         currentSession_ = session;
         currentPlayer_ = session->player();
         currentPlayerItem_ = currentPlayer_ ? currentPlayer_->currentItem() : nullptr;
-        airPlay_->activeWirelessRouteChanged();
+        // Handing over to the receiver passes here with the old stream: a route already up
+        // must not take the video back. Routes chosen while casting come by notification.
+        if (!castHandover_->isCasting()) {
+            airPlay_->activeWirelessRouteChanged();
+        }
     }
     if (currentPlayer_) {
         currentPlayer_->allowsExternalPlayback = true;

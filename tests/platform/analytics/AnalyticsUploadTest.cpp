@@ -262,18 +262,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedSettingsCase{"NoDelay", [](auto& settings) { settings.flushDelay = 0; }}),
     [](const testing::TestParamInfo<RefusedSettingsCase>& info) { return info.param.name; });
 
-// Lets every level through for the test's lifetime.
-class VerboseLogging {
-  public:
-    VerboseLogging() : level_(Log::logger().level()) {
-        Log::logger().set_level(spdlog::level::trace);
-    }
-    ~VerboseLogging() { Log::logger().set_level(level_); }
-
-  private:
-    spdlog::level::level_enum level_;
-};
-
 TEST_F(AnalyticsUploadTest, KeysNeverReachTheLogOrTheRecord) {
     VerboseLogging verbose;
     LogCapture log;

@@ -5,6 +5,9 @@
 #include "platform/cast/CastButton.h"
 #include "platform/cast/CastDeviceChooser.h"
 #include "platform/cast/CastError.h"
+#include "platform/ui/UISystemSheet.h"
+#include "platform/ui/testing/Finger.h"
+#include "platform/ui/testing/ViewFinder.h"
 #include "tests/platform/cast/CastScenario.h"
 
 using testing::ElementsAre;
@@ -152,6 +155,56 @@ TEST_F(CastSessionManagerTest, TheCastButtonOpensTheDeviceChooser) {
     pump();
     EXPECT_FALSE(button->isSelected());
     EXPECT_THAT(sessions().endRequests(), ElementsAre(true)) << "a closed chooser does nothing";
+}
+
+// The chooser as the system draws it: the devices found to start a session; while in session the
+// device with "Stop casting". A tap on the dimmed screen leaves things as they are.
+TEST_F(CastSessionManagerTest, TheChooserSheetStartsAndStopsCasting) {
+    const auto button = CastButton::make({{0, 0}, {44, 44}});
+    const auto open = [&button] {
+        button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        const auto sheets = UISystemSheet::presentedSheets();
+        EXPECT_EQ(sheets.size(), 1u);
+        sheets.at(0)->layoutIfNeeded();
+        return sheets.at(0);
+    };
+    const auto tap = [](const std::string& identifier, std::size_t index = 0) {
+        const auto views = ViewFinder().allViews();
+        std::vector<std::shared_ptr<UIView>> found;
+        std::copy_if(views.begin(), views.end(), std::back_inserter(found),
+                     [&](const auto& view) { return view->accessibilityIdentifier == identifier; });
+        ASSERT_GT(found.size(), index) << identifier;
+        EXPECT_EQ(Finger::tapView(*found[index]), TapOutcome::Delivered) << identifier;
+    };
+
+    const auto choosing = open();
+    EXPECT_EQ(choosing->title(), "Cast to");
+    ASSERT_EQ(choosing->choices().size(), 1u);
+    EXPECT_EQ(choosing->choices()[0].title, "Living Room TV");
+    EXPECT_TRUE(ViewFinder().viewWithText("Living Room TV"));
+    tap("castDeviceChooser.choice");
+    EXPECT_TRUE(UISystemSheet::presentedSheets().empty());
+    EXPECT_FALSE(CastContext::sharedInstance().presentedDeviceChooser());
+    pump();
+    ASSERT_TRUE(sessions().hasConnectedCastSession());
+
+    const auto connected = open();
+    EXPECT_EQ(connected->title(), "Living Room TV");
+    ASSERT_EQ(connected->choices().size(), 1u);
+    EXPECT_EQ(connected->choices()[0].title, "Stop casting");
+    EXPECT_TRUE(connected->choices()[0].destructive);
+    EXPECT_EQ(Finger::tapAtPoint({10, 10}), TapOutcome::Delivered);
+    EXPECT_TRUE(UISystemSheet::presentedSheets().empty());
+    EXPECT_FALSE(CastContext::sharedInstance().presentedDeviceChooser());
+    pump();
+    EXPECT_TRUE(sessions().hasConnectedCastSession());
+
+    open();
+    EXPECT_TRUE(ViewFinder().viewWithText("Stop casting"));
+    tap("castDeviceChooser.choice");
+    pump();
+    EXPECT_FALSE(sessions().hasConnectedCastSession());
+    EXPECT_THAT(sessions().endRequests(), ElementsAre(true));
 }
 
 }  // namespace

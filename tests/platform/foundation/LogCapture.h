@@ -27,4 +27,18 @@ class LogCapture {
     std::shared_ptr<spdlog::sinks::ostream_sink_st> sink_;
 };
 
+// Lets every level through for the test's lifetime.
+class VerboseLogging {
+  public:
+    VerboseLogging() : level_(Log::logger().level()) {
+        Log::logger().set_level(spdlog::level::trace);
+    }
+    ~VerboseLogging() { Log::logger().set_level(level_); }
+    VerboseLogging(const VerboseLogging&) = delete;
+    VerboseLogging& operator=(const VerboseLogging&) = delete;
+
+  private:
+    spdlog::level::level_enum level_;
+};
+
 }  // namespace lumora::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/UIScreen.h"
+#include "platform/media/AVAudioSession.h"
 #include "platform/media/AVPlayerViewController.h"
 #include "platform/ui/TextLayoutEngine.h"
 #include "platform/ui/UIWindow.h"
@@ -45,25 +46,43 @@ class AVPlayerPicturesTest : public MediaScenario,
         return found;
     }
 
+    // The full-screen player 1.5 s into an extra of Harbour Lights.
+    std::shared_ptr<AVPlayerViewController> playExtra() {
+        const auto controller = std::make_shared<AVPlayerViewController>();
+        const auto player = AVPlayer::playerWithPlayerItem(
+            AVPlayerItem::playerItemWithURL(url("vod/hl-x01/master.m3u8")));
+        controller->setPlayer(player);
+        window->setRootViewController(controller);
+        pump();
+        player->play();
+        play(1.5);
+        return controller;
+    }
+
     DeviceProfileScope device_;
     std::shared_ptr<UIWindow> window;
 };
 
 TEST_P(AVPlayerPicturesTest, ThePlayerShowsTheTitleAndTimeOfWhatPlays) {
-    const auto controller = std::make_shared<AVPlayerViewController>();
-    const auto player = AVPlayer::playerWithPlayerItem(
-        AVPlayerItem::playerItemWithURL(url("vod/hl-x01/master.m3u8")));
-    controller->setPlayer(player);
-    window->setRootViewController(controller);
-    pump();
-    player->play();
-    play(1.5);
+    const auto controller = playExtra();
     EXPECT_EQ(controller->playerLayer()->frameText(),
               std::make_pair(std::string("Making Harbour Lights"), std::string("0:01 / 2:20")));
     const auto bitmap = picture("player");
     EXPECT_EQ(pixelAt(bitmap, 4, bitmap.height - 4), (Pixel{0, 0, 0, 255}));
     EXPECT_GT(whiteIn(bitmap, 0.3, 0.5), 20);
     EXPECT_FALSE(controller->isShowingError());
+}
+
+// The picture goes out over AirPlay: the device shows none of it.
+TEST_P(AVPlayerPicturesTest, APictureOnAnAirPlayTelevisionLeavesTheLayerBlack) {
+    const auto controller = playExtra();
+    AVAudioSession::sharedInstance().connectAirPlay("Bedroom TV", true);
+    EXPECT_EQ(controller->playerLayer()->frameText(), std::make_pair(std::string(), std::string()));
+    const auto bitmap = picture("player-airplay");
+    // Neither the title and time nor the played part of the bar along the foot.
+    EXPECT_EQ(whiteIn(bitmap, 0.3, 0.5), 0);
+    EXPECT_EQ(whiteIn(bitmap, 0.9, 1), 0);
+    AVAudioSession::sharedInstance().disconnectAirPlay();
 }
 
 TEST_P(AVPlayerPicturesTest, AStreamThatFailsShowsTheSystemsMessage) {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/UIDevice.h"
 #include "platform/media/ASIdentifierManager.h"
 #include "platform/media/AVAudioSession.h"
 #include "platform/media/AVPlayer.h"
 #include "platform/media/MPNowPlayingInfoCenter.h"
 #include "platform/media/MPRemoteCommandCenter.h"
 #include "platform/media/MPVolumeView.h"
+#include "platform/ui/UISystemSheet.h"
 
 namespace {
 
@@ -71,6 +73,46 @@ TEST(AVAudioSessionTest, AnAirPlayRouteReachesEveryRouteButtonAndTheVideoOfPlaye
     player->allowsExternalPlayback = true;
     EXPECT_TRUE(first->wirelessRouteActive());
     EXPECT_FALSE(player->externalPlaybackActive());
+}
+
+// The route button's picker: the device itself and the AirPlay devices in reach, the route in
+// force ticked; a choice moves the route as the system's side does.
+TEST(MPVolumeViewTest, TheRouteButtonOpensAPickerOfTheDeviceAndTheAirPlayDevicesInReach) {
+    auto& session = AVAudioSession::sharedInstance();
+    session.addAirPlayDevice({"Bedroom TV", true});
+    session.addAirPlayDevice({"Kitchen Speaker", false});
+    const auto view = MPVolumeView::make({{0, 0}, {44, 44}});
+    std::vector<bool> posted;
+    auto observation = NSNotificationCenter::defaultCenter().observe(
+        MPVolumeViewWirelessRouteActiveDidChangeNotification, nullptr,
+        [&](const NSNotification&) { posted.push_back(view->wirelessRouteActive()); });
+    const auto pick = [&view](std::size_t index) {
+        view->routeButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+        const auto sheets = UISystemSheet::presentedSheets();
+        EXPECT_EQ(sheets.size(), 1u);
+        std::vector<std::pair<std::string, bool>> shown;
+        for (const auto& choice : sheets.at(0)->choices()) {
+            shown.emplace_back(choice.title, choice.checked);
+        }
+        sheets.at(0)->choose(index);
+        EXPECT_TRUE(UISystemSheet::presentedSheets().empty());
+        return shown;
+    };
+    const auto device = UIDevice::currentDevice()->model();
+    using Shown = std::vector<std::pair<std::string, bool>>;
+
+    EXPECT_EQ(pick(1), (Shown{{device, true}, {"Bedroom TV", false}, {"Kitchen Speaker", false}}));
+    EXPECT_EQ(session.airPlayDeviceName(), "Bedroom TV");
+    EXPECT_TRUE(session.isAirPlayVideoActive());
+    // From one AirPlay device to another through the device's own output.
+    EXPECT_EQ(pick(2), (Shown{{device, false}, {"Bedroom TV", true}, {"Kitchen Speaker", false}}));
+    EXPECT_EQ(session.airPlayDeviceName(), "Kitchen Speaker");
+    EXPECT_FALSE(session.isAirPlayVideoActive());
+    EXPECT_EQ(pick(0), (Shown{{device, false}, {"Bedroom TV", false}, {"Kitchen Speaker", true}}));
+    EXPECT_FALSE(session.isAirPlayActive());
+    EXPECT_EQ(posted, (std::vector<bool>{true, false, true, false}));
+    EXPECT_FALSE(session.connectAirPlayDeviceNamed("Nowhere TV"));
+    EXPECT_FALSE(session.isAirPlayActive());
 }
 
 TEST(MPNowPlayingInfoCenterTest, HoldsWhatPlaysUntilCleared) {

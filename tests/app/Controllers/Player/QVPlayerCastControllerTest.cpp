@@ -9,9 +9,12 @@
 #include "platform/ui/UIView.h"
 #include "shared/Helpers/QVAppParamsHelper.h"
 #include "tests/platform/cast/CastScenario.h"
+#include "tests/platform/foundation/LogCapture.h"
 
 using nlohmann::json;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
 
 namespace lumora::test {
 namespace {
@@ -109,12 +112,16 @@ class QVPlayerCastControllerTest : public CastScenario {
         return video;
     }
 
-    // Casts the episode from `startTime` for this test's "player".
-    void cast(double startTime) {
-        startSession();
+    // Sets the episode up from `startTime` for this test's "player" and loads it on the receiver.
+    void loadEpisode(double startTime) {
         QVPlayerCastController::createSessionWithVideo(episode(), startTime, this);
         QVPlayerCastController::commencePlayback();
         pump();
+    }
+
+    void cast(double startTime) {
+        startSession();
+        loadEpisode(startTime);
     }
 
     void receive(const json& message) {
@@ -301,6 +308,99 @@ TEST_F(QVPlayerCastControllerTest, StopCastingEndsTheSessionButLeavesTheReceiver
     EXPECT_FALSE(QVPlayerCastController::hasActiveCastSession());
     EXPECT_THAT(delegate->events, ElementsAre("started", "ready", "ended"));
     EXPECT_FALSE(controller()->customChannel());
+}
+
+// `inner` nested `depth` arrays deep.
+std::string nestedArrays(std::size_t depth, const std::string& inner = "1") {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+
+TEST_F(QVPlayerCastControllerTest, DeepMessagesAreIgnoredAndLoggedByTypeAndSize) {
+    cast(600);
+    const auto deep = nestedArrays(100000);
+    const std::vector<std::string> texts = {
+        R"({"eventType": )" + deep + "}",
+        R"({"eventType": "status-request", "eventSubType": )" + deep + "}",
+        R"({"eventType": "content-progress", "currentTime": )" + deep + "}",
+        // Within the limit but malformed: the log names it without printing it.
+        R"({"eventType": "content-progress", "currentTime": )" + nestedArrays(20, "\"x\"") +
+            ", \"padding\": \"" + std::string(5000, 'p') + "\"}",
+    };
+    VerboseLogging verbose;
+    LogCapture log;
+    for (const auto& text : texts) {
+        receiver->sendRaw(text);
+    }
+    pump();
+    EXPECT_THAT(delegate->events, ElementsAre("started", "ready"));
+    EXPECT_TRUE(delegate->updates.empty());
+    EXPECT_THAT(log.text(),
+                HasSubstr(fmt::format("no JSON object is ignored ({} bytes)", texts[0].size())));
+    EXPECT_THAT(log.text(),
+                HasSubstr(fmt::format("\"content-progress\", {} bytes", texts[3].size())));
+    EXPECT_THAT(log.text(), Not(HasSubstr("ppppp")));
+}
+
+// Duplicates of an end, as the receiver may repeat it: the first counts, the rest wait for the
+// receiver's next load.
+TEST_F(QVPlayerCastControllerTest, AnEndCountsOncePerLoad) {
+    struct Case {
+        json end;
+        std::function<std::size_t(const CastDelegateRecorder&)> heard;
+    };
+    const std::vector<Case> cases = {
+        {{{"eventType", "content-end"}},
+         [](const CastDelegateRecorder& recorder) {
+             return static_cast<std::size_t>(
+                 std::count(recorder.events.begin(), recorder.events.end(), "end"));
+         }},
+        {{{"eventType", "status-request"}, {"eventSubType", "complete"}},
+         [](const CastDelegateRecorder& recorder) { return recorder.updates.size(); }},
+    };
+    cast(600);
+    for (const auto& [end, heard] : cases) {
+        SCOPED_TRACE(end.dump());
+        delegate->events.clear();
+        delegate->updates.clear();
+        for (int repeat = 0; repeat < 5; ++repeat) {
+            receiver->sendRaw(end.dump());
+        }
+        pump();
+        EXPECT_EQ(heard(*delegate), 1u);
+        // The next video loads: its end counts again.
+        loadEpisode(0);
+        receiver->sendRaw(end.dump());
+        pump();
+        EXPECT_EQ(heard(*delegate), 2u);
+        loadEpisode(0);
+    }
+}
+
+TEST_F(QVPlayerCastControllerTest, ReceiverPositionsPastTheEndAreTakenAsTheEnd) {
+    cast(600);
+    for (const double seconds : {3000.0, 1e308}) {
+        receive({{"eventType", "content-progress"}, {"currentTime", seconds}});
+        receive({{"eventType", "status-request"},
+                 {"eventSubType", "progress"},
+                 {"currentTime", seconds}});
+    }
+    const auto progress = delegate->progress;
+    ASSERT_GE(progress.size(), 2u);
+    for (const double seconds : progress) {
+        EXPECT_LE(seconds, 2640);
+    }
+    ASSERT_EQ(delegate->updates.size(), 2u);
+    EXPECT_EQ(delegate->updates[0].currentTime, 2640);
+    EXPECT_EQ(delegate->updates[1].currentTime, 2640);
+}
+
+TEST_F(QVPlayerCastControllerTest, TheReceiversPodEndsWithItsSession) {
+    cast(600);
+    receive({{"eventType", "ad-pod-started"}, {"totalAds", 3}});
+    ASSERT_TRUE(controller()->currentAdSequence());
+    receiver->endSession(std::nullopt);
+    pump();
+    EXPECT_FALSE(controller()->currentAdSequence());
 }
 
 }  // namespace

@@ -219,9 +219,21 @@ TEST_F(QVPlayerExternalPlaybackTest, AVideoThatCannotBeCastShowsThePanelWithoutL
     startCasting();
     EXPECT_EQ(player->errorState(), QVPlayerErrorState::CannotCast);
     EXPECT_EQ(receiver->mediaLoadCount(), 0u);
+    // Nothing plays anywhere: no control but close, AirPlay and the cast button (to stop).
+    const std::vector<std::shared_ptr<UIView>> controls = {
+        player->playPauseButton, player->rewindButton, player->fastForwardButton,
+        player->progressSlider, player->elapsedTimeLabel};
+    for (const auto& control : controls) {
+        EXPECT_TRUE(control->isHidden()) << control->accessibilityIdentifier;
+    }
+    EXPECT_FALSE(player->castButtonView->isHidden());
+    EXPECT_FALSE(player->exitFullscreenButton->isHidden());
     receiver->endSession(std::nullopt);
     pump();
     EXPECT_EQ(player->errorState(), QVPlayerErrorState::None);
+    for (const auto& control : controls) {
+        EXPECT_FALSE(control->isHidden()) << control->accessibilityIdentifier;
+    }
 }
 
 TEST_F(QVPlayerExternalPlaybackTest, AirPlayStartsOnceShowsTheDeviceAndStopsWithItsDuration) {
@@ -277,6 +289,65 @@ TEST_F(QVPlayerExternalPlaybackTest, AirPlayWhileCastingEndsTheCastSessionFirst)
     EXPECT_FALSE(QVPlayerCastController::hasActiveCastSession());
     EXPECT_TRUE(player->currentPlayer());
     EXPECT_EQ(receiver->mediaLoadCount(), 1u);
+}
+
+// The viewer picks an AirPlay television while the video is cast: the route takes it over.
+TEST_F(QVPlayerExternalPlaybackTest, AnAirPlayRouteChosenWhileCastingTakesTheVideoOver) {
+    open(episode(), 600);
+    startCasting();
+    play(2);
+    ASSERT_EQ(player->playbackState(), QVPlayerPlaybackState::Casting);
+    AVAudioSession::sharedInstance().connectAirPlay("Bedroom TV", true);
+    pump();
+    EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::VideoCloud);
+    EXPECT_FALSE(QVPlayerCastController::hasActiveCastSession());
+    EXPECT_EQ(receiver->playerState(), CastMediaPlayerState::Idle);
+    EXPECT_TRUE(player->airPlay()->airPlayActive());
+    EXPECT_EQ(message(), "Playing on Bedroom TV");
+    play(2);
+    ASSERT_TRUE(player->currentPlayer());
+    EXPECT_TRUE(player->currentPlayer()->externalPlaybackActive());
+    EXPECT_NEAR(player->videoElapsedTime(), 603, 2);
+}
+
+// AirPlay that was on before the cast ends during it: the lock screen goes on telling of the cast.
+TEST_F(QVPlayerExternalPlaybackTest, AirPlayEndingWhileCastingLeavesTheCastOnTheLockScreen) {
+    open(episode(), 600);
+    AVAudioSession::sharedInstance().connectAirPlay("Bedroom TV", true);
+    pump();
+    startCasting();
+    ASSERT_EQ(player->playbackState(), QVPlayerPlaybackState::Casting);
+    AVAudioSession::sharedInstance().disconnectAirPlay();
+    pump();
+    EXPECT_EQ(MPNowPlayingInfoCenter::defaultCenter().nowPlayingInfo["title"], "Harbour Lights");
+    EXPECT_TRUE(MPRemoteCommandCenter::sharedCommandCenter().pauseCommand.enabled);
+    EXPECT_EQ(message(), "Casting to Living Room TV");
+}
+
+// The receiver's pod counts as a pre-roll; casting off during it must not silence the reports.
+TEST_F(QVPlayerExternalPlaybackTest, CastingOffDuringTheReceiversPodLeavesReportsOn) {
+    open(episode(), 810);
+    startCasting();
+    play(9);
+    ASSERT_EQ(player->currentState(), QVPlayerContentState::Ad);
+    ASSERT_TRUE(player->suppressPlaystateUpdates());
+    sessions().endSession();
+    pump();
+    play(3);
+    EXPECT_FALSE(player->suppressPlaystateUpdates());
+}
+
+// 3,000 s of a 2,640 s video from the receiver: the player stands at the end, and a skip back
+// goes back from there.
+TEST_F(QVPlayerExternalPlaybackTest, AReceiverPositionPastTheEndStandsAtTheEnd) {
+    open(episode(), 600);
+    startCasting();
+    receiver->sendRaw(json({{"eventType", "content-progress"}, {"currentTime", 3000}}).dump());
+    pump();
+    EXPECT_EQ(player->videoElapsedTime(), 2640);
+    player->rewindAction();
+    pump();
+    EXPECT_EQ(receiver->messagesIn().back(), json({{"eventType", "seek"}, {"position", 2610.0}}));
 }
 
 TEST_F(QVPlayerExternalPlaybackTest, AReleasedPlayerLeavesNoRemoteCommandTarget) {
