@@ -206,6 +206,7 @@ TEST_F(QVDashboardScreenTest, AReloadLaysTheStripOutInPlaceNotInTheBarsAnimation
         await(QVContentDataManager::submitUserHistoryForVideo(video, 300));
     }
     showScreen();
+    collection()->layoutIfNeeded();
     ASSERT_TRUE(screen_->dashboardDataSource()->sectionList().indexOf(
         QVDashboardDataSource::Kind::FinishWatching));
     const auto strip = screen_->dashboardDataSource()->finishWatchingDataSource()->collectionView();
