@@ -211,16 +211,28 @@ void doneNow(const CommandDone& done, bool succeeded, const std::string& error) 
     done(succeeded ? std::nullopt : std::optional<std::string>(error));
 }
 
-// The drag's moves and its deceleration play out before the next command.
-void finishDrag(TapOutcome outcome, const CommandDone& done) {
+// The drag's moves and its deceleration play out before the next command; a held drag's moves
+// only, its finger staying down.
+void finishDrag(TapOutcome outcome, DragEnd end, const CommandDone& done) {
     if (outcome != TapOutcome::Delivered) {
         done(fmt::format("the drag was refused: {}", TapOutcomeName(outcome)));
         return;
     }
+    const double moves = (UIScrollView::kDragMoves + 1) * UIScrollView::kFrameInterval;
     RunLoop::main()
         .performAfterDelay(
-            UIScrollView::kDecelerationDuration + 0.2, [done] { done(std::nullopt); }, "host drag")
+            (end == DragEnd::Hold ? moves : UIScrollView::kDecelerationDuration) + 0.2,
+            [done] { done(std::nullopt); }, "host drag")
         .detach();
+}
+
+// A drag's last word: "hold" keeps the finger down (removed from `parts`).
+DragEnd dragEnd(std::vector<std::string>& parts) {
+    if (!parts.empty() && parts.back() == "hold") {
+        parts.pop_back();
+        return DragEnd::Hold;
+    }
+    return DragEnd::Lift;
 }
 
 // `count` numbers (2 or 4): a point, and with 4 a translation after it.
@@ -323,9 +335,10 @@ const std::vector<HostCommand>& hostCommands() {
                  done("key takes return, delete or space");
              }
          }},
-        {"drag", "drag #ID DX DY",
+        {"drag", "drag #ID DX DY [hold]",
          [](HostSession&, const std::string& argument, CommandDone done) {
-             const auto parts = words(argument);
+             auto parts = words(argument);
+             const auto end = dragEnd(parts);
              const auto move = [&parts](std::size_t index) {
                  return parts.size() == 3
                             ? CommandText::number(parts[index], -kPointLimit, kPointLimit)
@@ -334,7 +347,7 @@ const std::vector<HostCommand>& hostCommands() {
              const auto dx = move(1);
              const auto dy = move(2);
              if (!dx || !dy || parts[0].size() < 2 || parts[0].front() != '#') {
-                 done("drag needs #ID DX DY");
+                 done("drag needs #ID DX DY, and hold to keep the finger down");
                  return;
              }
              const auto scrollView = std::dynamic_pointer_cast<UIScrollView>(findView(parts[0]));
@@ -342,7 +355,15 @@ const std::vector<HostCommand>& hostCommands() {
                  done("no scroll view " + CommandText::quoted(parts[0]) + " on screen");
                  return;
              }
-             finishDrag(Finger::drag(*scrollView, {*dx, *dy}), done);
+             finishDrag(Finger::drag(*scrollView, {*dx, *dy}, end), end, done);
+         }},
+        {"release", "release",
+         [](HostSession&, const std::string&, CommandDone done) {
+             if (!Finger::lift()) {
+                 done("no drag is held");
+                 return;
+             }
+             finishDrag(TapOutcome::Delivered, DragEnd::Lift, done);
          }},
         {"tapat", "tapat X Y",
          [](HostSession&, const std::string& argument, CommandDone done) {
@@ -355,15 +376,16 @@ const std::vector<HostCommand>& hostCommands() {
              doneNow(done, outcome == TapOutcome::Delivered,
                      fmt::format("the tap was refused: {}", TapOutcomeName(outcome)));
          }},
-        {"dragat", "dragat X Y DX DY",
+        {"dragat", "dragat X Y DX DY [hold]",
          [](HostSession&, const std::string& argument, CommandDone done) {
-             const auto points = pointIn(words(argument), 4);
+             auto parts = words(argument);
+             const auto end = dragEnd(parts);
+             const auto points = pointIn(parts, 4);
              if (!points) {
-                 done("dragat needs X Y DX DY in points");
+                 done("dragat needs X Y DX DY in points, and hold to keep the finger down");
                  return;
              }
-             const auto outcome = Finger::dragAtPoint(points->first, points->second);
-             finishDrag(outcome, done);
+             finishDrag(Finger::dragAtPoint(points->first, points->second, end), end, done);
          }},
         {"openurl", "openurl URL",
          [](HostSession&, const std::string& argument, CommandDone done) {

@@ -46,6 +46,34 @@ void QVWindowHelper::removeViewController(const UIViewController* controller, bo
     if (found == windows_.end()) {
         return;
     }
+    _takeDown(found);
+    _makeTopWindowKey();
+    _sendAppearanceToScreenUnderKeyWindow();
+}
+
+void QVWindowHelper::removeWindowsAboveNormal(const UIViewController* keep) {
+    // Chosen first: a root released on the way may take windows of its own down.
+    std::vector<std::shared_ptr<UIWindow>> leaving;
+    for (const auto& window : windows_) {
+        if (window->windowLevel > normalLevel && window->rootViewController().get() != keep) {
+            leaving.push_back(window);
+        }
+    }
+    for (const auto& window : leaving) {
+        if (const auto found = std::find(windows_.begin(), windows_.end(), window);
+            found != windows_.end()) {
+            _takeDown(found);
+        }
+    }
+    _makeTopWindowKey();
+}
+
+bool QVWindowHelper::isShowingAlert() const {
+    return std::any_of(windows_.begin(), windows_.end(),
+                       [](const auto& window) { return window->windowLevel >= alertLevel; });
+}
+
+void QVWindowHelper::_takeDown(std::vector<std::shared_ptr<UIWindow>>::iterator found) {
     // Held until the end, so the root is released only once the window is out of the stack.
     const std::shared_ptr<UIWindow> window = *found;
     windows_.erase(found);
@@ -56,8 +84,6 @@ void QVWindowHelper::removeViewController(const UIViewController* controller, bo
     }
     window->setRootViewController(nullptr);
     window->windowLevel = UIWindowLevelNormal;
-    _makeTopWindowKey();
-    _sendAppearanceToScreenUnderKeyWindow();
 }
 
 void QVWindowHelper::_makeTopWindowKey() {

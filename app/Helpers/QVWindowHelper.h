@@ -31,6 +31,13 @@ class QVWindowHelper {
     // main stack under it is sent an appearance so that it can refresh. `animated` has no
     // effect.
     void removeViewController(const UIViewController* controller, bool animated);
+    // Takes down every window above the main one but the one whose root is `keep` (none when
+    // null), at once; the main window becomes key. The screens under them are sent no
+    // appearance: this is for a main stack that is being replaced.
+    void removeWindowsAboveNormal(const UIViewController* keep);
+
+    // Whether an alert's window is in the stack.
+    bool isShowingAlert() const;
 
     // Lowest level first.
     const std::vector<std::shared_ptr<UIWindow>>& windows() const { return windows_; }
@@ -38,6 +45,9 @@ class QVWindowHelper {
   private:
     std::shared_ptr<UIWindow> _addWindow(const std::shared_ptr<UIViewController>& controller,
                                          UIWindowLevel level);
+    // Takes the window out of the stack and off the screen, its root released (whose going
+    // may take down more windows).
+    void _takeDown(std::vector<std::shared_ptr<UIWindow>>::iterator found);
     void _makeTopWindowKey();
     static void _sendAppearanceToScreenUnderKeyWindow();
 

@@ -339,6 +339,10 @@ void QVAppDelegate::presentAppUpdateIsForced(bool forced) {
             application.openURL(*current->updateUrl);
         }
     });
+    // One dialog at a time: the push prompt waits until the alert is gone.
+    if (const auto dashboard = dashboardViewController()) {
+        dashboard->withdrawNotificationPrompt();
+    }
     windows->addAlertViewController(updateController_, true);
 }
 
@@ -351,6 +355,9 @@ void QVAppDelegate::navigateToPrelogin() {
         root->dismissViewControllerAnimated(true);
     }
     window_->setRootViewController(launch);
+    // Nothing of the signed-in viewer's stays up over the sign-in flow: the sheets and alerts
+    // of the old stack go too. The update alert is the app's, not the viewer's.
+    QVWindowHelper::sharedInstance()->removeWindowsAboveNormal(updateController_.get());
 }
 
 void QVAppDelegate::navigateToDashboard() {

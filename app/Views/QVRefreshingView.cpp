@@ -63,7 +63,7 @@ void QVRefreshingView::refreshComplete() {
 }
 
 int QVRefreshingView::animateBarIsRefreshing(bool refreshing) {
-    UIView::animate(0.25, [this] { layoutIfNeeded(); });
+    UIView::animate(kBarDuration, [this] { layoutIfNeeded(); });
     const auto bar = loadingBarView.lock();
     return refreshing && bar ? static_cast<int>(bar->frame().size.height) : 0;
 }

@@ -39,6 +39,8 @@ class QVRefreshingView : public QVBaseView {
     int animateBarIsRefreshing(bool refreshing);
 
     static constexpr CGFloat pullThreshold = -50;
+    // How long the bar's layout animates.
+    static constexpr double kBarDuration = 0.25;
     // The label's height and the room around it.
     static constexpr CGFloat labelShownHeight = 28;
 

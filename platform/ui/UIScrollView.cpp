@@ -194,6 +194,26 @@ void UIScrollView::_animateOffset(CGPoint target, double duration, std::function
 }
 
 bool UIScrollView::simulateDrag(CGPoint translation, CGPoint velocity) {
+    return _dragWithMoves(translation,
+                          [this, velocity](CGPoint start) { _endDrag(velocity, start); });
+}
+
+bool UIScrollView::simulateHeldDrag(CGPoint translation) {
+    return _dragWithMoves(translation, [this](CGPoint start) { heldDragStart_ = start; });
+}
+
+bool UIScrollView::simulateLift(CGPoint velocity) {
+    if (!heldDragStart_) {
+        return false;
+    }
+    const CGPoint start = *heldDragStart_;
+    heldDragStart_.reset();
+    _endDrag(velocity, start);
+    return true;
+}
+
+bool UIScrollView::_dragWithMoves(CGPoint translation,
+                                  std::function<void(CGPoint start)> afterMoves) {
     if (!scrollEnabled || tracking_ || dragging_) {
         return false;
     }
@@ -208,18 +228,19 @@ bool UIScrollView::simulateDrag(CGPoint translation, CGPoint velocity) {
     const bool vertical = _scrollsVertically();
     const bool horizontal = _scrollsHorizontally();
     auto move = std::make_shared<int>(0);
-    _runFrames([this, start, translation, velocity, vertical, horizontal, move] {
-        if (*move == kDragMoves) {
-            _endDrag(velocity, start);
-            return false;
-        }
-        ++*move;
-        const double share = static_cast<double>(*move) / kDragMoves;
-        CGPoint offset = {start.x - (horizontal ? translation.x * share : 0),
-                          start.y - (vertical ? translation.y * share : 0)};
-        _setOffsetAndNotify(bounces ? offset : _clamped(offset));
-        return true;
-    });
+    _runFrames(
+        [this, start, translation, vertical, horizontal, move, afterMoves = std::move(afterMoves)] {
+            if (*move == kDragMoves) {
+                afterMoves(start);
+                return false;
+            }
+            ++*move;
+            const double share = static_cast<double>(*move) / kDragMoves;
+            CGPoint offset = {start.x - (horizontal ? translation.x * share : 0),
+                              start.y - (vertical ? translation.y * share : 0)};
+            _setOffsetAndNotify(bounces ? offset : _clamped(offset));
+            return true;
+        });
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/foundation/Cancellation.h"
 #include "platform/ui/UIScrollViewDelegate.h"
@@ -84,6 +85,12 @@ class UIScrollView : public UIView {
     // the range, then offered to the delegate. Refused (false) when scrolling is disabled or a
     // drag is under way; a running animation or deceleration stops without its end callback.
     bool simulateDrag(CGPoint translation, CGPoint velocity = CGPointZero);
+    // The same drag whose finger stays down after its moves (tracking and dragging, the content
+    // held where the moves left it) until simulateLift lifts it with `velocity`.
+    bool simulateHeldDrag(CGPoint translation);
+    // False unless a held drag has made its moves.
+    bool simulateLift(CGPoint velocity = CGPointZero);
+    bool isHoldingDrag() const { return heldDragStart_.has_value(); }
 
     void layoutSubviews() override;
 
@@ -114,6 +121,8 @@ class UIScrollView : public UIView {
     bool _scrollsVertically() const;
     bool _scrollsHorizontally() const;
     CGPoint _pageSnapped(CGPoint proposed, CGPoint start, CGPoint velocity) const;
+    // The finger touches down and makes its moves; then `afterMoves` with where it started.
+    bool _dragWithMoves(CGPoint translation, std::function<void(CGPoint start)> afterMoves);
     void _endDrag(CGPoint fingerVelocity, CGPoint dragStart);
     void _settleContentOffset();
 
@@ -123,6 +132,8 @@ class UIScrollView : public UIView {
     bool dragging_ = false;
     bool decelerating_ = false;
     bool offsetNeedsSettling_ = false;
+    // Where a held drag started, once its moves are made.
+    std::optional<CGPoint> heldDragStart_;
     // The next frame of a drag, deceleration or animation; the frames hold the view weakly.
     Cancellation frame_;
     // Counts the runs of frames, so that a stopped run schedules no more.

@@ -1,5 +1,8 @@
 // What a viewer meets on the built screens, through the host and its scripts.
 
+#include <algorithm>
+#include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -99,6 +102,11 @@ TEST(HostScreensTest, ASecondTapWhileTheServiceAnswersSendsNothingMore) {
         {"registration",
          "idle\n" + kFillInNorasRegistration + "tap #termsAndConditionsTouchRegion\n",
          {"accounts.isAvailableLoginID", "accounts.initRegistration", "accounts.register"}},
+        // START WATCHING: home loads the new viewer's profile once.
+        {"account created",
+         "idle\n" + kFillInNorasRegistration +
+             "tap #termsAndConditionsTouchRegion\ntap #actionButton\nidle\n",
+         {"accounts.getAccountInfo"}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -118,6 +126,112 @@ TEST(HostScreensTest, ASecondTapWhileTheServiceAnswersSendsNothingMore) {
             EXPECT_EQ(linesWith(requests, "/" + method + "\""), 1) << method << "\n" << run.output;
         }
         EXPECT_THAT(run.output, Not(HasSubstr("\"Something went wrong. Please try again.\"")));
+    }
+}
+
+struct ShellCase {
+    const char* name;
+    std::string arguments;
+    // Up to the step looked at ("== after", its tree and a screenshot); then `then`.
+    std::string script;
+    // Given the run and its step "after".
+    std::function<void(const lumora::test::HostRun& run, const std::string& after)> check;
+    std::string then;
+};
+
+const std::string kSignedInHome =
+    "idle\n"
+    "tap #okButton\n"
+    "wait 1\n";
+
+// A pad's tool open over home as a sheet, then the session ends.
+ShellCase signOutOver(const char* name, const char* button) {
+    return {name, "--signed-in viewer@lumora.test --device pad",
+            kSignedInHome + "tap #" + button + "\nidle\nsignout\nidle\n",
+            [](const lumora::test::HostRun&, const std::string& step) {
+                // Only the sign-in flow: nothing of the sheet, nor of whose it was.
+                EXPECT_THAT(step, HasSubstr("#loginButton"));
+                EXPECT_THAT(step, Not(HasSubstr("#closeButton")));
+                EXPECT_THAT(step, Not(HasSubstr("Vera Viewer")));
+                EXPECT_EQ(linesWith(step, "UIWindow"), 1);
+            },
+            ""};
+}
+
+TEST(HostScreensTest, TheShellShowsOneThingAtATimeAndComesBackWhenAsked) {
+    const std::vector<ShellCase> cases = {
+        // Nothing retries on its own: one tap on the error reloads home.
+        {"home after the connection returns", "--signed-in viewer@lumora.test",
+         kSignedInHome + "tap #historyCell\n"
+                         "wait 3\n"
+                         "network off\n"
+                         "tap #exitFullscreenButton\n"
+                         "idle\n"
+                         "network on\n"
+                         "idle\n"
+                         "echo == still\n"
+                         "tree\n"
+                         "tap #retryTappableView\n"
+                         "idle\n",
+         [](const lumora::test::HostRun& run, const std::string& step) {
+             EXPECT_THAT(lastLineWith(echoedStep(run, "still"), "QVLoadingView"),
+                         Not(EndsWith("hidden")));
+             EXPECT_THAT(lastLineWith(step, "QVLoadingView"), EndsWith("hidden"));
+             EXPECT_THAT(lastLineWith(step, "#dashboardCollection"), Not(HasSubstr("alpha")));
+             EXPECT_THAT(step, HasSubstr("#historyCell"));
+         },
+         ""},
+        signOutOver("sign out over settings", "settingsButton"),
+        signOutOver("sign out over search", "searchButton"),
+        signOutOver("sign out over the live list", "livestreamButton"),
+        // An out-of-date build signing in for the first time: the update alert first, alone.
+        {"update alert before the push prompt",
+         "--signed-in viewer@lumora.test --minimum-build 130", "idle\n",
+         [](const lumora::test::HostRun&, const std::string& step) {
+             EXPECT_THAT(step, HasSubstr("\"Update now\""));
+             EXPECT_THAT(step, Not(HasSubstr("#okButton")));
+         },
+         ""},
+        {"push prompt once the update alert is gone",
+         "--signed-in viewer@lumora.test --minimum-build 130", "idle\ntap Update now\nidle\n",
+         [](const lumora::test::HostRun&, const std::string& step) {
+             EXPECT_THAT(step, HasSubstr("#okButton"));
+             EXPECT_THAT(step, Not(HasSubstr("\"Update now\"")));
+         },
+         ""},
+        {"update alert back over the push prompt",
+         "--signed-in viewer@lumora.test --minimum-build 130",
+         "idle\ntap Update now\nidle\nbackground\nforeground\nidle\n",
+         [](const lumora::test::HostRun&, const std::string& step) {
+             EXPECT_THAT(step, HasSubstr("\"Update now\""));
+             EXPECT_THAT(step, Not(HasSubstr("#okButton")));
+         },
+         ""},
+        // A pull held mid-way shows the bar stretched by it (its inner bands half the width
+        // less the pull) and the label; released, home reloads.
+        {"pull held mid-way", "--signed-in viewer@lumora.test",
+         kSignedInHome + "drag #dashboardCollection 0 90 hold\n",
+         [](const lumora::test::HostRun& run, const std::string& step) {
+             EXPECT_THAT(step, HasSubstr("UIView (0, 0, 97.50, 4)"));
+             EXPECT_THAT(lastLineWith(step, "#refreshLabel"), EndsWith("\"Pull to refresh\""));
+             EXPECT_EQ(linesWith(echoedStep(run, "released"), "\"/vela-api/v3/dashboard\""), 2);
+         },
+         "release\nidle\necho == released\nserver requests /dashboard\n"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TemporaryFolder folder;
+        std::string shot = test.name;
+        std::replace(shot.begin(), shot.end(), ' ', '-');
+        const auto run =
+            runHost(folder.path(), test.arguments,
+                    test.script + "echo == after\ntree\nscreenshot " + shot + ".png\n" + test.then);
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        test.check(run, echoedStep(run, "after"));
+        if (HasFailure()) {
+            std::cerr << run.output;
+            return;
+        }
     }
 }
 

@@ -179,6 +179,10 @@ Promise<void> QVDashboardViewController::dataPromise() {
                        screen.dashboardDataSource_->setupWithDashboardData(std::get<0>(loaded),
                                                                            std::get<2>(loaded));
                        collection->reloadData();
+                       // Laid out in place now: the refreshing bar's animation below lays out
+                       // whatever still waits for it, and the strip's reused cells would slide
+                       // from their old places into their new ones.
+                       collection->layoutIfNeeded();
                        screen.collectionLoaded_ = true;
                        UIView::animate(kAlphaDuration, [collection] { collection->setAlpha(1); });
                        screen.setRefreshing(false);
@@ -204,15 +208,23 @@ void QVDashboardViewController::_presentNotificationPromptIfNeeded() {
     if (QVUserDefaultsHelper::hasBeenAskedToEnableNotifications()) {
         return;
     }
-    // One prompt at a time, and none over another screen (a show a link opened, which the
-    // platform would refuse to cover): a later load asks again.
-    if (presentedViewController()) {
+    // One prompt at a time, none over another screen (a show a link opened, which the
+    // platform would refuse to cover) and none under an alert: one dialog at a time. A later
+    // load asks again; the alert's going sends the appearance that loads.
+    if (presentedViewController() || QVWindowHelper::sharedInstance()->isShowingAlert()) {
         return;
     }
     auto prompt = std::make_shared<QVNotificationAlertViewController>();
     // Over the home screen, which stays in sight behind its dimmed background.
     prompt->modalPresentationStyle = UIModalPresentationStyle::OverFullScreen;
     presentViewController(prompt, false);
+}
+
+void QVDashboardViewController::withdrawNotificationPrompt() {
+    if (const auto prompt = std::dynamic_pointer_cast<QVNotificationAlertViewController>(
+            presentedViewController())) {
+        prompt->dismissViewControllerAnimated(false);
+    }
 }
 
 // Live now

@@ -76,6 +76,8 @@ class QVDashboardViewController : public QVBaseViewController,
     // The dashboard and the watch history, then the collection shows them.
     Promise<void> dataPromise();
     void applicationDidBecomeActive();
+    // Takes the push prompt down unanswered (an alert is coming): a later load asks again.
+    void withdrawNotificationPrompt();
     void displayViewWithAnimation();
 
     std::weak_ptr<QVHeaderView> headerView;

@@ -10,6 +10,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "shared/Helpers/QVAnalyticsHelper.h"
+#include "shared/SessionManagers/QVSessionState.h"
 
 void QVAccountCreatedViewController::viewDidLoad() {
     QVBasePreloginViewController::viewDidLoad();
@@ -46,8 +47,13 @@ void QVAccountCreatedViewController::viewDidAppear(bool animated) {
 }
 
 void QVAccountCreatedViewController::baseButtonAction() {
-    if (const auto router = std::dynamic_pointer_cast<QVRouteProtocol>(
-            UIApplication::sharedApplication().delegate())) {
-        router->navigateToDashboard();
+    // Only a signed-in viewer goes home, once a tap sequence: a second tap while the flow leaves
+    // would load the profile again, so the card takes no more touches.
+    const auto router =
+        std::dynamic_pointer_cast<QVRouteProtocol>(UIApplication::sharedApplication().delegate());
+    if (!router || !QVSessionState::sharedState()->isLoggedIn()) {
+        return;
     }
+    setTakesTouches(false);
+    router->navigateToDashboard();
 }

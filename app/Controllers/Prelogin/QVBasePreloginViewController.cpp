@@ -93,17 +93,17 @@ void QVBasePreloginViewController::didBeginLoading() {
     _createLoadingViewIfNeeded();
     loadingAnimationView->startAnimationWithColor(QVStyleHelper::registrationBlueColor());
     view()->endEditing(true);
-    _setTakesTouches(false);
+    setTakesTouches(false);
 }
 
 void QVBasePreloginViewController::didFinishLoading() {
     if (loadingAnimationView) {
         loadingAnimationView->stopAnimation();
     }
-    _setTakesTouches(true);
+    setTakesTouches(true);
 }
 
-void QVBasePreloginViewController::_setTakesTouches(bool takesTouches) {
+void QVBasePreloginViewController::setTakesTouches(bool takesTouches) {
     view()->userInteractionEnabled = takesTouches;
     // The card's action, back and footer buttons too, so a second tap sends nothing twice.
     if (const auto holder = card()) {

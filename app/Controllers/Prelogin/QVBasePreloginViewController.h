@@ -84,9 +84,12 @@ class QVBasePreloginViewController : public QVBaseViewController {
     std::weak_ptr<UIScrollView> containingScrollView;
     std::shared_ptr<QVLoadingAnimationView> loadingAnimationView;
 
+  protected:
+    // The step and its card's buttons take touches or not.
+    void setTakesTouches(bool takesTouches);
+
   private:
     void _createLoadingViewIfNeeded();
-    void _setTakesTouches(bool takesTouches);
     void _routeSocialSignInFailure(const NSError& error, bool fromRegistration);
 
     QVPreloginFooterType footerType_ = QVPreloginFooterTypeNone;

@@ -274,9 +274,10 @@ void QVSearchViewController::_reloadResultsResettingScrollPosition(bool reset) {
         return;
     }
     RunLoop::main().post(weakly(table, [](UITableView& list) {
-        // No sections at all (no catalogue, history, channels or genres) means nothing to show.
+        // From the top whatever the first section holds: an empty one (the recent searches
+        // while hidden) has no row to scroll to.
+        list.setContentOffset(list.minimumContentOffset());
         if (list.numberOfSections() > 0 && list.numberOfRowsInSection(0) > 0) {
-            list.setContentOffset(CGPointZero);
             list.scrollToRowAtIndexPath({0, 0}, UITableViewScrollPosition::Top, false);
         }
     }));

@@ -6,6 +6,10 @@
 void QVSectionTileHorizontalCollectionViewCell::setupWithSection(
     const std::shared_ptr<QVSection>& section) {
     const auto belt = showCollectionView.lock();
+    // Another section starts at its first show; the same one again (a reload) keeps its place.
+    if (!dataSource_ || dataSource_->originalSection() != section) {
+        belt->setContentOffset(belt->minimumContentOffset());
+    }
     dataSource_ = std::make_shared<QVSectionTileHorizontalDataSource>();
     dataSource_->registerWithCollectionView(*belt);
     dataSource_->setBeltDelegate(beltDelegate_);

@@ -11,7 +11,8 @@ class QVSectionTileHorizontalDataSource;
 class UICollectionView;
 
 // A full-width cell hosting a horizontally scrolling belt of a section's shows. Every set-up
-// gives the belt a new data source, so a reused cell never shows the previous section.
+// gives the belt a new data source, so a reused cell never shows the previous section, nor
+// keeps where its belt was scrolled to.
 class QVSectionTileHorizontalCollectionViewCell : public QVBaseCollectionViewCell {
   public:
     using QVBaseCollectionViewCell::QVBaseCollectionViewCell;

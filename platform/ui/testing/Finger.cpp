@@ -88,18 +88,43 @@ std::optional<TapOutcome> Finger::_unreachable(const UIView& view, const std::st
     return std::nullopt;
 }
 
-TapOutcome Finger::drag(UIScrollView& scrollView, CGPoint translation) {
+TapOutcome Finger::drag(UIScrollView& scrollView, CGPoint translation, DragEnd end) {
     const std::string name = NSStringFromClass(scrollView);
     if (const auto outcome = _unreachable(scrollView, name)) {
         return *outcome;
     }
-    if (!scrollView.userInteractionEnabled || !scrollView.simulateDrag(translation)) {
+    if (!_heldScrollView().expired()) {
+        // One finger: the held drag lifts first.
         return refused(TapOutcome::NothingResponded, name);
+    }
+    const bool moved = scrollView.userInteractionEnabled &&
+                       (end == DragEnd::Hold ? scrollView.simulateHeldDrag(translation)
+                                             : scrollView.simulateDrag(translation));
+    if (!moved) {
+        return refused(TapOutcome::NothingResponded, name);
+    }
+    if (end == DragEnd::Hold) {
+        _heldScrollView() = scrollView.sharedAs<UIScrollView>();
     }
     return TapOutcome::Delivered;
 }
 
-TapOutcome Finger::dragAtPoint(CGPoint point, CGPoint translation) {
+bool Finger::lift() {
+    const auto scrollView = _heldScrollView().lock();
+    // Still making its moves, it stays held.
+    if (!scrollView || !scrollView->simulateLift()) {
+        return false;
+    }
+    _heldScrollView().reset();
+    return true;
+}
+
+std::weak_ptr<UIScrollView>& Finger::_heldScrollView() {
+    static std::weak_ptr<UIScrollView> held;
+    return held;
+}
+
+TapOutcome Finger::dragAtPoint(CGPoint point, CGPoint translation, DragEnd end) {
     const auto& application = UIApplication::sharedApplication();
     if (application.isIgnoringInteractionEvents()) {
         return refused(TapOutcome::IgnoringInteraction, pointText(point));
@@ -118,14 +143,14 @@ TapOutcome Finger::dragAtPoint(CGPoint point, CGPoint translation) {
         const CGSize content = scrollView->contentSize();
         const CGSize visible = scrollView->bounds().size;
         if (sideways ? content.width > visible.width : content.height > visible.height) {
-            return drag(*scrollView, translation);
+            return drag(*scrollView, translation, end);
         }
         innermost = innermost ? innermost : scrollView;
     }
     if (!innermost) {
         return refused(TapOutcome::NothingResponded, pointText(point));
     }
-    return drag(*innermost, translation);
+    return drag(*innermost, translation, end);
 }
 
 TapOutcome Finger::tapView(const UIView& view) {

@@ -25,6 +25,9 @@ inline std::ostream& operator<<(std::ostream& out, TapOutcome outcome) {
     return out << TapOutcomeName(outcome);
 }
 
+// How a drag ends: the finger lifts after its moves, or stays down until Finger::lift.
+enum class DragEnd { Lift, Hold };
+
 // Taps as a finger would, through hit-testing of the application's windows. The view under the
 // finger, or its nearest superview that handles taps, gets the tap: a single-tap recognizer
 // recognises it, or a control is highlighted and sends its touch-down and touch-up-inside
@@ -38,13 +41,20 @@ class Finger {
     // Drags `scrollView` by `translation` (the finger's move, in points) with the scroll view's
     // whole delegate sequence; time must then pass for its deceleration. Refused, as a tap
     // would be, unless the scroll view is on screen and takes touches.
-    static TapOutcome drag(UIScrollView& scrollView, CGPoint translation);
+    // Held, the content stays where the moves left it (a pull shows as it is mid-way) until
+    // lift; while one is held no other drag is made.
+    static TapOutcome drag(UIScrollView& scrollView, CGPoint translation,
+                           DragEnd end = DragEnd::Lift);
     // A drag that starts at `point` (screen coordinates): it moves the innermost scroll view
     // under the finger whose content is longer than it along the drag's main direction (a row
     // scrolling sideways inside a list takes only sideways drags), else the innermost one.
-    static TapOutcome dragAtPoint(CGPoint point, CGPoint translation);
+    static TapOutcome dragAtPoint(CGPoint point, CGPoint translation, DragEnd end = DragEnd::Lift);
+    // Lifts the finger of the held drag (time must then pass for its deceleration); false when
+    // no drag is held, or its scroll view is gone.
+    static bool lift();
 
   private:
+    static std::weak_ptr<UIScrollView>& _heldScrollView();
     static std::optional<TapOutcome> _unreachable(const UIView& view, const std::string& name);
     static TapOutcome _deliver(UIView& hit, CGPoint point);
 };

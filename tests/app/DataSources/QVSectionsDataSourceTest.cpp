@@ -267,6 +267,38 @@ TEST_F(QVSectionsDataSourceTest, ABeltTellsItsDelegateAtOnceAndTheScreenAfterThe
     EXPECT_EQ(source->sections().at(0)->items, section->items);
 }
 
+TEST_F(QVSectionsDataSourceTest, AReusedBeltCellStartsItsNewSectionAtTheFirstShow) {
+    // Two belts far apart, so the second reuses the first one's cell.
+    std::vector<std::shared_ptr<QVSection>> sections = {
+        makeSection("First", 8, QVSectionPresentationStyleTileHorizontal)};
+    for (int grid = 0; grid < 6; ++grid) {
+        sections.push_back(
+            makeSection("Grid" + std::to_string(grid), 6, QVSectionPresentationStyleTileLandscape));
+    }
+    sections.push_back(makeSection("Last", 8, QVSectionPresentationStyleTileHorizontal));
+    const long last = long(sections.size()) - 1;
+    showSections(sections);
+    const auto beltCell = [&](long section) {
+        return std::static_pointer_cast<QVSectionTileHorizontalCollectionViewCell>(
+            collection_->cellForItemAtIndexPath({section, 0}));
+    };
+    const auto first = beltCell(0);
+    ASSERT_TRUE(first);
+    const auto belt = first->showCollectionView.lock();
+    belt->layoutIfNeeded();
+    belt->setContentOffset({300, 0});
+    // Set up again with its own section (a reload), the belt keeps its place.
+    first->setupWithSection(sections[0]);
+    EXPECT_EQ(belt->contentOffset(), CGPointMake(300, 0));
+
+    collection_->scrollToItemAtIndexPath({last, 0}, UICollectionViewScrollPositionTop, false);
+    collection_->layoutIfNeeded();
+    ASSERT_EQ(beltCell(last), first);
+    belt->layoutIfNeeded();
+    EXPECT_EQ(belt->contentOffset(), CGPointZero);
+    EXPECT_EQ(first->dataSource()->originalSection(), sections[last]);
+}
+
 TEST_F(QVSectionsDataSourceTest, TilesShowTheirOverlayTitleOnlyWhenTheShowHasOne) {
     auto section = makeSection("Grid", 2, QVSectionPresentationStyleTileLandscape);
     section->items[1]->overlayTitle = "  ";

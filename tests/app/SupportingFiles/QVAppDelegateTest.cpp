@@ -167,10 +167,19 @@ TEST_F(QVAppDelegateTest, ALaterLaunchKeepsTheSession) {
 TEST_F(QVAppDelegateTest, ALogoutPutsAFreshLaunchScreenInPlaceThatGoesToSignIn) {
     launchToDashboard();
     const auto first = launchScreen();
+    // A sheet of the signed-in viewer's, and the app's update alert over it.
+    auto& windows = *QVWindowHelper::sharedInstance();
+    windows.addActionSheetViewController(std::make_shared<UIViewController>(), false);
+    delegate->presentAppUpdateIsForced(false);
+    ASSERT_EQ(windows.windows().size(), 3u);
 
     await(QVAccountDataManager::logOut());
     advance(0);
 
+    // The sheet is gone; the update alert is the app's and stays, on top.
+    ASSERT_EQ(windows.windows().size(), 2u);
+    EXPECT_EQ(windows.windows().back()->rootViewController(), delegate->updateController());
+    EXPECT_EQ(windows.windows().front(), delegate->window());
     ASSERT_TRUE(launchScreen());
     EXPECT_NE(launchScreen(), first);
     EXPECT_FALSE(launchScreen()->loadAppParams());

@@ -10,6 +10,7 @@
 #include "app/Controllers/Settings/QVSettingsViewController.h"
 #include "app/Controllers/Show/QVShowViewController.h"
 #include "app/DataSources/QVDashboardDataSource.h"
+#include "app/DataSources/QVFinishWatchingDataSource.h"
 #include "app/Helpers/QVWindowHelper.h"
 #include "app/Views/Dashboard/QVLiveCollectionViewCell.h"
 #include "app/Views/Dashboard/QVLiveView.h"
@@ -17,12 +18,14 @@
 #include "app/Views/QVLoadingView.h"
 #include "app/Views/QVNibs.h"
 #include "app/Views/QVRefreshingView.h"
+#include "platform/foundation/NSStringFromClass.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIViewAnimation.h"
 #include "platform/ui/UIWindow.h"
+#include "shared/DataManagers/QVContentDataManager.h"
 #include "shared/Helpers/QVUserDefaultsHelper.h"
 #include "shared/Models/QVDashboard.h"
 #include "shared/Models/QVVideoCloudRendition.h"
@@ -31,6 +34,7 @@
 #include "tests/platform/foundation/LogCapture.h"
 #include "tests/shared/Controllers/Live/LiveScheduleTestSupport.h"
 #include "tests/shared/SessionManagers/ContentServiceTest.h"
+#include "tests/support/PromiseTesting.h"
 
 namespace {
 
@@ -191,6 +195,44 @@ TEST_F(QVDashboardScreenTest, APullToRefreshReloadsAndEndsWhetherItWorksOrNot) {
     }
     // A failure leaves the overlay's error over the content.
     EXPECT_TRUE(waitFor([&] { return !screen_->loadingView()->isHidden(); }));
+}
+
+TEST_F(QVDashboardScreenTest, AReloadLaysTheStripOutInPlaceNotInTheBarsAnimation) {
+    for (const auto& [videoId, platformId] :
+         {std::pair{"nw-s01e01", "6100009"}, {"fm-s01e03", "6100028"}, {"hl-s01e02", "6100002"}}) {
+        auto video = std::make_shared<QVVideoObject>();
+        video->videoId = videoId;
+        video->externalMediaId = platformId;
+        await(QVContentDataManager::submitUserHistoryForVideo(video, 300));
+    }
+    showScreen();
+    collection()->layoutIfNeeded();
+    ASSERT_TRUE(screen_->dashboardDataSource()->sectionList().indexOf(
+        QVDashboardDataSource::Kind::FinishWatching));
+    const auto strip = screen_->dashboardDataSource()->finishWatchingDataSource()->collectionView();
+    ASSERT_TRUE(strip);
+    // Back from a show page: a silent reload, which ends the refreshing bar's state.
+    UIViewAnimation::clearRecorded();
+    screen_->beginAppearanceTransition(true, false);
+    screen_->endAppearanceTransition();
+    const auto barAnimations = [] {
+        std::vector<UIViewAnimationRecord> found;
+        for (const auto& animation : UIViewAnimation::recorded()) {
+            if (animation.duration == QVRefreshingView::kBarDuration) {
+                found.push_back(animation);
+            }
+        }
+        return found;
+    };
+    ASSERT_TRUE(waitFor([&] { return !barAnimations().empty(); }));
+
+    for (const auto& animation : barAnimations()) {
+        for (const auto& weakView : animation.views) {
+            const auto view = weakView.lock();
+            EXPECT_FALSE(view && view->isDescendantOfView(collection().get()))
+                << NSStringFromClass(*view) << " moved inside the bar's animation";
+        }
+    }
 }
 
 TEST_F(QVDashboardScreenTest, ThePushPromptShowsAfterALoadAndOnlyOnce) {

@@ -227,17 +227,29 @@ TEST_F(QVRegistrationTest, FinalisingCollapsesKnownRowsAndKeepsKnownValues) {
     EXPECT_TRUE(created->isFacebookRegistration);
 }
 
-TEST_F(QVRegistrationTest, AccountCreatedOpensHome) {
-    flow.navigation->navigateToAccountCreatedScreenWithName("Nora", false, false);
-    flow.settle();
+TEST_F(QVRegistrationTest, AccountCreatedOpensHomeOnceTheViewerIsSignedIn) {
+    fillValidForm("nora@lumora.test");
+    submit(form);
     const auto created = flow.topStep<QVAccountCreatedViewController>();
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->nameLabel.lock()->text(), "Welcome, Nora!");
     created->baseButtonAction();
     EXPECT_EQ(flow.router->dashboardRoutes, 1);
+    // The card takes no second tap while the flow leaves.
+    EXPECT_FALSE(flow.topCard()->view()->userInteractionEnabled);
     EXPECT_EQ(PreloginFlowHarness::count(PreloginFlowHarness::analytics(),
                                          "prelogin-registration-success"),
               1);
+}
+
+TEST_F(QVRegistrationTest, AccountCreatedDoesNothingForAViewerSignedOut) {
+    flow.navigation->navigateToAccountCreatedScreenWithName("Nora", false, false);
+    flow.settle();
+    const auto created = flow.topStep<QVAccountCreatedViewController>();
+    ASSERT_NE(created, nullptr);
+    created->baseButtonAction();
+    EXPECT_EQ(flow.router->dashboardRoutes, 0);
+    EXPECT_TRUE(flow.topCard()->view()->userInteractionEnabled);
 }
 
 }  // namespace

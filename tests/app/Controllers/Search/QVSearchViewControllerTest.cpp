@@ -219,6 +219,27 @@ TEST_F(QVSearchViewControllerTest, ClearingATableWithoutSectionsScrollsNothing) 
     EXPECT_EQ(table().contentOffset(), CGPointZero);
 }
 
+TEST_F(QVSearchViewControllerTest, ClearShowsTheBrowseListFromItsTopWhileTheRecentsAreHidden) {
+    remember("night-ward", "Night Ward");
+    open();
+    // The recent searches are kept but hidden: the first section has no row.
+    ASSERT_EQ(table().numberOfRowsInSection(0), 0);
+    // Every show, scrolled to the foot of the list.
+    const auto genres =
+        *screen->dataSource()->sectionList().indexOf(QVSearchDataSource::Role::Genres);
+    table().simulateTapOnRowAtIndexPath({genres, 0});
+    RunLoop::main().drain();
+    ASSERT_EQ(field().text(), "All");
+    table().layoutIfNeeded();
+    table().setContentOffset(table().maximumContentOffset());
+    ASSERT_GT(table().contentOffset().y, 200);
+
+    screen->clear();
+    RunLoop::main().drain();
+    table().layoutIfNeeded();
+    EXPECT_EQ(table().contentOffset(), CGPointZero);
+}
+
 TEST_F(QVSearchViewControllerTest, RemovingARecentSearchDeletesItAndRelists) {
     remember("flatmates", "Flatmates");
     remember("deep-time", "Deep Time");

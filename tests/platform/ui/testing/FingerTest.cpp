@@ -108,3 +108,32 @@ TEST_F(FingerTest, ADragAtAPointMovesTheScrollViewThatScrollsThatWay) {
     EXPECT_EQ(TapOutcome::NothingThere, Finger::dragAtPoint({500, 900}, {0, -50}));
     RunLoop::main().reset();
 }
+
+TEST_F(FingerTest, AHeldDragKeepsTheContentPulledUntilTheFingerLifts) {
+    ManualClockScope clock;
+    auto list = std::make_shared<UIScrollView>(CGRect{{0, 320}, {375, 200}});
+    list->setContentSize({375, 1000});
+    window_->addSubview(list);
+    EXPECT_FALSE(Finger::lift());
+
+    ASSERT_EQ(TapOutcome::Delivered, Finger::drag(*list, {0, 80}, DragEnd::Hold));
+    // Still making its moves: it can't lift yet.
+    EXPECT_FALSE(Finger::lift());
+    clock.advance(1);
+    // Pulled past the top, and held there for as long as it takes.
+    EXPECT_EQ(CGPointMake(0, -80), list->contentOffset());
+    EXPECT_TRUE(list->isTracking());
+    EXPECT_TRUE(list->isHoldingDrag());
+    // One finger: no other drag meanwhile.
+    EXPECT_EQ(TapOutcome::NothingResponded, Finger::drag(*list, {0, -50}));
+
+    EXPECT_TRUE(Finger::lift());
+    EXPECT_FALSE(Finger::lift());
+    clock.advance(1);
+    EXPECT_EQ(CGPointZero, list->contentOffset());
+    EXPECT_FALSE(list->isDragging());
+    EXPECT_EQ(TapOutcome::Delivered, Finger::drag(*list, {0, -50}));
+    clock.advance(1);
+    EXPECT_EQ(CGPointMake(0, 50), list->contentOffset());
+    RunLoop::main().reset();
+}
