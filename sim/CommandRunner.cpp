@@ -138,9 +138,7 @@ void CommandRunner::_run(Line entry) {
                  [this, entry](std::optional<std::string> error) { _end(entry, std::move(error)); });
 }
 
-// The line as an error shows it: a line may be megabytes long, and what is typed may be a
-// password.
-std::string CommandRunner::_shown(const std::string& line) {
+std::string CommandRunner::shown(const std::string& line) {
     const auto [name, argument] = split(line);
     if (argument.empty()) {
         return CommandText::excerpt(name);
@@ -153,7 +151,7 @@ std::string CommandRunner::_shown(const std::string& line) {
 
 void CommandRunner::_fail(const std::string& line, const std::string& message) {
     ++failures_;
-    std::fprintf(stderr, "lumora: error: %s: %s\n", _shown(line).c_str(), message.c_str());
+    std::fprintf(stderr, "lumora: error: %s: %s\n", shown(line).c_str(), message.c_str());
     std::fflush(stderr);
 }
 

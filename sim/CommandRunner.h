@@ -34,6 +34,9 @@ class CommandRunner {
     void start();
 
     int failureCount() const { return failures_; }
+    // The line as the terminal and the viewer page show it: an excerpt of a long one, and the
+    // text of `type` hidden (it may be a password).
+    static std::string shown(const std::string& line);
 
   private:
     struct Line {
@@ -45,7 +48,6 @@ class CommandRunner {
     void _end(const Line& line, std::optional<std::string> error);
     void _run(Line line);
     void _fail(const std::string& line, const std::string& message);
-    static std::string _shown(const std::string& line);
     void _readInput();
     void _finish();
 

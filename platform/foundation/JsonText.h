@@ -19,10 +19,13 @@ struct Parsed {
     bool tooDeep = false;
 };
 
-// With `maximumDepth`, arrays and objects nested deeper are refused while the text is read,
+// Deeper than any JSON the app, its services or its files use.
+inline constexpr int kMaximumDepth = 32;
+
+// Arrays and objects nested deeper than `maximumDepth` are refused while the text is read,
 // before any deep part is built: copying, comparing or printing a value recurses once a level,
 // so hostile text nested tens of thousands deep would otherwise overflow the stack later.
-Parsed read(std::string_view text, std::optional<int> maximumDepth = std::nullopt);
+Parsed read(std::string_view text, int maximumDepth = kMaximumDepth);
 
 // The value, or a discarded one when the text is refused.
 nlohmann::json parse(std::string_view text);

@@ -135,7 +135,7 @@ class DevServer {
     void _configure(const DevServerOptions& options);
     void _listen(int port);
     void _serve(const std::vector<Route>& routes);
-    static void _withBody(
+    void _withBody(
         const httplib::Request& request, httplib::Response& response,
         const httplib::ContentReader& read,
         const std::function<void(const httplib::Request&, httplib::Response&)>& handler);

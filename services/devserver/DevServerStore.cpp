@@ -12,6 +12,9 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
 
+#include "platform/foundation/JsonText.h"
+#include "platform/foundation/Log.h"
+
 namespace lumora::devserver {
 
 namespace {
@@ -156,18 +159,25 @@ bool DevServerStore::isEmpty() const {
     }
 }
 
-std::vector<std::pair<std::string, nlohmann::json>> DevServerStore::records(Kind kind) const {
+std::vector<std::pair<std::string, nlohmann::json>> DevServerStore::records(Kind kind) {
     std::scoped_lock lock(mutex_);
     std::vector<std::pair<std::string, nlohmann::json>> records;
+    std::vector<std::string> damaged;
     try {
-        SQLite::Statement query(
-            *database_, fmt::format("SELECT key, value FROM {} ORDER BY rowid", tableOf(kind)));
-        while (query.executeStep()) {
-            auto value = nlohmann::json::parse(query.getColumn(1).getString(), nullptr, false);
-            if (!value.is_object()) {
-                throw damaged(kind, query.getColumn(0).getString());
+        {
+            SQLite::Statement query(
+                *database_, fmt::format("SELECT key, value FROM {} ORDER BY rowid", tableOf(kind)));
+            while (query.executeStep()) {
+                auto value = JsonText::parse(query.getColumn(1).getString());
+                if (value.is_object()) {
+                    records.emplace_back(query.getColumn(0).getString(), std::move(value));
+                } else {
+                    damaged.push_back(query.getColumn(0).getString());
+                }
             }
-            records.emplace_back(query.getColumn(0).getString(), std::move(value));
+        }
+        for (const auto& key : damaged) {
+            _setAside(kind, key);
         }
     } catch (const SQLite::Exception& exception) {
         throw DevServerError(fmt::format("cannot read the devserver's store {}: {}", path_.string(),
@@ -207,10 +217,34 @@ void DevServerStore::write(const std::vector<Write>& writes) {
     }
 }
 
-DevServerError DevServerStore::damaged(Kind kind, const std::string& key) const {
-    return DevServerError(fmt::format(
-        "the devserver's store {} holds a damaged record in {}: {}", path_.string(), tableOf(kind),
-        nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+void DevServerStore::setAside(Kind kind, const std::string& key) {
+    std::scoped_lock lock(mutex_);
+    try {
+        _setAside(kind, key);
+    } catch (const SQLite::Exception& exception) {
+        throw DevServerError(fmt::format("cannot set a record aside in the devserver's store {}: {}",
+                                         path_.string(), exception.what()));
+    }
+}
+
+void DevServerStore::_setAside(Kind kind, const std::string& key) {
+    SQLite::Transaction transaction(*database_, SQLite::TransactionBehavior::IMMEDIATE);
+    database_->exec(
+        "CREATE TABLE IF NOT EXISTS set_aside (kind TEXT NOT NULL, key TEXT NOT NULL, value TEXT)");
+    SQLite::Statement keep(*database_,
+                           fmt::format("INSERT INTO set_aside (kind, key, value) SELECT ?, key, "
+                                       "value FROM {} WHERE key = ?",
+                                       tableOf(kind)));
+    keep.bind(1, tableOf(kind));
+    keep.bind(2, key);
+    keep.exec();
+    SQLite::Statement remove(*database_, fmt::format("DELETE FROM {} WHERE key = ?", tableOf(kind)));
+    remove.bind(1, key);
+    remove.exec();
+    transaction.commit();
+    LOG_WARNING("the devserver's store {} held a damaged record in {}: {}; it is kept in set_aside",
+                path_.string(), tableOf(kind),
+                nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace lumora::devserver

@@ -27,7 +27,8 @@ namespace lumora::devserver {
 // once.
 class IdentityAccounts {
   public:
-    // Throws DevServerError when the settings' store holds a damaged record.
+    // A damaged record in the settings' store is set aside; throws DevServerError when the store
+    // can't be read.
     explicit IdentityAccounts(IdentityApiSettings settings);
 
     // The answer to the named call; `sessionToken` is the caller's, when it sent one.

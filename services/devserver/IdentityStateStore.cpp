@@ -93,27 +93,31 @@ IdentityState IdentityStateStore::load() {
     for (const auto& [uid, record] : store_->records(Kind::account)) {
         auto account = accountOf(uid, record);
         if (!account) {
-            throw store_->damaged(Kind::account, uid);
+            store_->setAside(Kind::account, uid);
+            continue;
         }
         state.accounts.emplace(uid, std::move(*account));
     }
     for (const auto& [socialKey, record] : store_->records(Kind::socialIdentity)) {
         const json uid = record.value("uid", json());
         if (!uid.is_string() || !state.accounts.contains(uid.get<std::string>())) {
-            throw store_->damaged(Kind::socialIdentity, socialKey);
+            store_->setAside(Kind::socialIdentity, socialKey);
+            continue;
         }
         state.uidsBySocialKey.emplace(socialKey, uid.get<std::string>());
     }
     for (const auto& [token, record] : store_->records(Kind::session)) {
         auto session = sessionOf(record, state);
         if (!session) {
-            throw store_->damaged(Kind::session, token);
+            store_->setAside(Kind::session, token);
+            continue;
         }
         state.sessions.emplace(token, std::move(*session));
     }
     for (auto& [key, mail] : store_->records(Kind::mail)) {
         if (!mail.value("to", json()).is_string()) {
-            throw store_->damaged(Kind::mail, key);
+            store_->setAside(Kind::mail, key);
+            continue;
         }
         state.outbox.push_back(std::move(mail));
     }

@@ -16,7 +16,7 @@ class IdentityStateStore {
   public:
     explicit IdentityStateStore(DevServerStore* store) : store_(store) {}
 
-    // The state as stored (empty without a store). Throws DevServerError naming a damaged record.
+    // The state as stored (empty without a store); a record that makes no sense is set aside.
     [[nodiscard]] IdentityState load();
 
     void accountChanged(const std::string& uid);

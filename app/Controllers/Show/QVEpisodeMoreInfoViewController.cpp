@@ -69,7 +69,7 @@ void QVEpisodeMoreInfoViewController::viewDidLoad() {
                                                    airDateText(*episode_->availableDate))));
     }
     const std::string duration = QVDisplayHelper::sharedInstance().secondsToTimeString(
-        static_cast<int32_t>(episode_->duration.value_or(0)));
+        episode_->duration.value_or(0));
     const auto durationLabel = episodeDurationLabel.lock();
     if (isPad() && isExtra_) {
         airDate->setAttributedText(QVStyleHelper::applyTextStyle(QVTextStyle::Detail, duration));

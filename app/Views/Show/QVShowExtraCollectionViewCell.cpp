@@ -43,7 +43,7 @@ void QVShowExtraCollectionViewCell::setupWithVideo(std::shared_ptr<QVVideoObject
         QVStyleHelper::applyTextStyle(QVTextStyle::ItemTitle, video->name.value_or("")));
     timeLabel.lock()->setAttributedText(QVStyleHelper::applyTextStyle(
         QVTextStyle::Detail, QVDisplayHelper::sharedInstance().secondsToTimeString(
-                                 static_cast<int32_t>(video->duration.value_or(0)))));
+                                 video->duration.value_or(0))));
     // The picture is asked for at the size it is drawn, and the bar measured: lay out first.
     contentView()->layoutIfNeeded();
     const auto image = extraImageView.lock();

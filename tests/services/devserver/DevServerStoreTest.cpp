@@ -9,6 +9,7 @@
 #include <string>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "services/devserver/DevServer.h"
@@ -250,15 +251,6 @@ TEST_F(DevServerStoreTest, AStoreItCannotReadIsAClearErrorAndStaysAsItWas) {
                  .exec("CREATE TABLE notes (text TEXT)");
          },
          "it is no devserver store of version 1 (version 0)"},
-        {"a damaged account",
-         withStatement(R"(INSERT INTO accounts VALUES ('a1', '{"profile": 3}'))"),
-         R"(holds a damaged record in accounts: "a1")"},
-        {"a record that is no JSON",
-         withStatement(R"(INSERT INTO watch_records VALUES ('w1', '{"user": '))"),
-         R"(holds a damaged record in watch_records: "w1")"},
-        {"a session of no account",
-         withStatement(R"(INSERT INTO sessions VALUES ('s1', '{"uid": "gone"}'))"),
-         R"(holds a damaged record in sessions: "s1")"},
         {"cut short",
          [&] {
              start().reset();
@@ -279,6 +271,52 @@ TEST_F(DevServerStoreTest, AStoreItCannotReadIsAClearErrorAndStaysAsItWas) {
             EXPECT_THAT(error.what(), HasSubstr(testCase.reason));
         }
         EXPECT_EQ(contents(storePath), before);
+    }
+}
+
+// A record that doesn't read, or reads as nothing its reader can use, is set aside with a
+// warning: the rest loads, and the record is kept in the file.
+TEST_F(DevServerStoreTest, ADamagedRecordIsSetAsideAndTheRestLoads) {
+    const auto storePath = dataFolder() / DevServerStore::kFileName;
+    const struct {
+        const char* name;
+        std::string statement;
+        const char* table;
+        const char* key;
+    } cases[] = {
+        {"an account of no profile", R"(INSERT INTO accounts VALUES ('a1', '{"profile": 3}'))",
+         "accounts", "a1"},
+        {"no JSON", R"(INSERT INTO watch_records VALUES ('w1', '{"user": '))", "watch_records",
+         "w1"},
+        {"text after the object", R"(INSERT INTO watch_records VALUES ('w2', '{"user": "u"} junk'))",
+         "watch_records", "w2"},
+        {"a NUL after the object",
+         "INSERT INTO mails VALUES ('m1', CAST(X'7B22746F223A2022766965776572406C756D6F72612E74657374222C20227375626A656374223A202273227D006A756E6B' AS TEXT))", "mails", "m1"},
+        {"nested too deep",
+         "INSERT INTO mails VALUES ('m2', '{\"to\": " + std::string(5000, '[') +
+             std::string(5000, ']') + "}')",
+         "mails", "m2"},
+        {"a session of no account", R"(INSERT INTO sessions VALUES ('s1', '{"uid": "gone"}'))",
+         "sessions", "s1"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::filesystem::remove_all(dataFolder());
+        start().reset();
+        SQLite::Database(storePath.string(), SQLite::OPEN_READWRITE).exec(testCase.statement);
+
+        const auto server = start();
+        EXPECT_FALSE(logIn("viewer@lumora.test", "lumora-viewer-1").empty());
+        SQLite::Database database(storePath.string(), SQLite::OPEN_READONLY);
+        SQLite::Statement kept(database, "SELECT kind, key FROM set_aside");
+        ASSERT_TRUE(kept.executeStep());
+        EXPECT_EQ(kept.getColumn(0).getString(), testCase.table);
+        EXPECT_EQ(kept.getColumn(1).getString(), testCase.key);
+        EXPECT_EQ(database
+                      .execAndGet(fmt::format("SELECT count(*) FROM {} WHERE key = '{}'",
+                                              testCase.table, testCase.key))
+                      .getInt(),
+                  0);
     }
 }
 
