@@ -430,6 +430,24 @@ TEST_F(HTTPClientTest, TheCertificateFileTheEnvironmentNamesIsTrusted) {
 }
 
 // The test server's parser drops fields with empty values, so this one reads the bytes sent.
+// The certificates in force are exactly the last ones set, however often they change: the
+// client is pointed at two servers of different authorities in turn.
+TEST_F(HTTPClientTest, TrustedCertificatesSetAgainAreTheOnesUsed) {
+    const auto otherCertificate = SelfSignedCertificate::make(1, "IP:127.0.0.1");
+    TestHTTPSServer other{otherCertificate};
+    other.routes().Get("/json", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("{}", "application/json");
+    });
+    other.start();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        client().setTrustedCertificatesPEM(otherCertificate.pem());
+        EXPECT_EQ(fetch(url(other.URL("/json"))).statusCode, 200);
+        client().setTrustedCertificatesPEM(serverCertificate().pem());
+        EXPECT_EQ(fetch(url(server.URL("/json"))).statusCode, 200);
+    }
+}
+
 TEST_F(HTTPClientTest, AFieldWithAnEmptyValueIsSentEmpty) {
     RawHTTPListener listener;
     HTTPRequest request(url("http://127.0.0.1:" + std::to_string(listener.port()) + "/"));
