@@ -43,14 +43,14 @@ void CommandRunner::add(std::string line) {
     add(std::move(line), nullptr);
 }
 
-void CommandRunner::add(std::string line, LineEnded ended) {
+void CommandRunner::add(std::string line, LineEnded ended, GivenUp givenUp) {
     if (done_) {
         if (ended) {
             ended("the host is quitting", {});
         }
         return;
     }
-    lines_.push_back({std::move(line), std::move(ended)});
+    lines_.push_back({std::move(line), std::move(ended), std::move(givenUp)});
     if (waitingForInput_) {
         waitingForInput_ = false;
         RunLoop::main().post([this] { _runNext(); });
@@ -95,6 +95,10 @@ void CommandRunner::_runNext() {
     Line next = std::move(lines_.front());
     lines_.pop_front();
     next.text = trimmed(next.text);
+    if (next.givenUp && *next.givenUp) {
+        _end(next, "not run: the viewer page gave up waiting for it");
+        return;
+    }
     _run(std::move(next));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
+#include <memory>
 #include <functional>
 #include <string>
 
@@ -20,9 +22,13 @@ class CommandRunner {
 
     CommandRunner(HostSession& session, std::function<void()> finished);
 
+    // Set by a viewer that stopped waiting for its line: a line given up on before it starts is
+    // not run (the terminal says so); one under way runs to its end.
+    using GivenUp = std::shared_ptr<const std::atomic<bool>>;
+
     void add(std::string line);
     // A line whose end `ended` hears of (also when the run ends first).
-    void add(std::string line, LineEnded ended);
+    void add(std::string line, LineEnded ended, GivenUp givenUp = nullptr);
     // The run waits for more lines when it has none, until `quit` or `stop` (a viewer may send
     // some at any time).
     void keepOpen();
@@ -42,6 +48,7 @@ class CommandRunner {
     struct Line {
         std::string text;
         LineEnded ended;
+        GivenUp givenUp;
     };
 
     void _runNext();

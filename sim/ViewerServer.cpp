@@ -89,9 +89,10 @@ std::filesystem::path ViewerServer::defaultPageFolder() {
 }
 
 ViewerServer::ViewerServer(int port, const std::filesystem::path& pageFolder, CommandRunner& runner,
-                           ScreenFeed& feed)
+                           ScreenFeed& feed, std::chrono::milliseconds pageLimit)
     : runner_(runner),
       feed_(feed),
+      pageLimit_(pageLimit),
       connections_(std::make_unique<ViewerConnections>(kRequestDeadline, kKeepAlive)),
       server_(std::make_unique<httplib::Server>()) {
     const std::map<std::string, PageFile> files = {
@@ -318,16 +319,23 @@ void ViewerServer::_runCommand(const std::string& body, httplib::Response& respo
     };
     auto ended = std::make_shared<std::promise<Outcome>>();
     auto result = ended->get_future();
-    RunLoop::main().post([&runner = runner_, line = *command.line, ended] {
-        runner.add(line, [ended](std::optional<std::string> error, std::string output) {
-            ended->set_value({std::move(error), std::move(output)});
-        });
+    auto givenUp = std::make_shared<std::atomic<bool>>(false);
+    RunLoop::main().post([&runner = runner_, line = *command.line, ended, givenUp] {
+        runner.add(
+            line,
+            [ended](std::optional<std::string> error, std::string output) {
+                ended->set_value({std::move(error), std::move(output)});
+            },
+            givenUp);
     });
     // Checked in slices, so a host that stops answers at once.
     for (auto waited = std::chrono::milliseconds(0);
          result.wait_for(kCommandCheck) != std::future_status::ready; waited += kCommandCheck) {
-        if (feed_.isClosed() || waited > ViewerCommand::kPageLimit) {
-            refuse(response, 503, "the host did not finish the command");
+        if (feed_.isClosed() || waited >= pageLimit_) {
+            *givenUp = true;
+            refuse(response, 503,
+                   "the host did not finish the command in time: one that had not started will "
+                   "not run, one under way runs to its end");
             return;
         }
     }

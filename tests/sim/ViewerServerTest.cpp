@@ -316,6 +316,42 @@ TEST_F(ViewerServerTest, ACommandFromThePageRunsInTheHostsQueue) {
     EXPECT_THAT(failed->body, HasSubstr(R"(nothing on screen to tap for \"#nowhere\")"));
 }
 
+// A command the page gave up on (503) is not run if it had not started; one under way runs to
+// its end. Here the page's limit is a second: a `wait 3` under way, a `network off` behind it.
+TEST_F(ViewerServerTest, ACommandThePageGaveUpOnIsNotRunLater) {
+    using namespace std::chrono_literals;
+    ViewerServer impatient(0, ViewerServer::defaultPageFolder(), runner_, feed_, 1s);
+    const auto send = [&](std::string body) {
+        return std::async(std::launch::async, [&impatient, body] {
+            httplib::Client client("127.0.0.1", impatient.port());
+            client.set_read_timeout(30);
+            const std::string origin = "http://127.0.0.1:" + std::to_string(impatient.port());
+            return client.Post("/command", {{"Origin", origin}}, body, "application/json");
+        });
+    };
+    auto waiting = send(R"({"command": "wait", "argument": "3"})");
+    RunLoop::main().runUntil([] { return false; }, 0.3);
+    auto queued = send(R"({"command": "network", "argument": "off"})");
+    const auto answered = [](std::future<httplib::Result>& answer) {
+        return answer.wait_for(0s) == std::future_status::ready;
+    };
+    RunLoop::main().runUntil([&] { return answered(waiting) && answered(queued); }, 10);
+    ASSERT_TRUE(answered(waiting) && answered(queued));
+    const auto waitAnswer = waiting.get();
+    const auto queuedAnswer = queued.get();
+    ASSERT_TRUE(waitAnswer && queuedAnswer);
+    EXPECT_EQ(503, waitAnswer->status);
+    EXPECT_EQ(503, queuedAnswer->status);
+    EXPECT_THAT(queuedAnswer->body, HasSubstr("one that had not started will not run"));
+
+    // The wait ends, and the line behind it is passed over.
+    const auto echoed = request("POST", "/command", {}, R"({"command": "echo", "argument": "x"})");
+    ASSERT_TRUE(echoed);
+    EXPECT_EQ(200, echoed->status);
+    EXPECT_TRUE(NetworkReachabilityManager::sharedManager().isReachable());
+    impatient.stop();
+}
+
 // The page logs a command as the terminal shows it: what is typed may be a password.
 TEST_F(ViewerServerTest, TheAnswerNamesTheCommandAsTheTerminalShowsIt) {
     const auto typed = command(R"({"command": "type", "argument": "SuperSecret-Password-1"})");
