@@ -138,8 +138,9 @@ void CommandRunner::_run(Line entry) {
         return;
     }
     HostOutput::beginTranscript();
-    command->run(session_, argument,
-                 [this, entry](std::optional<std::string> error) { _end(entry, std::move(error)); });
+    command->run(session_, argument, [this, entry](std::optional<std::string> error) {
+        _end(entry, std::move(error));
+    });
 }
 
 std::string CommandRunner::shown(const std::string& line) {
@@ -167,14 +168,14 @@ void CommandRunner::_readInput() {
         inputWatch_ = {};
         reading_ = false;
         if (!inputBuffer_.empty()) {
-            lines_.push_back({std::move(inputBuffer_), nullptr});
+            lines_.push_back({std::move(inputBuffer_), nullptr, nullptr});
             inputBuffer_.clear();
         }
     } else {
         inputBuffer_.append(buffer, static_cast<std::size_t>(count));
         for (auto end = inputBuffer_.find('\n'); end != std::string::npos;
              end = inputBuffer_.find('\n')) {
-            lines_.push_back({inputBuffer_.substr(0, end), nullptr});
+            lines_.push_back({inputBuffer_.substr(0, end), nullptr, nullptr});
             inputBuffer_.erase(0, end + 1);
         }
     }

@@ -2,8 +2,8 @@
 
 #include <atomic>
 #include <deque>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/foundation/Cancellation.h"

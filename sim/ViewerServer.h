@@ -32,8 +32,7 @@ class ViewerServer {
     // not finished within `pageLimit` is answered 503: if it has not started it never runs.
     // Throws std::runtime_error when the files are missing or the port can't be bound.
     ViewerServer(int port, const std::filesystem::path& pageFolder, CommandRunner& runner,
-                 ScreenFeed& feed,
-                 std::chrono::milliseconds pageLimit = ViewerCommand::kPageLimit);
+                 ScreenFeed& feed, std::chrono::milliseconds pageLimit = ViewerCommand::kPageLimit);
     ~ViewerServer();
     ViewerServer(const ViewerServer&) = delete;
     ViewerServer& operator=(const ViewerServer&) = delete;

@@ -404,9 +404,10 @@ void UITextField::drawRect(const CGRect& rect, CGContext& context) {
                             : placeholderRectForBounds(rect);
     // One line, clipped at the field's edge: only what can be in sight is laid out.
     const NSAttributedString shown =
-        showsText ? NSAttributedString(inSight(displayedText(), area.size.width, font_->pointSize()),
-                                       _textAttributes())
-                  : *attributedPlaceholder_;
+        showsText
+            ? NSAttributedString(inSight(displayedText(), area.size.width, font_->pointSize()),
+                                 _textAttributes())
+            : *attributedPlaceholder_;
     const TextLayoutOptions options{1, NSLineBreakMode::ByClipping};
     const CGFloat height =
         std::min(TextLayoutEngine::current().sizeThatFits(shown, area.size, options).height,

@@ -125,15 +125,17 @@ Catalogue Catalogue::load(const std::filesystem::path& directory, std::string_vi
     const auto source = Fixtures::read(directory, "catalogue.json", host);
     json channels = Fixtures::require(source, "channels", Kind::array, "catalogue.json");
     for (auto& channel : channels) {
-        const auto slug = Fixtures::require(channel, "slug", Kind::string, "catalogue.json: a channel")
-                              .get<std::string>();
-        channel["displayName"] = Fixtures::optionalText(
-            channel, "displayName", "catalogue.json: channel " + slug, slug);
+        const auto slug =
+            Fixtures::require(channel, "slug", Kind::string, "catalogue.json: a channel")
+                .get<std::string>();
+        channel["displayName"] =
+            Fixtures::optionalText(channel, "displayName", "catalogue.json: channel " + slug, slug);
     }
     const auto& genres = Fixtures::require(source, "genres", Kind::array, "catalogue.json");
     json shows = Fixtures::require(source, "shows", Kind::array, "catalogue.json");
     for (auto& show : shows) {
-        const auto& showId = Fixtures::require(show, "showId", Kind::string, "catalogue.json: a show");
+        const auto& showId =
+            Fixtures::require(show, "showId", Kind::string, "catalogue.json: a show");
         const auto where = fmt::format("catalogue.json: show {}", showId.get<std::string>());
         Fixtures::require(show, "name", Kind::string, where);
         Fixtures::require(show, "channel", Kind::string, where);

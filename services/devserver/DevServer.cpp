@@ -92,7 +92,8 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
         if (!options.userForToken) {
             // An identity session names its account, so watch history follows the signed-in user;
             // any other token names itself.
-            options.userForToken = [identity = server->identityApi_.get()](const std::string& token) {
+            options.userForToken = [identity =
+                                        server->identityApi_.get()](const std::string& token) {
                 return std::optional<std::string>(identity->userIdForToken(token).value_or(token));
             };
         }
@@ -256,24 +257,24 @@ void DevServer::_configure(const DevServerOptions& options) {
     server_->set_payload_max_length(kPayloadLimit);
     server_->set_keep_alive_max_count(kRequestsPerConnection);
     server_->set_keep_alive_timeout(options.keepAlive.count());
-    server_->set_pre_routing_handler([this](const httplib::Request& request,
-                                            httplib::Response& response) {
-        // A body the server reads keeps the request's deadline until it is in.
-        const bool takesBody = RequestBody::isReadByTheServer(request);
-        log_.record({.method = request.method,
-                     .path = request.path,
-                     .target = request.target,
-                     .deviceId = header(request, "deviceId"),
-                     .deviceType = header(request, "deviceType"),
-                     .userToken = header(request, "userToken")},
-                    connections_->noteRequest(request.ssl, !takesBody));
-        if (const auto refusal = RequestBody::refusal(request, takesBody, kPayloadLimit)) {
-            response.set_header("Connection", "close");
-            JsonResponse::sendError(response, refusal->status, refusal->message);
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
+    server_->set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+            // A body the server reads keeps the request's deadline until it is in.
+            const bool takesBody = RequestBody::isReadByTheServer(request);
+            log_.record({.method = request.method,
+                         .path = request.path,
+                         .target = request.target,
+                         .deviceId = header(request, "deviceId"),
+                         .deviceType = header(request, "deviceType"),
+                         .userToken = header(request, "userToken")},
+                        connections_->noteRequest(request.ssl, !takesBody));
+            if (const auto refusal = RequestBody::refusal(request, takesBody, kPayloadLimit)) {
+                response.set_header("Connection", "close");
+                JsonResponse::sendError(response, refusal->status, refusal->message);
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
     server_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         if (response.get_header_value("Connection") == "close" && request.ssl) {
             // httplib hands the connection out as const; it is ended here, its answer sent.
@@ -324,12 +325,11 @@ void DevServer::_serve(const std::vector<Route>& routes) {
         if (route.method == "GET") {
             server_->Get(route.pattern, handler);
         } else if (route.method == "POST") {
-            server_->Post(route.pattern,
-                          [this, handler](const httplib::Request& request,
-                                          httplib::Response& response,
-                                          const httplib::ContentReader& read) {
-                              _withBody(request, response, read, handler);
-                          });
+            server_->Post(route.pattern, [this, handler](const httplib::Request& request,
+                                                         httplib::Response& response,
+                                                         const httplib::ContentReader& read) {
+                _withBody(request, response, read, handler);
+            });
         } else if (route.method == "DELETE") {
             server_->Delete(route.pattern, handler);
         } else {

@@ -222,8 +222,9 @@ void DevServerStore::setAside(Kind kind, const std::string& key) {
     try {
         _setAside(kind, key);
     } catch (const SQLite::Exception& exception) {
-        throw DevServerError(fmt::format("cannot set a record aside in the devserver's store {}: {}",
-                                         path_.string(), exception.what()));
+        throw DevServerError(
+            fmt::format("cannot set a record aside in the devserver's store {}: {}", path_.string(),
+                        exception.what()));
     }
 }
 
@@ -238,7 +239,8 @@ void DevServerStore::_setAside(Kind kind, const std::string& key) {
     keep.bind(1, tableOf(kind));
     keep.bind(2, key);
     keep.exec();
-    SQLite::Statement remove(*database_, fmt::format("DELETE FROM {} WHERE key = ?", tableOf(kind)));
+    SQLite::Statement remove(*database_,
+                             fmt::format("DELETE FROM {} WHERE key = ?", tableOf(kind)));
     remove.bind(1, key);
     remove.exec();
     transaction.commit();

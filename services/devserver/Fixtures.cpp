@@ -59,7 +59,8 @@ std::string Fixtures::optionalText(const nlohmann::json& object, const char* key
         return fallback;
     }
     if (!found->is_string()) {
-        throw DevServerError(fmt::format("sample data: {} has a \"{}\" that is not text", where, key));
+        throw DevServerError(
+            fmt::format("sample data: {} has a \"{}\" that is not text", where, key));
     }
     return found->get<std::string>();
 }

@@ -109,16 +109,21 @@ TEST(HostHardeningTest, TypingIntoAFieldStopsAtItsCap) {
                              "tap #searchButton\n"
                              "idle\n"
                              "tap #searchTextField\n"
-                             "type " + sixThousand + "\n"
-                             "type " + sixThousand + "\n"
-                             "screenshot long.png\n"
-                             "echo still here\n");
+                             "type " +
+                                 sixThousand +
+                                 "\n"
+                                 "type " +
+                                 sixThousand +
+                                 "\n"
+                                 "screenshot long.png\n"
+                                 "echo still here\n");
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_THAT(run.output, HasSubstr("still here"));
     const auto errors = errorLines(run.output);
     ASSERT_EQ(errors.size(), 1u) << run.output.substr(0, 2000);
-    EXPECT_EQ(errors[0],
-              "lumora: error: type (the text is not shown): a field takes at most 10000 characters");
+    EXPECT_EQ(
+        errors[0],
+        "lumora: error: type (the text is not shown): a field takes at most 10000 characters");
     EXPECT_THAT(run.output, HasSubstr("long.png\n"));
 }
 

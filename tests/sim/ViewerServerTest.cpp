@@ -179,8 +179,8 @@ TEST_F(ViewerServerTest, ABodyItWontReadIsRefusedAndTheConnectionEnds) {
                               "\r\nOrigin: http://127.0.0.1:" + port +
                               "\r\nContent-Type: application/json\r\n";
     const std::string network = R"({"command": "network", "argument": "off"})";
-    const std::string hidden = start + "Content-Length: " + std::to_string(network.size()) +
-                               "\r\n\r\n" + network;
+    const std::string hidden =
+        start + "Content-Length: " + std::to_string(network.size()) + "\r\n\r\n" + network;
     const std::string padding(20000, ' ');
     const std::string chunkedPadding = fmt::format("{:x}\r\n{}\r\n", padding.size(), padding);
     struct Case {
@@ -197,8 +197,8 @@ TEST_F(ViewerServerTest, ABodyItWontReadIsRefusedAndTheConnectionEnds) {
          "413"},
         {"a length of no number", start + "Content-Length: 1e3\r\n\r\n" + hidden, "400"},
         {"a GET with a body",
-         "GET /commands HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\nContent-Length: " +
-             std::to_string(hidden.size()) + "\r\n\r\n" + hidden,
+         "GET /commands HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+             "\r\nContent-Length: " + std::to_string(hidden.size()) + "\r\n\r\n" + hidden,
          "400"},
     };
     for (const auto& c : cases) {

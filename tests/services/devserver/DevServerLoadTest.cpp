@@ -64,8 +64,9 @@ class DrippingClient {
         return false;
     }
     bool wasCutOff() {
-        return wasCutOff("", "GET /vela-api/v3/dashboard HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " +
-                                 std::string(200, 'x') + "\r\n\r\n");
+        return wasCutOff("",
+                         "GET /vela-api/v3/dashboard HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " +
+                             std::string(200, 'x') + "\r\n\r\n");
     }
     bool send(const std::string& bytes) {
         return bytes.empty() ||
@@ -188,10 +189,10 @@ TEST(DevServerLoadTest, SlowBodiesAreCutOff) {
 // connection ends with the answer: what follows is not taken for further requests.
 TEST(DevServerLoadTest, ABodyItWontReadIsRefusedAndTheConnectionEnds) {
     const auto server = DevServer::start();
-    const std::string hidden =
-        "GET /vela-api/v3/dashboard HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    const std::string post = "POST /identity/accounts.login HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                             "Content-Type: application/json\r\n";
+    const std::string hidden = "GET /vela-api/v3/dashboard HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string post =
+        "POST /identity/accounts.login HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Content-Type: application/json\r\n";
     const std::string padding(100 * 1024, ' ');
     const struct {
         const char* name;

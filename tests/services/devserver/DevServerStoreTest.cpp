@@ -225,13 +225,6 @@ TEST_F(DevServerStoreTest, TheStoreIsTheUsersOnly) {
 // A store that can't be read stops the start with an error naming it, and is left as it was.
 TEST_F(DevServerStoreTest, AStoreItCannotReadIsAClearErrorAndStaysAsItWas) {
     const auto storePath = dataFolder() / DevServerStore::kFileName;
-    const auto withStatement = [&](const std::string& statement) {
-        return [&, statement] {
-            DevServerStore::open(dataFolder());
-            SQLite::Database database(storePath.string(), SQLite::OPEN_READWRITE);
-            database.exec(statement);
-        };
-    };
     const struct {
         const char* name;
         std::function<void()> make;
@@ -288,10 +281,14 @@ TEST_F(DevServerStoreTest, ADamagedRecordIsSetAsideAndTheRestLoads) {
          "accounts", "a1"},
         {"no JSON", R"(INSERT INTO watch_records VALUES ('w1', '{"user": '))", "watch_records",
          "w1"},
-        {"text after the object", R"(INSERT INTO watch_records VALUES ('w2', '{"user": "u"} junk'))",
-         "watch_records", "w2"},
+        {"text after the object",
+         R"(INSERT INTO watch_records VALUES ('w2', '{"user": "u"} junk'))", "watch_records", "w2"},
         {"a NUL after the object",
-         "INSERT INTO mails VALUES ('m1', CAST(X'7B22746F223A2022766965776572406C756D6F72612E74657374222C20227375626A656374223A202273227D006A756E6B' AS TEXT))", "mails", "m1"},
+         "INSERT INTO mails VALUES ('m1', "
+         "CAST(X'"
+         "7B22746F223A2022766965776572406C756D6F72612E74657374222C20227375626A656374223A202273227D0"
+         "06A756E6B' AS TEXT))",
+         "mails", "m1"},
         {"nested too deep",
          "INSERT INTO mails VALUES ('m2', '{\"to\": " + std::string(5000, '[') +
              std::string(5000, ']') + "}')",

@@ -245,7 +245,8 @@ TEST(DevServerStartTest, RefusesABusyPort) {
 TEST(DevServerStartTest, RefusesSampleDataItCannotServe) {
     const auto source = Fixtures::defaultDirectory();
     const auto nested = [](const char* key, std::size_t depth) {
-        return fmt::format(R"({{"{}": {}{}}})", key, std::string(depth, '['), std::string(depth, ']'));
+        return fmt::format(R"({{"{}": {}{}}})", key, std::string(depth, '['),
+                           std::string(depth, ']'));
     };
     struct Case {
         const char* name;
@@ -266,17 +267,25 @@ TEST(DevServerStartTest, RefusesSampleDataItCannotServe) {
         {"logo that is neither PNG nor JPEG", "live-channels.json",
          R"({"channels": [{"title": "x", "logo": "https://{{host}}/images/x.gif",
                            "schedule": [{"title": "y", "minutes": 30}]}]})"},
-        {"click-through that is a number", "ads.json",
+        {"click-through that is a number",
+         "ads.json",
          R"({"units": [{"unit": "/6022/a", "clickThrough": 3}]})",
          {"ads.json", "/6022/a", "\"clickThrough\""}},
-        {"channel name that is a number", "catalogue.json",
+        {"channel name that is a number",
+         "catalogue.json",
          R"({"channels": [{"slug": "one", "displayName": 1}], "genres": [], "shows": []})",
          {"catalogue.json", "channel one", "\"displayName\""}},
-        {"live channel that is no object", "live-channels.json", R"({"channels": [3]})",
+        {"live channel that is no object",
+         "live-channels.json",
+         R"({"channels": [3]})",
          {"live-channels.json", "a live channel is not an object"}},
-        {"app parameters nested 100,000 deep", "app-params.json", nested("a", 100000),
+        {"app parameters nested 100,000 deep",
+         "app-params.json",
+         nested("a", 100000),
          {"app-params.json", "nested more than"}},
-        {"catalogue nested 50,000 deep", "catalogue.json", nested("channels", 50000),
+        {"catalogue nested 50,000 deep",
+         "catalogue.json",
+         nested("channels", 50000),
          {"catalogue.json", "nested more than"}},
     };
     for (const auto& c : cases) {
