@@ -280,6 +280,9 @@ void DevServer::_configure(const DevServerOptions& options) {
             // httplib hands the connection out as const; it is ended here, its answer sent.
             auto* connection = const_cast<SSL*>(request.ssl);
             SSL_shutdown(connection);
+            // As if the client had closed too: what it sent that is already read and decrypted
+            // (a request after the refused body) is dropped, not served.
+            SSL_set_shutdown(connection, SSL_SENT_SHUTDOWN | SSL_RECEIVED_SHUTDOWN);
             RequestBody::closeAfterAnswer(SSL_get_fd(connection));
             return;
         }

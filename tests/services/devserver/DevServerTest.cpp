@@ -255,7 +255,7 @@ TEST(DevServerStartTest, RefusesSampleDataItCannotServe) {
         // What the one line names: the file and the field.
         std::vector<std::string> named = {};
     } cases[] = {
-        {"missing folder", nullptr, nullptr},
+        {"missing folder", nullptr, ""},
         {"dashboard that is not JSON", "dashboard.json", "{\"heroItem\": "},
         {"dashboard naming an unknown show", "dashboard.json",
          R"({"heroItem": "no-such-show", "sections": []})"},
