@@ -19,11 +19,11 @@ namespace lumora::devserver {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 // Writers take turns through the store's own lock; this covers another process on the file.
 constexpr int kBusyTimeoutMs = 1000;
 constexpr std::array kKinds = {DevServerStore::Kind::account, DevServerStore::Kind::socialIdentity,
-                               DevServerStore::Kind::session, DevServerStore::Kind::mail,
+                               DevServerStore::Kind::session, DevServerStore::Kind::resetToken,
                                DevServerStore::Kind::watchRecord};
 
 const char* tableOf(DevServerStore::Kind kind) {
@@ -34,8 +34,8 @@ const char* tableOf(DevServerStore::Kind kind) {
             return "social_identities";
         case DevServerStore::Kind::session:
             return "sessions";
-        case DevServerStore::Kind::mail:
-            return "mails";
+        case DevServerStore::Kind::resetToken:
+            return "reset_tokens";
         case DevServerStore::Kind::watchRecord:
             return "watch_records";
     }
@@ -78,6 +78,23 @@ bool startsLikeADatabase(const std::filesystem::path& path) {
             std::memcmp(header.data(), "SQLite format 3", header.size()) == 0);
 }
 
+void makeTable(SQLite::Database& database, DevServerStore::Kind kind) {
+    database.exec(fmt::format(
+        "CREATE TABLE {} (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)", tableOf(kind)));
+}
+
+// Version 1 kept the password-reset mails, their links' tokens in clear and never expiring: they
+// go, zeroed where they lay, and their links with them. Within the caller's transaction.
+void dropTheMails(SQLite::Database& database) {
+    database.exec("PRAGMA secure_delete = ON");
+    database.exec("DROP TABLE IF EXISTS mails");
+    if (database.tableExists("set_aside")) {
+        database.exec("DELETE FROM set_aside WHERE kind = 'mails'");
+    }
+    makeTable(database, DevServerStore::Kind::resetToken);
+    database.exec(fmt::format("PRAGMA user_version = {}", kSchemaVersion));
+}
+
 // Answers why the file can't be this version's store, or nothing when it is (now).
 std::string makeTables(SQLite::Database& database) {
     SQLite::Transaction transaction(database, SQLite::TransactionBehavior::IMMEDIATE);
@@ -87,13 +104,17 @@ std::string makeTables(SQLite::Database& database) {
     if (version == kSchemaVersion) {
         return {};
     }
+    if (version == 1) {
+        dropTheMails(database);
+        transaction.commit();
+        return {};
+    }
     if (version != 0 || hasTables) {
         return fmt::format("it is no devserver store of version {} (version {})", kSchemaVersion,
                            version);
     }
     for (const auto kind : kKinds) {
-        database.exec(fmt::format(
-            "CREATE TABLE {} (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)", tableOf(kind)));
+        makeTable(database, kind);
     }
     database.exec(fmt::format("PRAGMA user_version = {}", kSchemaVersion));
     transaction.commit();
@@ -128,6 +149,9 @@ std::unique_ptr<DevServerStore> DevServerStore::open(const std::filesystem::path
         if (check != "ok") {
             problem = "its integrity check found " + check;
         } else if (problem = makeTables(*database); problem.empty()) {
+            // The log a run cut short left, or an upgrade, may hold rows since removed. (Before
+            // the mode is set: the first checkpoint after it finds the table locked.)
+            database->execAndGet("PRAGMA wal_checkpoint(TRUNCATE)");
             database->execAndGet("PRAGMA journal_mode = WAL");
             // In the write-ahead log a committed transaction outlives the process at once; only
             // a power cut could lose the last ones.

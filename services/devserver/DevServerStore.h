@@ -24,7 +24,7 @@ namespace lumora::devserver {
 // Safe from any thread.
 class DevServerStore {
   public:
-    enum class Kind { account, socialIdentity, session, mail, watchRecord };
+    enum class Kind { account, socialIdentity, session, resetToken, watchRecord };
     struct Write {
         Kind kind;
         std::string key;
