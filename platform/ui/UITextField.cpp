@@ -409,10 +409,15 @@ void UITextField::drawRect(const CGRect& rect, CGContext& context) {
                                  _textAttributes())
             : *attributedPlaceholder_;
     const TextLayoutOptions options{1, NSLineBreakMode::ByClipping};
-    const CGFloat height =
-        std::min(TextLayoutEngine::current().sizeThatFits(shown, area.size, options).height,
-                 area.size.height);
+    const CGSize natural =
+        TextLayoutEngine::current().sizeThatFits(shown, CGSizeMake(0, 0), options);
+    const CGFloat height = std::min(natural.height, area.size.height);
+    // A line longer than the field runs on unwrapped (a width of 0 lays it out whole) and is cut
+    // at the edges of the text's area; a shorter one keeps its alignment there.
+    const CGFloat width = natural.width <= area.size.width ? area.size.width : 0;
+    context.saveGState();
+    context.clipToRect(CGRectMake(area.origin.x, rect.origin.y, area.size.width, rect.size.height));
     context.drawAttributedString(
-        shown, CGRectMake(area.origin.x, CGRectGetMidY(area) - height / 2, area.size.width, height),
-        options);
+        shown, CGRectMake(area.origin.x, CGRectGetMidY(area) - height / 2, width, height), options);
+    context.restoreGState();
 }

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "platform/ui/UIBarButtonItem.h"
@@ -222,8 +223,13 @@ TEST_F(UITextFieldTest, ALongTextIsDrawnOnlyAsFarAsItCanBeSeen) {
     textField->setText(text);
     RecordingContext context;
     textField->drawRect(textField->bounds(), context);
-    ASSERT_EQ(context.calls.size(), 1U);
-    const auto& call = context.calls.front();
+    // One line, not wrapped (laid out at no width), cut at the edges of the text's area.
+    ASSERT_EQ(context.calls.size(), 4U);
+    const auto area = textField->textRectForBounds(textField->bounds());
+    EXPECT_EQ(context.calls[1], fmt::format("clip [{},0 {}x{}]", area.origin.x, area.size.width,
+                                            textField->bounds().size.height));
+    const auto& call = context.calls[2];
+    EXPECT_THAT(call, testing::HasSubstr(" 0x"));
     const auto drawn = call.substr(6, call.find("\" [") - 6);
     EXPECT_TRUE(text.starts_with(drawn));
     EXPECT_LT(drawn.size(), 2 * (textField->bounds().size.width / 1.7 + 2) + 6);
