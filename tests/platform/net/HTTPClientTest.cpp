@@ -429,12 +429,13 @@ TEST_F(HTTPClientTest, TheCertificateFileTheEnvironmentNamesIsTrusted) {
     EXPECT_EQ(response.statusCode, 200);
 }
 
-// The test server's parser drops fields with empty values, so this one reads the bytes sent.
 // The certificates in force are exactly the last ones set, however often they change: the
 // client is pointed at two servers of different authorities in turn.
 TEST_F(HTTPClientTest, TrustedCertificatesSetAgainAreTheOnesUsed) {
     const auto otherCertificate = SelfSignedCertificate::make(1, "IP:127.0.0.1");
     TestHTTPSServer other{otherCertificate};
+    // Nothing kept alive for its stop to wait out.
+    other.routes().set_keep_alive_max_count(1);
     other.routes().Get("/json", [](const httplib::Request&, httplib::Response& response) {
         response.set_content("{}", "application/json");
     });
@@ -448,6 +449,7 @@ TEST_F(HTTPClientTest, TrustedCertificatesSetAgainAreTheOnesUsed) {
     }
 }
 
+// The test server's parser drops fields with empty values, so this one reads the bytes sent.
 TEST_F(HTTPClientTest, AFieldWithAnEmptyValueIsSentEmpty) {
     RawHTTPListener listener;
     HTTPRequest request(url("http://127.0.0.1:" + std::to_string(listener.port()) + "/"));
