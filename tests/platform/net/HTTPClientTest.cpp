@@ -440,12 +440,20 @@ TEST_F(HTTPClientTest, TrustedCertificatesSetAgainAreTheOnesUsed) {
         response.set_content("{}", "application/json");
     });
     other.start();
+    // A connection kept alive from before the change doesn't carry the old trust over.
+    const auto refusedAsUntrusted = [](const TestHTTPSServer& site) {
+        auto promise = client().send(HTTPRequest(url(site.URL("/json"))));
+        settle(promise);
+        return promise.isRejected() && promise.error()->code == -1202;
+    };
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         client().setTrustedCertificatesPEM(otherCertificate.pem());
         EXPECT_EQ(fetch(url(other.URL("/json"))).statusCode, 200);
+        EXPECT_TRUE(refusedAsUntrusted(server));
         client().setTrustedCertificatesPEM(serverCertificate().pem());
         EXPECT_EQ(fetch(url(server.URL("/json"))).statusCode, 200);
+        EXPECT_TRUE(refusedAsUntrusted(other));
     }
 }
 
