@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,9 @@ struct Parsed {
 
 // Deeper than any JSON the app, its services or its files use.
 inline constexpr int kMaximumDepth = 32;
+// For the service answers' mapper alone: it reads a document in bulk without building its parts
+// and refuses a dictionary nested too deep itself, so what it ignores may nest to any depth.
+inline constexpr int kAnyDepth = std::numeric_limits<int>::max();
 
 // Arrays and objects nested deeper than `maximumDepth` are refused while the text is read,
 // before any deep part is built: copying, comparing or printing a value recurses once a level,
