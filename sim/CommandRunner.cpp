@@ -43,14 +43,14 @@ void CommandRunner::add(std::string line) {
     add(std::move(line), nullptr);
 }
 
-void CommandRunner::add(std::string line, LineEnded ended) {
+void CommandRunner::add(std::string line, LineEnded ended, GivenUp givenUp) {
     if (done_) {
         if (ended) {
             ended("the host is quitting", {});
         }
         return;
     }
-    lines_.push_back({std::move(line), std::move(ended)});
+    lines_.push_back({std::move(line), std::move(ended), std::move(givenUp)});
     if (waitingForInput_) {
         waitingForInput_ = false;
         RunLoop::main().post([this] { _runNext(); });
@@ -95,6 +95,10 @@ void CommandRunner::_runNext() {
     Line next = std::move(lines_.front());
     lines_.pop_front();
     next.text = trimmed(next.text);
+    if (next.givenUp && *next.givenUp) {
+        _end(next, "not run: the viewer page gave up waiting for it");
+        return;
+    }
     _run(std::move(next));
 }
 
@@ -134,13 +138,12 @@ void CommandRunner::_run(Line entry) {
         return;
     }
     HostOutput::beginTranscript();
-    command->run(session_, argument,
-                 [this, entry](std::optional<std::string> error) { _end(entry, std::move(error)); });
+    command->run(session_, argument, [this, entry](std::optional<std::string> error) {
+        _end(entry, std::move(error));
+    });
 }
 
-// The line as an error shows it: a line may be megabytes long, and what is typed may be a
-// password.
-std::string CommandRunner::_shown(const std::string& line) {
+std::string CommandRunner::shown(const std::string& line) {
     const auto [name, argument] = split(line);
     if (argument.empty()) {
         return CommandText::excerpt(name);
@@ -153,7 +156,7 @@ std::string CommandRunner::_shown(const std::string& line) {
 
 void CommandRunner::_fail(const std::string& line, const std::string& message) {
     ++failures_;
-    std::fprintf(stderr, "lumora: error: %s: %s\n", _shown(line).c_str(), message.c_str());
+    std::fprintf(stderr, "lumora: error: %s: %s\n", shown(line).c_str(), message.c_str());
     std::fflush(stderr);
 }
 
@@ -165,14 +168,14 @@ void CommandRunner::_readInput() {
         inputWatch_ = {};
         reading_ = false;
         if (!inputBuffer_.empty()) {
-            lines_.push_back({std::move(inputBuffer_), nullptr});
+            lines_.push_back({std::move(inputBuffer_), nullptr, nullptr});
             inputBuffer_.clear();
         }
     } else {
         inputBuffer_.append(buffer, static_cast<std::size_t>(count));
         for (auto end = inputBuffer_.find('\n'); end != std::string::npos;
              end = inputBuffer_.find('\n')) {
-            lines_.push_back({inputBuffer_.substr(0, end), nullptr});
+            lines_.push_back({inputBuffer_.substr(0, end), nullptr, nullptr});
             inputBuffer_.erase(0, end + 1);
         }
     }

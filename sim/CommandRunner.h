@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/foundation/Cancellation.h"
@@ -20,9 +22,13 @@ class CommandRunner {
 
     CommandRunner(HostSession& session, std::function<void()> finished);
 
+    // Set by a viewer that stopped waiting for its line: a line given up on before it starts is
+    // not run (the terminal says so); one under way runs to its end.
+    using GivenUp = std::shared_ptr<const std::atomic<bool>>;
+
     void add(std::string line);
     // A line whose end `ended` hears of (also when the run ends first).
-    void add(std::string line, LineEnded ended);
+    void add(std::string line, LineEnded ended, GivenUp givenUp = nullptr);
     // The run waits for more lines when it has none, until `quit` or `stop` (a viewer may send
     // some at any time).
     void keepOpen();
@@ -34,18 +40,21 @@ class CommandRunner {
     void start();
 
     int failureCount() const { return failures_; }
+    // The line as the terminal and the viewer page show it: an excerpt of a long one, and the
+    // text of `type` hidden (it may be a password).
+    static std::string shown(const std::string& line);
 
   private:
     struct Line {
         std::string text;
         LineEnded ended;
+        GivenUp givenUp;
     };
 
     void _runNext();
     void _end(const Line& line, std::optional<std::string> error);
     void _run(Line line);
     void _fail(const std::string& line, const std::string& message);
-    static std::string _shown(const std::string& line);
     void _readInput();
     void _finish();
 

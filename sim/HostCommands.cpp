@@ -1,5 +1,6 @@
 #include "sim/HostCommands.h"
 
+#include <algorithm>
 #include <limits>
 #include <sstream>
 
@@ -37,9 +38,18 @@ namespace {
 
 // Points and moves beyond this are no place on any screen.
 constexpr double kPointLimit = 100000;
+// Characters `type` lets one text input hold.
+constexpr std::size_t kTypedLimit = 10000;
 // A social network's error codes.
 constexpr long kErrorCodeLeast = std::numeric_limits<int>::min();
 constexpr long kErrorCodeMost = std::numeric_limits<int>::max();
+
+// UTF-8 characters, not bytes.
+std::size_t characterCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
+        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    }));
+}
 
 std::vector<std::string> words(const std::string& text) {
     std::istringstream in(text);
@@ -320,6 +330,12 @@ const std::vector<HostCommand>& hostCommands() {
          }},
         {"type", "type TEXT",
          [](HostSession&, const std::string& argument, CommandDone done) {
+             // No field a viewer fills holds more; a longer one only costs every frame.
+             const auto typed = Keyboard::text();
+             if (typed && characterCount(*typed) + characterCount(argument) > kTypedLimit) {
+                 done(fmt::format("a field takes at most {} characters", kTypedLimit));
+                 return;
+             }
              doneNow(done, Keyboard::type(argument), "no text field is taking typing");
          }},
         {"key", "key return | key delete | key space",

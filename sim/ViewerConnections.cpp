@@ -44,8 +44,8 @@ bool holdsWholeHeaders(int socket) {
 
 }  // namespace
 
-ViewerConnections::ViewerConnections(Clock::duration headerDeadline, Clock::duration keepAlive)
-    : headerDeadline_(headerDeadline),
+ViewerConnections::ViewerConnections(Clock::duration requestDeadline, Clock::duration keepAlive)
+    : requestDeadline_(requestDeadline),
       keepAlive_(keepAlive),
       watchdog_([this] { _cutOffLateClients(); }) {}
 
@@ -81,7 +81,7 @@ std::optional<int> ViewerConnections::accepted() {
             (known != connections_.end() && known->second.remotePort == *remotePort)) {
             continue;
         }
-        connections_[socket] = {*remotePort, Clock::now() + headerDeadline_};
+        connections_[socket] = {*remotePort, Clock::now() + requestDeadline_};
         deadlinesChanged_.notify_one();
         return socket;
     }
@@ -96,12 +96,32 @@ void ViewerConnections::closed(std::optional<int> socket) {
     connections_.erase(*socket);
 }
 
-void ViewerConnections::noteRequest(int remotePort) {
+void ViewerConnections::serving(std::optional<int> socket) {
+    if (!socket) {
+        return;
+    }
+    {
+        std::scoped_lock lock(mutex_);
+        const auto found = connections_.find(*socket);
+        if (found == connections_.end()) {
+            return;
+        }
+        found->second.served = true;
+        if (found->second.deadline) {
+            return;
+        }
+        // It waited for a worker with its headers whole: its request has the usual time now.
+        found->second.deadline = Clock::now() + requestDeadline_;
+    }
+    deadlinesChanged_.notify_one();
+}
+
+void ViewerConnections::noteWholeRequest(int remotePort) {
     _setDeadline(remotePort, std::nullopt);
 }
 
 void ViewerConnections::noteAnswer(int remotePort) {
-    _setDeadline(remotePort, Clock::now() + keepAlive_ + headerDeadline_);
+    _setDeadline(remotePort, Clock::now() + keepAlive_ + requestDeadline_);
 }
 
 void ViewerConnections::_setDeadline(int remotePort, std::optional<Clock::time_point> deadline) {
@@ -118,7 +138,7 @@ void ViewerConnections::_setDeadline(int remotePort, std::optional<Clock::time_p
     }
 }
 
-// Shutting the socket down ends the worker's wait for the rest of the headers at once.
+// Shutting the socket down ends the worker's wait for the rest of the request at once.
 void ViewerConnections::_cutOffLateClients() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
@@ -132,8 +152,10 @@ void ViewerConnections::_cutOffLateClients() {
                 next = std::min(next, *connection.deadline);
                 continue;
             }
-            // Only while the descriptor is still that connection.
-            if (portOf(socket, true) == connection.remotePort && !holdsWholeHeaders(socket)) {
+            // Only while the descriptor is still that connection. One still waiting for a worker
+            // with its headers whole is kept: its worker gives it a new deadline.
+            if (portOf(socket, true) == connection.remotePort &&
+                (connection.served || !holdsWholeHeaders(socket))) {
                 ::shutdown(socket, SHUT_RDWR);
             }
             connection.deadline.reset();

@@ -10,11 +10,12 @@
 namespace lumora::sim {
 
 // The viewer server's open connections. A worker thread serves one connection at a time, so a
-// few clients that drip a request's headers, or connect and send nothing, would otherwise hold
-// every worker while a command waits: each connection has `headerDeadline` from its accept, and
-// keep-alive + `headerDeadline` from each answer, to send a request's headers whole (they may
-// wait unread for a worker), and one that is late is shut down, which frees its worker at once
-// (or, still queued, as soon as a worker takes it). Safe from any thread.
+// few clients that drip a request's headers or body, or connect and send nothing, would
+// otherwise hold every worker while a command waits: each connection has `requestDeadline` from
+// its accept, and keep-alive + `requestDeadline` from each answer, to send a request whole,
+// headers and body (a request may wait unread for a worker, and gets `requestDeadline` again
+// when one takes it), and one that is late is shut down, which frees its worker at once.
+// Safe from any thread.
 //
 // Plain HTTP gives no hook for a new connection: the server's task queue calls accepted() as it
 // is handed one, and the socket is found among the process's descriptors, the one connected to
@@ -23,7 +24,7 @@ class ViewerConnections {
   public:
     using Clock = std::chrono::steady_clock;
 
-    ViewerConnections(Clock::duration headerDeadline, Clock::duration keepAlive);
+    ViewerConnections(Clock::duration requestDeadline, Clock::duration keepAlive);
     ~ViewerConnections();
     ViewerConnections(const ViewerConnections&) = delete;
     ViewerConnections& operator=(const ViewerConnections&) = delete;
@@ -32,8 +33,10 @@ class ViewerConnections {
     // A connection was accepted; the key to pass to closed() once it is.
     std::optional<int> accepted();
     void closed(std::optional<int> socket);
-    // A request's headers have arrived from the client at `remotePort`.
-    void noteRequest(int remotePort);
+    // A worker has taken the connection.
+    void serving(std::optional<int> socket);
+    // A request has arrived whole from the client at `remotePort`.
+    void noteWholeRequest(int remotePort);
     // The answer to that client's request has gone out.
     void noteAnswer(int remotePort);
 
@@ -41,9 +44,10 @@ class ViewerConnections {
     struct Connection {
         int remotePort;
         std::optional<Clock::time_point> deadline;
+        bool served = false;
     };
 
-    const Clock::duration headerDeadline_;
+    const Clock::duration requestDeadline_;
     const Clock::duration keepAlive_;
     int port_ = 0;
     std::mutex mutex_;

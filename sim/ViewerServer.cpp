@@ -12,6 +12,7 @@
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/RunLoop.h"
+#include "services/devserver/RequestBody.h"
 #include "sim/HostCommands.h"
 #include "sim/ViewerCommand.h"
 
@@ -27,8 +28,8 @@ constexpr const char* kHost = "127.0.0.1";
 constexpr std::size_t kPayloadLimit = 16 * 1024;
 constexpr int kWorkers = 16;
 // From its accept, or from an answer after the keep-alive, a connection has this long to send a
-// request's headers.
-constexpr std::chrono::seconds kHeaderDeadline{2};
+// request whole, headers and body.
+constexpr std::chrono::seconds kRequestDeadline{2};
 constexpr std::chrono::seconds kKeepAlive{1};
 // Each stream holds a worker; the rest stay free for the page's commands.
 constexpr int kStreamLimit = 4;
@@ -40,6 +41,9 @@ const char* kPagePolicy =
     "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self' data:; "
     "connect-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'none'";
 
+// The connection the calling worker serves, if it is known.
+thread_local std::optional<int> servedSocket;
+
 // httplib's pool of workers, telling the connections which one each task serves.
 class TrackedPool : public httplib::TaskQueue {
   public:
@@ -49,7 +53,10 @@ class TrackedPool : public httplib::TaskQueue {
     void enqueue(std::function<void()> serve) override {
         const auto socket = connections_.accepted();
         pool_.enqueue([&connections = connections_, socket, serve = std::move(serve)] {
+            connections.serving(socket);
+            servedSocket = socket;
             serve();
+            servedSocket.reset();
             connections.closed(socket);
         });
     }
@@ -69,6 +76,12 @@ void refuse(httplib::Response& response, int status, const std::string& reason) 
     answerJSON(response, status, {{"error", reason}});
 }
 
+// The rest of the request is still on the connection, unread: it can't carry another request.
+void refuseAndClose(httplib::Response& response, int status, const std::string& reason) {
+    response.set_header("Connection", "close");
+    refuse(response, status, reason);
+}
+
 }  // namespace
 
 std::filesystem::path ViewerServer::defaultPageFolder() {
@@ -76,10 +89,11 @@ std::filesystem::path ViewerServer::defaultPageFolder() {
 }
 
 ViewerServer::ViewerServer(int port, const std::filesystem::path& pageFolder, CommandRunner& runner,
-                           ScreenFeed& feed)
+                           ScreenFeed& feed, std::chrono::milliseconds pageLimit)
     : runner_(runner),
       feed_(feed),
-      connections_(std::make_unique<ViewerConnections>(kHeaderDeadline, kKeepAlive)),
+      pageLimit_(pageLimit),
+      connections_(std::make_unique<ViewerConnections>(kRequestDeadline, kKeepAlive)),
       server_(std::make_unique<httplib::Server>()) {
     const std::map<std::string, PageFile> files = {
         {"/", {"index.html", "text/html; charset=utf-8"}},
@@ -103,16 +117,34 @@ ViewerServer::ViewerServer(int port, const std::filesystem::path& pageFolder, Co
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
     server.new_task_queue = [this] { return new TrackedPool(kWorkers, *connections_); };
+    // A command's answer goes out in two writes (headers, then body); Nagle's delay would hold
+    // the body back until the client's delayed ack, some 40 ms on a kept-alive connection.
+    server.set_tcp_nodelay(true);
     server.set_payload_max_length(kPayloadLimit);
     server.set_read_timeout(std::chrono::seconds(5));
     server.set_keep_alive_timeout(kKeepAlive.count());
     server.set_pre_routing_handler(
         [this](const httplib::Request& request, httplib::Response& response) {
-            connections_->noteRequest(request.remote_port);
-            return _isAllowed(request, response) ? httplib::Server::HandlerResponse::Unhandled
-                                                 : httplib::Server::HandlerResponse::Handled;
+            if (!_isAllowed(request, response)) {
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            // Only a command has a body; its deadline holds until the body is in.
+            const bool takesBody = request.method == "POST";
+            if (const auto refusal =
+                    devserver::RequestBody::refusal(request, takesBody, kPayloadLimit)) {
+                refuseAndClose(response, refusal->status, refusal->message);
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            if (!takesBody) {
+                connections_->noteWholeRequest(request.remote_port);
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
         });
-    server.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+    server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        if (response.get_header_value("Connection") == "close" && servedSocket) {
+            devserver::RequestBody::closeAfterAnswer(*servedSocket);
+            return;
+        }
         connections_->noteAnswer(request.remote_port);
     });
     server.set_post_routing_handler([](const httplib::Request&, httplib::Response& response) {
@@ -141,9 +173,10 @@ ViewerServer::ViewerServer(int port, const std::filesystem::path& pageFolder, Co
     server.Get("/events", [this](const httplib::Request&, httplib::Response& response) {
         _serveEvents(response);
     });
-    server.Post("/command", [this](const httplib::Request&, httplib::Response& response,
+    server.Post("/command", [this](const httplib::Request& request, httplib::Response& response,
                                    const httplib::ContentReader& read) {
         if (const auto body = _readBody(read, response)) {
+            connections_->noteWholeRequest(request.remote_port);
             _runCommand(*body, response);
         }
     });
@@ -193,8 +226,7 @@ bool ViewerServer::_isAllowed(const httplib::Request& request, httplib::Response
     // httplib reads the body of any other method whole, however long; only the command's is
     // read here, within the limit.
     if (request.method != "GET" && !(request.method == "POST" && request.path == "/command")) {
-        response.set_header("Connection", "close");
-        refuse(response, 405, "the viewer takes GET and POST /command only");
+        refuseAndClose(response, 405, "the viewer takes GET and POST /command only");
         return false;
     }
     const bool hasOrigin = request.has_header("Origin");
@@ -267,12 +299,10 @@ std::optional<std::string> ViewerServer::_readBody(const httplib::ContentReader&
     if (whole) {
         return body;
     }
-    // What is left of the body is still on the connection: it can't carry another request.
-    response.set_header("Connection", "close");
     if (tooLarge || response.status == 413) {
-        refuse(response, 413, fmt::format("a command is at most {} bytes", kPayloadLimit));
+        refuseAndClose(response, 413, fmt::format("a command is at most {} bytes", kPayloadLimit));
     } else {
-        refuse(response, 400, "the command's body could not be read");
+        refuseAndClose(response, 400, "the command's body could not be read");
     }
     return std::nullopt;
 }
@@ -289,22 +319,31 @@ void ViewerServer::_runCommand(const std::string& body, httplib::Response& respo
     };
     auto ended = std::make_shared<std::promise<Outcome>>();
     auto result = ended->get_future();
-    RunLoop::main().post([&runner = runner_, line = *command.line, ended] {
-        runner.add(line, [ended](std::optional<std::string> error, std::string output) {
-            ended->set_value({std::move(error), std::move(output)});
-        });
+    auto givenUp = std::make_shared<std::atomic<bool>>(false);
+    RunLoop::main().post([&runner = runner_, line = *command.line, ended, givenUp] {
+        runner.add(
+            line,
+            [ended](std::optional<std::string> error, std::string output) {
+                ended->set_value({std::move(error), std::move(output)});
+            },
+            givenUp);
     });
     // Checked in slices, so a host that stops answers at once.
     for (auto waited = std::chrono::milliseconds(0);
          result.wait_for(kCommandCheck) != std::future_status::ready; waited += kCommandCheck) {
-        if (feed_.isClosed() || waited > ViewerCommand::kPageLimit) {
-            refuse(response, 503, "the host did not finish the command");
+        if (feed_.isClosed() || waited >= pageLimit_) {
+            *givenUp = true;
+            refuse(response, 503,
+                   "the host did not finish the command in time: one that had not started will "
+                   "not run, one under way runs to its end");
             return;
         }
     }
     const auto outcome = result.get();
     // What a command printed need not be UTF-8 (a path a client sent): its bytes are replaced.
+    // The page logs the line as the terminal shows it.
     const auto answer = [&](int status, nlohmann::json body) {
+        body["line"] = CommandRunner::shown(*command.line);
         body["output"] = outcome.output;
         response.status = status;
         response.set_content(body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
@@ -314,7 +353,7 @@ void ViewerServer::_runCommand(const std::string& body, httplib::Response& respo
         answer(422, {{"error", *outcome.error}});
         return;
     }
-    answer(200, {{"line", *command.line}});
+    answer(200, {});
 }
 
 }  // namespace lumora::sim

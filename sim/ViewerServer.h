@@ -10,6 +10,7 @@
 
 #include "sim/CommandRunner.h"
 #include "sim/ScreenFeed.h"
+#include "sim/ViewerCommand.h"
 #include "sim/ViewerConnections.h"
 
 namespace httplib {
@@ -27,10 +28,11 @@ namespace lumora::sim {
 // or watch the screen, and every command is checked against the host's table before it runs.
 class ViewerServer {
   public:
-    // The page's files are read from `pageFolder` once. Port 0 takes any free port. Throws
-    // std::runtime_error when the files are missing or the port can't be bound.
+    // The page's files are read from `pageFolder` once. Port 0 takes any free port. A command
+    // not finished within `pageLimit` is answered 503: if it has not started it never runs.
+    // Throws std::runtime_error when the files are missing or the port can't be bound.
     ViewerServer(int port, const std::filesystem::path& pageFolder, CommandRunner& runner,
-                 ScreenFeed& feed);
+                 ScreenFeed& feed, std::chrono::milliseconds pageLimit = ViewerCommand::kPageLimit);
     ~ViewerServer();
     ViewerServer(const ViewerServer&) = delete;
     ViewerServer& operator=(const ViewerServer&) = delete;
@@ -58,6 +60,7 @@ class ViewerServer {
 
     CommandRunner& runner_;
     ScreenFeed& feed_;
+    const std::chrono::milliseconds pageLimit_;
     std::map<std::string, PageFile> files_;
     std::atomic<int> streams_ = 0;
     std::unique_ptr<ViewerConnections> connections_;

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSCalendar.h"
+#include "shared/Helpers/QVIntegerValue.h"
 
 namespace {
 
@@ -32,6 +33,10 @@ constexpr std::array<ExpiryUnit, 5> expiryUnits = {{
     {&NSDateComponents::minute, "QVShowPage.Episode.More.Minute", "minute"},
 }};
 
+int32_t wholeSeconds(double seconds) {
+    return QVIntegerValue::fromNumber<int32_t>(std::max(seconds, 0.0));
+}
+
 }  // namespace
 
 QVDisplayHelper& QVDisplayHelper::sharedInstance() {
@@ -39,7 +44,8 @@ QVDisplayHelper& QVDisplayHelper::sharedInstance() {
     return instance;
 }
 
-std::string QVDisplayHelper::secondsToTimeString(int32_t seconds) const {
+std::string QVDisplayHelper::secondsToTimeString(double shown) const {
+    const int32_t seconds = wholeSeconds(shown);
     const int32_t hours = seconds / 3600;
     const int32_t minutes = (seconds / 60) % 60;
     if (hours != 0) {
@@ -48,7 +54,8 @@ std::string QVDisplayHelper::secondsToTimeString(int32_t seconds) const {
     return fmt::format("{:02d}:{:02d}", minutes, seconds % 60);
 }
 
-std::string QVDisplayHelper::secondsToSimpleTimeString(int32_t seconds) const {
+std::string QVDisplayHelper::secondsToSimpleTimeString(double shown) const {
+    const int32_t seconds = wholeSeconds(shown);
     const int32_t hours = seconds / 3600;
     const int32_t minutes = (seconds / 60) % 60;
     if (hours != 0) {

@@ -13,10 +13,12 @@ class QVDisplayHelper {
   public:
     static QVDisplayHelper& sharedInstance();
 
-    // "01:05", or "01:00:00" from an hour on; hours are not capped at 24.
-    std::string secondsToTimeString(int32_t seconds) const;
+    // "01:05", or "01:00:00" from an hour on; hours are not capped at 24. Seconds come from the
+    // service or the player as they are: fractions are dropped, NaN and negatives show as zero
+    // and what is beyond 2^31 as its largest.
+    std::string secondsToTimeString(double seconds) const;
     // "5 min", or "1 hr 5 min" from an hour on; leftover seconds are dropped.
-    std::string secondsToSimpleTimeString(int32_t seconds) const;
+    std::string secondsToSimpleTimeString(double seconds) const;
 
     // The time left until `date` in its largest whole unit ("2 days", "1 minute"); the empty
     // string for a past date or no date.

@@ -16,12 +16,13 @@ nlohmann::json JsonFile::readObject(const fs::path& path) {
         setAside(path, "cannot be read");
         return nlohmann::json::object();
     }
-    auto object = JsonText::parse(*text);
-    if (!object.is_object()) {
-        setAside(path, "holds no JSON object");
+    auto parsed = JsonText::read(*text);
+    if (!parsed.value.is_object()) {
+        setAside(path, parsed.problem.empty() ? "holds no JSON object"
+                                              : "holds no JSON object (" + parsed.problem + ")");
         return nlohmann::json::object();
     }
-    return object;
+    return std::move(parsed.value);
 }
 
 void JsonFile::setAside(const fs::path& path, const std::string& problem) {

@@ -1,6 +1,6 @@
 #include "platform/foundation/JsonText.h"
 
-JsonText::Parsed JsonText::read(std::string_view text, std::optional<int> maximumDepth) {
+JsonText::Parsed JsonText::read(std::string_view text, int maximumDepth) {
     Parsed parsed;
     if (const auto nul = text.find('\0'); nul != std::string_view::npos) {
         parsed.value = nlohmann::json::value_t::discarded;
@@ -13,15 +13,14 @@ JsonText::Parsed JsonText::read(std::string_view text, std::optional<int> maximu
                                                      nlohmann::json&) {
         const bool starts = event == nlohmann::json::parse_event_t::object_start ||
                             event == nlohmann::json::parse_event_t::array_start;
-        if (starts && depth >= *maximumDepth) {
+        if (starts && depth >= maximumDepth) {
             parsed.tooDeep = true;
             return false;
         }
         return true;
     };
     try {
-        parsed.value =
-            maximumDepth ? nlohmann::json::parse(text, holdToLimit) : nlohmann::json::parse(text);
+        parsed.value = nlohmann::json::parse(text, holdToLimit);
     } catch (const nlohmann::json::exception& error) {
         // A syntax error, or a number beyond a double (out_of_range).
         parsed.value = nlohmann::json::value_t::discarded;
@@ -30,7 +29,7 @@ JsonText::Parsed JsonText::read(std::string_view text, std::optional<int> maximu
     }
     if (parsed.tooDeep) {
         parsed.value = nlohmann::json::value_t::discarded;
-        parsed.problem = "nested more than " + std::to_string(*maximumDepth) + " levels deep";
+        parsed.problem = "nested more than " + std::to_string(maximumDepth) + " levels deep";
     }
     return parsed;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,10 +23,16 @@ struct Parsed {
     bool tooDeep = false;
 };
 
-// With `maximumDepth`, arrays and objects nested deeper are refused while the text is read,
+// Deeper than any JSON the app, its services or its files use.
+inline constexpr int kMaximumDepth = 32;
+// For the service answers' mapper alone: it reads a document in bulk without building its parts
+// and refuses a dictionary nested too deep itself, so what it ignores may nest to any depth.
+inline constexpr int kAnyDepth = std::numeric_limits<int>::max();
+
+// Arrays and objects nested deeper than `maximumDepth` are refused while the text is read,
 // before any deep part is built: copying, comparing or printing a value recurses once a level,
 // so hostile text nested tens of thousands deep would otherwise overflow the stack later.
-Parsed read(std::string_view text, std::optional<int> maximumDepth = std::nullopt);
+Parsed read(std::string_view text, int maximumDepth = kMaximumDepth);
 
 // The value, or a discarded one when the text is refused.
 nlohmann::json parse(std::string_view text);

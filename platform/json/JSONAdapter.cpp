@@ -3,7 +3,7 @@
 #include "platform/foundation/JsonText.h"
 
 nlohmann::json JSONAdapter::JSONObjectWithData(std::string_view data) {
-    return JsonText::parse(data);
+    return JsonText::read(data, JsonText::kAnyDepth).value;
 }
 
 NSError JSONAdapter::errorForFailure(const JSONMappingFailure& failure, JSONAdapterErrorCode code) {

@@ -64,7 +64,8 @@ class JSONAdapter {
         };
     }
 
-    // Never throws: text that is not JSON gives a discarded value.
+    // Never throws: text that is not JSON gives a discarded value. Read to any depth, as the
+    // mapper reads it.
     static nlohmann::json JSONObjectWithData(std::string_view data);
 
     static NSError errorForFailure(const JSONMappingFailure& failure, JSONAdapterErrorCode code);

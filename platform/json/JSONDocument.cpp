@@ -17,7 +17,7 @@ JSONDocument::JSONDocument(std::string_view text, bool isPadded) {
         return;
     }
     document_ = simdjson::dom::document();
-    auto parsed = JsonText::read(text);
+    auto parsed = JsonText::read(text, JsonText::kAnyDepth);
     fallback_ = std::move(parsed.value);
     problem_ = std::move(parsed.problem);
     usesFallback_ = true;

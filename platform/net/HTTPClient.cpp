@@ -118,8 +118,7 @@ HTTPClient::HTTPClient() {
     if (initialized != CURLE_OK) {
         throw std::runtime_error("libcurl could not be initialised");
     }
-    multi_ = curl_multi_init();
-    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, maximumConnectionsPerHost);
+    multi_ = _newConnectionPool();
     if (const char* path = std::getenv("LUMORA_CA_FILE"); path && *path) {
         trustedFile_ = path;
     }
@@ -142,16 +141,41 @@ void HTTPClient::setTimeoutInterval(double seconds) {
 void HTTPClient::setTrustedCertificatesPEM(std::string_view pem) {
     trustedCertificates_ = TrustedCertificates::fromPEM(pem);
     trustedFile_.reset();
+    _trustChanged();
 }
 
 void HTTPClient::setTrustedCertificatesFile(std::string path) {
     trustedFile_ = std::move(path);
     trustedCertificates_.reset();
+    _trustChanged();
 }
 
 void HTTPClient::useSystemTrustedCertificates() {
     trustedFile_.reset();
     trustedCertificates_.reset();
+    _trustChanged();
+}
+
+CURLM* HTTPClient::_newConnectionPool() {
+    CURLM* multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, maximumConnectionsPerHost);
+    return multi;
+}
+
+// A connection kept alive was verified against the certificates trusted when it was made, and
+// libcurl would reuse it whatever is trusted now: the pool goes once no transfer uses it, and
+// until then new transfers make connections of their own.
+void HTTPClient::_trustChanged() {
+    staleConnections_ = true;
+    _dropStaleConnections();
+}
+
+void HTTPClient::_dropStaleConnections() {
+    if (staleConnections_ && transfers_.empty()) {
+        curl_multi_cleanup(multi_);
+        multi_ = _newConnectionPool();
+        staleConnections_ = false;
+    }
 }
 
 std::optional<std::string> HTTPClient::_invalidRequestReason(const HTTPRequest& request) const {
@@ -181,9 +205,14 @@ HTTPTask HTTPClient::dataTask(const HTTPRequest& request) {
         resolver.reject(makeNSURLError(NSURLErrorBadURL, url, reason));
         return HTTPTask(promise, weak_from_this(), 0);
     }
+    _dropStaleConnections();
     const std::uint64_t identifier = nextIdentifier_++;
     auto transfer = std::make_unique<Transfer>(identifier, multi_, resolver, request.URL);
     _configure(*transfer, request);
+    if (staleConnections_) {
+        curl_easy_setopt(transfer->easy, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(transfer->easy, CURLOPT_FORBID_REUSE, 1L);
+    }
     curl_multi_add_handle(multi_, transfer->easy);
     transfers_.emplace(identifier, std::move(transfer));
     return HTTPTask(promise, weak_from_this(), identifier);

@@ -52,7 +52,9 @@ class HTTPClient : public RunLoopIODriver, public std::enable_shared_from_this<H
     // A larger response body fails the request with NSURLErrorDataLengthExceedsMaximum.
     void setMaximumResponseSize(std::size_t bytes) { maximumResponseSize_ = bytes; }
 
-    // Trusts exactly the certificates of `pem` (in place of the system's) from the next request.
+    // Each of these three applies from the next request on, which does not reuse a connection
+    // made under the certificates trusted before.
+    // Trusts exactly the certificates of `pem` (in place of the system's).
     void setTrustedCertificatesPEM(std::string_view pem);
     // Trusts exactly the certificates of the PEM file at `path`.
     void setTrustedCertificatesFile(std::string path);
@@ -74,6 +76,9 @@ class HTTPClient : public RunLoopIODriver, public std::enable_shared_from_this<H
     void _perform();
     void _finish(CURL* easy, CURLcode result);
     void _cancel(std::uint64_t identifier);
+    static CURLM* _newConnectionPool();
+    void _trustChanged();
+    void _dropStaleConnections();
 
     CURLM* multi_;
     std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
@@ -82,4 +87,6 @@ class HTTPClient : public RunLoopIODriver, public std::enable_shared_from_this<H
     std::size_t maximumResponseSize_ = defaultMaximumResponseSize;
     std::shared_ptr<const TrustedCertificates> trustedCertificates_;
     std::optional<std::string> trustedFile_;
+    // The pool's connections were made under other trusted certificates.
+    bool staleConnections_ = false;
 };

@@ -5,10 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/JsonText.h"
+
 std::string validUTF8(const std::string& text) {
     const auto replaced =
         nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return nlohmann::json::parse(replaced).get<std::string>();
+    return JsonText::parse(replaced).get<std::string>();
 }
 
 std::string lowercaseASCII(std::string text) {

@@ -37,6 +37,9 @@ void TrustedCertificates::applyTo(CURL* easy) const {
     // Nothing for libcurl to read: the store goes into each TLS context it makes.
     curl_easy_setopt(easy, CURLOPT_CAINFO, nullptr);
     curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+    // libcurl keeps the store of the first context it makes and puts it into every later one
+    // after this function has run, so other certificates set later would never be used.
+    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &TrustedCertificates::_installInContext);
     curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, const_cast<TrustedCertificates*>(this));
 }

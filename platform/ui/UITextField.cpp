@@ -15,6 +15,25 @@ std::shared_ptr<UIColor> placeholderColor() {
     return UIColor::colorWithWhite(0.7, 1);
 }
 
+// No glyph of a field's font is narrower than this share of its size (a hair space is about a
+// tenth of it), so no more characters than `width` holds at this width can be in sight.
+constexpr CGFloat kNarrowestGlyph = 0.1;
+
+// The start of `text` that can be in sight in `width`, cut between UTF-8 characters: laying out
+// and drawing a long line whole would cost with its length, however little of it shows.
+std::string inSight(const std::string& text, CGFloat width, CGFloat fontSize) {
+    const auto characters = static_cast<std::size_t>(
+        std::max<CGFloat>(width, 0) / (std::max<CGFloat>(fontSize, 1) * kNarrowestGlyph) + 1);
+    std::size_t count = 0;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const bool starts = (static_cast<unsigned char>(text[index]) & 0xC0) != 0x80;
+        if (starts && count++ == characters) {
+            return text.substr(0, index);
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 UITextField::UITextField(const CGRect& frame)
@@ -380,17 +399,25 @@ void UITextField::drawRect(const CGRect& rect, CGContext& context) {
     if (!showsText && !attributedPlaceholder_) {
         return;
     }
-    const NSAttributedString shown = showsText
-                                         ? NSAttributedString(displayedText(), _textAttributes())
-                                         : *attributedPlaceholder_;
     const CGRect area = showsText
                             ? (editing_ ? editingRectForBounds(rect) : textRectForBounds(rect))
                             : placeholderRectForBounds(rect);
+    // One line, clipped at the field's edge: only what can be in sight is laid out.
+    const NSAttributedString shown =
+        showsText
+            ? NSAttributedString(inSight(displayedText(), area.size.width, font_->pointSize()),
+                                 _textAttributes())
+            : *attributedPlaceholder_;
     const TextLayoutOptions options{1, NSLineBreakMode::ByClipping};
-    const CGFloat height =
-        std::min(TextLayoutEngine::current().sizeThatFits(shown, area.size, options).height,
-                 area.size.height);
+    const CGSize natural =
+        TextLayoutEngine::current().sizeThatFits(shown, CGSizeMake(0, 0), options);
+    const CGFloat height = std::min(natural.height, area.size.height);
+    // A line longer than the field runs on unwrapped (a width of 0 lays it out whole) and is cut
+    // at the edges of the text's area; a shorter one keeps its alignment there.
+    const CGFloat width = natural.width <= area.size.width ? area.size.width : 0;
+    context.saveGState();
+    context.clipToRect(CGRectMake(area.origin.x, rect.origin.y, area.size.width, rect.size.height));
     context.drawAttributedString(
-        shown, CGRectMake(area.origin.x, CGRectGetMidY(area) - height / 2, area.size.width, height),
-        options);
+        shown, CGRectMake(area.origin.x, CGRectGetMidY(area) - height / 2, width, height), options);
+    context.restoreGState();
 }

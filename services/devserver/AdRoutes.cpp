@@ -74,15 +74,19 @@ AdRoutes::AdRoutes(const std::filesystem::path& fixturesDirectory, std::string h
     : host_(std::move(host)) {
     const auto fixture = Fixtures::read(fixturesDirectory, "ads.json", host_);
     for (const auto& unit : Fixtures::require(fixture, "units", json::value_t::array, "ads.json")) {
+        Fixtures::requireObject(unit, "ads.json: an ad unit");
         const auto name =
-            Fixtures::require(unit, "unit", json::value_t::string, "an ad unit").get<std::string>();
+            Fixtures::require(unit, "unit", json::value_t::string, "ads.json: an ad unit")
+                .get<std::string>();
+        const auto where = "ads.json: ad unit " + name;
         units_.insert_or_assign(
             name, Unit{.creativePath = "/ads/creatives/" + slug(name) + ".png",
-                       .clickThrough = unit.value("clickThrough", ""),
-                       .artwork = {.title = unit.value("headline", ""),
-                                   .labels = {unit.value("label", "")},
-                                   .palette = paletteForGenre(unit.value("genre", "")),
-                                   .seed = stableHash(name)}});
+                       .clickThrough = Fixtures::optionalText(unit, "clickThrough", where),
+                       .artwork = {
+                           .title = Fixtures::optionalText(unit, "headline", where),
+                           .labels = {Fixtures::optionalText(unit, "label", where)},
+                           .palette = paletteForGenre(Fixtures::optionalText(unit, "genre", where)),
+                           .seed = stableHash(name)}});
     }
 }
 

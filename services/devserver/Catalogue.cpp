@@ -79,8 +79,8 @@ json showSection(std::string title, const char* style, const std::vector<const j
 
 std::string channelName(const json& channels, const json& slug) {
     for (const auto& channel : channels) {
-        if (channel.value("slug", json()) == slug) {
-            return channel.value("displayName", slug.get<std::string>());
+        if (channel["slug"] == slug) {
+            return channel["displayName"];
         }
     }
     return slug.get<std::string>();
@@ -123,12 +123,20 @@ json showPageOf(const json& show, const json& shows, const json& channels) {
 Catalogue Catalogue::load(const std::filesystem::path& directory, std::string_view host) {
     Catalogue catalogue;
     const auto source = Fixtures::read(directory, "catalogue.json", host);
-    const auto& channels = Fixtures::require(source, "channels", Kind::array, "catalogue.json");
+    json channels = Fixtures::require(source, "channels", Kind::array, "catalogue.json");
+    for (auto& channel : channels) {
+        const auto slug =
+            Fixtures::require(channel, "slug", Kind::string, "catalogue.json: a channel")
+                .get<std::string>();
+        channel["displayName"] =
+            Fixtures::optionalText(channel, "displayName", "catalogue.json: channel " + slug, slug);
+    }
     const auto& genres = Fixtures::require(source, "genres", Kind::array, "catalogue.json");
     json shows = Fixtures::require(source, "shows", Kind::array, "catalogue.json");
     for (auto& show : shows) {
-        const auto& showId = Fixtures::require(show, "showId", Kind::string, "a show");
-        const auto where = fmt::format("show {}", showId.get<std::string>());
+        const auto& showId =
+            Fixtures::require(show, "showId", Kind::string, "catalogue.json: a show");
+        const auto where = fmt::format("catalogue.json: show {}", showId.get<std::string>());
         Fixtures::require(show, "name", Kind::string, where);
         Fixtures::require(show, "channel", Kind::string, where);
         Fixtures::require(show, "genres", Kind::array, where);

@@ -31,7 +31,7 @@ void ConnectionTracker::attach(SSL_CTX* context) {
     SSL_CTX_set_info_callback(context, &_onHandshake);
 }
 
-bool ConnectionTracker::noteRequest(const SSL* connection) {
+bool ConnectionTracker::noteRequest(const SSL* connection, bool whole) {
     if (!connection) {
         return false;
     }
@@ -39,10 +39,21 @@ bool ConnectionTracker::noteRequest(const SSL* connection) {
     {
         std::scoped_lock lock(mutex_);
         auto& tracked = sockets_[entry.socket];
-        tracked.deadline.reset();
+        if (whole) {
+            tracked.deadline.reset();
+        }
         tracked.idleSince.reset();
     }
     return ++entry.requests == 1;
+}
+
+void ConnectionTracker::noteWholeRequest(const SSL* connection) {
+    if (!connection) {
+        return;
+    }
+    const int socket = _entry(connection).socket;
+    std::scoped_lock lock(mutex_);
+    sockets_[socket].deadline.reset();
 }
 
 void ConnectionTracker::noteAnswer(const SSL* connection) {

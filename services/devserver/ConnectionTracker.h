@@ -23,8 +23,8 @@ class ConnectionTracker {
     using Clock = std::chrono::steady_clock;
 
     // A connection has `headerDeadline` from the start of its handshake to the end of its first
-    // request's headers, and `keepAlive` + `headerDeadline` from each answer to the end of the
-    // next request's headers.
+    // request (headers and body), and `keepAlive` + `headerDeadline` from each answer to the end
+    // of the next request.
     ConnectionTracker(Clock::duration headerDeadline, Clock::duration keepAlive);
     ~ConnectionTracker();
     ConnectionTracker(const ConnectionTracker&) = delete;
@@ -32,8 +32,12 @@ class ConnectionTracker {
 
     // Tracks every connection of `context` from the start of its handshake.
     void attach(SSL_CTX* context);
-    // A request's headers have arrived. True the first time for its connection.
-    bool noteRequest(const SSL* connection);
+    // A request's headers have arrived, and with `whole` the request has. True the first time
+    // for its connection. Until the request is whole its deadline holds: a client that drips a
+    // body is cut off like one that drips headers.
+    bool noteRequest(const SSL* connection, bool whole);
+    // The request's body has arrived.
+    void noteWholeRequest(const SSL* connection);
     // The answer to a request has gone out.
     void noteAnswer(const SSL* connection);
     // Shuts down the socket of every open connection; their worker threads then finish.

@@ -22,8 +22,7 @@ class ContentApi {
   public:
     static constexpr const char* kRoot = "/vela-api/v3/";
 
-    // The watch histories are kept in `store` when there is one. Throws DevServerError when it
-    // holds a damaged record.
+    // The watch histories are kept in `store` when there is one; a damaged record is set aside.
     ContentApi(Catalogue catalogue, LiveGuide guide, const DevServerOptions& options,
                DevServerStore* store);
 

@@ -17,6 +17,7 @@
 #include "services/devserver/JsonResponse.h"
 #include "services/devserver/LiveGuide.h"
 #include "services/devserver/MediaRoutes.h"
+#include "services/devserver/RequestBody.h"
 #include "services/devserver/ResponseCompression.h"
 #include "services/devserver/Route.h"
 #include "services/devserver/SampleUsers.h"
@@ -66,44 +67,52 @@ std::unique_ptr<DevServer> DevServer::start(DevServerOptions options) {
     const auto directory = options.fixturesDirectory.empty() ? Fixtures::defaultDirectory()
                                                              : options.fixturesDirectory;
     const auto host = fmt::format("{}:{}", kHost, server->port_);
-    auto catalogue = Catalogue::load(directory, host);
-    if (options.minimumBuildNumber) {
-        catalogue.setMinimumBuildNumber(*options.minimumBuildNumber);
-    }
-    if (options.geoblocked) {
-        catalogue.setGeoblocked();
-    }
-    auto guide = LiveGuide::load(directory, host);
-    if (!options.dataFolder.empty()) {
-        server->store_ = DevServerStore::open(options.dataFolder);
-    }
-    // Once the store holds anything, what it holds wins over the sample data.
-    const bool freshState = !server->store_ || server->store_->isEmpty();
-    server->identityApi_ = std::make_unique<IdentityApi>(
-        IdentityApiSettings{.now = options.now, .store = server->store_.get()});
-    std::map<std::string, std::vector<SampleWatchPosition>> sampleHistories;
-    if (options.sampleUsers && freshState) {
-        sampleHistories = SampleUsers::add(*server->identityApi_, directory);
-    }
-    if (!options.userForToken) {
-        // An identity session names its account, so watch history follows the signed-in user;
-        // any other token names itself.
-        options.userForToken = [identity = server->identityApi_.get()](const std::string& token) {
-            return std::optional<std::string>(identity->userIdForToken(token).value_or(token));
-        };
-    }
-    server->ads_ = std::make_unique<AdRoutes>(directory, host);
-    ArtworkIndex artwork(catalogue, guide, host);
-    server->ads_->indexCreatives(artwork);
-    server->images_ = std::make_unique<ImageRoutes>(std::move(artwork));
-    server->media_ = std::make_unique<MediaRoutes>(catalogue, guide, options.now);
-    server->api_ = std::make_unique<ContentApi>(std::move(catalogue), std::move(guide), options,
-                                                server->store_.get());
-    for (const auto& [userId, positions] : sampleHistories) {
-        // Oldest first, so the first one listed ends up the newest.
-        for (auto position = positions.rbegin(); position != positions.rend(); ++position) {
-            server->api_->addWatchRecord(userId, position->videoId, position->position);
+    // The loaders check each field they build on; a kind they did not expect still ends the start
+    // with one line rather than an uncaught exception.
+    try {
+        auto catalogue = Catalogue::load(directory, host);
+        if (options.minimumBuildNumber) {
+            catalogue.setMinimumBuildNumber(*options.minimumBuildNumber);
         }
+        if (options.geoblocked) {
+            catalogue.setGeoblocked();
+        }
+        auto guide = LiveGuide::load(directory, host);
+        if (!options.dataFolder.empty()) {
+            server->store_ = DevServerStore::open(options.dataFolder);
+        }
+        // Once the store holds anything, what it holds wins over the sample data.
+        const bool freshState = !server->store_ || server->store_->isEmpty();
+        server->identityApi_ = std::make_unique<IdentityApi>(
+            IdentityApiSettings{.now = options.now, .store = server->store_.get()});
+        std::map<std::string, std::vector<SampleWatchPosition>> sampleHistories;
+        if (options.sampleUsers && freshState) {
+            sampleHistories = SampleUsers::add(*server->identityApi_, directory);
+        }
+        if (!options.userForToken) {
+            // An identity session names its account, so watch history follows the signed-in user;
+            // any other token names itself.
+            options.userForToken = [identity =
+                                        server->identityApi_.get()](const std::string& token) {
+                return std::optional<std::string>(identity->userIdForToken(token).value_or(token));
+            };
+        }
+        server->ads_ = std::make_unique<AdRoutes>(directory, host);
+        ArtworkIndex artwork(catalogue, guide, host);
+        server->ads_->indexCreatives(artwork);
+        server->images_ = std::make_unique<ImageRoutes>(std::move(artwork));
+        server->media_ = std::make_unique<MediaRoutes>(catalogue, guide, options.now);
+        server->api_ = std::make_unique<ContentApi>(std::move(catalogue), std::move(guide), options,
+                                                    server->store_.get());
+        for (const auto& [userId, positions] : sampleHistories) {
+            // Oldest first, so the first one listed ends up the newest.
+            for (auto position = positions.rbegin(); position != positions.rend(); ++position) {
+                server->api_->addWatchRecord(userId, position->videoId, position->position);
+            }
+        }
+    } catch (const nlohmann::json::exception& error) {
+        throw DevServerError(
+            fmt::format("sample data in {} doesn't fit: {}", directory.string(), error.what()));
     }
     server->_serve(server->api_->routes());
     server->_serve(server->images_->routes());
@@ -248,17 +257,35 @@ void DevServer::_configure(const DevServerOptions& options) {
     server_->set_payload_max_length(kPayloadLimit);
     server_->set_keep_alive_max_count(kRequestsPerConnection);
     server_->set_keep_alive_timeout(options.keepAlive.count());
-    server_->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
-        log_.record({.method = request.method,
-                     .path = request.path,
-                     .target = request.target,
-                     .deviceId = header(request, "deviceId"),
-                     .deviceType = header(request, "deviceType"),
-                     .userToken = header(request, "userToken")},
-                    connections_->noteRequest(request.ssl));
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    server_->set_logger([this](const httplib::Request& request, const httplib::Response&) {
+    server_->set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response) {
+            // A body the server reads keeps the request's deadline until it is in.
+            const bool takesBody = RequestBody::isReadByTheServer(request);
+            log_.record({.method = request.method,
+                         .path = request.path,
+                         .target = request.target,
+                         .deviceId = header(request, "deviceId"),
+                         .deviceType = header(request, "deviceType"),
+                         .userToken = header(request, "userToken")},
+                        connections_->noteRequest(request.ssl, !takesBody));
+            if (const auto refusal = RequestBody::refusal(request, takesBody, kPayloadLimit)) {
+                response.set_header("Connection", "close");
+                JsonResponse::sendError(response, refusal->status, refusal->message);
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
+    server_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        if (response.get_header_value("Connection") == "close" && request.ssl) {
+            // httplib hands the connection out as const; it is ended here, its answer sent.
+            auto* connection = const_cast<SSL*>(request.ssl);
+            SSL_shutdown(connection);
+            // As if the client had closed too: what it sent that is already read and decrypted
+            // (a request after the refused body) is dropped, not served.
+            SSL_set_shutdown(connection, SSL_SENT_SHUTDOWN | SSL_RECEIVED_SHUTDOWN);
+            RequestBody::closeAfterAnswer(SSL_get_fd(connection));
+            return;
+        }
         connections_->noteAnswer(request.ssl);
     });
     // Every failure answers JSON: httplib's own (no route, too large) as well as the handlers'.
@@ -292,6 +319,7 @@ void DevServer::_serve(const std::vector<Route>& routes) {
     for (const auto& route : routes) {
         auto handler = [this, handler = route.handler](const httplib::Request& request,
                                                        httplib::Response& response) {
+            connections_->noteWholeRequest(request.ssl);
             if (!_answerFromOverride(request.path, response)) {
                 handler(request, response);
             }
@@ -300,11 +328,11 @@ void DevServer::_serve(const std::vector<Route>& routes) {
         if (route.method == "GET") {
             server_->Get(route.pattern, handler);
         } else if (route.method == "POST") {
-            server_->Post(route.pattern,
-                          [handler](const httplib::Request& request, httplib::Response& response,
-                                    const httplib::ContentReader& read) {
-                              _withBody(request, response, read, handler);
-                          });
+            server_->Post(route.pattern, [this, handler](const httplib::Request& request,
+                                                         httplib::Response& response,
+                                                         const httplib::ContentReader& read) {
+                _withBody(request, response, read, handler);
+            });
         } else if (route.method == "DELETE") {
             server_->Delete(route.pattern, handler);
         } else {
@@ -337,6 +365,7 @@ void DevServer::_withBody(
                                          : std::string("the body could not be read"));
         return;
     }
+    connections_->noteWholeRequest(request.ssl);
     handler(withBody, response);
 }
 

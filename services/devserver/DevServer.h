@@ -135,10 +135,9 @@ class DevServer {
     void _configure(const DevServerOptions& options);
     void _listen(int port);
     void _serve(const std::vector<Route>& routes);
-    static void _withBody(
-        const httplib::Request& request, httplib::Response& response,
-        const httplib::ContentReader& read,
-        const std::function<void(const httplib::Request&, httplib::Response&)>& handler);
+    void _withBody(const httplib::Request& request, httplib::Response& response,
+                   const httplib::ContentReader& read,
+                   const std::function<void(const httplib::Request&, httplib::Response&)>& handler);
     [[nodiscard]] bool _answerFromOverride(const std::string& path,
                                            httplib::Response& response) const;
 };

@@ -12,15 +12,18 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fmt/format.h>
 
+#include "platform/foundation/JsonText.h"
+#include "platform/foundation/Log.h"
+
 namespace lumora::devserver {
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 // Writers take turns through the store's own lock; this covers another process on the file.
 constexpr int kBusyTimeoutMs = 1000;
 constexpr std::array kKinds = {DevServerStore::Kind::account, DevServerStore::Kind::socialIdentity,
-                               DevServerStore::Kind::session, DevServerStore::Kind::mail,
+                               DevServerStore::Kind::session, DevServerStore::Kind::resetToken,
                                DevServerStore::Kind::watchRecord};
 
 const char* tableOf(DevServerStore::Kind kind) {
@@ -31,8 +34,8 @@ const char* tableOf(DevServerStore::Kind kind) {
             return "social_identities";
         case DevServerStore::Kind::session:
             return "sessions";
-        case DevServerStore::Kind::mail:
-            return "mails";
+        case DevServerStore::Kind::resetToken:
+            return "reset_tokens";
         case DevServerStore::Kind::watchRecord:
             return "watch_records";
     }
@@ -75,6 +78,23 @@ bool startsLikeADatabase(const std::filesystem::path& path) {
             std::memcmp(header.data(), "SQLite format 3", header.size()) == 0);
 }
 
+void makeTable(SQLite::Database& database, DevServerStore::Kind kind) {
+    database.exec(fmt::format(
+        "CREATE TABLE {} (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)", tableOf(kind)));
+}
+
+// Version 1 kept the password-reset mails, their links' tokens in clear and never expiring: they
+// go, zeroed where they lay, and their links with them. Within the caller's transaction.
+void dropTheMails(SQLite::Database& database) {
+    database.exec("PRAGMA secure_delete = ON");
+    database.exec("DROP TABLE IF EXISTS mails");
+    if (database.tableExists("set_aside")) {
+        database.exec("DELETE FROM set_aside WHERE kind = 'mails'");
+    }
+    makeTable(database, DevServerStore::Kind::resetToken);
+    database.exec(fmt::format("PRAGMA user_version = {}", kSchemaVersion));
+}
+
 // Answers why the file can't be this version's store, or nothing when it is (now).
 std::string makeTables(SQLite::Database& database) {
     SQLite::Transaction transaction(database, SQLite::TransactionBehavior::IMMEDIATE);
@@ -84,13 +104,17 @@ std::string makeTables(SQLite::Database& database) {
     if (version == kSchemaVersion) {
         return {};
     }
+    if (version == 1) {
+        dropTheMails(database);
+        transaction.commit();
+        return {};
+    }
     if (version != 0 || hasTables) {
         return fmt::format("it is no devserver store of version {} (version {})", kSchemaVersion,
                            version);
     }
     for (const auto kind : kKinds) {
-        database.exec(fmt::format(
-            "CREATE TABLE {} (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)", tableOf(kind)));
+        makeTable(database, kind);
     }
     database.exec(fmt::format("PRAGMA user_version = {}", kSchemaVersion));
     transaction.commit();
@@ -125,6 +149,9 @@ std::unique_ptr<DevServerStore> DevServerStore::open(const std::filesystem::path
         if (check != "ok") {
             problem = "its integrity check found " + check;
         } else if (problem = makeTables(*database); problem.empty()) {
+            // The log a run cut short left, or an upgrade, may hold rows since removed. (Before
+            // the mode is set: the first checkpoint after it finds the table locked.)
+            database->execAndGet("PRAGMA wal_checkpoint(TRUNCATE)");
             database->execAndGet("PRAGMA journal_mode = WAL");
             // In the write-ahead log a committed transaction outlives the process at once; only
             // a power cut could lose the last ones.
@@ -156,18 +183,25 @@ bool DevServerStore::isEmpty() const {
     }
 }
 
-std::vector<std::pair<std::string, nlohmann::json>> DevServerStore::records(Kind kind) const {
+std::vector<std::pair<std::string, nlohmann::json>> DevServerStore::records(Kind kind) {
     std::scoped_lock lock(mutex_);
     std::vector<std::pair<std::string, nlohmann::json>> records;
+    std::vector<std::string> damaged;
     try {
-        SQLite::Statement query(
-            *database_, fmt::format("SELECT key, value FROM {} ORDER BY rowid", tableOf(kind)));
-        while (query.executeStep()) {
-            auto value = nlohmann::json::parse(query.getColumn(1).getString(), nullptr, false);
-            if (!value.is_object()) {
-                throw damaged(kind, query.getColumn(0).getString());
+        {
+            SQLite::Statement query(
+                *database_, fmt::format("SELECT key, value FROM {} ORDER BY rowid", tableOf(kind)));
+            while (query.executeStep()) {
+                auto value = JsonText::parse(query.getColumn(1).getString());
+                if (value.is_object()) {
+                    records.emplace_back(query.getColumn(0).getString(), std::move(value));
+                } else {
+                    damaged.push_back(query.getColumn(0).getString());
+                }
             }
-            records.emplace_back(query.getColumn(0).getString(), std::move(value));
+        }
+        for (const auto& key : damaged) {
+            _setAside(kind, key);
         }
     } catch (const SQLite::Exception& exception) {
         throw DevServerError(fmt::format("cannot read the devserver's store {}: {}", path_.string(),
@@ -207,10 +241,36 @@ void DevServerStore::write(const std::vector<Write>& writes) {
     }
 }
 
-DevServerError DevServerStore::damaged(Kind kind, const std::string& key) const {
-    return DevServerError(fmt::format(
-        "the devserver's store {} holds a damaged record in {}: {}", path_.string(), tableOf(kind),
-        nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+void DevServerStore::setAside(Kind kind, const std::string& key) {
+    std::scoped_lock lock(mutex_);
+    try {
+        _setAside(kind, key);
+    } catch (const SQLite::Exception& exception) {
+        throw DevServerError(
+            fmt::format("cannot set a record aside in the devserver's store {}: {}", path_.string(),
+                        exception.what()));
+    }
+}
+
+void DevServerStore::_setAside(Kind kind, const std::string& key) {
+    SQLite::Transaction transaction(*database_, SQLite::TransactionBehavior::IMMEDIATE);
+    database_->exec(
+        "CREATE TABLE IF NOT EXISTS set_aside (kind TEXT NOT NULL, key TEXT NOT NULL, value TEXT)");
+    SQLite::Statement keep(*database_,
+                           fmt::format("INSERT INTO set_aside (kind, key, value) SELECT ?, key, "
+                                       "value FROM {} WHERE key = ?",
+                                       tableOf(kind)));
+    keep.bind(1, tableOf(kind));
+    keep.bind(2, key);
+    keep.exec();
+    SQLite::Statement remove(*database_,
+                             fmt::format("DELETE FROM {} WHERE key = ?", tableOf(kind)));
+    remove.bind(1, key);
+    remove.exec();
+    transaction.commit();
+    LOG_WARNING("the devserver's store {} held a damaged record in {}: {}; it is kept in set_aside",
+                path_.string(), tableOf(kind),
+                nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 }  // namespace lumora::devserver

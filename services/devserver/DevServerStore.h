@@ -24,7 +24,7 @@ namespace lumora::devserver {
 // Safe from any thread.
 class DevServerStore {
   public:
-    enum class Kind { account, socialIdentity, session, mail, watchRecord };
+    enum class Kind { account, socialIdentity, session, resetToken, watchRecord };
     struct Write {
         Kind kind;
         std::string key;
@@ -46,16 +46,19 @@ class DevServerStore {
     const std::filesystem::path& path() const { return path_; }
     // Whether it holds no record of any kind (a new store).
     [[nodiscard]] bool isEmpty() const;
-    // Every record of `kind`, as key and value, in the order they were first written. Throws
-    // DevServerError when one is not a JSON object.
-    [[nodiscard]] std::vector<std::pair<std::string, nlohmann::json>> records(Kind kind) const;
+    // Every record of `kind`, as key and value, in the order they were first written. A record
+    // that is not a JSON object is set aside.
+    [[nodiscard]] std::vector<std::pair<std::string, nlohmann::json>> records(Kind kind);
     // Writes all of them or, throwing DevServerError, none.
     void write(const std::vector<Write>& writes);
-    // The error for a record its reader can't make sense of.
-    [[nodiscard]] DevServerError damaged(Kind kind, const std::string& key) const;
+    // Moves a record its reader can't make sense of out of its table into the table `set_aside`
+    // (kind, key, value), with a warning, so that the rest loads and nothing is lost.
+    void setAside(Kind kind, const std::string& key);
 
   private:
     DevServerStore(std::filesystem::path path, std::unique_ptr<SQLite::Database> database);
+    // Under the lock.
+    void _setAside(Kind kind, const std::string& key);
 
     std::filesystem::path path_;
     mutable std::mutex mutex_;

@@ -28,11 +28,12 @@ nlohmann::json Fixtures::read(const std::filesystem::path& directory, const std:
          at = text.find(placeholder, at + host.size())) {
         text.replace(at, placeholder.size(), host);
     }
-    auto json = JsonText::parse(text);
-    if (json.is_discarded()) {
-        throw DevServerError(fmt::format("sample data {} is not valid JSON", path.string()));
+    auto parsed = JsonText::read(text);
+    if (parsed.value.is_discarded()) {
+        throw DevServerError(
+            fmt::format("sample data {} is not valid JSON: {}", path.string(), parsed.problem));
     }
-    return json;
+    return std::move(parsed.value);
 }
 
 const nlohmann::json& Fixtures::require(const nlohmann::json& object, const char* key,
@@ -42,6 +43,26 @@ const nlohmann::json& Fixtures::require(const nlohmann::json& object, const char
         throw DevServerError(fmt::format("sample data: {} lacks a valid \"{}\"", where, key));
     }
     return *found;
+}
+
+const nlohmann::json& Fixtures::requireObject(const nlohmann::json& value, std::string_view where) {
+    if (!value.is_object()) {
+        throw DevServerError(fmt::format("sample data: {} is not an object", where));
+    }
+    return value;
+}
+
+std::string Fixtures::optionalText(const nlohmann::json& object, const char* key,
+                                   std::string_view where, std::string fallback) {
+    const auto found = requireObject(object, where).find(key);
+    if (found == object.end()) {
+        return fallback;
+    }
+    if (!found->is_string()) {
+        throw DevServerError(
+            fmt::format("sample data: {} has a \"{}\" that is not text", where, key));
+    }
+    return found->get<std::string>();
 }
 
 }  // namespace lumora::devserver

@@ -23,6 +23,12 @@ nlohmann::json read(const std::filesystem::path& directory, const std::string& n
 // naming `where` (a fixture that lacks what the server builds on is a mistake in the data).
 const nlohmann::json& require(const nlohmann::json& object, const char* key,
                               nlohmann::json::value_t kind, std::string_view where);
+// `value` when it is an object, else throws DevServerError naming `where`.
+const nlohmann::json& requireObject(const nlohmann::json& value, std::string_view where);
+// The text member `key` of `object`, `fallback` when it has none; throws DevServerError naming
+// `where` and `key` when it is there but not text.
+std::string optionalText(const nlohmann::json& object, const char* key, std::string_view where,
+                         std::string fallback = "");
 }  // namespace Fixtures
 
 }  // namespace lumora::devserver

@@ -21,6 +21,10 @@ namespace {
 constexpr auto kRegistrationTokenLifetime = std::chrono::hours(1);
 constexpr std::size_t kMinimumPasswordLength = 6;
 constexpr std::size_t kResetTokenBytes = 16;
+constexpr auto kResetTokenLifetime = std::chrono::hours(1);
+// Live reset links per account: asking again drops the oldest, so mails can't pile up.
+constexpr std::size_t kResetLinksPerAccount = 3;
+constexpr const char* kResetLinkPrefix = "https://lumora.test/reset-password?token=";
 constexpr int kMinimumAge = 13;
 constexpr const char* kProfileUpdateScreenSet = "qv-ProfileUpdate";
 
@@ -240,7 +244,10 @@ void IdentityAccounts::_save() {
     try {
         store_.save(state_);
     } catch (const DevServerError&) {
+        // The mails are not in the store.
+        auto outbox = std::move(state_.outbox);
         state_ = store_.load();
+        state_.outbox = std::move(outbox);
         throw;
     }
 }
@@ -248,11 +255,12 @@ void IdentityAccounts::_save() {
 IdentityAccounts::PasswordWork IdentityAccounts::_hashPassword(const std::string& method,
                                                                const Parameters& parameters) {
     PasswordWork work;
-    const auto password = text(parameters, "password");
+    const bool isReset = method == "accounts.resetPassword";
+    const auto password = text(parameters, isReset ? "newPassword" : "password");
     if (!password) {
         return work;
     }
-    if (method == "accounts.register") {
+    if (method == "accounts.register" || isReset) {
         if (password->size() < kMinimumPasswordLength) {
             return work;
         }
@@ -322,6 +330,13 @@ void IdentityAccounts::_dropExpired() {
     });
     std::erase_if(registrationTokens_,
                   [&](const auto& entry) { return entry.second.expiry <= now; });
+    std::erase_if(state_.resetTokens, [&](const auto& entry) {
+        if (entry.second.expiry > now) {
+            return false;
+        }
+        store_.resetTokenChanged(entry.first);
+        return true;
+    });
 }
 
 IdentityAccounts::Account* IdentityAccounts::_accountWithLoginId(const std::string& loginId) {
@@ -666,7 +681,10 @@ json IdentityAccounts::_getAccountInfo(const Parameters&, const Session& session
 }
 
 json IdentityAccounts::_resetPassword(const Parameters& parameters, const Session&,
-                                      const PasswordWork&) {
+                                      const PasswordWork& hashed) {
+    if (field(parameters, "passwordResetToken").is_string()) {
+        return _useResetLink(parameters, hashed);
+    }
     const auto loginId = text(parameters, "loginID");
     if (!loginId) {
         return missing("loginID");
@@ -675,11 +693,66 @@ json IdentityAccounts::_resetPassword(const Parameters& parameters, const Sessio
     if (!account) {
         return IdentityAnswer::failure(403047, "No user with this login ID");
     }
+    const auto token = randomHexToken(kResetTokenBytes);
+    _keepResetToken(account->uid, sha256Hex(token));
+    // The link is only in the mail, which is sent once the token's hash is kept.
+    _save();
     // Found by its e-mail, so the profile holds one.
-    state_.outbox.push_back({{"to", field(account->profile, "email").get<std::string>()},
-                             {"subject", "Reset your password"},
-                             {"resetLink", "https://lumora.test/reset-password?token=" +
-                                               randomHexToken(kResetTokenBytes)}});
+    const auto to = field(account->profile, "email").get<std::string>();
+    const auto sameAddress = [&](const json& mail) {
+        return lowercase(mail["to"].get<std::string>()) == lowercase(to);
+    };
+    if (std::count_if(state_.outbox.begin(), state_.outbox.end(), sameAddress) >=
+        static_cast<std::ptrdiff_t>(kResetLinksPerAccount)) {
+        state_.outbox.erase(std::find_if(state_.outbox.begin(), state_.outbox.end(), sameAddress));
+    }
+    state_.outbox.push_back(
+        {{"to", to}, {"subject", "Reset your password"}, {"resetLink", kResetLinkPrefix + token}});
+    return IdentityAnswer::success();
+}
+
+void IdentityAccounts::_keepResetToken(const std::string& uid, const std::string& hash) {
+    std::vector<std::map<std::string, IdentityResetToken>::iterator> live;
+    std::int64_t sequence = 0;
+    for (auto entry = state_.resetTokens.begin(); entry != state_.resetTokens.end(); ++entry) {
+        sequence = std::max(sequence, entry->second.sequence + 1);
+        if (entry->second.uid == uid) {
+            live.push_back(entry);
+        }
+    }
+    std::sort(live.begin(), live.end(), [](const auto& one, const auto& other) {
+        return one->second.sequence < other->second.sequence;
+    });
+    for (std::size_t index = 0; index + kResetLinksPerAccount <= live.size(); ++index) {
+        store_.resetTokenChanged(live[index]->first);
+        state_.resetTokens.erase(live[index]);
+    }
+    state_.resetTokens.insert_or_assign(
+        hash, IdentityResetToken{
+                  .uid = uid, .expiry = _now() + kResetTokenLifetime, .sequence = sequence});
+    store_.resetTokenChanged(hash);
+}
+
+json IdentityAccounts::_useResetLink(const Parameters& parameters, const PasswordWork& hashed) {
+    const auto token = text(parameters, "passwordResetToken");
+    const auto password = text(parameters, "newPassword");
+    if (!token || !password) {
+        return missing("passwordResetToken, newPassword");
+    }
+    // Expired links went before the call.
+    const auto found = state_.resetTokens.find(sha256Hex(*token));
+    if (found == state_.resetTokens.end()) {
+        return IdentityAnswer::failure(403025,
+                                       "The password reset link is unknown, used or expired");
+    }
+    if (password->size() < kMinimumPasswordLength) {
+        return IdentityAnswer::failure(400009, "Password does not meet complexity requirements");
+    }
+    auto& account = state_.accounts.at(found->second.uid);
+    account.password = hashed.newHash.value();
+    store_.accountChanged(account.uid);
+    store_.resetTokenChanged(found->first);
+    state_.resetTokens.erase(found);
     return IdentityAnswer::success();
 }
 

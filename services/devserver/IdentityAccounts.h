@@ -27,7 +27,8 @@ namespace lumora::devserver {
 // once.
 class IdentityAccounts {
   public:
-    // Throws DevServerError when the settings' store holds a damaged record.
+    // A damaged record in the settings' store is set aside; throws DevServerError when the store
+    // can't be read.
     explicit IdentityAccounts(IdentityApiSettings settings);
 
     // The answer to the named call; `sessionToken` is the caller's, when it sent one.
@@ -49,10 +50,12 @@ class IdentityAccounts {
     // Ends every session of the account, as the service does when it revokes access.
     void revokeSessions(const std::string& userId);
 
-    // The password-reset mails sent to `email` (compared without case), oldest first: each
-    // {"to", "subject", "resetLink"}. The link's token lives only in the mail, never in a log.
+    // The password-reset mails sent to `email` (compared without case) in this run, oldest
+    // first, the last few per address: each {"to", "subject", "resetLink"}. The link's token
+    // lives only in the mail, never in a log or the store. A link works for an hour and once,
+    // and only the last few sent to an account work.
     [[nodiscard]] nlohmann::json sentMails(const std::string& email) const;
-    // Every password-reset mail sent, oldest first.
+    // Every password-reset mail of this run, oldest first.
     [[nodiscard]] nlohmann::json sentMails() const;
     // Every account: {"uid", "email" (null without one), "isRegistered", "loginProvider"}.
     [[nodiscard]] nlohmann::json accounts() const;
@@ -106,8 +109,13 @@ class IdentityAccounts {
                                    const PasswordWork& password);
     nlohmann::json _getAccountInfo(const Parameters& parameters, const Session& session,
                                    const PasswordWork& password);
+    // With "loginID": mails a reset link to the account's address. With "passwordResetToken"
+    // and "newPassword": the link in use, once.
     nlohmann::json _resetPassword(const Parameters& parameters, const Session& session,
                                   const PasswordWork& password);
+    nlohmann::json _useResetLink(const Parameters& parameters, const PasswordWork& password);
+    // Keeps a new reset token's hash for the account, dropping its oldest beyond the few kept.
+    void _keepResetToken(const std::string& uid, const std::string& hash);
     nlohmann::json _logout(const Parameters& parameters, const Session& session,
                            const PasswordWork& password);
     nlohmann::json _getScreenSets(const Parameters& parameters, const Session& session,

@@ -107,4 +107,14 @@ std::string randomHexToken(std::size_t bytes) {
     return hex(randomBytes(bytes));
 }
 
+std::string sha256Hex(std::string_view text) {
+    std::vector<unsigned char> digest(EVP_MAX_MD_SIZE);
+    unsigned int length = 0;
+    if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1) {
+        throw DevServerError("cannot hash a token");
+    }
+    digest.resize(length);
+    return hex(digest);
+}
+
 }  // namespace lumora::devserver

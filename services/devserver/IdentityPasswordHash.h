@@ -35,5 +35,7 @@ class IdentityPasswordHash {
 
 // `bytes` random bytes from the system's generator, as lower-case hex (tokens and identifiers).
 [[nodiscard]] std::string randomHexToken(std::size_t bytes);
+// The SHA-256 of `text`, as lower-case hex: what is kept of a token that must not lie in clear.
+[[nodiscard]] std::string sha256Hex(std::string_view text);
 
 }  // namespace lumora::devserver

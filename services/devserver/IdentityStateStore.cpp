@@ -71,6 +71,28 @@ std::optional<IdentitySession> sessionOf(const json& record, const IdentityState
     return session;
 }
 
+json resetTokenRecord(const IdentityResetToken& token) {
+    return {{"uid", token.uid},
+            {"expiresAt",
+             std::chrono::duration_cast<std::chrono::milliseconds>(token.expiry.time_since_epoch())
+                 .count()},
+            {"sequence", token.sequence}};
+}
+
+std::optional<IdentityResetToken> resetTokenOf(const json& record, const IdentityState& state) {
+    const json uid = record.value("uid", json());
+    const json expiresAt = record.value("expiresAt", json());
+    const json sequence = record.value("sequence", json());
+    if (!uid.is_string() || !state.accounts.contains(uid.get<std::string>()) ||
+        !expiresAt.is_number_integer() || !sequence.is_number_integer()) {
+        return std::nullopt;
+    }
+    return IdentityResetToken{
+        .uid = uid.get<std::string>(),
+        .expiry = Clock::time_point(std::chrono::milliseconds(expiresAt.get<std::int64_t>())),
+        .sequence = sequence.get<std::int64_t>()};
+}
+
 // Writes each of `keys` as `records` holds it now, or its removal when it holds it no more.
 template <class Records, class Encode>
 void addWrites(std::vector<DevServerStore::Write>& writes, Kind kind,
@@ -93,34 +115,39 @@ IdentityState IdentityStateStore::load() {
     for (const auto& [uid, record] : store_->records(Kind::account)) {
         auto account = accountOf(uid, record);
         if (!account) {
-            throw store_->damaged(Kind::account, uid);
+            store_->setAside(Kind::account, uid);
+            continue;
         }
         state.accounts.emplace(uid, std::move(*account));
     }
     for (const auto& [socialKey, record] : store_->records(Kind::socialIdentity)) {
         const json uid = record.value("uid", json());
         if (!uid.is_string() || !state.accounts.contains(uid.get<std::string>())) {
-            throw store_->damaged(Kind::socialIdentity, socialKey);
+            store_->setAside(Kind::socialIdentity, socialKey);
+            continue;
         }
         state.uidsBySocialKey.emplace(socialKey, uid.get<std::string>());
     }
     for (const auto& [token, record] : store_->records(Kind::session)) {
         auto session = sessionOf(record, state);
         if (!session) {
-            throw store_->damaged(Kind::session, token);
+            store_->setAside(Kind::session, token);
+            continue;
         }
         state.sessions.emplace(token, std::move(*session));
     }
-    for (auto& [key, mail] : store_->records(Kind::mail)) {
-        if (!mail.value("to", json()).is_string()) {
-            throw store_->damaged(Kind::mail, key);
+    for (const auto& [hash, record] : store_->records(Kind::resetToken)) {
+        auto token = resetTokenOf(record, state);
+        if (!token) {
+            store_->setAside(Kind::resetToken, hash);
+            continue;
         }
-        state.outbox.push_back(std::move(mail));
+        state.resetTokens.emplace(hash, std::move(*token));
     }
     accounts_.clear();
     sessions_.clear();
     socialKeys_.clear();
-    mailsSaved_ = state.outbox.size();
+    resetTokens_.clear();
     return state;
 }
 
@@ -142,6 +169,12 @@ void IdentityStateStore::socialIdentityChanged(const std::string& socialKey) {
     }
 }
 
+void IdentityStateStore::resetTokenChanged(const std::string& hash) {
+    if (store_) {
+        resetTokens_.insert(hash);
+    }
+}
+
 void IdentityStateStore::save(const IdentityState& state) {
     if (!store_) {
         return;
@@ -153,14 +186,12 @@ void IdentityStateStore::save(const IdentityState& state) {
               [](const std::string& uid) {
                   return json{{"uid", uid}};
               });
-    for (std::size_t index = mailsSaved_; index < state.outbox.size(); ++index) {
-        writes.push_back({Kind::mail, std::to_string(index), state.outbox[index]});
-    }
+    addWrites(writes, Kind::resetToken, resetTokens_, state.resetTokens, resetTokenRecord);
     accounts_.clear();
     sessions_.clear();
     socialKeys_.clear();
+    resetTokens_.clear();
     store_->write(writes);
-    mailsSaved_ = state.outbox.size();
 }
 
 }  // namespace lumora::devserver

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <set>
 #include <string>
 
@@ -16,16 +15,17 @@ class IdentityStateStore {
   public:
     explicit IdentityStateStore(DevServerStore* store) : store_(store) {}
 
-    // The state as stored (empty without a store). Throws DevServerError naming a damaged record.
+    // The state as stored (empty without a store); a record that makes no sense is set aside.
     [[nodiscard]] IdentityState load();
 
     void accountChanged(const std::string& uid);
     void sessionChanged(const std::string& token);
     void socialIdentityChanged(const std::string& socialKey);
+    void resetTokenChanged(const std::string& hash);
 
-    // Writes every marked record as `state` holds it (removing those it no longer holds) and the
-    // mails sent since, in one transaction. Throws DevServerError having written nothing; the
-    // marks go either way.
+    // Writes every marked record as `state` holds it (removing those it no longer holds), in one
+    // transaction; the outbox is never written. Throws DevServerError having written nothing;
+    // the marks go either way.
     void save(const IdentityState& state);
 
   private:
@@ -33,7 +33,7 @@ class IdentityStateStore {
     std::set<std::string> accounts_;
     std::set<std::string> sessions_;
     std::set<std::string> socialKeys_;
-    std::size_t mailsSaved_ = 0;
+    std::set<std::string> resetTokens_;
 };
 
 }  // namespace lumora::devserver

@@ -60,7 +60,9 @@ LiveGuide LiveGuide::load(const std::filesystem::path& directory, std::string_vi
     guide.channels_ =
         Fixtures::require(source, "channels", json::value_t::array, "live-channels.json");
     for (const auto& channel : guide.channels_) {
-        const auto where = fmt::format("live channel {}", channel.value("title", "?"));
+        const auto where = fmt::format(
+            "live-channels.json: live channel {}",
+            Fixtures::optionalText(channel, "title", "live-channels.json: a live channel", "?"));
         const auto& schedule = Fixtures::require(channel, "schedule", json::value_t::array, where);
         if (schedule.empty()) {
             throw DevServerError(fmt::format("sample data: {} has an empty schedule", where));

@@ -44,7 +44,8 @@ void WatchHistory::_load() {
         if (!user.is_string() || !videoId.is_string() || !brightcoveId.is_string() ||
             !position.is_number() || !isComplete.is_boolean() || !lastWatched.is_number_integer() ||
             !sequence.is_number_integer()) {
-            throw store_->damaged(Kind::watchRecord, key);
+            store_->setAside(Kind::watchRecord, key);
+            continue;
         }
         loaded[user.get<std::string>()].emplace_back(
             sequence.get<std::int64_t>(),

@@ -32,7 +32,7 @@ struct WatchRecord {
 // are right after it.
 class WatchHistory {
   public:
-    // Throws DevServerError when the store holds a damaged record.
+    // A damaged record in the store is set aside; throws DevServerError when it can't be read.
     explicit WatchHistory(DevServerStore* store = nullptr);
 
     std::vector<WatchRecord> records(const std::string& user) const;

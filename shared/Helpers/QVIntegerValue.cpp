@@ -1,7 +1,6 @@
 #include "shared/Helpers/QVIntegerValue.h"
 
 #include <cctype>
-#include <cmath>
 #include <limits>
 
 long QVIntegerValue::fromText(std::string_view text) {
@@ -33,18 +32,4 @@ long QVIntegerValue::fromText(std::string_view text) {
         }
     }
     return value;
-}
-
-long QVIntegerValue::fromNumber(double number) {
-    if (std::isnan(number)) {
-        return 0;
-    }
-    constexpr double kLimit = 9.2233720368547758e18;  // 2^63
-    if (number >= kLimit) {
-        return std::numeric_limits<long>::max();
-    }
-    if (number < -kLimit) {
-        return std::numeric_limits<long>::min();
-    }
-    return static_cast<long>(number);
 }

@@ -60,8 +60,10 @@ function record(line, failure, output = "") {
   }
 }
 
+// The log shows a command as the host's answer names it (the text of `type` hidden), or by its
+// name alone when there is no answer.
 async function post(command, argument) {
-  const line = argument ? `${command} ${argument}` : command;
+  let line = command;
   try {
     const response = await fetch("/command", {
       method: "POST",
@@ -69,6 +71,7 @@ async function post(command, argument) {
       body: JSON.stringify({ command, argument }),
     });
     const answer = await response.json().catch(() => ({}));
+    line = answer.line || line;
     record(line, response.ok ? null : answer.error || `HTTP ${response.status}`, answer.output);
   } catch (error) {
     record(line, "the host is not answering");

@@ -97,6 +97,36 @@ TEST(HostHardeningTest, FailingCommandsShowTheirNameAndAShortPieceOfTheirArgumen
     }
 }
 
+// `type` fills one field up to 10,000 characters and refuses to grow it further; the field
+// still draws (only what is in sight of it is laid out).
+TEST(HostHardeningTest, TypingIntoAFieldStopsAtItsCap) {
+    TemporaryFolder folder;
+    const std::string sixThousand(6000, 'n');
+    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
+                             "idle\n"
+                             "tap #okButton\n"
+                             "wait 1\n"
+                             "tap #searchButton\n"
+                             "idle\n"
+                             "tap #searchTextField\n"
+                             "type " +
+                                 sixThousand +
+                                 "\n"
+                                 "type " +
+                                 sixThousand +
+                                 "\n"
+                                 "screenshot long.png\n"
+                                 "echo still here\n");
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_THAT(run.output, HasSubstr("still here"));
+    const auto errors = errorLines(run.output);
+    ASSERT_EQ(errors.size(), 1u) << run.output.substr(0, 2000);
+    EXPECT_EQ(
+        errors[0],
+        "lumora: error: type (the text is not shown): a field takes at most 10000 characters");
+    EXPECT_THAT(run.output, HasSubstr("long.png\n"));
+}
+
 // A run without --data is a new installation in a temporary folder (holding the session
 // token); Ctrl-C and SIGTERM end it as `quit` does, and its folders go with it.
 TEST(HostHardeningTest, SignalsEndTheRunAndRemoveItsTemporaryFolders) {

@@ -2,12 +2,15 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <future>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -21,6 +24,7 @@ namespace lumora::sim {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 // The viewer's server in this process, in front of a command runner that waits for lines.
 class ViewerServerTest : public testing::Test {
@@ -115,12 +119,15 @@ class RawClient {
         while (::poll(&watched, 1, static_cast<int>(timeout.count())) > 0) {
             const auto count = ::recv(socket_, buffer, sizeof buffer, 0);
             if (count <= 0) {
+                ended_ = true;
                 break;
             }
             answered.append(buffer, static_cast<std::size_t>(count));
         }
         return answered;
     }
+    // Whether answer() found the connection closed.
+    bool ended() const { return ended_; }
     // Sends `bytes` one at a time, `pause` apart; whether the server closed the connection
     // before they were all sent.
     bool dripWasCutOff(const std::string& bytes, std::chrono::milliseconds pause) {
@@ -137,6 +144,7 @@ class RawClient {
   private:
     int socket_;
     bool connected_ = false;
+    bool ended_ = false;
 };
 
 TEST_F(ViewerServerTest, AChunkedCommandIsHeldToTheLimitAndNotReadFurther) {
@@ -162,6 +170,57 @@ TEST_F(ViewerServerTest, AChunkedCommandIsHeldToTheLimitAndNotReadFurther) {
     EXPECT_THAT(answer, HasSubstr("Connection: close"));
 }
 
+// A body that can't be read within the limit is refused before it is read, and the connection
+// ends with the answer: what follows is never taken for further requests (here a command
+// hidden in the body, which would turn the network off).
+TEST_F(ViewerServerTest, ABodyItWontReadIsRefusedAndTheConnectionEnds) {
+    const std::string port = std::to_string(viewer_.port());
+    const std::string start = "POST /command HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+                              "\r\nOrigin: http://127.0.0.1:" + port +
+                              "\r\nContent-Type: application/json\r\n";
+    const std::string network = R"({"command": "network", "argument": "off"})";
+    const std::string hidden =
+        start + "Content-Length: " + std::to_string(network.size()) + "\r\n\r\n" + network;
+    const std::string padding(20000, ' ');
+    const std::string chunkedPadding = fmt::format("{:x}\r\n{}\r\n", padding.size(), padding);
+    struct Case {
+        const char* name;
+        std::string request;
+        const char* status;
+    };
+    const std::vector<Case> cases = {
+        {"no length and no chunks", start + "\r\n" + padding + "\r\n" + hidden, "411"},
+        {"chunks past the limit",
+         start + "Transfer-Encoding: chunked\r\n\r\n" + chunkedPadding + "0\r\n\r\n" + hidden,
+         "413"},
+        {"a length past the limit", start + "Content-Length: 20000\r\n\r\n" + padding + hidden,
+         "413"},
+        {"a length of no number", start + "Content-Length: 1e3\r\n\r\n" + hidden, "400"},
+        {"a GET with a body",
+         "GET /commands HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+             "\r\nContent-Length: " + std::to_string(hidden.size()) + "\r\n\r\n" + hidden,
+         "400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawClient client(viewer_.port());
+        client.send(c.request);
+        std::string answer;
+        RunLoop::main().runUntil(
+            [&] {
+                answer += client.answer(std::chrono::milliseconds(50));
+                return client.ended();
+            },
+            10);
+        EXPECT_TRUE(client.ended());
+        EXPECT_THAT(answer, testing::StartsWith(std::string("HTTP/1.1 ") + c.status));
+        EXPECT_THAT(answer, HasSubstr("Connection: close"));
+        // One answer only: nothing after the body was run or answered.
+        EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos);
+        EXPECT_TRUE(NetworkReachabilityManager::sharedManager().isReachable());
+    }
+}
+
 TEST_F(ViewerServerTest, OtherMethodsAndPathsAreRefusedBeforeTheirBodyIsRead) {
     for (const auto& [method, path] : std::vector<std::pair<std::string, std::string>>{
              {"POST", "/events"}, {"PUT", "/command"}, {"DELETE", "/"}}) {
@@ -176,17 +235,29 @@ TEST_F(ViewerServerTest, OtherMethodsAndPathsAreRefusedBeforeTheirBodyIsRead) {
     }
 }
 
-// Clients that drip a request's headers, or connect and say nothing, are cut off at the header
-// deadline, and a command from the page is answered meanwhile.
+// Clients that drip a request's headers or body, or connect and say nothing, are cut off at the
+// request's deadline, and a command from the page is answered meanwhile.
 TEST_F(ViewerServerTest, SlowAndIdleClientsCantHoldEveryWorkerFromACommand) {
     using namespace std::chrono_literals;
     std::vector<std::future<bool>> dripping;
-    const std::string headers =
-        "GET /commands HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(viewer_.port()) +
-        "\r\nX-Padding: " + std::string(300, 'x') + "\r\n\r\n";
+    const std::string port = std::to_string(viewer_.port());
+    const std::string headers = "GET /commands HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+                                "\r\nX-Padding: " + std::string(300, 'x') + "\r\n\r\n";
     for (int client = 0; client < 24; ++client) {
         dripping.push_back(std::async(std::launch::async, [this, &headers] {
             return RawClient(viewer_.port()).dripWasCutOff(headers, 100ms);
+        }));
+    }
+    // Whole headers, then a body that never ends in time.
+    const std::string body = R"({"command": "echo", "argument": ")" + std::string(300, 'x') + "\"}";
+    for (int client = 0; client < 16; ++client) {
+        dripping.push_back(std::async(std::launch::async, [this, &port, &body] {
+            RawClient dripper(viewer_.port());
+            return !dripper.send("POST /command HTTP/1.1\r\nHost: 127.0.0.1:" + port +
+                                 "\r\nOrigin: http://127.0.0.1:" + port +
+                                 "\r\nContent-Type: application/json\r\nContent-Length: " +
+                                 std::to_string(body.size()) + "\r\n\r\n") ||
+                   dripper.dripWasCutOff(body, 100ms);
         }));
     }
     std::vector<std::unique_ptr<RawClient>> idle;
@@ -202,6 +273,36 @@ TEST_F(ViewerServerTest, SlowAndIdleClientsCantHoldEveryWorkerFromACommand) {
     }
 }
 
+// An answer's body goes out at once after its headers, without waiting for the client's
+// delayed acknowledgement: every command of the page would pay some 40 ms otherwise.
+TEST_F(ViewerServerTest, ItsConnectionsSendWithoutDelay) {
+    RawClient client(viewer_.port());
+    const std::string port = std::to_string(viewer_.port());
+    ASSERT_TRUE(client.send("GET /commands HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\n\r\n"));
+    RunLoop::main().runUntil([&] { return !client.answer(std::chrono::milliseconds(50)).empty(); },
+                             10);
+    int served = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int socket = std::stoi(entry.path().filename().string());
+        sockaddr_in local{};
+        socklen_t length = sizeof local;
+        int listening = 0;
+        socklen_t flagLength = sizeof listening;
+        if (::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+            local.sin_family != AF_INET || ntohs(local.sin_port) != viewer_.port() ||
+            ::getsockopt(socket, SOL_SOCKET, SO_ACCEPTCONN, &listening, &flagLength) != 0 ||
+            listening != 0) {
+            continue;
+        }
+        int noDelay = 0;
+        flagLength = sizeof noDelay;
+        ASSERT_EQ(::getsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, &flagLength), 0);
+        EXPECT_NE(noDelay, 0);
+        ++served;
+    }
+    EXPECT_EQ(served, 1);
+}
+
 TEST_F(ViewerServerTest, ACommandFromThePageRunsInTheHostsQueue) {
     const auto accepted = command(R"({"command": "network", "argument": "off"})");
     ASSERT_TRUE(accepted);
@@ -213,6 +314,55 @@ TEST_F(ViewerServerTest, ACommandFromThePageRunsInTheHostsQueue) {
     ASSERT_TRUE(failed);
     EXPECT_EQ(422, failed->status);
     EXPECT_THAT(failed->body, HasSubstr(R"(nothing on screen to tap for \"#nowhere\")"));
+}
+
+// A command the page gave up on (503) is not run if it had not started; one under way runs to
+// its end. Here the page's limit is a second: a `wait 3` under way, a `network off` behind it.
+TEST_F(ViewerServerTest, ACommandThePageGaveUpOnIsNotRunLater) {
+    using namespace std::chrono_literals;
+    ViewerServer impatient(0, ViewerServer::defaultPageFolder(), runner_, feed_, 1s);
+    const auto send = [&](std::string body) {
+        return std::async(std::launch::async, [&impatient, body] {
+            httplib::Client client("127.0.0.1", impatient.port());
+            client.set_read_timeout(30);
+            const std::string origin = "http://127.0.0.1:" + std::to_string(impatient.port());
+            return client.Post("/command", {{"Origin", origin}}, body, "application/json");
+        });
+    };
+    auto waiting = send(R"({"command": "wait", "argument": "3"})");
+    RunLoop::main().runUntil([] { return false; }, 0.3);
+    auto queued = send(R"({"command": "network", "argument": "off"})");
+    const auto answered = [](std::future<httplib::Result>& answer) {
+        return answer.wait_for(0s) == std::future_status::ready;
+    };
+    RunLoop::main().runUntil([&] { return answered(waiting) && answered(queued); }, 10);
+    ASSERT_TRUE(answered(waiting) && answered(queued));
+    const auto waitAnswer = waiting.get();
+    const auto queuedAnswer = queued.get();
+    ASSERT_TRUE(waitAnswer && queuedAnswer);
+    EXPECT_EQ(503, waitAnswer->status);
+    EXPECT_EQ(503, queuedAnswer->status);
+    EXPECT_THAT(queuedAnswer->body, HasSubstr("one that had not started will not run"));
+
+    // The wait ends, and the line behind it is passed over.
+    const auto echoed = request("POST", "/command", {}, R"({"command": "echo", "argument": "x"})");
+    ASSERT_TRUE(echoed);
+    EXPECT_EQ(200, echoed->status);
+    EXPECT_TRUE(NetworkReachabilityManager::sharedManager().isReachable());
+    impatient.stop();
+}
+
+// The page logs a command as the terminal shows it: what is typed may be a password.
+TEST_F(ViewerServerTest, TheAnswerNamesTheCommandAsTheTerminalShowsIt) {
+    const auto typed = command(R"({"command": "type", "argument": "SuperSecret-Password-1"})");
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(422, typed->status);
+    EXPECT_THAT(typed->body, Not(HasSubstr("SuperSecret")));
+    EXPECT_EQ("type (the text is not shown)", nlohmann::json::parse(typed->body).value("line", ""));
+
+    const auto echoed = command(R"({"command": "echo", "argument": "step one"})");
+    ASSERT_TRUE(echoed);
+    EXPECT_EQ("echo step one", nlohmann::json::parse(echoed->body).value("line", ""));
 }
 
 TEST_F(ViewerServerTest, WhatACommandPrintsComesBackToThePage) {

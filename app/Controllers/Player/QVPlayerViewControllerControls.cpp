@@ -29,8 +29,7 @@ std::string formatAdCount(const std::string& format, std::size_t position, std::
 }  // namespace
 
 std::string QVPlayerViewController::_timeText(double seconds) const {
-    return QVDisplayHelper::sharedInstance().secondsToTimeString(
-        static_cast<int32_t>(std::trunc(std::max(seconds, 0.0))));
+    return QVDisplayHelper::sharedInstance().secondsToTimeString(seconds);
 }
 
 void QVPlayerViewController::setCurrentState(QVPlayerContentState state) {

@@ -68,8 +68,8 @@ void QVEpisodeMoreInfoViewController::viewDidLoad() {
             QVTextStyle::Detail, QVLocalizedFormat("QVShowPage.Episode.More.AirDatePrefix.2lines",
                                                    airDateText(*episode_->availableDate))));
     }
-    const std::string duration = QVDisplayHelper::sharedInstance().secondsToTimeString(
-        static_cast<int32_t>(episode_->duration.value_or(0)));
+    const std::string duration =
+        QVDisplayHelper::sharedInstance().secondsToTimeString(episode_->duration.value_or(0));
     const auto durationLabel = episodeDurationLabel.lock();
     if (isPad() && isExtra_) {
         airDate->setAttributedText(QVStyleHelper::applyTextStyle(QVTextStyle::Detail, duration));

@@ -42,8 +42,8 @@ void QVShowExtraCollectionViewCell::setupWithVideo(std::shared_ptr<QVVideoObject
     titleLabel.lock()->setAttributedText(
         QVStyleHelper::applyTextStyle(QVTextStyle::ItemTitle, video->name.value_or("")));
     timeLabel.lock()->setAttributedText(QVStyleHelper::applyTextStyle(
-        QVTextStyle::Detail, QVDisplayHelper::sharedInstance().secondsToTimeString(
-                                 static_cast<int32_t>(video->duration.value_or(0)))));
+        QVTextStyle::Detail,
+        QVDisplayHelper::sharedInstance().secondsToTimeString(video->duration.value_or(0))));
     // The picture is asked for at the size it is drawn, and the bar measured: lay out first.
     contentView()->layoutIfNeeded();
     const auto image = extraImageView.lock();

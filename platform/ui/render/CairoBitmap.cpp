@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
 
 namespace {
@@ -118,16 +119,16 @@ std::optional<CGBitmap> bitmapFromPNGData(std::string_view data) {
     return bitmapOf(surface.get());
 }
 
+// Written to a new temporary beside `path` and renamed over it, so a link planted at `path`
+// (a screenshot's name in a shared folder) is replaced rather than followed.
 bool writePNG(const CGBitmap& bitmap, const std::filesystem::path& path) {
-    if (bitmap.width == 0 || bitmap.height == 0) {
-        LOG_ERROR("Cannot write an empty image to {}", path.string());
+    const auto data = pngData(bitmap);
+    if (!data) {
+        LOG_ERROR("Cannot write the PNG image {}", path.string());
         return false;
     }
-    const auto surface = surfaceOver(bitmap);
-    const cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
-    if (status != CAIRO_STATUS_SUCCESS) {
-        LOG_ERROR("Cannot write the PNG image {}: {}", path.string(),
-                  cairo_status_to_string(status));
+    if (!AtomicFile::write(path, *data)) {
+        LOG_ERROR("Cannot write the PNG image {}", path.string());
         return false;
     }
     return true;

@@ -35,3 +35,14 @@ bool Keyboard::pressReturn() {
 bool Keyboard::pressDelete() {
     return send(nullptr);
 }
+
+std::optional<std::string> Keyboard::text() {
+    const auto responder = UIResponder::currentFirstResponder();
+    if (const auto field = std::dynamic_pointer_cast<UITextField>(responder)) {
+        return field->text();
+    }
+    if (const auto textView = std::dynamic_pointer_cast<UITextView>(responder)) {
+        return textView->text();
+    }
+    return std::nullopt;
+}

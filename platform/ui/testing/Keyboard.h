@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // What a person types on the on-screen keyboard: it goes to the first responder (a text field
@@ -11,4 +12,6 @@ class Keyboard {
     static bool type(const std::string& text);
     static bool pressReturn();
     static bool pressDelete();
+    // The text of the text input that is first responder, if one is.
+    static std::optional<std::string> text();
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 
 #include "app/Helpers/QVDisplayHelper.h"
 #include "platform/foundation/Clock.h"
@@ -42,10 +44,11 @@ class QVDisplayHelperTest : public testing::Test {
 
 TEST_F(QVDisplayHelperTest, DurationsAsClockAndProse) {
     struct Case {
-        int32_t seconds;
+        double seconds;
         const char* clock;
         const char* prose;
     };
+    // Durations and positions come from the service and the player as they are.
     const Case cases[] = {
         {0, "00:00", "0 min"},
         {59, "00:59", "0 min"},
@@ -54,6 +57,12 @@ TEST_F(QVDisplayHelperTest, DurationsAsClockAndProse) {
         {3600, "01:00:00", "1 hr 0 min"},
         {3725, "01:02:05", "1 hr 2 min"},
         {90000, "25:00:00", "25 hr 0 min"},
+        {65.9, "01:05", "1 min"},
+        {-65, "00:00", "0 min"},
+        {std::nan(""), "00:00", "0 min"},
+        {1e308, "596523:14:07", "596523 hr 14 min"},
+        {std::numeric_limits<double>::infinity(), "596523:14:07", "596523 hr 14 min"},
+        {-1e308, "00:00", "0 min"},
     };
     const QVDisplayHelper& helper = QVDisplayHelper::sharedInstance();
     for (const Case& c : cases) {

@@ -40,5 +40,9 @@ TEST(JsonTextTest, RefusesNestingBeyondTheGivenDepthBeforeBuildingIt) {
     EXPECT_THAT(deep.problem, HasSubstr("32"));
     // Far deeper than any stack would take, were it built and then copied or printed.
     EXPECT_TRUE(JsonText::read(nested(100000), 32).tooDeep);
-    EXPECT_FALSE(JsonText::read(nested(33)).tooDeep);
+    EXPECT_FALSE(JsonText::read(nested(40), 64).tooDeep);
+    // Every reading holds to a depth: a file or an answer can't be nested without end either.
+    EXPECT_FALSE(JsonText::parse(nested(JsonText::kMaximumDepth)).is_discarded());
+    EXPECT_TRUE(JsonText::parse(nested(JsonText::kMaximumDepth + 1)).is_discarded());
+    EXPECT_TRUE(JsonText::read(nested(50000)).tooDeep);
 }

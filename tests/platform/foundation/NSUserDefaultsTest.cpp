@@ -111,7 +111,12 @@ TEST_F(NSUserDefaultsTest, CorruptFileReadsEmptyIsLoggedAndKeptAside) {
     const struct {
         const char* name;
         std::string contents;
-    } cases[] = {{"not JSON", "{\"flag\": tr"}, {"not an object", "[true]"}, {"empty", ""}};
+    } cases[] = {{"not JSON", "{\"flag\": tr"},
+                 {"not an object", "[true]"},
+                 {"empty", ""},
+                 // Deeper than any stack would take once it is copied or written again.
+                 {"nested too deep",
+                  "{\"flag\": " + std::string(50000, '[') + std::string(50000, ']') + "}"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         writeText(file(), c.contents);

@@ -429,6 +429,34 @@ TEST_F(HTTPClientTest, TheCertificateFileTheEnvironmentNamesIsTrusted) {
     EXPECT_EQ(response.statusCode, 200);
 }
 
+// The certificates in force are exactly the last ones set, however often they change: the
+// client is pointed at two servers of different authorities in turn.
+TEST_F(HTTPClientTest, TrustedCertificatesSetAgainAreTheOnesUsed) {
+    const auto otherCertificate = SelfSignedCertificate::make(1, "IP:127.0.0.1");
+    TestHTTPSServer other{otherCertificate};
+    // Nothing kept alive for its stop to wait out.
+    other.routes().set_keep_alive_max_count(1);
+    other.routes().Get("/json", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("{}", "application/json");
+    });
+    other.start();
+    // A connection kept alive from before the change doesn't carry the old trust over.
+    const auto refusedAsUntrusted = [](const TestHTTPSServer& site) {
+        auto promise = client().send(HTTPRequest(url(site.URL("/json"))));
+        settle(promise);
+        return promise.isRejected() && promise.error()->code == -1202;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        client().setTrustedCertificatesPEM(otherCertificate.pem());
+        EXPECT_EQ(fetch(url(other.URL("/json"))).statusCode, 200);
+        EXPECT_TRUE(refusedAsUntrusted(server));
+        client().setTrustedCertificatesPEM(serverCertificate().pem());
+        EXPECT_EQ(fetch(url(server.URL("/json"))).statusCode, 200);
+        EXPECT_TRUE(refusedAsUntrusted(other));
+    }
+}
+
 // The test server's parser drops fields with empty values, so this one reads the bytes sent.
 TEST_F(HTTPClientTest, AFieldWithAnEmptyValueIsSentEmpty) {
     RawHTTPListener listener;

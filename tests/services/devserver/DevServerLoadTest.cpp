@@ -23,8 +23,8 @@ using testing::Eq;
 
 namespace {
 
-// A client that completes the TLS handshake and then sends a request's headers one byte at a
-// time, `pause` apart, as a client on a bad link (or one out to hold a worker) would.
+// A client that completes the TLS handshake and then sends a request's headers or body one byte
+// at a time, `pause` apart, as a client on a bad link (or one out to hold a worker) would.
 class DrippingClient {
   public:
     DrippingClient(const DevServer& server, std::chrono::milliseconds pause) : pause_(pause) {
@@ -47,21 +47,48 @@ class DrippingClient {
     DrippingClient(const DrippingClient&) = delete;
     DrippingClient& operator=(const DrippingClient&) = delete;
 
-    // Drips the headers; answers whether the server closed the connection before they were all
-    // sent.
-    bool wasCutOff() {
+    // Sends `whole` at once and drips `dripped`; answers whether the server closed the
+    // connection before it was all sent.
+    bool wasCutOff(const std::string& whole, const std::string& dripped) {
         if (!connected_) {
             return false;
         }
-        const std::string headers =
-            "GET /vela-api/v3/dashboard HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " +
-            std::string(200, 'x') + "\r\n\r\n";
-        for (const char byte : headers) {
+        if (!send(whole)) {
+            return true;
+        }
+        for (const char byte : dripped) {
             if (SSL_write(connection_, &byte, 1) != 1 || _serverClosed()) {
                 return true;
             }
         }
         return false;
+    }
+    bool wasCutOff() {
+        return wasCutOff("",
+                         "GET /vela-api/v3/dashboard HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Padding: " +
+                             std::string(200, 'x') + "\r\n\r\n");
+    }
+    bool send(const std::string& bytes) {
+        return bytes.empty() ||
+               SSL_write(connection_, bytes.data(), static_cast<int>(bytes.size())) ==
+                   static_cast<int>(bytes.size());
+    }
+    // What the server answers until it ends the connection (or says nothing for 5 s); whether it
+    // ended it.
+    std::pair<std::string, bool> answerUntilTheEnd() {
+        std::string answer;
+        char buffer[4096];
+        for (;;) {
+            pollfd watched{socket_, POLLIN, 0};
+            if (SSL_pending(connection_) == 0 && ::poll(&watched, 1, 5000) <= 0) {
+                return {answer, false};
+            }
+            const int count = SSL_read(connection_, buffer, sizeof buffer);
+            if (count <= 0) {
+                return {answer, true};
+            }
+            answer.append(buffer, static_cast<std::size_t>(count));
+        }
     }
 
   private:
@@ -136,6 +163,60 @@ TEST(DevServerLoadTest, SlowHeadersAreCutOffWhileABurstIsServed) {
     for (auto& client : dripping) {
         EXPECT_TRUE(client.get());
     }
+}
+
+// A body dripped after whole headers is cut off at the same deadline, the body being part of the
+// request.
+TEST(DevServerLoadTest, SlowBodiesAreCutOff) {
+    const auto server = DevServer::start({.workerThreads = 4, .headerDeadline = 1s});
+    const std::string body = R"({"loginID": ")" + std::string(200, 'x') + "\"}";
+    const std::string headers =
+        "POST /identity/accounts.isAvailableLoginID HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Content-Type: application/json\r\nContent-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n";
+    std::vector<std::future<bool>> dripping;
+    for (int client = 0; client < 4; ++client) {
+        dripping.push_back(std::async(std::launch::async, [&] {
+            return DrippingClient(*server, 100ms).wasCutOff(headers, body);
+        }));
+    }
+    for (auto& client : dripping) {
+        EXPECT_TRUE(client.get());
+    }
+}
+
+// A body the server won't read within its limit is refused before it is read, and the
+// connection ends with the answer: what follows is not taken for further requests.
+TEST(DevServerLoadTest, ABodyItWontReadIsRefusedAndTheConnectionEnds) {
+    const auto server = DevServer::start();
+    const std::string hidden = "GET /vela-api/v3/dashboard HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string post =
+        "POST /identity/accounts.login HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Content-Type: application/json\r\n";
+    const std::string padding(100 * 1024, ' ');
+    const struct {
+        const char* name;
+        std::string request;
+        const char* status;
+    } cases[] = {
+        {"no length and no chunks", post + "\r\n" + padding + "\r\n" + hidden, "411"},
+        {"a length past the limit", post + "Content-Length: 102400\r\n\r\n" + padding + hidden,
+         "413"},
+        {"a GET with a body",
+         "GET /vela-api/v3/help HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+             std::to_string(hidden.size()) + "\r\n\r\n" + hidden,
+         "400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrippingClient client(*server, 0ms);
+        ASSERT_TRUE(client.send(c.request));
+        const auto [answer, ended] = client.answerUntilTheEnd();
+        EXPECT_TRUE(ended);
+        EXPECT_THAT(answer, testing::StartsWith(std::string("HTTP/1.1 ") + c.status));
+        EXPECT_EQ(answer.find("HTTP/1.1", 1), std::string::npos);
+    }
+    EXPECT_EQ(server->requestCount("dashboard"), 0);
 }
 
 // Every worker held by an idle keep-alive connection that would stay for an hour: a new client is

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "services/devserver/DevServer.h"
@@ -38,7 +39,7 @@ class DevServerStoreTest : public testing::Test {
         auto server = DevServer::start({.fixturesDirectory = fixtures,
                                         .sampleUsers = true,
                                         .dataFolder = dataFolder(),
-                                        .now = [] { return now; }});
+                                        .now = [this] { return now_; }});
         client_ =
             std::make_unique<HttpsClient>(HttpsClient::Trust{.pem = server->certificatePEM()});
         base_ = "https://127.0.0.1:" + std::to_string(server->port());
@@ -68,8 +69,22 @@ class DevServerStoreTest : public testing::Test {
         return client_->get(base_ + "/vela-api/v3/user/history", {"userToken: " + token}).json();
     }
 
+    // The token of each reset link mailed to `email` in this run, oldest first.
+    std::vector<std::string> resetTokens(DevServer& server, const std::string& email) {
+        std::vector<std::string> tokens;
+        for (const auto& mail : server.identity().sentMails(email)) {
+            const std::string link = mail["resetLink"];
+            tokens.push_back(link.substr(link.find("token=") + 6));
+        }
+        return tokens;
+    }
+    long useResetLink(const std::string& token, const std::string& password) {
+        return call("accounts.resetPassword",
+                    {{"passwordResetToken", token}, {"newPassword", password}})["errorCode"];
+    }
+
     // 2016-03-01T10:07:30Z, so that dates are whole milliseconds.
-    static inline const std::chrono::system_clock::time_point now{std::chrono::seconds(1456826850)};
+    std::chrono::system_clock::time_point now_{std::chrono::seconds(1456826850)};
     TemporaryFolder folder_;
     std::unique_ptr<HttpsClient> client_;
     std::string base_;
@@ -77,7 +92,7 @@ class DevServerStoreTest : public testing::Test {
 
 // Every kind of state a run leaves is there after a restart: accounts (a new one, a changed
 // profile, a social identity), live sessions with and without expiry (not the ended one),
-// password-reset mails and watch history (a new position, a removed one).
+// password-reset links and watch history (a new position, a removed one).
 TEST_F(DevServerStoreTest, ARestartKeepsEachKindOfState) {
     auto server = start();
     const auto token = call("accounts.initRegistration", json::object())["regToken"];
@@ -117,14 +132,17 @@ TEST_F(DevServerStoreTest, ARestartKeepsEachKindOfState) {
                   .status,
               200);
     const auto accounts = server->identity().accounts();
-    const auto mails = server->identity().sentMails();
+    const auto resetToken = resetTokens(*server, "viewer@lumora.test").at(0);
     const auto noraHistory = history(noraSession);
     const auto viewerHistory = history(viewerSession);
     server.reset();
 
     server = start();
     EXPECT_EQ(server->identity().accounts(), accounts);
-    EXPECT_EQ(server->identity().sentMails(), mails);
+    // The mail was in memory only; its link works through the token's hash.
+    EXPECT_TRUE(server->identity().sentMails().empty());
+    EXPECT_EQ(useResetLink(resetToken, "lumora-viewer-2"), 0);
+    EXPECT_FALSE(logIn("viewer@lumora.test", "lumora-viewer-2").empty());
     EXPECT_EQ(server->identity().userIdForToken(noraSession), nora);
     EXPECT_TRUE(server->identity().userIdForToken(bingerSession));
     EXPECT_TRUE(server->identity().userIdForToken(viewerSession));
@@ -138,6 +156,69 @@ TEST_F(DevServerStoreTest, ARestartKeepsEachKindOfState) {
     EXPECT_EQ(history(noraSession), noraHistory);
     EXPECT_EQ(history(viewerSession), viewerHistory);
     EXPECT_EQ(history(noraSession)["history"][0]["currentPosition"], 31.5);
+}
+
+// A reset link works once and for an hour, only the last three mailed to an address work, and
+// no token lies in clear in the store's files.
+TEST_F(DevServerStoreTest, ResetLinksExpireAreUsedOnceAndDontPileUp) {
+    const auto server = start();
+    const auto ask = [&] {
+        return call("accounts.resetPassword", {{"loginID", "Viewer@lumora.test"}})["errorCode"];
+    };
+    std::vector<std::string> sent;
+    for (int mail = 0; mail < 4; ++mail) {
+        ASSERT_EQ(ask(), 0);
+        sent.push_back(resetTokens(*server, "viewer@lumora.test").back());
+        now_ += std::chrono::minutes(1);
+    }
+    // The fourth mail dropped the first, and its link with it.
+    const auto tokens = resetTokens(*server, "viewer@lumora.test");
+    ASSERT_THAT(tokens, ElementsAre(sent[1], sent[2], sent[3]));
+    EXPECT_EQ(useResetLink(sent[0], "lumora-viewer-2"), 403025);
+    const std::string files =
+        contents(dataFolder() / DevServerStore::kFileName) +
+        contents(dataFolder() / (std::string(DevServerStore::kFileName) + "-wal"));
+    for (const auto& token : tokens) {
+        EXPECT_EQ(files.find(token), std::string::npos) << token;
+    }
+    EXPECT_EQ(useResetLink(tokens[0], "short"), 400009);
+    EXPECT_EQ(useResetLink(tokens[0], "lumora-viewer-2"), 0);
+    EXPECT_FALSE(logIn("viewer@lumora.test", "lumora-viewer-2").empty());
+    // Used: refused the second time.
+    EXPECT_EQ(useResetLink(tokens[0], "lumora-viewer-3"), 403025);
+    // Each works for an hour from its mail: these two were mailed two minutes and a minute ago.
+    now_ += std::chrono::minutes(58) - std::chrono::seconds(1);
+    EXPECT_EQ(useResetLink(tokens[1], "lumora-viewer-3"), 0);
+    now_ += std::chrono::minutes(1) + std::chrono::seconds(1);
+    EXPECT_EQ(useResetLink(tokens[2], "lumora-viewer-4"), 403025);
+    EXPECT_FALSE(logIn("viewer@lumora.test", "lumora-viewer-3").empty());
+    EXPECT_EQ(useResetLink("0123", "lumora-viewer-5"), 403025);
+}
+
+// A store of the first version kept the mails, their tokens in clear: they go, from every byte
+// of the file, and the rest loads.
+TEST_F(DevServerStoreTest, AStoreOfTheFirstVersionLosesItsMails) {
+    const auto storePath = dataFolder() / DevServerStore::kFileName;
+    start().reset();
+    const std::string token = "5e1f0c0ffee5e1f0c0ffee5e1f0c0ffe";
+    {
+        SQLite::Database database(storePath.string(), SQLite::OPEN_READWRITE);
+        database.exec("DROP TABLE reset_tokens");
+        database.exec("CREATE TABLE mails (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
+        database.exec(R"(INSERT INTO mails VALUES ('0', '{"to": "viewer@lumora.test", )"
+                      R"("resetLink": "https://lumora.test/reset-password?token=)" +
+                      token + R"("}'))");
+        database.exec("PRAGMA user_version = 1");
+    }
+    ASSERT_NE(contents(storePath).find(token), std::string::npos);
+
+    const auto server = start();
+    EXPECT_FALSE(logIn("viewer@lumora.test", "lumora-viewer-1").empty());
+    EXPECT_EQ(contents(storePath).find(token), std::string::npos);
+    EXPECT_EQ(useResetLink(token, "lumora-viewer-2"), 403025);
+    SQLite::Database database(storePath.string(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(database.execAndGet("PRAGMA user_version").getInt(), 2);
+    EXPECT_FALSE(database.tableExists("mails"));
 }
 
 // The sample users go into a new store only: after that the store's accounts and histories win
@@ -224,13 +305,6 @@ TEST_F(DevServerStoreTest, TheStoreIsTheUsersOnly) {
 // A store that can't be read stops the start with an error naming it, and is left as it was.
 TEST_F(DevServerStoreTest, AStoreItCannotReadIsAClearErrorAndStaysAsItWas) {
     const auto storePath = dataFolder() / DevServerStore::kFileName;
-    const auto withStatement = [&](const std::string& statement) {
-        return [&, statement] {
-            DevServerStore::open(dataFolder());
-            SQLite::Database database(storePath.string(), SQLite::OPEN_READWRITE);
-            database.exec(statement);
-        };
-    };
     const struct {
         const char* name;
         std::function<void()> make;
@@ -249,16 +323,7 @@ TEST_F(DevServerStoreTest, AStoreItCannotReadIsAClearErrorAndStaysAsItWas) {
              SQLite::Database(storePath.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
                  .exec("CREATE TABLE notes (text TEXT)");
          },
-         "it is no devserver store of version 1 (version 0)"},
-        {"a damaged account",
-         withStatement(R"(INSERT INTO accounts VALUES ('a1', '{"profile": 3}'))"),
-         R"(holds a damaged record in accounts: "a1")"},
-        {"a record that is no JSON",
-         withStatement(R"(INSERT INTO watch_records VALUES ('w1', '{"user": '))"),
-         R"(holds a damaged record in watch_records: "w1")"},
-        {"a session of no account",
-         withStatement(R"(INSERT INTO sessions VALUES ('s1', '{"uid": "gone"}'))"),
-         R"(holds a damaged record in sessions: "s1")"},
+         "it is no devserver store of version 2 (version 0)"},
         {"cut short",
          [&] {
              start().reset();
@@ -279,6 +344,59 @@ TEST_F(DevServerStoreTest, AStoreItCannotReadIsAClearErrorAndStaysAsItWas) {
             EXPECT_THAT(error.what(), HasSubstr(testCase.reason));
         }
         EXPECT_EQ(contents(storePath), before);
+    }
+}
+
+// A record that doesn't read, or reads as nothing its reader can use, is set aside with a
+// warning: the rest loads, and the record is kept in the file.
+TEST_F(DevServerStoreTest, ADamagedRecordIsSetAsideAndTheRestLoads) {
+    const auto storePath = dataFolder() / DevServerStore::kFileName;
+    const struct {
+        const char* name;
+        std::string statement;
+        const char* table;
+        const char* key;
+    } cases[] = {
+        {"an account of no profile", R"(INSERT INTO accounts VALUES ('a1', '{"profile": 3}'))",
+         "accounts", "a1"},
+        {"no JSON", R"(INSERT INTO watch_records VALUES ('w1', '{"user": '))", "watch_records",
+         "w1"},
+        {"text after the object",
+         R"(INSERT INTO watch_records VALUES ('w2', '{"user": "u"} junk'))", "watch_records", "w2"},
+        // An account that would do, but for what follows it.
+        {"a NUL after the object",
+         "INSERT INTO accounts VALUES ('a2', CAST(X'"
+         "7B2270726F66696C65223A207B7D2C202264617461223A207B7D2C202269735265676973746572656422"
+         "3A2066616C73652C20226C6F67696E50726F7669646572223A202273697465222C2022726567536F7572"
+         "6365223A2022227D006A756E6B"
+         "' AS TEXT))",
+         "accounts", "a2"},
+        {"nested too deep",
+         R"(INSERT INTO accounts VALUES ('a3', '{"profile": {}, "data": {"deep": )" +
+             std::string(5000, '[') + std::string(5000, ']') +
+             R"(}, "isRegistered": false, "loginProvider": "site", "regSource": ""}'))",
+         "accounts", "a3"},
+        {"a session of no account", R"(INSERT INTO sessions VALUES ('s1', '{"uid": "gone"}'))",
+         "sessions", "s1"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::filesystem::remove_all(dataFolder());
+        start().reset();
+        SQLite::Database(storePath.string(), SQLite::OPEN_READWRITE).exec(testCase.statement);
+
+        const auto server = start();
+        EXPECT_FALSE(logIn("viewer@lumora.test", "lumora-viewer-1").empty());
+        SQLite::Database database(storePath.string(), SQLite::OPEN_READONLY);
+        SQLite::Statement kept(database, "SELECT kind, key FROM set_aside");
+        ASSERT_TRUE(kept.executeStep());
+        EXPECT_EQ(kept.getColumn(0).getString(), testCase.table);
+        EXPECT_EQ(kept.getColumn(1).getString(), testCase.key);
+        EXPECT_EQ(database
+                      .execAndGet(fmt::format("SELECT count(*) FROM {} WHERE key = '{}'",
+                                              testCase.table, testCase.key))
+                      .getInt(),
+                  0);
     }
 }
 

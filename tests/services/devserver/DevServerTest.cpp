@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "platform/foundation/DataFolder.h"
 #include "services/devserver/Fixtures.h"
 #include "tests/services/devserver/RunningDevServer.h"
@@ -242,12 +244,18 @@ TEST(DevServerStartTest, RefusesABusyPort) {
 
 TEST(DevServerStartTest, RefusesSampleDataItCannotServe) {
     const auto source = Fixtures::defaultDirectory();
+    const auto nested = [](const char* key, std::size_t depth) {
+        return fmt::format(R"({{"{}": {}{}}})", key, std::string(depth, '['),
+                           std::string(depth, ']'));
+    };
     struct Case {
         const char* name;
         const char* file;
-        const char* contents;
+        std::string contents;
+        // What the one line names: the file and the field.
+        std::vector<std::string> named = {};
     } cases[] = {
-        {"missing folder", nullptr, nullptr},
+        {"missing folder", nullptr, ""},
         {"dashboard that is not JSON", "dashboard.json", "{\"heroItem\": "},
         {"dashboard naming an unknown show", "dashboard.json",
          R"({"heroItem": "no-such-show", "sections": []})"},
@@ -259,6 +267,26 @@ TEST(DevServerStartTest, RefusesSampleDataItCannotServe) {
         {"logo that is neither PNG nor JPEG", "live-channels.json",
          R"({"channels": [{"title": "x", "logo": "https://{{host}}/images/x.gif",
                            "schedule": [{"title": "y", "minutes": 30}]}]})"},
+        {"click-through that is a number",
+         "ads.json",
+         R"({"units": [{"unit": "/6022/a", "clickThrough": 3}]})",
+         {"ads.json", "/6022/a", "\"clickThrough\""}},
+        {"channel name that is a number",
+         "catalogue.json",
+         R"({"channels": [{"slug": "one", "displayName": 1}], "genres": [], "shows": []})",
+         {"catalogue.json", "channel one", "\"displayName\""}},
+        {"live channel that is no object",
+         "live-channels.json",
+         R"({"channels": [3]})",
+         {"live-channels.json", "a live channel is not an object"}},
+        {"app parameters nested 100,000 deep",
+         "app-params.json",
+         nested("a", 100000),
+         {"app-params.json", "nested more than"}},
+        {"catalogue nested 50,000 deep",
+         "catalogue.json",
+         nested("channels", 50000),
+         {"catalogue.json", "nested more than"}},
     };
     for (const auto& c : cases) {
         const auto folder = DataFolder::root() / "fixtures" / c.name;
@@ -270,8 +298,14 @@ TEST(DevServerStartTest, RefusesSampleDataItCannotServe) {
             }
             std::ofstream(folder / c.file, std::ios::trunc) << c.contents;
         }
-        EXPECT_THROW((void)DevServer::start({.fixturesDirectory = folder}), DevServerError)
-            << c.name;
+        try {
+            (void)DevServer::start({.fixturesDirectory = folder});
+            ADD_FAILURE() << c.name << ": the start went on";
+        } catch (const DevServerError& error) {
+            for (const auto& named : c.named) {
+                EXPECT_THAT(error.what(), HasSubstr(named)) << c.name;
+            }
+        }
     }
 }
 

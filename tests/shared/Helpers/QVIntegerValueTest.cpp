@@ -57,4 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{std::numeric_limits<double>::infinity(), kMax},
                     NumberCase{-std::numeric_limits<double>::infinity(), kMin}));
 
+// Service numbers go into narrower integers too: each saturates at its own range.
+TEST(QVIntegerValueNarrowTest, SaturatesAtTheIntegersOwnRange) {
+    constexpr auto kInt32Max = std::numeric_limits<int32_t>::max();
+    constexpr auto kInt32Min = std::numeric_limits<int32_t>::min();
+    EXPECT_EQ(QVIntegerValue::fromNumber<int32_t>(1e308), kInt32Max);
+    EXPECT_EQ(QVIntegerValue::fromNumber<int32_t>(2147483648.0), kInt32Max);
+    EXPECT_EQ(QVIntegerValue::fromNumber<int32_t>(2147483647.9), kInt32Max);
+    EXPECT_EQ(QVIntegerValue::fromNumber<int32_t>(-2147483648.9), kInt32Min);
+    EXPECT_EQ(QVIntegerValue::fromNumber<int32_t>(-2147483649.0), kInt32Min);
+    EXPECT_EQ(QVIntegerValue::fromNumber<int32_t>(-1e308), kInt32Min);
+    EXPECT_EQ(QVIntegerValue::fromNumber<uint32_t>(-0.5), 0U);
+    EXPECT_EQ(QVIntegerValue::fromNumber<uint32_t>(-1e308), 0U);
+    EXPECT_EQ(QVIntegerValue::fromNumber<uint64_t>(1e300), std::numeric_limits<uint64_t>::max());
+    EXPECT_EQ(QVIntegerValue::fromNumber<std::size_t>(std::nan("")), 0U);
+}
+
 }  // namespace

@@ -48,6 +48,19 @@ TEST(CairoBitmapTest, BadInputIsRefusedWithoutACrash) {
     EXPECT_FALSE(CairoBitmap::pngData(CGBitmap(0, 0)));
 }
 
+// A link planted where the picture goes is replaced, and what it points at is left alone.
+TEST(CairoBitmapTest, APictureReplacesALinkAtItsNameRatherThanFollowingIt) {
+    TemporaryFolder folder;
+    const auto target = folder / "precious.txt";
+    std::ofstream(target) << "keep me";
+    std::filesystem::create_symlink(target, folder / "shot.png");
+
+    ASSERT_TRUE(CairoBitmap::writePNG(sample(), folder / "shot.png"));
+    EXPECT_EQ(contentsOf(target), "keep me");
+    EXPECT_FALSE(std::filesystem::is_symlink(folder / "shot.png"));
+    EXPECT_TRUE(CairoBitmap::bitmapFromPNGData(contentsOf(folder / "shot.png")));
+}
+
 TEST(ImageSurfaceCacheTest, DecodesEachFileOnceWithinItsBudget) {
     TemporaryFolder folder;
     ASSERT_TRUE(CairoBitmap::writePNG(CGBitmap(10, 10), folder / "a.png"));

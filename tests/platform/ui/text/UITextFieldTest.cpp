@@ -1,6 +1,8 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "platform/ui/UIBarButtonItem.h"
+#include "tests/platform/ui/RecordingContext.h"
 #include "tests/platform/ui/text/TextTestSupport.h"
 
 using testing::ElementsAre;
@@ -207,6 +209,32 @@ TEST_F(UITextFieldTest, SecureEntryShowsBulletsAndOffersNothingToCopy) {
     textField->secureTextEntry = false;
     EXPECT_EQ(textField->displayedText(), "p\u00e4ss");
     EXPECT_TRUE(textField->canPerformAction(UIEditAction::Copy));
+}
+
+// A one-line field draws the start of its text clipped at its edge, and lays out only what can be
+// in sight there: a frame costs the same however long the text is.
+TEST_F(UITextFieldTest, ALongTextIsDrawnOnlyAsFarAsItCanBeSeen) {
+    const auto textField = field();
+    textField->setFont(UIFont::systemFontOfSize(17));
+    std::string text = "start ";
+    for (int count = 0; count < 100000; ++count) {
+        text += "\u00e9";  // two bytes: a cut must fall between characters
+    }
+    textField->setText(text);
+    RecordingContext context;
+    textField->drawRect(textField->bounds(), context);
+    // One line, not wrapped (laid out at no width), cut at the edges of the text's area.
+    ASSERT_EQ(context.calls.size(), 4U);
+    const auto area = textField->textRectForBounds(textField->bounds());
+    EXPECT_EQ(context.calls[1], fmt::format("clip [{},0 {}x{}]", area.origin.x, area.size.width,
+                                            textField->bounds().size.height));
+    const auto& call = context.calls[2];
+    EXPECT_THAT(call, testing::HasSubstr(" 0x"));
+    const auto drawn = call.substr(6, call.find("\" [") - 6);
+    EXPECT_TRUE(text.starts_with(drawn));
+    EXPECT_LT(drawn.size(), 2 * (textField->bounds().size.width / 1.7 + 2) + 6);
+    EXPECT_EQ((drawn.size() - 6) % 2, 0U);
+    EXPECT_GT(drawn.size(), 6 + 2 * 20U);
 }
 
 TEST_F(UITextFieldTest, PlaceholdersTakeTheFieldsFontAndAGrey) {
