@@ -26,12 +26,11 @@ void QVUpNextCountdownView::didFinishLoading() {
 
 void QVUpNextCountdownView::drawRect(const CGRect& rect, CGContext& context) {
     UIView::drawRect(rect, context);
-    const CGFloat radius =
-        std::min(bounds().size.width, bounds().size.height) / 2 - kBorderThickness / 2;
+    const CGFloat radius = std::min(rect.size.width, rect.size.height) / 2 - kBorderThickness / 2;
     if (radius <= 0 || percentage_ >= 1) {
         return;
     }
-    const CGPoint centre{bounds().size.width / 2, bounds().size.height / 2};
+    const CGPoint centre{rect.size.width / 2, rect.size.height / 2};
     const double top = -std::numbers::pi / 2;
     CGPath arc;
     arc.addArc(centre, radius, top + 2 * std::numbers::pi * percentage_, top + 2 * std::numbers::pi,

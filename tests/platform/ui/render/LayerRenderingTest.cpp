@@ -2,9 +2,11 @@
 
 #include <numbers>
 
+#include "platform/foundation/Clock.h"
 #include "platform/ui/CAGradientLayer.h"
 #include "platform/ui/CAShapeLayer.h"
 #include "platform/ui/render/LayerSnapshot.h"
+#include "platform/ui/render/UIRenderer.h"
 #include "tests/platform/ui/render/PixelTesting.h"
 
 namespace {
@@ -135,4 +137,36 @@ TEST_F(LayerRenderingTest, ShapesAndGradients) {
     EXPECT_TRUE(sceneAt(scene_, 100, 90.5, kBlack, 16));  // black at the top to white below
     EXPECT_TRUE(sceneAt(scene_, 100, 100, {128, 128, 128, 255}, 16));
     EXPECT_TRUE(sceneAt(scene_, 100, 109.5, kWhite, 16));
+}
+
+TEST(LayerTransitionTest, AFadeDrawsTheOldLookFadingOutUnderTheNewForItsDuration) {
+    UIRenderer::install();
+    ManualClockScope clock;
+    const auto root = layerAt({{0, 0}, {40, 40}}, UIColor::blackColor());
+    const auto card = layerAt({{0, 0}, {40, 40}}, rgb(255, 0, 0));
+    card->addSublayer(layerAt({{0, 0}, {20, 40}}, rgb(0, 255, 0)));
+    root->addSublayer(card);
+
+    auto fade = CATransition::animation();
+    fade->duration = 0.4;
+    card->addAnimation(fade, kCATransition);
+    card->backgroundColor = rgb(0, 0, 255);
+    card->sublayers().front()->hidden = true;
+    const auto at = [&](CGFloat x) {
+        return pixelAt(LayerSnapshot::bitmapOfLayer(*root, 2), x, 40);
+    };
+    EXPECT_EQ(at(20), (Pixel{0, 255, 0, 255})) << "the old look at first";
+    EXPECT_EQ(at(60), (Pixel{255, 0, 0, 255}));
+
+    clock.advance(0.2);
+    const Pixel halfway = at(60);
+    EXPECT_GT(halfway.red, 40);
+    EXPECT_GT(halfway.blue, 40);
+    EXPECT_LT(halfway.red, 215);
+    EXPECT_LT(halfway.blue, 215);
+    EXPECT_GT(at(20).green, 40) << "the old look's sublayers fade with it";
+
+    clock.advance(0.2);
+    EXPECT_EQ(at(20), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(at(60), (Pixel{0, 0, 255, 255}));
 }
