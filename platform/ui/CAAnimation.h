@@ -151,8 +151,8 @@ inline constexpr const char* kCATransition = "transition";
 inline constexpr const char* kCATransitionFade = "fade";
 
 // A transition of the layer's whole content from its old look to its new one: the layer keeps a
-// picture of what it drew when the transition was added and draws it fading out under the new
-// look (a cross-fade; the one type there is). A layer in no tree has no old look to fade from.
+// picture of what it drew when the transition was added and draws the new look fading in over
+// it (a cross-fade; the one type there is). A layer in no tree has no old look to fade from.
 class CATransition : public CAAnimation {
   public:
     static std::shared_ptr<CATransition> animation();

@@ -360,8 +360,10 @@ void CALayer::_renderInSuperlayer(CGContext& context) {
     context.saveGState();
     context.concatCTM(presented.transformToSuperlayer());
     if (fading) {
+        // The old look stays whole under the new one fading in over it: where both are opaque
+        // that is the cross-fade, and nothing behind the layer shows through half-way.
         context.saveGState();
-        context.setAlpha(presented.opacity * (1 - fading->newShare));
+        context.setAlpha(presented.opacity);
         context.drawImage(*fading->picture, fading->rect);
         context.restoreGState();
     }

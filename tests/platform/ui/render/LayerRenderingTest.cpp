@@ -139,7 +139,7 @@ TEST_F(LayerRenderingTest, ShapesAndGradients) {
     EXPECT_TRUE(sceneAt(scene_, 100, 109.5, kWhite, 16));
 }
 
-TEST(LayerTransitionTest, AFadeDrawsTheOldLookFadingOutUnderTheNewForItsDuration) {
+TEST(LayerTransitionTest, AFadeDrawsTheNewLookFadingInOverTheOldForItsDuration) {
     UIRenderer::install();
     ManualClockScope clock;
     const auto root = layerAt({{0, 0}, {40, 40}}, UIColor::blackColor());
@@ -164,6 +164,7 @@ TEST(LayerTransitionTest, AFadeDrawsTheOldLookFadingOutUnderTheNewForItsDuration
     EXPECT_GT(halfway.blue, 40);
     EXPECT_LT(halfway.red, 215);
     EXPECT_LT(halfway.blue, 215);
+    EXPECT_GE(halfway.red + halfway.blue, 240) << "the black behind does not show through";
     EXPECT_GT(at(20).green, 40) << "the old look's sublayers fade with it";
 
     clock.advance(0.2);
