@@ -2,20 +2,24 @@
 // a hero and a finish-watching strip, every image already in the loader's memory cache: how long
 // the first screen takes from the dashboard model to a laid-out and drawn frame, and what one
 // scroll step (a new offset, layout and a drawn frame) costs, at the phone and the pad size, and
-// on the two pads turned to landscape.
+// on the two pads turned to landscape; and one drawn frame of another such screen pushed over it.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
 #include "app/DataSources/QVDashboardDataSource.h"
 #include "app/Views/QVNibs.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/net/images/ImageCache.h"
 #include "platform/ui/UICollectionViewFlowLayout.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScreenTransition.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/render/ScreenRenderer.h"
 #include "platform/ui/render/ScreenSnapshot.h"
@@ -177,6 +181,60 @@ void scrollStep(benchmark::State& state, CGSize screen, bool pad) {
     ImageCache::shared().removeAllImages();
 }
 
+// A screen whose view is the home collection.
+class HomeController : public UIViewController {
+  public:
+    HomeController(std::shared_ptr<QVDashboard> model, std::shared_ptr<QVUserHistory> watching)
+        : model_(std::move(model)), watching_(std::move(watching)) {}
+
+    void loadView() override {
+        const CGRect bounds = UIScreen::mainScreen()->bounds();
+        auto collection = std::make_shared<UICollectionView>(
+            bounds, std::make_shared<UICollectionViewFlowLayout>());
+        source_ = std::make_shared<QVDashboardDataSource>();
+        source_->topInset = 64;
+        source_->setupWithDashboardData(model_, watching_);
+        source_->registerWithCollectionView(*collection);
+        setView(collection);
+    }
+
+  private:
+    std::shared_ptr<QVDashboard> model_;
+    std::shared_ptr<QVUserHistory> watching_;
+    std::shared_ptr<QVDashboardDataSource> source_;
+};
+
+// One frame of a push: a second home screen sliding in over the first, which moves aside.
+void pushFrame(benchmark::State& state, CGSize screen, bool pad) {
+    setUpDevice(screen, pad);
+    const auto model = dashboard();
+    const auto watching = history();
+    ManualClockScope clock;
+    const auto window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
+    const auto navigation =
+        std::make_shared<UINavigationController>(std::make_shared<HomeController>(model, watching));
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+    RunLoop::main().runOnce();
+    navigation->pushViewController(std::make_shared<HomeController>(model, watching), true);
+    window->layoutIfNeeded();
+    RunLoop::main().runOnce();
+    const double start = clock.clock().now();
+    long frame = 0;
+    ScreenRenderer renderer;
+    for (auto _ : state) {
+        // Frames of 1/120 s through the slide, over and over; it never ends.
+        clock.clock().set(
+            start + std::fmod(double(++frame) / 120, UIScreenTransition::kNavigationDuration));
+        window->layoutIfNeeded();
+        benchmark::DoNotOptimize(renderer.render(2));
+    }
+    window->setHidden(true);
+    RunLoop::main().reset();
+    ImageCache::shared().removeAllImages();
+}
+
 void BM_HomeFirstScreenPhone(benchmark::State& state) {
     firstScreen(state, {375, 667}, false, true);
 }
@@ -204,6 +262,14 @@ void BM_HomeScrollStepPadLargeLandscape(benchmark::State& state) {
     scrollStep(state, {1366, 1024}, true);
 }
 
+void BM_HomePushFramePhone(benchmark::State& state) {
+    pushFrame(state, {375, 667}, false);
+}
+// 2048 x 1536 pixels.
+void BM_HomePushFramePadLandscape(benchmark::State& state) {
+    pushFrame(state, {1024, 768}, true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_HomeFirstScreenPhone)->Unit(benchmark::kMillisecond);
@@ -214,5 +280,7 @@ BENCHMARK(BM_HomeScrollStepPhone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeScrollStepPad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeScrollStepPadLandscape)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeScrollStepPadLargeLandscape)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomePushFramePhone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomePushFramePadLandscape)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -38,13 +38,12 @@ void CastButton::_update() {
 void CastButton::drawRect(const CGRect& rect, CGContext& context) {
     UIButton::drawRect(rect, context);
     const auto colour = tintColor() ? tintColor() : UIColor::whiteColor();
-    const CGFloat side = std::min(bounds().size.width, bounds().size.height * 4 / 3) * 0.6;
+    const CGFloat side = std::min(rect.size.width, rect.size.height * 4 / 3) * 0.6;
     if (side <= 0) {
         return;
     }
-    const CGRect screen{
-        {(bounds().size.width - side) / 2, (bounds().size.height - side * 0.75) / 2},
-        {side, side * 0.75}};
+    const CGRect screen{{(rect.size.width - side) / 2, (rect.size.height - side * 0.75) / 2},
+                        {side, side * 0.75}};
     CGStrokeStyle stroke;
     stroke.lineWidth = std::max<CGFloat>(1, side / 12);
     stroke.lineCap = CGLineCap::Round;

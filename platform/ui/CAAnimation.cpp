@@ -211,3 +211,10 @@ std::shared_ptr<CATransition> CATransition::animation() {
 std::shared_ptr<CAAnimation> CATransition::copy() const {
     return std::make_shared<CATransition>(*this);
 }
+
+void CATransition::_applyAt(std::string_view keyPath, double time, double duration,
+                            CAAnimationValue& value) const {
+    if (keyPath == kCATransition) {
+        value = CGFloat(_progress(time, duration));
+    }
+}

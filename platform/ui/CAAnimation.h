@@ -150,8 +150,9 @@ class CAAnimationGroup : public CAAnimation {
 inline constexpr const char* kCATransition = "transition";
 inline constexpr const char* kCATransitionFade = "fade";
 
-// A transition of the layer's whole content from its old look to its new one (a cross-fade).
-// Kept for its timing; the new look is drawn at once.
+// A transition of the layer's whole content from its old look to its new one: the layer keeps a
+// picture of what it drew when the transition was added and draws the new look fading in over
+// it (a cross-fade; the one type there is). A layer in no tree has no old look to fade from.
 class CATransition : public CAAnimation {
   public:
     static std::shared_ptr<CATransition> animation();
@@ -160,5 +161,7 @@ class CATransition : public CAAnimation {
     std::string type = kCATransitionFade;
 
   protected:
-    void _applyAt(std::string_view, double, double, CAAnimationValue&) const override {}
+    // Under the key path kCATransition: the share of the new look shown (a CGFloat, 0 to 1).
+    void _applyAt(std::string_view keyPath, double time, double duration,
+                  CAAnimationValue& value) const override;
 };

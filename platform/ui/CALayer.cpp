@@ -30,6 +30,19 @@ CGRect CALayerContentsRect(CGSize size, const CGRect& bounds, CALayerContentsGra
     return {{x, y}, size};
 }
 
+namespace {
+
+CALayer::Picturer& picturer() {
+    static CALayer::Picturer installed;
+    return installed;
+}
+
+}  // namespace
+
+void CALayer::setPicturer(Picturer picture) {
+    picturer() = std::move(picture);
+}
+
 CALayer::~CALayer() {
     for (auto& sublayer : sublayers_) {
         sublayer->superlayer_ = nullptr;
@@ -141,7 +154,13 @@ void CALayer::addAnimation(const std::shared_ptr<CAAnimation>& animation, const 
         return;
     }
     removeAnimationForKey(key);
-    RunningAnimation running{key, animation->copy(), {}, Clock::current().now(), false};
+    RunningAnimation running{key, animation->copy(), {}, Clock::current().now(), false, {}, {}};
+    // The look the transition fades from is the one drawn before the change it brings; a layer
+    // in no tree has drawn none, and shows its new look at once.
+    if (dynamic_cast<const CATransition*>(animation.get()) && picturer() && superlayer_) {
+        running.oldLook = picturer()(*this);
+        running.oldLookRect = bounds;
+    }
     const double end = running.animation->beginTime + running.animation->activeDuration();
     if (std::isfinite(end)) {
         std::weak_ptr<CALayer> weakLayer = sharedAs<CALayer>();
@@ -196,6 +215,22 @@ CALayer::Presentation CALayer::presentation() const {
             presentationValue("cornerRadius", cornerRadius),
             presentationValue("borderWidth", borderWidth),
             presentationValue("borderColor", borderColor)};
+}
+
+std::optional<CALayer::FadingLook> CALayer::_fadingLook() const {
+    const double now = Clock::current().now();
+    for (const auto& running : animations_) {
+        if (!running.oldLook || running.ended) {
+            continue;
+        }
+        CAAnimationValue share = CGFloat{1};
+        running.animation->applyTo(kCATransition, now - running.addedAt, share);
+        const CGFloat newShare = std::get<CGFloat>(share);
+        if (newShare < 1) {
+            return FadingLook{running.oldLook.get(), running.oldLookRect, newShare};
+        }
+    }
+    return std::nullopt;
 }
 
 void CALayer::removeAnimationForKey(const std::string& key) {
@@ -317,13 +352,23 @@ void CALayer::_renderInSuperlayer(CGContext& context) {
         return;
     }
     const Presentation presented = presentation();
-    const float opacity = presented.opacity;
-    if (opacity <= 0) {
+    if (presented.opacity <= 0) {
         return;
     }
+    const auto fading = _fadingLook();
     context.beginLayer(*this);
     context.saveGState();
     context.concatCTM(presented.transformToSuperlayer());
+    if (fading) {
+        // The old look stays whole under the new one fading in over it: where both are opaque
+        // that is the cross-fade, and nothing behind the layer shows through half-way.
+        context.saveGState();
+        context.setAlpha(presented.opacity);
+        context.drawImage(*fading->picture, fading->rect);
+        context.restoreGState();
+    }
+    const float opacity =
+        fading ? presented.opacity * static_cast<float>(fading->newShare) : presented.opacity;
     // A translucent layer with sublayers is drawn as one group so that its parts do not show
     // through each other; a single layer just draws at its opacity.
     const bool group = opacity < 1 && !sublayers_.empty();

@@ -152,6 +152,11 @@ class CALayer : public NSObject {
     // delegate draws into a backing store of that size); a layer that paints past them says so.
     virtual CGRect contentExtent(const CGRect& presentedBounds) const { return presentedBounds; }
 
+    // Takes a picture of a layer as renderInContext draws it: a transition's old look. The
+    // renderer installs one; without it a transition shows the new look at once.
+    using Picturer = std::function<std::shared_ptr<UIImage>(CALayer&)>;
+    static void setPicturer(Picturer picturer);
+
   private:
     struct RunningAnimation {
         std::string key;
@@ -160,7 +165,18 @@ class CALayer : public NSObject {
         // The clock's time when it was added.
         double addedAt = 0;
         bool ended = false;
+        // A transition's picture of the layer as it was drawn when the transition was added.
+        std::shared_ptr<UIImage> oldLook;
+        CGRect oldLookRect;
     };
+    // What a running transition still shows of the old look: its picture at its rectangle,
+    // under this share of the new look.
+    struct FadingLook {
+        const UIImage* picture;
+        CGRect rect;
+        CGFloat newShare;
+    };
+    std::optional<FadingLook> _fadingLook() const;
 
     // The index of `layer` among the sublayers; their count when it is not one.
     std::size_t _indexOfSublayer(const CALayer* layer) const;

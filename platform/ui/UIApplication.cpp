@@ -7,6 +7,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/SharedInstance.h"
 #include "platform/ui/UIScheduler.h"
+#include "platform/ui/UIScreenTransition.h"
 #include "platform/ui/UIWindow.h"
 
 namespace {
@@ -222,6 +223,10 @@ void UIApplication::registerForRemoteNotifications() {
                                                                                     deviceToken());
         }
     }).detach();
+}
+
+bool UIApplication::isIgnoringInteractionEvents() const {
+    return ignoringInteraction_ > 0 || UIScreenTransition::isHoldingTouches();
 }
 
 void UIApplication::endIgnoringInteractionEvents() {

@@ -104,10 +104,11 @@ class UIApplication {
     bool isRegisteredForRemoteNotifications() const { return registeredForRemote_; }
     void unregisterForRemoteNotifications() { registeredForRemote_ = false; }
 
-    // Nested: touches are refused until each begin has its end.
+    // Nested: touches are refused until each begin has its end, and while a screen transition
+    // runs.
     void beginIgnoringInteractionEvents() { ++ignoringInteraction_; }
     void endIgnoringInteractionEvents();
-    bool isIgnoringInteractionEvents() const { return ignoringInteraction_ > 0; }
+    bool isIgnoringInteractionEvents() const;
 
     bool idleTimerDisabled = false;
     // Whether the status bar is hidden, as the last controller to ask for an update prefers.

@@ -56,6 +56,10 @@ UIListViews::Hooks UIListScrollView::_hooks(const std::set<NSIndexPath>* appeari
     hooks.make = [this](const UIListElement& element) { return _makeView(element); };
     hooks.place = [this, appearing](const UIListElement& element, UIView& view) {
         const bool isNew = !view.superview();
+        if (appearing && !isNew) {
+            // An update's kept views stay where they were until its animation moves them.
+            return;
+        }
         _placeView(element, view,
                    isNew && appearing && element.isCell() && appearing->count(element.indexPath));
     };
@@ -198,7 +202,7 @@ void UIListScrollView::_applyUpdate(const UIListUpdate& update,
         }
         return UIListElement{element.kind, {*section, element.indexPath.item}};
     };
-    shown_.remap(newPlace, _hooks(nullptr));
+    const auto leaving = shown_.remap(newPlace);
     std::set<NSIndexPath> selected;
     for (const NSIndexPath& path : selected_) {
         if (const auto place = newPlace({"", path})) {
@@ -218,6 +222,38 @@ void UIListScrollView::_applyUpdate(const UIListUpdate& update,
             }
         },
         std::move(completion));
+    _animateOut(leaving);
+}
+
+void UIListScrollView::_animateOut(
+    const std::vector<std::pair<UIListElement, std::shared_ptr<UIView>>>& leaving) {
+    if (leaving.empty()) {
+        return;
+    }
+    constexpr CGFloat kLeavingScale = 0.5;
+    const std::weak_ptr<NSObject> weakList = weak_from_this();
+    UIView::animate(
+        kUpdateAnimationDuration, 0, UIViewAnimationOptionNone,
+        [&leaving] {
+            for (const auto& [element, view] : leaving) {
+                view->setAlpha(0);
+                view->setTransform(CGAffineTransformMakeScale(kLeavingScale, kLeavingScale));
+            }
+        },
+        [weakList, leaving](bool) {
+            const auto list = std::dynamic_pointer_cast<UIListScrollView>(weakList.lock());
+            for (const auto& [element, view] : leaving) {
+                // Whole again before it is kept for reuse.
+                UIView::performWithoutAnimation([&view] {
+                    view->setAlpha(1);
+                    view->setTransform(CGAffineTransformIdentity);
+                });
+                view->removeFromSuperview();
+                if (list) {
+                    list->_didEndDisplaying(element, view);
+                }
+            }
+        });
 }
 
 // Selection.

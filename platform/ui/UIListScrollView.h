@@ -112,6 +112,8 @@ class UIListScrollView : public UIScrollView {
     std::vector<NSIndexPath> _deselectAllBut(const std::optional<NSIndexPath>& kept, bool animated);
     UIListViews::Hooks _hooks(const std::set<NSIndexPath>* appearing);
     void _applyUpdate(const UIListUpdate& update, std::function<void(bool)> completion);
+    // Fades and shrinks the views an update removed, then takes them away.
+    void _animateOut(const std::vector<std::pair<UIListElement, std::shared_ptr<UIView>>>& leaving);
     void _handleTap(UITapGestureRecognizer* recognizer);
 
     UIListViews shown_;

@@ -27,21 +27,19 @@ void UIListViews::show(UIView& list, const std::vector<UIListElement>& wanted, c
     }
 }
 
-void UIListViews::remap(
-    const std::function<std::optional<UIListElement>(const UIListElement&)>& newPlace,
-    const Hooks& hooks) {
+std::vector<std::pair<UIListElement, std::shared_ptr<UIView>>> UIListViews::remap(
+    const std::function<std::optional<UIListElement>(const UIListElement&)>& newPlace) {
     std::map<UIListElement, std::shared_ptr<UIView>> moved;
-    for (auto it = views_.begin(); it != views_.end();) {
-        const auto next = std::next(it);
-        if (const auto place = newPlace(it->first)) {
-            moved[*place] = it->second;
-            views_.erase(it);
+    std::vector<std::pair<UIListElement, std::shared_ptr<UIView>>> leaving;
+    for (auto& [element, view] : views_) {
+        if (const auto place = newPlace(element)) {
+            moved[*place] = view;
         } else {
-            _remove(it, hooks);
+            leaving.emplace_back(element, view);
         }
-        it = next;
     }
     views_ = std::move(moved);
+    return leaving;
 }
 
 void UIListViews::removeAll(const Hooks& hooks) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/NSIndexPath.h"
@@ -39,10 +40,11 @@ class UIListViews {
 
     // Shows exactly the `wanted` elements in `list`.
     void show(UIView& list, const std::vector<UIListElement>& wanted, const Hooks& hooks);
-    // Moves each view to the element `newPlace` answers for its own; a view with no new place
-    // leaves the list.
-    void remap(const std::function<std::optional<UIListElement>(const UIListElement&)>& newPlace,
-               const Hooks& hooks);
+    // Moves each view to the element `newPlace` answers for its own. The views with no new place
+    // are no longer shown for any element but stay in the list: answered, for the caller to
+    // take away.
+    std::vector<std::pair<UIListElement, std::shared_ptr<UIView>>> remap(
+        const std::function<std::optional<UIListElement>(const UIListElement&)>& newPlace);
     void removeAll(const Hooks& hooks);
 
     std::shared_ptr<UIView> viewForElement(const UIListElement& element) const;

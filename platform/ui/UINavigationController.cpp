@@ -4,6 +4,7 @@
 
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/UIScheduler.h"
+#include "platform/ui/UIScreenTransition.h"
 #include "platform/ui/UIScrollView.h"
 
 UINavigationController::UINavigationController(
@@ -21,11 +22,15 @@ void UINavigationController::loadView() {
     }
 }
 
-void UINavigationController::_installTopView(UIViewController& top) {
+void UINavigationController::_installTopView(UIViewController& top, const UIView* below) {
     const auto& topView = top.view();
     topView->setFrame(view()->bounds());
     topView->autoresizingMask = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
-    view()->addSubview(topView);
+    if (below && below->superview() == view().get()) {
+        view()->insertSubviewBelow(topView, below);
+    } else {
+        view()->addSubview(topView);
+    }
     if (!top.automaticallyAdjustsScrollViewInsets() || navigationBarHidden_) {
         return;
     }
@@ -80,7 +85,7 @@ void UINavigationController::pushViewController(const std::shared_ptr<UIViewCont
     }
     const auto oldTop = topViewController();
     addChildViewController(controller);
-    _replaceTop(oldTop, controller, animated, {});
+    _replaceTop(oldTop, controller, animated, false, {});
     controller->didMoveToParentViewController(this);
 }
 
@@ -90,7 +95,7 @@ std::shared_ptr<UIViewController> UINavigationController::popViewControllerAnima
         return nullptr;
     }
     const auto popped = stack.back();
-    _replaceTop(popped, stack[stack.size() - 2], animated, {popped});
+    _replaceTop(popped, stack[stack.size() - 2], animated, true, {popped});
     return popped;
 }
 
@@ -101,15 +106,16 @@ UINavigationController::popToRootViewControllerAnimated(bool animated) {
         return {};
     }
     std::vector<std::shared_ptr<UIViewController>> popped(stack.begin() + 1, stack.end());
-    _replaceTop(stack.back(), stack.front(), animated, popped);
+    _replaceTop(stack.back(), stack.front(), animated, true, popped);
     return popped;
 }
 
 void UINavigationController::setViewControllers(
     const std::vector<std::shared_ptr<UIViewController>>& controllers, bool animated) {
     const auto oldTop = topViewController();
+    const auto oldStack = viewControllers();
     std::vector<std::shared_ptr<UIViewController>> leaving;
-    for (const auto& child : viewControllers()) {
+    for (const auto& child : oldStack) {
         if (std::find(controllers.begin(), controllers.end(), child) == controllers.end()) {
             leaving.push_back(child);
         }
@@ -127,9 +133,11 @@ void UINavigationController::setViewControllers(
     _setChildOrder(order);
     const auto newTop = controllers.empty() ? nullptr : controllers.back();
     if (newTop != oldTop) {
-        _replaceTop(oldTop, newTop, animated, leaving);
+        // Going back to a screen that was in the stack pops; a new top is pushed.
+        const bool popping = std::find(oldStack.begin(), oldStack.end(), newTop) != oldStack.end();
+        _replaceTop(oldTop, newTop, animated, popping, leaving);
     } else {
-        _replaceTop(nullptr, nullptr, animated, leaving);
+        _replaceTop(nullptr, nullptr, animated, false, leaving);
     }
     for (const auto& controller : arriving) {
         controller->didMoveToParentViewController(this);
@@ -138,7 +146,7 @@ void UINavigationController::setViewControllers(
 
 void UINavigationController::_replaceTop(const std::shared_ptr<UIViewController>& oldTop,
                                          const std::shared_ptr<UIViewController>& newTop,
-                                         bool animated,
+                                         bool animated, bool popping,
                                          std::vector<std::shared_ptr<UIViewController>> leaving) {
     const bool onScreen = appearance() == UIViewControllerAppearance::Appeared;
     if (onScreen && oldTop) {
@@ -159,13 +167,34 @@ void UINavigationController::_replaceTop(const std::shared_ptr<UIViewController>
     if (onScreen && newTop) {
         newTop->_appearanceWill(true, animated);
     }
+    UIView* const leavingView = oldTop && oldTop->isViewLoaded() && isViewLoaded() &&
+                                        oldTop->view()->superview() == view().get()
+                                    ? oldTop->view().get()
+                                    : nullptr;
+    const bool slides = animated && newTop && leavingView;
+    std::shared_ptr<void> touchesHeld;
+    bool clippedBefore = false;
     if (newTop && isViewLoaded()) {
-        _installTopView(*newTop);
+        _installTopView(*newTop, popping ? leavingView : nullptr);
+        if (slides) {
+            touchesHeld = UIScreenTransition::holdTouches();
+            // The screens move past the stack's edges: only what lies inside it shows.
+            clippedBefore = view()->clipsToBounds();
+            view()->setClipsToBounds(true);
+            UIScreenTransition::slide(*view(), leavingView, *newTop->view(), popping);
+        } else {
+            UIScreenTransition::layOutAtStart(*newTop->view());
+        }
     }
     const auto self = sharedAs<UINavigationController>();
     UIScheduler::after(
-        _transitionDuration(animated), "navigation",
-        [self, oldTop, newTop, animated, onScreen, leaving] {
+        slides ? UIScreenTransition::kNavigationDuration : _transitionDuration(animated),
+        "navigation",
+        [self, oldTop, newTop, animated, onScreen, leaving, slides, clippedBefore, touchesHeld] {
+            if (slides) {
+                self->view()->setClipsToBounds(clippedBefore);
+                UIScreenTransition::reset(*oldTop->view());
+            }
             if (oldTop && oldTop != self->topViewController() && oldTop->isViewLoaded()) {
                 oldTop->view()->removeFromSuperview();
             }

@@ -4,9 +4,10 @@
 
 // A stack of controllers; the top one's view fills the navigation controller's view. Pushing and
 // popping make the old top disappear and the new one appear (when the navigation controller is
-// on screen), with the did-callbacks after the transition. No bar is drawn, but a shown one
-// takes kNavigationBarHeight at the top of a top controller's scroll view that adjusts for bars.
-// The top controller says whether the status bar hides.
+// on screen), with the did-callbacks after the transition: animated, the screens slide as the
+// platform draws it (UIScreenTransition); not animated, on the next turn. No bar is drawn, but a
+// shown one takes kNavigationBarHeight at the top of a top controller's scroll view that adjusts
+// for bars. The top controller says whether the status bar hides.
 class UINavigationController : public UIViewController {
   public:
     explicit UINavigationController(const std::shared_ptr<UIViewController>& rootViewController);
@@ -40,11 +41,13 @@ class UINavigationController : public UIViewController {
     void _forwardAppearance(bool appearing, bool did, bool animated, bool forced) override;
 
   private:
-    // Puts `top`'s view in the navigation controller's, filling it, its insets adjusted.
-    void _installTopView(UIViewController& top);
-    // Shows `newTop` in place of `oldTop` (either may be null), with the callbacks when on screen.
+    // Puts `top`'s view in the navigation controller's, filling it, its insets adjusted: below
+    // `below` when that is shown there, else on top.
+    void _installTopView(UIViewController& top, const UIView* below = nullptr);
+    // Shows `newTop` in place of `oldTop` (either may be null), with the callbacks when on screen;
+    // animated, the new top slides in over the old one, or the old one off it when `popping`.
     void _replaceTop(const std::shared_ptr<UIViewController>& oldTop,
-                     const std::shared_ptr<UIViewController>& newTop, bool animated,
+                     const std::shared_ptr<UIViewController>& newTop, bool animated, bool popping,
                      std::vector<std::shared_ptr<UIViewController>> leaving);
 
     bool navigationBarHidden_ = false;

@@ -395,12 +395,22 @@ void UIView::layoutIfNeeded() {
 void UIView::_layoutBelow() {
     if (needsLayout_) {
         needsLayout_ = false;
-        if (viewController_) {
-            viewController_->viewWillLayoutSubviews();
-        }
-        layoutSubviews();
-        if (viewController_) {
-            viewController_->viewDidLayoutSubviews();
+        const auto layOut = [this] {
+            if (viewController_) {
+                viewController_->viewWillLayoutSubviews();
+            }
+            layoutSubviews();
+            if (viewController_) {
+                viewController_->viewDidLayoutSubviews();
+            }
+        };
+        if (laidOut_) {
+            layOut();
+        } else {
+            // A view's first layout places its subviews where they start: an animation block
+            // around it animates only what changes after that.
+            laidOut_ = true;
+            performWithoutAnimation(layOut);
         }
     }
     for (const auto& subview : std::vector(subviews_)) {
@@ -560,8 +570,9 @@ void UIView::removeGestureRecognizer(const std::shared_ptr<UIGestureRecognizer>&
 
 void UIView::drawRect(const CGRect& /*rect*/, CGContext& /*context*/) {}
 
-void UIView::drawLayerInContext(CALayer& /*layer*/, CGContext& context) {
-    drawRect(bounds(), context);
+void UIView::drawLayerInContext(CALayer& layer, CGContext& context) {
+    // While the size animates, the content follows the size drawn, not the final one.
+    drawRect(layer.presentationValue("bounds", bounds()), context);
 }
 
 void UIView::animate(double duration, const std::function<void()>& animations,

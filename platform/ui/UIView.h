@@ -123,7 +123,8 @@ class UIView : public UIResponder, public CALayerDelegate {
     virtual void willRemoveSubview(UIView* /*subview*/) {}
 
     // Layout. layoutIfNeeded lays out from the highest superview that needs it, down through
-    // every view marked. The base layoutSubviews places the subviews that do not translate
+    // every view marked. A view's first layout is never animated (it places the subviews where
+    // they start). The base layoutSubviews places the subviews that do not translate
     // autoresizing masks from the constraints that relate them to this view or their siblings.
     virtual void layoutSubviews();
     void setNeedsLayout() { needsLayout_ = true; }
@@ -175,7 +176,8 @@ class UIView : public UIResponder, public CALayerDelegate {
         return gestureRecognizers_;
     }
 
-    // Draws the view's own content in its bounds, over its background; nothing by default.
+    // Draws the view's own content in `rect`, its bounds as drawn now (between the old and the new
+    // ones while they animate), over its background; nothing by default.
     virtual void drawRect(const CGRect& rect, CGContext& context);
 
     // Animation, as the platform's class methods (see UIViewAnimation).
@@ -224,4 +226,5 @@ class UIView : public UIResponder, public CALayerDelegate {
     std::array<UILayoutPriority, 2> compressionResistance_{UILayoutPriorityDefaultContent,
                                                            UILayoutPriorityDefaultContent};
     bool needsLayout_ = true;
+    bool laidOut_ = false;
 };

@@ -115,11 +115,16 @@ void run(const Parameters& parameters, const std::function<void()>& animations,
 }
 
 void performWithoutAnimation(const std::function<void()>& actions) {
-    ++state().withoutAnimation;
+    // Undone even when the actions throw (a list's programming error inside a layout).
+    struct Without {
+        Without() { ++state().withoutAnimation; }
+        ~Without() { --state().withoutAnimation; }
+        Without(const Without&) = delete;
+        Without& operator=(const Without&) = delete;
+    } without;
     if (actions) {
         actions();
     }
-    --state().withoutAnimation;
 }
 
 void noteChange(UIView& view, CALayer& layer, const std::string& key, CAAnimationValue from,

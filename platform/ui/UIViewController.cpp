@@ -11,6 +11,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINib.h"
 #include "platform/ui/UIScheduler.h"
+#include "platform/ui/UIScreenTransition.h"
 #include "platform/ui/UIWindow.h"
 
 namespace {
@@ -18,6 +19,26 @@ namespace {
 bool coversPresenter(UIModalPresentationStyle style) {
     return style != UIModalPresentationStyle::OverFullScreen &&
            style != UIModalPresentationStyle::OverCurrentContext;
+}
+
+UIScreenTransition::ModalStyle modalStyleOf(UIModalTransitionStyle style) {
+    return style == UIModalTransitionStyle::CrossDissolve
+               ? UIScreenTransition::ModalStyle::CrossDissolve
+               : UIScreenTransition::ModalStyle::CoverVertical;
+}
+
+// Moves a presented view in or out when animated (holding touches until the end), else lays an
+// arriving one out where it stands.
+std::shared_ptr<void> moveModal(UIViewController& controller, bool animated, bool appearing) {
+    UIView& view = *controller.view();
+    if (!animated) {
+        if (appearing) {
+            UIScreenTransition::layOutAtStart(view);
+        }
+        return nullptr;
+    }
+    UIScreenTransition::modal(view, modalStyleOf(controller.modalTransitionStyle), appearing);
+    return UIScreenTransition::holdTouches();
 }
 
 }  // namespace
@@ -320,25 +341,27 @@ void UIViewController::presentViewController(const std::shared_ptr<UIViewControl
     presentedView->autoresizingMask =
         UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
     window->addSubview(presentedView);
+    const auto touchesHeld = moveModal(*controller, animated, true);
 
     const auto keepPresenter = presenter->sharedAs<UIViewController>();
     const unsigned token = ++presenter->transitionToken_;
-    UIScheduler::after(_transitionDuration(animated), "presentation",
-                       [keepPresenter, controller, covers, animated, completion, token] {
-                           if (keepPresenter->transitionToken_ != token) {
-                               return;
-                           }
-                           if (covers && keepPresenter->view_->superview()) {
-                               keepPresenter->coveredView_ = keepPresenter->view_;
-                               keepPresenter->view_->removeFromSuperview();
-                           }
-                           if (covers) {
-                               keepPresenter->_appearanceDid(false, animated);
-                           }
-                           controller->_appearanceDid(true, animated);
-                           controller->setNeedsStatusBarAppearanceUpdate();
-                           keepPresenter->_finishTransition(completion);
-                       })
+    UIScheduler::after(
+        _transitionDuration(animated), "presentation",
+        [keepPresenter, controller, covers, animated, completion, token, touchesHeld] {
+            if (keepPresenter->transitionToken_ != token) {
+                return;
+            }
+            if (covers && keepPresenter->view_->superview()) {
+                keepPresenter->coveredView_ = keepPresenter->view_;
+                keepPresenter->view_->removeFromSuperview();
+            }
+            if (covers) {
+                keepPresenter->_appearanceDid(false, animated);
+            }
+            controller->_appearanceDid(true, animated);
+            controller->setNeedsStatusBarAppearanceUpdate();
+            keepPresenter->_finishTransition(completion);
+        })
         .detach();
 }
 
@@ -375,8 +398,6 @@ void UIViewController::_dismissPresented(bool animated, std::function<void()> co
     controller->_tearDownPresentations();
     transitioning_ = true;
     controller->beingDismissed_ = true;
-    // The interface turns back as the dismissal starts, to what the screen underneath allows.
-    UIApplication::sharedApplication()._updateInterfaceOrientation();
     const bool covers = coversPresenter(controller->modalPresentationStyle);
     controller->_appearanceWill(false, animated);
     if (covers && coveredView_) {
@@ -385,25 +406,32 @@ void UIViewController::_dismissPresented(bool animated, std::function<void()> co
     if (covers) {
         _appearanceWill(true, animated);
     }
+    const auto touchesHeld = moveModal(*controller, animated, false);
 
     const auto keepPresenter = sharedAs<UIViewController>();
     const unsigned token = ++transitionToken_;
-    UIScheduler::after(_transitionDuration(animated), "dismissal",
-                       [keepPresenter, controller, covers, animated, completion, token] {
-                           if (keepPresenter->transitionToken_ != token) {
-                               return;
-                           }
-                           controller->view_->removeFromSuperview();
-                           controller->beingDismissed_ = false;
-                           controller->_appearanceDid(false, animated);
-                           if (covers) {
-                               keepPresenter->_appearanceDid(true, animated);
-                           }
-                           keepPresenter->presented_ = nullptr;
-                           controller->presenting_ = nullptr;
-                           keepPresenter->setNeedsStatusBarAppearanceUpdate();
-                           keepPresenter->_finishTransition(completion);
-                       })
+    UIScheduler::after(
+        _transitionDuration(animated), "dismissal",
+        [keepPresenter, controller, covers, animated, completion, token, touchesHeld] {
+            if (keepPresenter->transitionToken_ != token) {
+                return;
+            }
+            controller->view_->removeFromSuperview();
+            UIScreenTransition::reset(*controller->view_,
+                                      modalStyleOf(controller->modalTransitionStyle));
+            // The interface turns back once the screen has gone, to what the
+            // screen underneath allows.
+            UIApplication::sharedApplication()._updateInterfaceOrientation();
+            controller->beingDismissed_ = false;
+            controller->_appearanceDid(false, animated);
+            if (covers) {
+                keepPresenter->_appearanceDid(true, animated);
+            }
+            keepPresenter->presented_ = nullptr;
+            controller->presenting_ = nullptr;
+            keepPresenter->setNeedsStatusBarAppearanceUpdate();
+            keepPresenter->_finishTransition(completion);
+        })
         .detach();
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/UIInterfaceOrientation.h"
 #include "platform/ui/UIResponder.h"
+#include "platform/ui/UIScreenTransition.h"
 #include "platform/ui/UIView.h"
 
 class UINavigationController;
@@ -20,6 +21,9 @@ enum class UIModalPresentationStyle {
     OverFullScreen,
     OverCurrentContext,
 };
+
+// How a presentation comes in: sliding up from the bottom, or fading in.
+enum class UIModalTransitionStyle { CoverVertical, CrossDissolve };
 
 enum UIRectEdge : unsigned {
     UIRectEdgeNone = 0,
@@ -39,8 +43,8 @@ enum class UIViewControllerAppearance { Disappeared, Appearing, Appeared, Disapp
 // default its class name) when one is registered, else an empty view; viewDidLoad follows.
 // Appearance callbacks come from windows, presentations, navigation and containment; every
 // will is followed by its did. Presentations and dismissals send their will-callbacks at once
-// and their did-callbacks and completion after the transition: 0.3 s when animated, the next
-// turn when not.
+// and their did-callbacks and completion after the transition: 0.3 s when animated (the view
+// moving as UIScreenTransition draws it, touches held back), the next turn when not.
 class UIViewController : public UIResponder {
   public:
     // A nib name given here must be registered: a missing one is an error record (logged) and
@@ -94,6 +98,7 @@ class UIViewController : public UIResponder {
     // Presentation. A controller presenting already (or in a transition) refuses another:
     // logged, and the completion never runs. The presentation belongs to the outermost parent.
     UIModalPresentationStyle modalPresentationStyle = UIModalPresentationStyle::FullScreen;
+    UIModalTransitionStyle modalTransitionStyle = UIModalTransitionStyle::CoverVertical;
     void presentViewController(const std::shared_ptr<UIViewController>& controller, bool animated,
                                std::function<void()> completion = nullptr);
     // On a controller presenting another: dismisses that one (and what it presents). On a
@@ -148,7 +153,9 @@ class UIViewController : public UIResponder {
     // Puts the children in `order` (each must be a child already).
     void _setChildOrder(const std::vector<std::shared_ptr<UIViewController>>& order);
     // The transition time of an animated presentation, dismissal, push or pop.
-    static double _transitionDuration(bool animated) { return animated ? 0.3 : 0; }
+    static double _transitionDuration(bool animated) {
+        return animated ? UIScreenTransition::kModalDuration : 0;
+    }
 
   private:
     UIViewController* _presentationRoot();

@@ -27,6 +27,7 @@
 #include "platform/foundation/Weakly.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UICollectionView.h"
+#include "platform/ui/UINib.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "shared/Controllers/Live/QVLiveBroadcastController.h"
 #include "shared/DataManagers/QVContentDataManager.h"
@@ -49,6 +50,35 @@ std::shared_ptr<QVLiveBroadcastController> applicationLiveBroadcastController() 
 QVDashboardViewController::QVDashboardViewController(bool animateOnDisplay)
     : liveBroadcastControllerSource(applicationLiveBroadcastController),
       animateOnDisplay_(animateOnDisplay) {}
+
+namespace {
+
+std::shared_ptr<UIView> descendantWithIdentifier(const std::shared_ptr<UIView>& view,
+                                                 const std::string& identifier) {
+    if (view->accessibilityIdentifier == identifier) {
+        return view;
+    }
+    for (const auto& subview : view->subviews()) {
+        if (auto found = descendantWithIdentifier(subview, identifier)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+CGRect QVDashboardViewController::headerLogoFrame(const CGRect& bounds) {
+    const auto root = UINib::loadNibNamed("QVDashboardViewController", nullptr).firstView();
+    if (!root) {
+        return CGRectZero;
+    }
+    root->setFrame(bounds);
+    root->layoutIfNeeded();
+    const auto header = descendantWithIdentifier(root, "headerView");
+    const auto logo = header ? descendantWithIdentifier(header, "logoImageView") : nullptr;
+    return logo ? root->convertRectFromView(logo->bounds(), logo.get()) : CGRectZero;
+}
 
 void QVDashboardViewController::viewDidLoad() {
     QVBaseViewController::viewDidLoad();

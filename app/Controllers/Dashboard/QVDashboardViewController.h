@@ -41,6 +41,10 @@ class QVDashboardViewController : public QVBaseViewController,
     // With `animateOnDisplay` the first display fades in.
     explicit QVDashboardViewController(bool animateOnDisplay);
 
+    // Where the header bar draws its logo when the home screen fills `bounds`, in the same
+    // coordinates: the screen's nib laid out there (the launch's logo glides to it).
+    static CGRect headerLogoFrame(const CGRect& bounds);
+
     bool animateOnDisplay() const { return animateOnDisplay_; }
 
     void viewDidLoad() override;

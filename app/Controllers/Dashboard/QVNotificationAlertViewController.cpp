@@ -47,6 +47,8 @@ void QVNotificationAlertViewController::viewDidLoad() {
 
 void QVNotificationAlertViewController::viewDidAppear(bool animated) {
     QVBaseViewController::viewDidAppear(animated);
+    // The card rises from where it was laid out: off screen, below it.
+    view()->layoutIfNeeded();
     setConstant(innerViewCenterYConstraint, 0);
     UIView::animate(
         0.3, 0, 0.65, 0.65, UIViewAnimationOptionNone, [this] { view()->layoutIfNeeded(); },

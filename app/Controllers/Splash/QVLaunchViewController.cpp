@@ -31,8 +31,6 @@ constexpr long kUnauthorisedErrorCode = 403005;
 constexpr double kCircleInDelay = 0.15;
 constexpr double kFramesDuration = 0.75;
 constexpr double kLogoMoveDuration = 0.8;
-// The header logo's top edge below the top of the screen.
-constexpr CGFloat kHeaderLogoTop = 29;
 
 bool isLoggedIn() {
     return QVSessionState::sharedState()->isLoggedIn();
@@ -144,14 +142,15 @@ void QVLaunchViewController::_replaceVideoWithLogo() {
 void QVLaunchViewController::animateCircleOut() {
     viewDisplayed_ = false;
     loadingPulseView->setHidden(true);
-    const CGRect marker = blueLogoImageView->frame();
-    logoImageViewHeightConstraint->setConstant(marker.size.height);
-    logoImageViewWidthConstraint->setConstant(marker.size.width);
-    const CGSize screen = UIScreen::mainScreen()->bounds().size;
-    logoImageViewHorizontalCentreConstraint->setConstant(
-        -(screen.width * 0.5 - QVStyleHelper::dashboardTitlesIndent() - marker.size.width * 0.5));
-    logoImageViewVerticalCentreConstraint->setConstant(
-        -(screen.height * 0.5 - kHeaderLogoTop - marker.size.height * 0.5));
+    // The logo lands where the home screen's header draws it, so the hand-over doesn't jump.
+    const CGRect bounds = view()->bounds();
+    const CGRect target = QVDashboardViewController::headerLogoFrame(bounds);
+    logoImageViewHeightConstraint->setConstant(target.size.height);
+    logoImageViewWidthConstraint->setConstant(target.size.width);
+    logoImageViewHorizontalCentreConstraint->setConstant(CGRectGetMidX(target) -
+                                                         CGRectGetMidX(bounds));
+    logoImageViewVerticalCentreConstraint->setConstant(CGRectGetMidY(target) -
+                                                       CGRectGetMidY(bounds));
     const auto self = sharedAs<QVLaunchViewController>();
     UIView::animate(
         kLogoMoveDuration, 0, UIViewAnimationOptions{}, [self] { self->view()->layoutIfNeeded(); },

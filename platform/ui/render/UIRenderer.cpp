@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/foundation/UIScreen.h"
+#include "platform/ui/render/LayerSnapshot.h"
 #include "platform/ui/render/PangoTextLayoutEngine.h"
 
 void UIRenderer::install() {
@@ -11,4 +13,11 @@ void UIRenderer::install() {
     // not in the first screen's layout.
     (void)engine->sizeThatFits(NSAttributedString("x"), {0, 0}, {});
     TextLayoutEngine::install(std::move(engine));
+    CALayer::setPicturer([](CALayer& layer) -> std::shared_ptr<UIImage> {
+        if (layer.bounds.size.width <= 0 || layer.bounds.size.height <= 0) {
+            return nullptr;
+        }
+        const CGFloat scale = UIScreen::mainScreen()->scale();
+        return UIImage::imageWithBitmap(LayerSnapshot::bitmapOfLayer(layer, scale), scale);
+    });
 }

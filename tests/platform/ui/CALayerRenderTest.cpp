@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "platform/foundation/Clock.h"
 #include "platform/ui/CAGradientLayer.h"
 #include "platform/ui/CAShapeLayer.h"
 #include "platform/ui/UIBezierPath.h"
@@ -58,10 +59,9 @@ TEST(CALayerRenderTest, TranslucentLayersWithSublayersDrawAsOneGroup) {
     RecordingContext context;
     root->renderInContext(context);
     // The group's surface covers the layer and what hangs over its edge, no more.
-    EXPECT_THAT(context.calls,
-                ElementsAre("save", "save", "clip [0,0 60x60]", "group 0.25", "save", "save",
-                            "save", "restore", "restore", "restore", "end group", "restore",
-                            "restore"));
+    EXPECT_THAT(context.calls, ElementsAre("save", "save", "clip [0,0 60x60]", "group 0.25", "save",
+                                           "save", "save", "restore", "restore", "restore",
+                                           "end group", "restore", "restore"));
 }
 
 TEST(CALayerRenderTest, ShapeAndGradientLayersDrawTheirContent) {
@@ -137,4 +137,18 @@ TEST(CALayerRenderTest, LabelsAndImageViewsDrawThroughTheirLayers) {
     RecordingContext nothing;
     parent->renderInContext(nothing);
     EXPECT_THAT(nothing.calls, ElementsAre("save", "restore"));
+}
+
+TEST(CALayerRenderTest, ContentIsDrawnAtTheSizeShownWhileTheSizeAnimates) {
+    ManualClockScope clock;
+    const auto imageView =
+        std::make_shared<UIImageView>(UIImage::imageWithBitmap(CGBitmap(20, 10), 1));
+    imageView->setFrame(CGRectMake(0, 0, 40, 20));
+    UIView::animate(
+        1, 0, UIViewAnimationOptionCurveLinear,
+        [&] { imageView->setFrame(CGRectMake(0, 0, 80, 40)); }, nullptr);
+    clock.advance(0.5);
+    RecordingContext halfway;
+    imageView->layer()->renderInContext(halfway);
+    EXPECT_THAT(halfway.calls, ElementsAre("save", "image bitmap [0,0 60x30]", "restore"));
 }

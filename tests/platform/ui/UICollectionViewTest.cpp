@@ -106,7 +106,7 @@ TEST_F(UICollectionViewTest, RegistrationAndDataSourceMistakesAreReported) {
     EXPECT_THROW(view->numberOfItemsInSection(1), std::logic_error);
 }
 
-TEST_F(UICollectionViewTest, DeletionMovesTheCellsAfterAndCompletesAfterTheAnimation) {
+TEST_F(UICollectionViewTest, ADeletedCellFadesAndShrinksWhileTheCellsAfterSlideUp) {
     const auto second = view->cellForItemAtIndexPath({0, 1});
     const auto third = view->cellForItemAtIndexPath({0, 2});
     source->events.clear();
@@ -120,14 +120,30 @@ TEST_F(UICollectionViewTest, DeletionMovesTheCellsAfterAndCompletesAfterTheAnima
 
     EXPECT_EQ(view->numberOfItemsInSection(0), 99);
     EXPECT_EQ(view->cellForItemAtIndexPath({0, 1}), third);
-    // The deleted item's cell was put aside and is the one that came into sight.
-    EXPECT_EQ(view->cellForItemAtIndexPath({0, 2}), second);
-    EXPECT_EQ(std::static_pointer_cast<CountingCell>(second)->preparedForReuse, 1);
     EXPECT_EQ(third->frame(), CGRectMake(0, 100, 320, 100));
-    EXPECT_THAT(source->events, ElementsAre("didEndDisplaying {0, 1}", "willDisplay {0, 2}"));
+    EXPECT_EQ(third->layer()->presentation().position.y, 250) << "it starts where it was";
+    EXPECT_THAT(source->events, ElementsAre("willDisplay {0, 2}"));
+
+    advance(UICollectionView::kUpdateAnimationDuration / 2);
+    const auto thirdDrawn = third->layer()->presentation();
+    EXPECT_GT(thirdDrawn.position.y, 150);
+    EXPECT_LT(thirdDrawn.position.y, 250);
+    // The deleted item's cell is still drawn, fading and shrinking where it was.
+    EXPECT_EQ(second->superview(), view.get());
+    const auto secondDrawn = second->layer()->presentation();
+    EXPECT_GT(secondDrawn.opacity, 0);
+    EXPECT_LT(secondDrawn.opacity, 1);
+    EXPECT_LT(CATransform3DGetAffineTransform(secondDrawn.transform).a, 1);
+    EXPECT_NE(view->cellForItemAtIndexPath({0, 2}), second);
     EXPECT_FALSE(finished);
-    advance(UICollectionView::kUpdateAnimationDuration);
+
+    advance(UICollectionView::kUpdateAnimationDuration / 2);
     EXPECT_TRUE(finished);
+    EXPECT_EQ(second->superview(), nullptr);
+    EXPECT_THAT(source->events, ElementsAre("willDisplay {0, 2}", "didEndDisplaying {0, 1}"));
+    // Whole again for its reuse.
+    EXPECT_EQ(second->alpha(), 1);
+    EXPECT_TRUE(CGAffineTransformIsIdentity(second->transform()));
 }
 
 TEST_F(UICollectionViewTest, AMismatchedUpdateThrowsAndLeavesTheListAsItWas) {
@@ -168,6 +184,7 @@ TEST_F(UICollectionViewTest, AppearingItemsStartFromTheLayoutsInitialAttributes)
     view = makeCollectionView({0, 0, 320, 250}, source, sliding);
     view->layoutIfNeeded();
     UIViewAnimation::clearRecorded();
+    const auto reloaded = view->cellForItemAtIndexPath({0, 1});
 
     view->performBatchUpdates([&] {
         source->counts = {3};
@@ -179,9 +196,11 @@ TEST_F(UICollectionViewTest, AppearingItemsStartFromTheLayoutsInitialAttributes)
     // It ends in place, having animated from the right and from transparent.
     EXPECT_EQ(inserted->alpha(), 1);
     EXPECT_EQ(inserted->transform(), CGAffineTransformIdentity);
-    ASSERT_EQ(UIViewAnimation::recorded().size(), 1u);
+    // The new cells come in; the reloaded item's old cell fades out.
+    ASSERT_EQ(UIViewAnimation::recorded().size(), 2u);
     EXPECT_EQ(UIViewAnimation::recorded()[0].duration, UICollectionView::kUpdateAnimationDuration);
     EXPECT_TRUE(UIViewAnimation::recorded()[0].changed(*inserted));
+    EXPECT_TRUE(UIViewAnimation::recorded()[1].changed(*reloaded));
     EXPECT_FALSE(UIViewAnimation::recorded()[0].changed(*view->cellForItemAtIndexPath({0, 0})));
 }
 

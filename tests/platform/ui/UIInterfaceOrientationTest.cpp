@@ -10,6 +10,7 @@
 #include "tests/platform/ui/UITestEnvironment.h"
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 namespace {
 
@@ -219,7 +220,7 @@ TEST_F(UIInterfaceOrientationTest, TheTopFullScreenControllerOfTheMainWindowDeci
 
         if (!c.presentations.empty()) {
             top->dismissViewControllerAnimated(true);
-            EXPECT_EQ(c.afterDismissal, orientation()) << "as the dismissal starts";
+            EXPECT_EQ(c.shown, orientation()) << "until the dismissed screen has gone";
             advance(1);
             EXPECT_EQ(c.afterDismissal, orientation());
             EXPECT_EQ(UIScreen::mainScreen()->bounds(), root->view()->frame());
@@ -242,18 +243,20 @@ TEST_F(UIInterfaceOrientationTest, ALandscapeScreenIsToldOfTheTurnAndLaidOutTurn
     root->presentViewController(player, true);
     EXPECT_THAT(root->log, ElementsAre("willTransition 667x375 from 375x667", "layout 667x375"));
     EXPECT_THAT(child->log, ElementsAre("willTransition 667x375 from 375x667"));
-    EXPECT_THAT(player->log, ElementsAre("willAppear 667x375"))
-        << "the player's view loads and appears in landscape";
+    EXPECT_THAT(player->log, ElementsAre("willAppear 667x375", "layout 667x375"))
+        << "the player's view loads, appears and is laid out in landscape";
     EXPECT_EQ((CGRect{0, 0, 667, 375}), UIScreen::mainScreen()->bounds());
     advance(1);
 
     root->log.clear();
     player->log.clear();
     player->dismissViewControllerAnimated(true);
-    EXPECT_THAT(player->log, ElementsAre("willTransition 375x667 from 667x375", "layout 375x667"));
-    EXPECT_THAT(root->log, ElementsAre("willTransition 375x667 from 667x375", "willAppear 375x667"))
-        << "the covered screen comes back at the new size";
+    EXPECT_THAT(player->log, IsEmpty()) << "the player leaves as it is, in landscape";
+    EXPECT_THAT(root->log, ElementsAre("willAppear 667x375"));
     advance(1);
+    EXPECT_THAT(root->log, ElementsAre("willAppear 667x375", "willTransition 375x667 from 667x375",
+                                       "layout 375x667"))
+        << "the interface turns once the player has gone";
     EXPECT_EQ((CGRect{0, 0, 375, 667}), root->view()->frame());
 }
 
@@ -272,6 +275,7 @@ TEST_F(UIInterfaceOrientationTest, SheetWindowsFollowButWhatTheyPresentDecides) 
     EXPECT_EQ((CGRect{0, 0, 667, 375}), sheetRoot->view()->frame());
     advance(0);
     root->dismissViewControllerAnimated(false);
+    advance(0);
     EXPECT_EQ(Portrait, orientation());
 
     // A player presented from the sheet decides, as it fills the screen.
@@ -281,6 +285,7 @@ TEST_F(UIInterfaceOrientationTest, SheetWindowsFollowButWhatTheyPresentDecides) 
     EXPECT_EQ((CGRect{0, 0, 667, 375}), main->frame());
     advance(0);
     player->dismissViewControllerAnimated(false);
+    advance(0);
     EXPECT_EQ(Portrait, orientation());
 }
 

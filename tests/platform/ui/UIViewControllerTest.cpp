@@ -186,7 +186,7 @@ TEST_F(UIViewControllerTest, PushAndPopSwapTheTopScreen) {
                                  "P willAppear", "P didMoveToParent"));
     EXPECT_EQ(pushed, navigation->topViewController());
     EXPECT_EQ(navigation, pushed->navigationController());
-    advance(0.3);
+    advance(UIScreenTransition::kNavigationDuration);
     EXPECT_THAT(std::vector(log.end() - 2, log.end()),
                 ElementsAre("R didDisappear", "P didAppear"));
     EXPECT_EQ(nullptr, root->view()->superview());

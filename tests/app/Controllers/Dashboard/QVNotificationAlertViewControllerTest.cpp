@@ -58,6 +58,11 @@ TEST_F(QVNotificationAlertViewControllerTest, TheCardSpringsUpIntoTheMiddleOnceS
     EXPECT_EQ(timings().back(), (Timing{0.3, 0, 0.65, 0.65, 0}));
     const auto card = prompt->innerView.lock();
     EXPECT_DOUBLE_EQ(CGRectGetMidY(card->frame()), CGRectGetMidY(prompt->view()->bounds()));
+    // It rises whole from below the screen, where it was laid out first.
+    const auto drawn = card->layer()->presentation();
+    EXPECT_GE(drawn.position.y - drawn.bounds.size.height / 2,
+              UIScreen::mainScreen()->bounds().size.height);
+    EXPECT_EQ(drawn.bounds.size, card->bounds().size);
 }
 
 TEST_F(QVNotificationAlertViewControllerTest, OKRecordsTheAnswerAsksForPushThenTheCardGoes) {

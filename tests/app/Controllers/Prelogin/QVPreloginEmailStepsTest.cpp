@@ -7,6 +7,7 @@
 #include "app/Controllers/Prelogin/QVLoginViewController.h"
 #include "app/Controllers/Prelogin/QVPasswordResetViewController.h"
 #include "app/Controllers/Prelogin/QVPreloginLandingViewController.h"
+#include "app/Controllers/Prelogin/QVRegistrationViewController.h"
 #include "app/Models/Prelogin/QVUserLogin.h"
 #include "app/Views/Prelogin/QVPreloginAlertView.h"
 #include "app/Views/Prelogin/QVPreloginField.h"
@@ -59,6 +60,21 @@ class QVPreloginEmailStepsTest : public testing::Test {
         const auto view = banner.view.lock();
         const auto label = view ? view->alertLabel.lock() : nullptr;
         return label ? label->text().value_or("") : "";
+    }
+
+    // Whether a view under `root` is drawn away from where it is laid out, or at another size.
+    static bool anyDrawnAway(const UIView& root) {
+        const auto drawn = root.layer()->presentation();
+        if (drawn.position != root.layer()->position ||
+            drawn.bounds.size != root.layer()->bounds.size) {
+            return true;
+        }
+        for (const auto& subview : root.subviews()) {
+            if (anyDrawnAway(*subview)) {
+                return true;
+            }
+        }
+        return false;
     }
 
     IdentityTestServer identity;
@@ -219,6 +235,22 @@ TEST_F(QVPreloginEmailStepsTest, LinkingASocialIdentityToAnExistingAccount) {
     EXPECT_EQ(created->name, "Ada");
     EXPECT_TRUE(created->isFacebookRegistration);
     EXPECT_FALSE(created->isVerified);
+}
+
+TEST_F(QVPreloginEmailStepsTest, TheLogInAndRegistrationFormsOpenWithTheirRowsInPlace) {
+    // Their first frames: only what the steps fade moves, nothing flies in from a corner.
+    flow.navigation->navigateToEmailLoginWithAnimation(true);
+    flow.window->layoutIfNeeded();
+    const auto login = flow.topStep<QVLoginViewController>();
+    ASSERT_NE(login, nullptr);
+    EXPECT_FALSE(anyDrawnAway(*login->view()));
+    flow.settle(0.5);
+
+    flow.navigation->navigateToEmailRegistrationFlow();
+    flow.window->layoutIfNeeded();
+    const auto form = flow.topStep<QVRegistrationViewController>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_FALSE(anyDrawnAway(*form->view()));
 }
 
 }  // namespace

@@ -159,10 +159,10 @@ TEST_F(SettingsLogOutTest, ConfirmingSignsOutWithTouchesLockedUntilItSettles) {
 
     EXPECT_EQ(tap("primaryButton"), TapOutcome::Delivered);
     EXPECT_TRUE(touchesLocked());
-    runUntil([] { return !touchesLocked(); });
+    runUntil([] { return !QVSessionState::sharedState()->isLoggedIn(); });
     advance(0.5);
 
-    EXPECT_FALSE(QVSessionState::sharedState()->isLoggedIn());
+    EXPECT_FALSE(touchesLocked());
     EXPECT_FALSE(home->presentedViewController());
 }
 
@@ -181,10 +181,10 @@ TEST_F(SettingsLogOutTest, AFailedServerLogoutStillSignsOutHereAndUnlocks) {
     selectRow(1, 0);
     EXPECT_EQ(tap("primaryButton"), TapOutcome::Delivered);
 
-    runUntil([] { return !touchesLocked(); });
+    runUntil([] { return !QVSessionState::sharedState()->isLoggedIn(); });
     advance(0.5);
 
-    EXPECT_FALSE(QVSessionState::sharedState()->isLoggedIn());
+    EXPECT_FALSE(touchesLocked());
     EXPECT_FALSE(home->presentedViewController());
 }
 

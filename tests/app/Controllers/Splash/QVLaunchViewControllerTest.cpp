@@ -9,6 +9,7 @@
 #include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
 #include "app/Controllers/Prelogin/QVPreloginOnboardingViewController.h"
 #include "app/Helpers/QVStyleHelper.h"
+#include "app/Views/QVHeaderView.h"
 #include "app/Views/QVLoadingAnimationView.h"
 #include "platform/ui/testing/Finger.h"
 #include "platform/ui/testing/ViewFinder.h"
@@ -28,6 +29,20 @@ class QVLaunchViewControllerTest : public AppLaunchTest {
         return std::dynamic_pointer_cast<QVPreloginNavigationController>(presented()) != nullptr;
     }
     bool showsDashboard() const { return delegate->dashboardViewController() != nullptr; }
+    // The glide ended where the home screen's header draws the logo it hands over to.
+    void expectAtHeaderLogo(const CGRect& glideEnd) const {
+        const auto header = delegate->dashboardViewController()->headerView.lock();
+        ASSERT_TRUE(header);
+        const auto logo = ViewFinder(std::shared_ptr<UIView>(header))
+                              .viewWithAccessibilityIdentifier("logoImageView");
+        ASSERT_TRUE(logo);
+        const CGRect drawn =
+            launchScreen()->view()->convertRectFromView(logo->bounds(), logo.get());
+        EXPECT_NEAR(glideEnd.origin.x, drawn.origin.x, 1);
+        EXPECT_NEAR(glideEnd.origin.y, drawn.origin.y, 1);
+        EXPECT_NEAR(glideEnd.size.width, drawn.size.width, 1);
+        EXPECT_NEAR(glideEnd.size.height, drawn.size.height, 1);
+    }
     bool pulseRuns() const {
         const auto& pulse = launchScreen()->loadingPulseView;
         return pulse->hasStarted && !pulse->isHidden();
@@ -119,16 +134,14 @@ TEST_F(QVLaunchViewControllerTest, OnAPadTheSignInFlowSitsOnItsBackground) {
     EXPECT_EQ(background->modalPresentationStyle, UIModalPresentationStyle::OverCurrentContext);
 }
 
-TEST_F(QVLaunchViewControllerTest, ASignedInUserSeesTheLogoMoveThenTheHomeScreen) {
+TEST_F(QVLaunchViewControllerTest, ASignedInUserSeesTheLogoGlideToTheHeaderThenTheHomeScreen) {
     signInBeforeLaunch();
     launchAndLoad();
     EXPECT_TRUE(QVSessionState::sharedState()->currentUserProfile);
     advance(kFramesEnd);
     EXPECT_FALSE(showsDashboard());
     const auto screen = launchScreen();
-    // The still logo takes the header marker's place: left at the titles indent, 29 points down.
-    EXPECT_EQ(screen->logoImageView->frame(),
-              CGRectMake(QVStyleHelper::dashboardTitlesIndent(), 29, 182, 36));
+    const CGRect glideEnd = screen->logoImageView->frame();
     EXPECT_TRUE(screen->loadingPulseView->isHidden());
 
     advance(kLogoMove);
@@ -137,6 +150,19 @@ TEST_F(QVLaunchViewControllerTest, ASignedInUserSeesTheLogoMoveThenTheHomeScreen
     EXPECT_TRUE(screen->animationComplete());
     EXPECT_TRUE(delegate->dashboardViewController()->animateOnDisplay());
     EXPECT_EQ(presented()->modalPresentationStyle, UIModalPresentationStyle::OverCurrentContext);
+    expectAtHeaderLogo(glideEnd);
+}
+
+TEST_F(QVLaunchViewControllerTest, OnASmallPhoneTheLogoGlidesToTheSmallerHeaderLogo) {
+    DeviceProfileScope phone(smallPhone());
+    signInBeforeLaunch();
+    launchAndLoad();
+    advance(kFramesEnd);
+    const CGRect glideEnd = launchScreen()->logoImageView->frame();
+    advance(kLogoMove);
+    advance(0);
+    ASSERT_TRUE(showsDashboard());
+    expectAtHeaderLogo(glideEnd);
 }
 
 TEST_F(QVLaunchViewControllerTest, ARevokedSessionEndsInTheSignInFlow) {

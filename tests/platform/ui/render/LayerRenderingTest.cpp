@@ -2,9 +2,11 @@
 
 #include <numbers>
 
+#include "platform/foundation/Clock.h"
 #include "platform/ui/CAGradientLayer.h"
 #include "platform/ui/CAShapeLayer.h"
 #include "platform/ui/render/LayerSnapshot.h"
+#include "platform/ui/render/UIRenderer.h"
 #include "tests/platform/ui/render/PixelTesting.h"
 
 namespace {
@@ -160,4 +162,37 @@ TEST(TranslucentGroupRenderingTest, KeepsAStrokePastTheLayersBounds) {
     EXPECT_TRUE(sceneAt(scene, 40, 62.5, ninetyPercentWhite));
     // Past the stroke nothing is drawn.
     EXPECT_TRUE(sceneAt(scene, 14, 40, kCharcoal));
+}
+
+TEST(LayerTransitionTest, AFadeDrawsTheNewLookFadingInOverTheOldForItsDuration) {
+    UIRenderer::install();
+    ManualClockScope clock;
+    const auto root = layerAt({{0, 0}, {40, 40}}, UIColor::blackColor());
+    const auto card = layerAt({{0, 0}, {40, 40}}, rgb(255, 0, 0));
+    card->addSublayer(layerAt({{0, 0}, {20, 40}}, rgb(0, 255, 0)));
+    root->addSublayer(card);
+
+    auto fade = CATransition::animation();
+    fade->duration = 0.4;
+    card->addAnimation(fade, kCATransition);
+    card->backgroundColor = rgb(0, 0, 255);
+    card->sublayers().front()->hidden = true;
+    const auto at = [&](CGFloat x) {
+        return pixelAt(LayerSnapshot::bitmapOfLayer(*root, 2), x, 40);
+    };
+    EXPECT_EQ(at(20), (Pixel{0, 255, 0, 255})) << "the old look at first";
+    EXPECT_EQ(at(60), (Pixel{255, 0, 0, 255}));
+
+    clock.advance(0.2);
+    const Pixel halfway = at(60);
+    EXPECT_GT(halfway.red, 40);
+    EXPECT_GT(halfway.blue, 40);
+    EXPECT_LT(halfway.red, 215);
+    EXPECT_LT(halfway.blue, 215);
+    EXPECT_GE(halfway.red + halfway.blue, 240) << "the black behind does not show through";
+    EXPECT_GT(at(20).green, 40) << "the old look's sublayers fade with it";
+
+    clock.advance(0.2);
+    EXPECT_EQ(at(20), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(at(60), (Pixel{0, 0, 255, 255}));
 }
