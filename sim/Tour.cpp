@@ -117,6 +117,9 @@ const std::vector<std::string>& tourScript() {
         "tap #showLabel",
         "wait 4",
         "screenshot tour-23-live-player.png",
+        // Its controls have faded: a tap on the picture brings Done back.
+        "tapat 100 200",
+        "wait 0.5",
         "tap #doneButton",
         "idle",
         "tap #closeButton",

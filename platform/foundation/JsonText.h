@@ -12,9 +12,6 @@
 // anything after as `[1]`; no JSON text holds a raw NUL, so such text is refused here.
 namespace JsonText {
 
-// How deep the app lets JSON from outside nest (pushes, the devserver's bodies, cast messages).
-inline constexpr int kMaximumDepth = 32;
-
 struct Parsed {
     // Discarded when the text is refused.
     nlohmann::json value;
@@ -23,7 +20,8 @@ struct Parsed {
     bool tooDeep = false;
 };
 
-// Deeper than any JSON the app, its services or its files use.
+// How deep JSON from outside may nest (pushes, the devserver's bodies, cast messages, the app's
+// files): deeper than any the app, its services or its files use.
 inline constexpr int kMaximumDepth = 32;
 // For the service answers' mapper alone: it reads a document in bulk without building its parts
 // and refuses a dictionary nested too deep itself, so what it ignores may nest to any depth.
