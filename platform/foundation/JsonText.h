@@ -23,8 +23,6 @@ struct Parsed {
     bool tooDeep = false;
 };
 
-// Deeper than any JSON the app, its services or its files use.
-inline constexpr int kMaximumDepth = 32;
 // For the service answers' mapper alone: it reads a document in bulk without building its parts
 // and refuses a dictionary nested too deep itself, so what it ignores may nest to any depth.
 inline constexpr int kAnyDepth = std::numeric_limits<int>::max();
