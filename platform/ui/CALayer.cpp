@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/UIScreen.h"
 #include "platform/ui/UIScheduler.h"
 
 CGRect CALayerContentsRect(CGSize size, const CGRect& bounds, CALayerContentsGravity gravity) {
@@ -205,11 +206,31 @@ CAAnimationValue CALayer::presentationValue(std::string_view keyPath,
     return model;
 }
 
+namespace {
+
+// A layer being moved across by an animation lands on whole device pixels, as the platform's
+// compositor places moving layers: its clips then stay on pixel edges and its pictures are
+// copied where they land rather than drawn through a partly covered pixel at every edge.
+CATransform3D snappedMove(const CATransform3D& presented, const CATransform3D& model) {
+    const bool onlyMoves = presented.m11 == 1 && presented.m12 == 0 && presented.m21 == 0 &&
+                           presented.m22 == 1 && CATransform3DIsAffine(presented);
+    if (presented == model || !onlyMoves) {
+        return presented;
+    }
+    const CGFloat scale = UIScreen::mainScreen()->scale();
+    CATransform3D snapped = presented;
+    snapped.m41 = std::round(presented.m41 * scale) / scale;
+    snapped.m42 = std::round(presented.m42 * scale) / scale;
+    return snapped;
+}
+
+}  // namespace
+
 CALayer::Presentation CALayer::presentation() const {
     return {presentationValue("bounds", bounds),
             presentationValue("position", position),
             presentationValue("anchorPoint", anchorPoint),
-            presentationValue("transform", transform),
+            snappedMove(presentationValue("transform", transform), transform),
             static_cast<float>(presentationValue("opacity", CGFloat{opacity})),
             presentationValue("backgroundColor", backgroundColor),
             presentationValue("cornerRadius", cornerRadius),

@@ -1,5 +1,7 @@
 #include "platform/ui/UIScreenTransition.h"
 
+#include <cmath>
+
 #include <gmock/gmock.h>
 
 #include "platform/foundation/UIScreen.h"
@@ -129,6 +131,30 @@ TEST_F(UIScreenTransitionTest, APopUncoversTheScreenBelowAsTheTopOneSlidesOffToT
     EXPECT_EQ(nullptr, pushed->view()->superview());
     EXPECT_EQ(CGPointZero, drawnShift(*pushed->view()));
     EXPECT_FALSE(touchesHeld());
+}
+
+TEST_F(UIScreenTransitionTest, MovingScreensLandOnWholeDevicePixelsEveryFrame) {
+    const CGFloat scale = UIScreen::mainScreen()->scale();
+    const auto onWholePixels = [&](const UIView& view) {
+        const CGPoint shift = drawnShift(view);
+        return std::round(shift.x * scale) == shift.x * scale &&
+               std::round(shift.y * scale) == shift.y * scale;
+    };
+    const auto root = std::make_shared<Screen>();
+    const auto navigation = showStack(root);
+    const auto pushed = std::make_shared<Screen>();
+    navigation->pushViewController(pushed, true);
+    for (int frame = 1; frame < 42; ++frame) {
+        advance(1.0 / 120);
+        EXPECT_TRUE(onWholePixels(*pushed->view())) << "pushed, frame " << frame;
+        EXPECT_TRUE(onWholePixels(*root->view())) << "uncovered, frame " << frame;
+    }
+    const auto presented = std::make_shared<Screen>();
+    navigation->presentViewController(presented, true);
+    for (int frame = 1; frame < 36; ++frame) {
+        advance(1.0 / 120);
+        EXPECT_TRUE(onWholePixels(*presented->view())) << "presented, frame " << frame;
+    }
 }
 
 TEST_F(UIScreenTransitionTest, UnanimatedPushesAndPresentationsAreCuts) {
