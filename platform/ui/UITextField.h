@@ -8,6 +8,7 @@
 #include "platform/ui/NSAttributedString.h"
 #include "platform/ui/TextEditBuffer.h"
 #include "platform/ui/UIControl.h"
+#include "platform/ui/UIKeyInput.h"
 #include "platform/ui/UITextFieldDelegate.h"
 #include "platform/ui/UITextInputTraits.h"
 
@@ -27,7 +28,7 @@ inline constexpr NSNotificationName UITextFieldTextDidEndEditingNotification =
 // begins editing and raises the keyboard; typing goes through the delegate's should-change and
 // then sends editing-changed. Text set in code sends nothing. The return key ("\n" typed) asks
 // should-return and sends editing-did-end-on-exit.
-class UITextField : public UIControl, public UITextInputTraits {
+class UITextField : public UIControl, public UITextInputTraits, public UIKeyInput {
   public:
     explicit UITextField(const CGRect& frame = CGRectZero);
 
@@ -79,11 +80,11 @@ class UITextField : public UIControl, public UITextInputTraits {
     bool canResignFirstResponder() override;
 
     // The keyboard. Typing replaces the selection; "\n" is the return key.
-    void insertText(const std::string& text);
+    void insertText(const std::string& text) override;
     // Removes the selection or the character before the caret. Called while the delegate is
     // being asked about a change (the delegate editing the field itself), it does not ask the
     // delegate again.
-    void deleteBackward();
+    void deleteBackward() override;
     bool hasText() const { return !text().empty(); }
 
     // The selection while editing (a caret when empty); nothing when not editing.

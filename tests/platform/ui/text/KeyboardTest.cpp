@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UIKeyboardKeysView.h"
+#include "platform/ui/UIKeyboardWindow.h"
 #include "platform/ui/UIPickerView.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIViewController.h"
@@ -98,6 +101,90 @@ TEST_F(KeyboardTest, DidShowAndDidHideFollowTheAnimation) {
     advance(0.25);
     EXPECT_THAT(keyboardLog, ElementsAre("willHide 667+258", "didHide 667+258"));
     EXPECT_FALSE(UIKeyboard::shared().isVisible());
+}
+
+// The key of `keys` showing `title`, in screen coordinates, tapped as a finger does: through the
+// window stack's hit-testing and the tap recognizer of the view it lands on.
+bool tapKey(const UIKeyboardKeysView& keys, const std::string& title) {
+    for (const auto& key : keys.keys()) {
+        if (key.title != title) {
+            continue;
+        }
+        const CGPoint point =
+            keys.convertPointToView({CGRectGetMidX(key.frame), CGRectGetMidY(key.frame)}, nullptr);
+        const auto hit = UIApplication::sharedApplication().hitTest(point);
+        if (!hit || hit->gestureRecognizers().empty()) {
+            return false;
+        }
+        return hit->gestureRecognizers().front()->recognize(
+            hit->convertPointFromView(point, nullptr));
+    }
+    return false;
+}
+
+std::vector<std::string> keyTitles(const UIKeyboardKeysView& keys) {
+    std::vector<std::string> titles;
+    for (const auto& key : keys.keys()) {
+        titles.push_back(key.title);
+    }
+    return titles;
+}
+
+TEST_F(KeyboardTest, TheKeyboardIsDrawnInItsOwnWindowAboveTheAppAndItsKeysType) {
+    const auto textField = field();
+    textField->keyboardType = UIKeyboardType::EmailAddress;
+    ASSERT_TRUE(textField->becomeFirstResponder());
+    advance(0.3);
+    const auto window = UIKeyboard::shared().window();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(UIApplication::sharedApplication().windows().back(), window);
+    EXPECT_EQ(window->band()->frame(), UIKeyboard::shared().frame());
+    EXPECT_FALSE(window->isKeyWindow());
+    const auto keys = window->keys();
+    ASSERT_TRUE(keys);
+    EXPECT_THAT(keyTitles(*keys), testing::IsSupersetOf({"q", "m", "@", ".", "space", "return"}));
+
+    for (const char* title : {"⇧", "a", "@", "b", ".", "⌫", "space"}) {
+        EXPECT_TRUE(tapKey(*keys, title)) << title;
+    }
+    EXPECT_EQ(textField->text(), "A@b ");
+    // Above the keyboard the app still takes touches.
+    EXPECT_EQ(UIApplication::sharedApplication().hitTest({20, 110}), textField);
+
+    ASSERT_TRUE(textField->resignFirstResponder());
+    advance(0.1);
+    EXPECT_FALSE(window->isHidden()) << "it slides down first";
+    advance(0.3);
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_NE(UIApplication::sharedApplication().windows().back(), window);
+}
+
+TEST_F(KeyboardTest, ADigitFieldGetsAPadOfDigitsAndAnInputViewTakesTheKeysPlace) {
+    const auto postcode = field();
+    postcode->keyboardType = UIKeyboardType::NumberPad;
+    ASSERT_TRUE(postcode->becomeFirstResponder());
+    advance(0.3);
+    const auto keys = UIKeyboard::shared().window()->keys();
+    ASSERT_TRUE(keys);
+    EXPECT_THAT(keyTitles(*keys),
+                ElementsAre("1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "⌫"));
+    EXPECT_TRUE(tapKey(*keys, "4"));
+    EXPECT_EQ(postcode->text(), "4");
+
+    const auto year = field();
+    const auto picker = std::make_shared<UIPickerView>();
+    const auto toolbar = std::make_shared<UIView>(CGRectMake(0, 0, 375, 44));
+    year->setInputView(picker);
+    year->setInputAccessoryView(toolbar);
+    ASSERT_TRUE(year->becomeFirstResponder());
+    advance(0.3);
+    const auto window = UIKeyboard::shared().window();
+    EXPECT_FALSE(window->keys());
+    EXPECT_EQ(toolbar->superview(), window->band().get());
+    EXPECT_EQ(toolbar->frame(), CGRectMake(0, 0, 375, 44));
+    EXPECT_EQ(picker->superview(), window->band().get());
+    EXPECT_EQ(picker->frame(), CGRectMake(0, 44, 375, 216));
+    EXPECT_EQ(window->band()->frame(), CGRectMake(0, 667 - 260, 375, 260));
 }
 
 TEST_F(KeyboardTest, MovingToTheNextFieldKeepsTheKeyboardUpUnlessCoalescingIsOff) {
