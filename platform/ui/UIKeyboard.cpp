@@ -5,6 +5,7 @@
 #include "platform/ui/UIKeyInput.h"
 #include "platform/ui/UIKeyboardWindow.h"
 #include "platform/ui/UIResponder.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIView.h"
 
 namespace {
@@ -124,7 +125,27 @@ void UIKeyboard::_show(const UIResponder& input) {
     }
     window_->slideIn(input, traits_, begin, frame_);
     _post(UIKeyboardWillShowNotification, begin, frame_);
+    // After the notification, so the insets its observers set count.
+    _bringIntoSight(input);
     _finishAnimation(UIKeyboardDidShowNotification, begin);
+}
+
+void UIKeyboard::_bringIntoSight(const UIResponder& input) const {
+    const auto* view = dynamic_cast<const UIView*>(&input);
+    if (!view) {
+        return;
+    }
+    for (UIView* ancestor = view->superview(); ancestor; ancestor = ancestor->superview()) {
+        auto* scrollView = dynamic_cast<UIScrollView*>(ancestor);
+        if (!scrollView || !scrollView->scrollEnabled) {
+            continue;
+        }
+        const CGRect visible = scrollView->convertRectToView(scrollView->bounds(), nullptr);
+        const CGFloat covered = std::max<CGFloat>(0, CGRectGetMaxY(visible) - frame_.origin.y);
+        scrollView->scrollRectToVisible(scrollView->convertRectFromView(view->bounds(), view), true,
+                                        covered);
+        return;
+    }
 }
 
 void UIKeyboard::_hideUnlessAnInputIsFirst() {

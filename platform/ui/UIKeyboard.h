@@ -79,6 +79,9 @@ class UIKeyboard {
   private:
     UIKeyboard();
     void _show(const UIResponder& input);
+    // Scrolls the input's nearest scroll view so the input shows above the keyboard, as the
+    // platform's text inputs do.
+    void _bringIntoSight(const UIResponder& input) const;
     void _hideUnlessAnInputIsFirst();
     void _finishAnimation(NSNotificationName name, const CGRect& begin);
     void _post(NSNotificationName name, const CGRect& begin, const CGRect& end) const;

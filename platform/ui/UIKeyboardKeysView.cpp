@@ -26,10 +26,6 @@ const std::vector<std::string> kSignRows[] = {{"1", "2", "3", "4", "5", "6", "7"
 // A key's share of its row's pitch; the rest is the gap above and below it.
 constexpr CGFloat kKeyHeightShare = 0.78;
 
-std::shared_ptr<UIColor> boardColor() {
-    return UIColor::colorWithRed(0.82, 0.83, 0.85, 1);
-}
-
 std::shared_ptr<UIColor> functionKeyColor() {
     return UIColor::colorWithRed(0.67, 0.70, 0.74, 1);
 }
@@ -75,6 +71,10 @@ void drawCentred(CGContext& context, const std::string& title, const CGRect& rec
 }
 
 }  // namespace
+
+std::shared_ptr<UIColor> UIKeyboardKeysView::boardColor() {
+    return UIColor::colorWithRed(0.82, 0.83, 0.85, 1);
+}
 
 UIKeyboardKeysView::UIKeyboardKeysView(const UITextInputTraits& traits) : traits_(traits) {
     setBackgroundColor(boardColor());

@@ -26,6 +26,9 @@ class UIKeyboardKeysView : public UIView {
 
     explicit UIKeyboardKeysView(const UITextInputTraits& traits);
 
+    // The grey the keys stand on.
+    static std::shared_ptr<UIColor> boardColor();
+
     const UITextInputTraits& traits() const { return traits_; }
     // The keys as they lie in the view's bounds now.
     std::vector<Key> keys() const;

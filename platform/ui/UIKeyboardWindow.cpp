@@ -11,6 +11,8 @@ UIKeyboardWindow::UIKeyboardWindow()
     : UIWindow(UIScreen::mainScreen()->bounds()), band_(std::make_shared<UIView>()) {
     windowLevel = UIWindowLevelKeyboard;
     setBackgroundColor(UIColor::clearColor());
+    // What an input view leaves clear shows the keyboard's own grey.
+    band_->setBackgroundColor(UIKeyboardKeysView::boardColor());
     addSubview(band_);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/UIKeyboardKeysView.h"
 #include "platform/ui/UIKeyboardWindow.h"
 #include "platform/ui/UIPickerView.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIViewController.h"
 #include "tests/platform/ui/text/TextTestSupport.h"
@@ -185,6 +186,30 @@ TEST_F(KeyboardTest, ADigitFieldGetsAPadOfDigitsAndAnInputViewTakesTheKeysPlace)
     EXPECT_EQ(picker->superview(), window->band().get());
     EXPECT_EQ(picker->frame(), CGRectMake(0, 44, 375, 216));
     EXPECT_EQ(window->band()->frame(), CGRectMake(0, 667 - 260, 375, 260));
+}
+
+// A field the keyboard would cover scrolls into sight in its scroll view, as far as the content
+// goes; one already in sight stays where it is.
+TEST_F(KeyboardTest, AFocusedFieldUnderTheKeyboardScrollsAboveIt) {
+    const auto window = keyWindow();
+    const auto scrollView = std::make_shared<UIScrollView>(UIScreen::mainScreen()->bounds());
+    scrollView->setContentSize({375, 900});
+    window->addSubview(scrollView);
+    const auto top = std::make_shared<UITextField>(CGRectMake(10, 100, 200, 30));
+    const auto low = std::make_shared<UITextField>(CGRectMake(10, 600, 200, 30));
+    scrollView->addSubview(top);
+    scrollView->addSubview(low);
+
+    ASSERT_TRUE(top->becomeFirstResponder());
+    advance(0.5);
+    EXPECT_EQ(scrollView->contentOffset().y, 0);
+
+    // The keyboard's top is at 667 - 258 = 409: the field's foot (630) rises to it.
+    ASSERT_TRUE(low->becomeFirstResponder());
+    advance(0.5);
+    EXPECT_EQ(scrollView->contentOffset().y, 630 - 409);
+    EXPECT_EQ(low->convertRectToView(low->bounds(), nullptr).origin.y + 30,
+              UIKeyboard::shared().frame().origin.y);
 }
 
 TEST_F(KeyboardTest, MovingToTheNextFieldKeepsTheKeyboardUpUnlessCoalescingIsOff) {

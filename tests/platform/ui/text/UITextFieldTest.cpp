@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "platform/ui/UIBarButtonItem.h"
+#include "tests/platform/ui/RecordingContext.h"
 #include "tests/platform/ui/text/TextTestSupport.h"
 
 using testing::ElementsAre;
@@ -207,6 +208,42 @@ TEST_F(UITextFieldTest, SecureEntryShowsBulletsAndOffersNothingToCopy) {
     textField->secureTextEntry = false;
     EXPECT_EQ(textField->displayedText(), "p\u00e4ss");
     EXPECT_TRUE(textField->canPerformAction(UIEditAction::Copy));
+}
+
+// A one-line field lays its text out unwrapped, so nothing is cut at a break: while editing its
+// end shows, where the caret blinks; otherwise its start, clipped at the field's edge.
+TEST_F(UITextFieldTest, ATextWiderThanTheFieldShowsItsEndWhileEditingAndItsStartOtherwise) {
+    const auto textField = field();
+    textField->setFont(UIFont::systemFontOfSize(10));
+    // 48 characters of 5 points each in a 200-point field.
+    const std::string text = "someone.with.a.long.name@lumora-example.test.abc";
+    textField->setText(text);
+    {
+        RecordingContext context;
+        textField->drawRect(textField->bounds(), context);
+        EXPECT_THAT(context.calls, ElementsAre("save", "clip [0,0 200x30]",
+                                               "text \"" + text + "\" [0,9 242x12] lines 1",
+                                               "restore"));
+    }
+    EXPECT_EQ(textField->caretRect(), CGRectZero);
+
+    ASSERT_TRUE(textField->becomeFirstResponder());
+    textField->layoutIfNeeded();
+    {
+        RecordingContext context;
+        textField->drawRect(textField->bounds(), context);
+        EXPECT_THAT(context.calls, ElementsAre("save", "clip [0,0 200x30]",
+                                               "text \"" + text + "\" [-40,9 242x12] lines 1",
+                                               "restore"));
+    }
+    EXPECT_EQ(textField->caretRect(), CGRectMake(198, 9, 2, 12));
+
+    // Short text: the caret follows its last character.
+    textField->setText("ab");
+    textField->layoutIfNeeded();
+    EXPECT_EQ(textField->caretRect(), CGRectMake(10, 9, 2, 12));
+    ASSERT_TRUE(textField->resignFirstResponder());
+    EXPECT_EQ(textField->caretRect(), CGRectZero);
 }
 
 TEST_F(UITextFieldTest, PlaceholdersTakeTheFieldsFontAndAGrey) {
