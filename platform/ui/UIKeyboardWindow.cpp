@@ -22,7 +22,9 @@ std::shared_ptr<UIKeyboardKeysView> UIKeyboardWindow::keys() const {
 
 void UIKeyboardWindow::slideIn(const UIResponder& input, const UITextInputTraits& traits,
                                const CGRect& begin, const CGRect& end) {
-    for (const auto& subview : band_->subviews()) {
+    // A copy: each removal changes the band's list.
+    const auto previous = band_->subviews();
+    for (const auto& subview : previous) {
         subview->removeFromSuperview();
     }
     const CGFloat width = end.size.width;

@@ -17,21 +17,22 @@ HostRun runHost(const std::filesystem::path& folder, const std::string& argument
                 const std::string& lines, std::filesystem::path screenshots = {});
 
 // From the sign-in landing, fills in the registration form for the new viewer Nora (scrolled to
-// its foot, terms not yet accepted).
+// its foot, terms not yet accepted). The return key moves from field to field, as the keyboard
+// covers the rows below the one being typed in; the year picker's Done puts it away.
 inline const std::string kFillInNorasRegistration =
     "tap #registerButton\n"
     "idle\n"
     "tap #emailAddressFieldView\n"
     "idle\n"
     "type nora@lumora.test\n"
-    "tap #firstNameTextField\n"
-    "type Nora\n"
-    "tap #lastNameTextField\n"
-    "type Newman\n"
-    "tap #passwordFieldView\n"
-    "type lumora-nora-3\n"
-    "tap #birthYearFieldView\n"
     "key return\n"
+    "type Nora\n"
+    "key return\n"
+    "type Newman\n"
+    "key return\n"
+    "type lumora-nora-3\n"
+    "key return\n"
+    "tap Done\n"
     "drag #contentView 0 -400\n";
 
 // What the run printed for one step: from the line "== STEP" (its script's `echo == STEP`) up to

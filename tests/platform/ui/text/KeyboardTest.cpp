@@ -161,7 +161,8 @@ TEST_F(KeyboardTest, TheKeyboardIsDrawnInItsOwnWindowAboveTheAppAndItsKeysType) 
 }
 
 TEST_F(KeyboardTest, ADigitFieldGetsAPadOfDigitsAndAnInputViewTakesTheKeysPlace) {
-    const auto postcode = field();
+    const auto screen = keyWindow();
+    const auto postcode = field(screen);
     postcode->keyboardType = UIKeyboardType::NumberPad;
     ASSERT_TRUE(postcode->becomeFirstResponder());
     advance(0.3);
@@ -172,7 +173,7 @@ TEST_F(KeyboardTest, ADigitFieldGetsAPadOfDigitsAndAnInputViewTakesTheKeysPlace)
     EXPECT_TRUE(tapKey(*keys, "4"));
     EXPECT_EQ(postcode->text(), "4");
 
-    const auto year = field();
+    const auto year = field(screen);
     const auto picker = std::make_shared<UIPickerView>();
     const auto toolbar = std::make_shared<UIView>(CGRectMake(0, 0, 375, 44));
     year->setInputView(picker);
@@ -186,6 +187,14 @@ TEST_F(KeyboardTest, ADigitFieldGetsAPadOfDigitsAndAnInputViewTakesTheKeysPlace)
     EXPECT_EQ(picker->superview(), window->band().get());
     EXPECT_EQ(picker->frame(), CGRectMake(0, 44, 375, 216));
     EXPECT_EQ(window->band()->frame(), CGRectMake(0, 667 - 260, 375, 260));
+
+    // Back on the postcode, the keys take the picker's and the toolbar's place.
+    ASSERT_TRUE(postcode->becomeFirstResponder());
+    advance(0.3);
+    EXPECT_EQ(toolbar->superview(), nullptr);
+    EXPECT_EQ(picker->superview(), nullptr);
+    ASSERT_EQ(window->band()->subviews().size(), 1U);
+    EXPECT_EQ(window->band()->subviews().front(), window->keys());
 }
 
 // A field the keyboard would cover scrolls into sight in its scroll view, as far as the content
