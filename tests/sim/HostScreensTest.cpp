@@ -12,6 +12,7 @@ namespace {
 
 using lumora::test::echoedStep;
 using lumora::test::kFillInNorasRegistration;
+using lumora::test::kTypeNorasDetails;
 using lumora::test::runHost;
 using lumora::test::TemporaryFolder;
 using testing::EndsWith;
@@ -268,59 +269,47 @@ TEST(HostScreensTest, TheScrubberTakesTouchesAgainAfterTheNetworkComesBack) {
 
 namespace {
 
-// On the smallest phone: the keys type, the year comes from the wheel the picker draws in the
-// keyboard's place, each focused row is brought above the keyboard (a tap on a covered row is
-// refused), and the status bar shows over the card.
-TEST(HostScreensTest, AViewerTypesOnTheKeysPicksAYearAndSeesEachRowTheyFill) {
+// On the smallest phone: the year comes from the wheel the picker draws in the keyboard's place,
+// each focused row is brought above the keyboard (a tap on a covered row is refused), the keys of
+// the postcode's pad type, and the status bar shows over the card.
+TEST(HostScreensTest, AViewerPicksAYearTapsThePostcodesKeysAndSeesEachRowTheyFill) {
     TemporaryFolder folder;
     const auto run = runHost(folder.path(), "--device phone-small",
-                             "idle\n"
-                             "tap #registerButton\n"
-                             "idle\n"
-                             "tap #emailAddressFieldView\n"
-                             "idle\n"
-                             "echo == keys\n"
-                             "tree\n"
-                             "tapat 224 487\n"
-                             "tapat 272 379\n"
-                             "type ra@lumora.test\n"
-                             "key return\n"
-                             "type Nora\n"
-                             "key return\n"
-                             "type Newman\n"
-                             "key return\n"
-                             "type lumora-nora-3\n"
-                             "key return\n"
-                             "idle\n"
-                             "echo == picker\n"
-                             "tree\n"
-                             "pick 1985\n"
-                             "pick 1885\n"
-                             "key return\n"
-                             "idle\n"
-                             "tap #postcodeTextField\n"
-                             "type 2000\n"
-                             "tap Done\n"
-                             "idle\n"
-                             "drag #contentView 0 -400\n"
-                             "tap #termsAndConditionsTouchRegion\n"
-                             "tap #actionButton\n"
-                             "idle\n"
-                             "echo == account\n"
-                             "account nora@lumora.test\n");
+                             "idle\n" + kTypeNorasDetails +
+                                 "idle\n"
+                                 "echo == picker\n"
+                                 "tree\n"
+                                 "pick 1985\n"
+                                 "pick 1885\n"
+                                 "key return\n"
+                                 "idle\n"
+                                 "tap #postcodeTextField\n"
+                                 "tapat 160 379\n"
+                                 "tapat 160 541\n"
+                                 "tapat 160 541\n"
+                                 "tapat 160 541\n"
+                                 "echo == keys\n"
+                                 "tree\n"
+                                 "tap Done\n"
+                                 "idle\n"
+                                 "drag #contentView 0 -400\n"
+                                 "tap #termsAndConditionsTouchRegion\n"
+                                 "tap #actionButton\n"
+                                 "idle\n"
+                                 "echo == account\n"
+                                 "account nora@lumora.test\n");
     // Only the year outside the list is refused.
     EXPECT_EQ(run.exitStatus, 1) << run.output;
     EXPECT_THAT(run.output, HasSubstr("lumora: error: pick 1885: the picker has no row \"1885\""));
     EXPECT_EQ(linesWith(run.output, "lumora: error:"), 1) << run.output;
+    EXPECT_THAT(echoedStep(run, "picker"), HasSubstr("UIPickerView (0, 44, 320, 216)"));
     const auto keys = echoedStep(run, "keys");
     EXPECT_THAT(keys, HasSubstr("UIStatusBarWindow level 1000 #statusBar (0, 0, 320, 20)"));
     EXPECT_THAT(keys, HasSubstr("UIKeyboardWindow level 10000 (0, 0, 320, 568)"));
-    EXPECT_THAT(keys, HasSubstr("UIKeyboardKeysView (0, 0, 320, 216)"));
-    EXPECT_THAT(echoedStep(run, "picker"), HasSubstr("UIPickerView (0, 44, 320, 216)"));
+    EXPECT_THAT(keys, HasSubstr("UIKeyboardKeysView (0, 44, 320, 216)"));
     const auto account = echoedStep(run, "account");
-    EXPECT_THAT(account, HasSubstr("\"email\":\"nora@lumora.test\""));
-    EXPECT_THAT(account, testing::AnyOf(HasSubstr("\"birthYear\":1985"),
-                                        HasSubstr("\"birthYear\":\"1985\"")));
+    EXPECT_THAT(account, HasSubstr("\"birthYear\":1985"));
+    EXPECT_THAT(account, HasSubstr("\"zip\":\"2000\""));
 }
 
 }  // namespace
