@@ -1,6 +1,7 @@
 #include "sim/HostCommands.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <sstream>
 
@@ -15,6 +16,7 @@
 #include "platform/net/HTTPClient.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIPickerView.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/render/ScreenSnapshot.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/testing/Keyboard.h"
 #include "platform/ui/testing/TimeDriver.h"
 #include "platform/ui/testing/ViewFinder.h"
+#include "platform/ui/testing/ViewVisibility.h"
 #include "platform/ui/testing/WindowStackDescription.h"
 #include "services/devserver/Fixtures.h"
 #include "services/devserver/JsonBody.h"
@@ -67,6 +70,22 @@ std::shared_ptr<UIView> findView(const std::string& target) {
         return finder.viewWithAccessibilityIdentifier(target.substr(1));
     }
     return finder.viewWithText(target);
+}
+
+// The row of the picker's first wheel whose title is `target`, else the row numbered `target`.
+std::optional<long> pickerRow(const UIPickerView& picker, const std::string& target) {
+    const long rows = picker.numberOfRowsInComponent(0);
+    for (long row = 0; row < rows; ++row) {
+        if (picker.titleForRow(row, 0) == target) {
+            return row;
+        }
+    }
+    long row = -1;
+    const auto [end, error] = std::from_chars(target.data(), target.data() + target.size(), row);
+    if (error != std::errc() || end != target.data() + target.size() || row < 0 || row >= rows) {
+        return std::nullopt;
+    }
+    return row;
 }
 
 void sendPush(HostSession& session, const std::string& argument, CommandDone done) {
@@ -350,6 +369,20 @@ const std::vector<HostCommand>& hostCommands() {
              } else {
                  done("key takes return, delete or space");
              }
+         }},
+        {"pick", "pick ROW | TITLE",
+         [](HostSession&, const std::string& argument, CommandDone done) {
+             const auto picker = ViewFinder().viewOfClass<UIPickerView>();
+             if (!picker || visibilityOf(*picker) != ViewVisibility::Visible) {
+                 done("no picker on screen");
+                 return;
+             }
+             const auto row = pickerRow(*picker, argument);
+             if (!row) {
+                 done("the picker has no row " + CommandText::quoted(argument));
+                 return;
+             }
+             doneNow(done, picker->spinToRow(*row, 0), "the picker would not turn");
          }},
         {"drag", "drag #ID DX DY [hold]",
          [](HostSession&, const std::string& argument, CommandDone done) {

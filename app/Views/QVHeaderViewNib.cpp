@@ -3,6 +3,7 @@
 #include "app/Views/QVHeaderView.h"
 #include "app/Views/QVNibLayout.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/UIStatusBarWindow.h"
 
 namespace {
 
@@ -36,14 +37,16 @@ std::vector<std::shared_ptr<NSObject>> QVHeaderViewNib(UINibLoading& loading) {
                 {"H:|[livestream(44)]", "H:|-(48)-[search(44)]", "H:[settings(44)]|"});
     // The dark band first, under the rest.
     QVNibLayout(*content, {{"outer", outer}}, {}, {"H:|[outer]|", "V:|[outer]|"});
-    QVNibLayout(*content, {{"divider", divider}, {"logo", logo}, {"menu", menu}}, {},
-                {"H:|[divider]|", "V:[divider(1)]|", "H:[menu(140)]", "V:|[menu]|"});
+    // The logo and the buttons share the bar under the status bar; the dark band runs behind both.
+    QVNibLayout(*content, {{"divider", divider}, {"logo", logo}, {"menu", menu}},
+                {{"statusBar", UIStatusBarWindow::height}},
+                {"H:|[divider]|", "V:[divider(1)]|", "H:[menu(140)]", "V:|-(statusBar)-[menu]|"});
     const auto leading = QVNibRelation(logo, Leading, content, Leading, 16);
     const auto trailing = QVNibRelation(content, Trailing, menu, Trailing, 9);
     const auto logoWidth = QVNibSize(logo, Width, 182);
     const auto logoHeight = QVNibSize(logo, Height, 36);
     content->addConstraints({leading, trailing, logoWidth, logoHeight});
-    QVNibPin(*content, logo, CenterY);
+    content->addConstraint(QVNibRelation(logo, CenterY, menu, CenterY, 0));
     // The icons sit centred in buttons that span the strip less these spacings.
     std::vector<std::shared_ptr<NSLayoutConstraint>> spacings;
     for (const auto& button : {livestream, search, settings}) {

@@ -37,7 +37,8 @@ void QVSearchGenreShowTableViewCell::setupWithShow(const std::shared_ptr<QVShow>
         if (const auto height = showImageViewHeightConstraint.lock()) {
             height->setConstant(size.height);
         }
-        layoutIfNeeded();
+        // Laid out at the height the new picture asks for, so its URL asks for its own size.
+        systemLayoutSizeFittingSize({bounds().size.width, 0});
     }
     if (const auto image = showImageView.lock()) {
         QVLoadImageFittingView(*image, tile, QVStyleHelper::loadingImageCharcoalColor());

@@ -200,6 +200,9 @@ void IdentityPluginView::_showForm(const nlohmann::json& account) {
             if (field.name == "profile.birthYear") {
                 field.text->keyboardType = UIKeyboardType::NumberPad;
             }
+            field.text->returnKeyType = UIReturnKeyType::Done;
+            field.text->addTarget(sharedAs<IdentityPluginView>(), &IdentityPluginView::finishTyping,
+                                  UIControlEventEditingDidEndOnExit);
             addSubview(field.text);
         } else {
             field.check = std::make_shared<UIButton>();
@@ -255,6 +258,10 @@ nlohmann::json IdentityPluginView::formValues() const {
         form[pointer] = text;
     }
     return form;
+}
+
+void IdentityPluginView::finishTyping() {
+    endEditing(true);
 }
 
 void IdentityPluginView::toggle(UIButton* sender) {

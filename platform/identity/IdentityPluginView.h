@@ -35,6 +35,8 @@ class IdentityPluginView : public UIScrollView, public IdentityPluginDelegate {
     void cancel(UIButton* sender);
     // A check box's tap.
     void toggle(UIButton* sender);
+    // A field's return key: the form's typing is done, the keyboard goes.
+    void finishTyping();
 
     void pluginDidFireEvent(IdentityPlugin& plugin, const nlohmann::json& event) override;
     void pluginDidFailWithError(IdentityPlugin& plugin, const NSError& error) override;

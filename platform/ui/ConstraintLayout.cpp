@@ -62,6 +62,8 @@ Span spanOf(const CGRect& rect, Axis axis) {
 constexpr double kSizeNotNegative = 999.99;
 // What nothing else decides keeps its value: below anything a constraint can ask.
 constexpr double kKeep = 0.25;
+// A superview being fitted is pulled toward no size, below its subviews' own sizes.
+constexpr double kFittingPull = 50;
 
 // A linear expression over the placed views' origins and sizes on one axis (variables 2i and
 // 2i + 1 for the i-th placed view).
@@ -121,10 +123,22 @@ LayoutSolver::Relation relationOf(NSLayoutRelation relation) {
 
 class AxisSystem {
   public:
-    AxisSystem(UIView& superview, const std::vector<std::shared_ptr<UIView>>& placed, Axis axis)
-        : superview_(superview), placed_(placed), axis_(axis), solver_(2 * placed.size()) {
+    // Fitting, the superview's extent on the axis is a variable (the last one), as small as its
+    // subviews' constraints allow; otherwise it is its bounds'.
+    AxisSystem(UIView& superview, const std::vector<std::shared_ptr<UIView>>& placed, Axis axis,
+               bool fitting = false)
+        : superview_(superview),
+          placed_(placed),
+          axis_(axis),
+          fitting_(fitting),
+          solver_(2 * placed.size() + (fitting ? 1 : 0)) {
         for (std::size_t index = 0; index < placed.size(); ++index) {
             indices_[placed[index].get()] = index;
+        }
+        if (fitting_) {
+            using enum LayoutSolver::Relation;
+            _addOwn({{{_extentVariable(), 1}}, 0, GreaterThanOrEqual, LayoutSolver::Required});
+            _addOwn({{{_extentVariable(), 1}}, 0, Equal, kFittingPull});
         }
     }
 
@@ -175,11 +189,15 @@ class AxisSystem {
         }
     }
 
+    // The superview's extent that fits its subviews (fitting only); logs conflicts as placing
+    // does.
+    CGFloat solveFitting() {
+        const LayoutSolver::Solution solution = _solve();
+        return std::max(0.0, solution.values[_extentVariable()]);
+    }
+
     void solveAndPlace() {
-        const LayoutSolver::Solution solution = solver_.solve();
-        for (const auto& conflict : solution.conflicts) {
-            _report(conflict);
-        }
+        const LayoutSolver::Solution solution = _solve();
         for (std::size_t index = 0; index < placed_.size(); ++index) {
             UIView& view = *placed_[index];
             const CGFloat origin = solution.values[2 * index];
@@ -197,6 +215,16 @@ class AxisSystem {
     }
 
   private:
+    LayoutSolver::Solution _solve() const {
+        LayoutSolver::Solution solution = solver_.solve();
+        for (const auto& conflict : solution.conflicts) {
+            _report(conflict);
+        }
+        return solution;
+    }
+
+    std::size_t _extentVariable() const { return 2 * placed_.size(); }
+
     void _addOwn(LayoutSolver::Constraint constraint) {
         sources_.push_back(nullptr);
         solver_.add(std::move(constraint));
@@ -211,6 +239,12 @@ class AxisSystem {
         }
         if (const auto found = indices_.find(item); found != indices_.end()) {
             return partOfVariables(found->second, role->part);
+        }
+        if (item == &superview_ && fitting_) {
+            if (role->part == Min) {
+                return Expression{};
+            }
+            return Expression{{{_extentVariable(), role->part == Center ? 0.5 : 1.0}}, 0};
         }
         if (item == &superview_) {
             const CGSize size = superview_.bounds().size;
@@ -241,6 +275,7 @@ class AxisSystem {
     UIView& superview_;
     const std::vector<std::shared_ptr<UIView>>& placed_;
     Axis axis_;
+    bool fitting_;
     LayoutSolver solver_;
     std::unordered_map<const UIView*, std::size_t> indices_;
     // The constraint behind each of the solver's, or nullptr for the views' own.
@@ -263,17 +298,22 @@ std::vector<std::shared_ptr<NSLayoutConstraint>> constraintsAround(UIView& super
     return constraints;
 }
 
-}  // namespace
-
-namespace ConstraintLayout {
-
-void placeSubviews(UIView& superview) {
+std::vector<std::shared_ptr<UIView>> constrainedSubviews(const UIView& superview) {
     std::vector<std::shared_ptr<UIView>> placed;
     for (const auto& subview : superview.subviews()) {
         if (!subview->translatesAutoresizingMaskIntoConstraints) {
             placed.push_back(subview);
         }
     }
+    return placed;
+}
+
+}  // namespace
+
+namespace ConstraintLayout {
+
+void placeSubviews(UIView& superview) {
+    const auto placed = constrainedSubviews(superview);
     if (placed.empty()) {
         return;
     }
@@ -286,6 +326,26 @@ void placeSubviews(UIView& superview) {
         system.addContentAndKeeps();
         system.solveAndPlace();
     }
+}
+
+std::optional<CGFloat> fittingHeight(UIView& superview) {
+    const auto placed = constrainedSubviews(superview);
+    if (placed.empty()) {
+        return std::nullopt;
+    }
+    const auto constraints = constraintsAround(superview);
+    AxisSystem across(superview, placed, Axis::Horizontal);
+    AxisSystem down(superview, placed, Axis::Vertical, true);
+    for (const auto& constraint : constraints) {
+        across.add(constraint);
+    }
+    across.addContentAndKeeps();
+    across.solveAndPlace();
+    for (const auto& constraint : constraints) {
+        down.add(constraint);
+    }
+    down.addContentAndKeeps();
+    return down.solveFitting();
 }
 
 }  // namespace ConstraintLayout

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "platform/foundation/CGGeometry.h"
+
 class UIView;
 
 // Places the subviews of a view that do not translate their autoresizing masks, from the active
@@ -12,4 +16,7 @@ class UIView;
 // hold with the others is logged once, naming them, and kept at the lowest priority.
 namespace ConstraintLayout {
 void placeSubviews(UIView& superview);
+// The smallest height of `superview` at its width that its constrained subviews' constraints
+// allow, placing them across on the way (nothing is placed down); none without such subviews.
+std::optional<CGFloat> fittingHeight(UIView& superview);
 }  // namespace ConstraintLayout

@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <random>
 
+#include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/SharedInstance.h"
+#include "platform/foundation/UIScreen.h"
 #include "platform/ui/UIScheduler.h"
 #include "platform/ui/UIScreenTransition.h"
+#include "platform/ui/UIStatusBarWindow.h"
+#include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
 
 namespace {
@@ -159,6 +163,17 @@ std::shared_ptr<UIView> UIApplication::hitTest(CGPoint screenPoint) const {
     return nullptr;
 }
 
+std::vector<std::shared_ptr<UIWindow>> UIApplication::screenWindows() const {
+    auto shown = windows();
+    if (statusBar_ && !statusBar_->isHidden()) {
+        const auto above = std::upper_bound(
+            shown.begin(), shown.end(), statusBar_->windowLevel,
+            [](UIWindowLevel level, const auto& window) { return level < window->windowLevel; });
+        shown.insert(above, statusBar_);
+    }
+    return shown;
+}
+
 void UIApplication::_windowDidShow(const std::shared_ptr<UIWindow>& window) {
     std::erase_if(windows_, [&](const auto& weak) {
         const auto existing = weak.lock();
@@ -166,6 +181,7 @@ void UIApplication::_windowDidShow(const std::shared_ptr<UIWindow>& window) {
     });
     windows_.push_back(window);
     _updateInterfaceOrientation();
+    _updateStatusBar();
 }
 
 void UIApplication::_windowDidHide(const UIWindow* window) {
@@ -174,6 +190,43 @@ void UIApplication::_windowDidHide(const UIWindow* window) {
         const_cast<UIWindow*>(window)->resignKeyWindow();
     }
     _updateInterfaceOrientation();
+    _updateStatusBar();
+}
+
+void UIApplication::_updateStatusBar() {
+    const auto shown = windows();
+    for (auto window = shown.rbegin(); window != shown.rend(); ++window) {
+        if (const auto root = (*window)->rootViewController()) {
+            root->setNeedsStatusBarAppearanceUpdate();
+            return;
+        }
+    }
+    _placeStatusBar();
+}
+
+void UIApplication::_setStatusBarAppearance(bool hidden, UIStatusBarStyle style) {
+    statusBarHidden_ = hidden;
+    statusBarStyle_ = style;
+    _placeStatusBar();
+}
+
+void UIApplication::_placeStatusBar() {
+    const DeviceProfile& profile = DeviceProfile::current();
+    const bool phoneTurned = profile.idiom == UIUserInterfaceIdiom::Phone &&
+                             profile.screenSize.width > profile.screenSize.height;
+    if (windows().empty() || statusBarHidden_ || phoneTurned) {
+        if (statusBar_) {
+            statusBar_->setHidden(true);
+        }
+        return;
+    }
+    if (!statusBar_) {
+        statusBar_ = std::make_shared<UIStatusBarWindow>();
+    }
+    statusBar_->setFrame(
+        CGRectMake(0, 0, UIScreen::mainScreen()->bounds().size.width, UIStatusBarWindow::height));
+    statusBar_->style = statusBarStyle_;
+    statusBar_->setHidden(false);
 }
 
 void UIApplication::_setKeyWindow(const std::shared_ptr<UIWindow>& window) {

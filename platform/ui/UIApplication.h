@@ -13,9 +13,11 @@
 #include "platform/foundation/UIApplicationNotifications.h"
 #include "platform/foundation/UIInterfaceOrientation.h"
 #include "platform/ui/UIApplicationDelegate.h"
+#include "platform/ui/UIStatusBarStyle.h"
 
 class UIView;
 class UIViewController;
+class UIStatusBarWindow;
 class UIWindow;
 
 enum class UIApplicationState { Active, Inactive, Background };
@@ -67,6 +69,9 @@ class UIApplication {
 
     // Visible windows, lowest level first (equal levels in the order they were shown).
     std::vector<std::shared_ptr<UIWindow>> windows() const;
+    // Everything drawn on the screen: the visible windows and the status bar's, lowest level
+    // first.
+    std::vector<std::shared_ptr<UIWindow>> screenWindows() const;
     std::shared_ptr<UIWindow> keyWindow() const { return keyWindow_.lock(); }
     // The front-most view under a point of the screen, through the windows from the highest
     // level down.
@@ -111,9 +116,17 @@ class UIApplication {
     bool isIgnoringInteractionEvents() const;
 
     bool idleTimerDisabled = false;
-    // Whether the status bar is hidden, as the last controller to ask for an update prefers.
+    // Whether the status bar is hidden, and its style, as the last controller to ask for an
+    // update prefers. The topmost window with a root controller asks whenever windows show or
+    // hide or a window's root changes.
     bool isStatusBarHidden() const { return statusBarHidden_; }
-    void _setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
+    UIStatusBarStyle statusBarStyle() const { return statusBarStyle_; }
+    void _setStatusBarAppearance(bool hidden, UIStatusBarStyle style);
+    // The status bar's window: shown while a window of the app is, unless the status bar is
+    // hidden or a phone is turned to landscape (there is none then); not among `windows()`.
+    std::shared_ptr<UIStatusBarWindow> statusBarWindow() const { return statusBar_; }
+    // Asks the topmost window's root controller for the status bar's appearance.
+    void _updateStatusBar();
     long applicationIconBadgeNumber = 0;
 
     // Background tasks: in the background the app has backgroundTimeAllowed seconds, after
@@ -135,6 +148,7 @@ class UIApplication {
     void _willEnterForeground();
     void _expireBackgroundTasks();
     void _turnInterface(UIInterfaceOrientation orientation);
+    void _placeStatusBar();
 
     std::shared_ptr<UIApplicationDelegate> delegate_;
     UIApplicationState state_ = UIApplicationState::Inactive;
@@ -144,6 +158,8 @@ class UIApplication {
     std::optional<UIUserNotificationSettings> notificationSettings_;
     bool registeredForRemote_ = false;
     bool statusBarHidden_ = false;
+    UIStatusBarStyle statusBarStyle_ = UIStatusBarStyle::Default;
+    std::shared_ptr<UIStatusBarWindow> statusBar_;
     int ignoringInteraction_ = 0;
     std::map<UIBackgroundTaskIdentifier, std::function<void()>> backgroundTasks_;
     UIBackgroundTaskIdentifier nextBackgroundTask_ = 1;

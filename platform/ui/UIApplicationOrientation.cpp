@@ -131,5 +131,6 @@ void UIApplication::_turnInterface(UIInterfaceOrientation orientation) {
         window->layoutIfNeeded();
     }
     UIKeyboard::shared()._interfaceDidTurn();
+    _placeStatusBar();
     turning_ = false;
 }

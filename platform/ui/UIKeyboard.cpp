@@ -2,21 +2,16 @@
 
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/NSValue.h"
+#include "platform/ui/UIKeyInput.h"
+#include "platform/ui/UIKeyboardWindow.h"
 #include "platform/ui/UIResponder.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIView.h"
 
 namespace {
 
 bool isLandscape(const DeviceProfile& profile) {
     return profile.screenSize.width > profile.screenSize.height;
-}
-
-// The height a view asks for in the keyboard area: its own, else what fits the screen's width.
-CGFloat heightOfInputView(const UIView& view) {
-    if (view.frame().size.height > 0) {
-        return view.frame().size.height;
-    }
-    return view.sizeThatFits({UIScreen::mainScreen()->bounds().size.width, 0}).height;
 }
 
 }  // namespace
@@ -35,6 +30,10 @@ void UIKeyboard::reset() {
     visible_ = false;
     frame_ = _offScreenFrame();
     coalescesFocusChanges = true;
+    if (window_) {
+        window_->setHidden(true);
+        window_.reset();
+    }
 }
 
 CGFloat UIKeyboard::keysHeight(const DeviceProfile& profile) {
@@ -49,6 +48,18 @@ CGFloat UIKeyboard::suggestionBarHeight(const DeviceProfile& profile) {
         return isLandscape(profile) ? 46 : 49;
     }
     return isLandscape(profile) ? 32 : 42;
+}
+
+CGFloat UIKeyboard::heightOfInputView(const UIView& view) {
+    if (view.frame().size.height > 0) {
+        return view.frame().size.height;
+    }
+    return view.sizeThatFits({UIScreen::mainScreen()->bounds().size.width, 0}).height;
+}
+
+std::shared_ptr<UIKeyInput> UIKeyboard::keyInput() const {
+    return std::dynamic_pointer_cast<UIKeyInput>(
+        std::const_pointer_cast<UIResponder>(input_.lock()));
 }
 
 CGFloat UIKeyboard::heightFor(const UIResponder& input, const UITextInputTraits& traits) {
@@ -75,13 +86,13 @@ void UIKeyboard::_inputDidBecomeFirstResponder(const UIResponder& input,
                                                const UITextInputTraits& traits) {
     input_ = std::static_pointer_cast<const UIResponder>(input.shared_from_this());
     traits_ = traits;
-    _show(heightFor(input, traits));
+    _show(input);
 }
 
 void UIKeyboard::_interfaceDidTurn() {
     const auto input = input_.lock();
     if (visible_ && input) {
-        _show(heightFor(*input, traits_));
+        _show(*input);
     } else if (!visible_) {
         frame_ = _offScreenFrame();
     }
@@ -103,13 +114,38 @@ void UIKeyboard::_inputDidResignFirstResponder(const UIResponder& input) {
     });
 }
 
-void UIKeyboard::_show(CGFloat height) {
+void UIKeyboard::_show(const UIResponder& input) {
+    const CGFloat height = heightFor(input, traits_);
     const CGSize screen = UIScreen::mainScreen()->bounds().size;
     const CGRect begin = visible_ ? frame_ : _offScreenFrame();
     frame_ = CGRectMake(0, screen.height - height, screen.width, height);
     visible_ = true;
+    if (!window_) {
+        window_ = std::make_shared<UIKeyboardWindow>();
+    }
+    window_->slideIn(input, traits_, begin, frame_);
     _post(UIKeyboardWillShowNotification, begin, frame_);
+    // After the notification, so the insets its observers set count.
+    _bringIntoSight(input);
     _finishAnimation(UIKeyboardDidShowNotification, begin);
+}
+
+void UIKeyboard::_bringIntoSight(const UIResponder& input) const {
+    const auto* view = dynamic_cast<const UIView*>(&input);
+    if (!view) {
+        return;
+    }
+    for (UIView* ancestor = view->superview(); ancestor; ancestor = ancestor->superview()) {
+        auto* scrollView = dynamic_cast<UIScrollView*>(ancestor);
+        if (!scrollView || !scrollView->scrollEnabled) {
+            continue;
+        }
+        const CGRect visible = scrollView->convertRectToView(scrollView->bounds(), nullptr);
+        const CGFloat covered = std::max<CGFloat>(0, CGRectGetMaxY(visible) - frame_.origin.y);
+        scrollView->scrollRectToVisible(scrollView->convertRectFromView(view->bounds(), view), true,
+                                        covered);
+        return;
+    }
 }
 
 void UIKeyboard::_hideUnlessAnInputIsFirst() {
@@ -120,6 +156,9 @@ void UIKeyboard::_hideUnlessAnInputIsFirst() {
     frame_ = CGRectMake(0, UIScreen::mainScreen()->bounds().size.height, begin.size.width,
                         begin.size.height);
     visible_ = false;
+    if (window_) {
+        window_->slideOut(begin, frame_);
+    }
     _post(UIKeyboardWillHideNotification, begin, frame_);
     _finishAnimation(UIKeyboardDidHideNotification, begin);
 }

@@ -8,7 +8,10 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UITextInputTraits.h"
 
+class UIKeyInput;
+class UIKeyboardWindow;
 class UIResponder;
+class UIView;
 
 inline constexpr NSNotificationName UIKeyboardWillShowNotification =
     "UIKeyboardWillShowNotification";
@@ -27,12 +30,12 @@ inline constexpr const char* UIKeyboardAnimationDurationUserInfoKey =
 inline constexpr const char* UIKeyboardAnimationCurveUserInfoKey =
     "UIKeyboardAnimationCurveUserInfoKey";
 
-// The on-screen keyboard. It rises when a text input becomes first responder and falls when the
-// last one resigns, posting will-show (each time focus lands on an input, since the frame may
-// change) and did-show after its animation, will-hide and did-hide likewise. It spans the
-// screen's width at its bottom; its height is the input view's, or the keys' height for the
-// device and orientation plus the suggestion bar when the input's traits show one, plus the
-// input accessory view's height.
+// The on-screen keyboard, drawn in a window of its own above the app's. It rises when a text input
+// becomes first responder and falls when the last one resigns, posting will-show (each time focus
+// lands on an input, since the frame may change) and did-show after its animation, will-hide and
+// did-hide likewise. It spans the screen's width at its bottom; its height is the input view's, or
+// the keys' height for the device and orientation plus the suggestion bar when the input's traits
+// show one, plus the input accessory view's height.
 class UIKeyboard {
   public:
     static UIKeyboard& shared();
@@ -57,6 +60,14 @@ class UIKeyboard {
     static CGFloat suggestionBarHeight(const DeviceProfile& profile);
     // The height the keyboard takes for an input: its traits and input views.
     static CGFloat heightFor(const UIResponder& input, const UITextInputTraits& traits);
+    // The height a view asks for in the keyboard area: its own, else what fits the screen's
+    // width.
+    static CGFloat heightOfInputView(const UIView& view);
+
+    // What the keys type into: the input the keyboard is up for, if it takes keys.
+    std::shared_ptr<UIKeyInput> keyInput() const;
+    // The window it is drawn in; shown from when it rises until it has gone down.
+    std::shared_ptr<UIKeyboardWindow> window() const { return window_; }
 
     // Called by text inputs as they become or stop being first responder.
     void _inputDidBecomeFirstResponder(const UIResponder& input, const UITextInputTraits& traits);
@@ -67,7 +78,10 @@ class UIKeyboard {
 
   private:
     UIKeyboard();
-    void _show(CGFloat height);
+    void _show(const UIResponder& input);
+    // Scrolls the input's nearest scroll view so the input shows above the keyboard, as the
+    // platform's text inputs do.
+    void _bringIntoSight(const UIResponder& input) const;
     void _hideUnlessAnInputIsFirst();
     void _finishAnimation(NSNotificationName name, const CGRect& begin);
     void _post(NSNotificationName name, const CGRect& begin, const CGRect& end) const;
@@ -77,6 +91,7 @@ class UIKeyboard {
     UITextInputTraits traits_;
     bool visible_ = false;
     CGRect frame_;
+    std::shared_ptr<UIKeyboardWindow> window_;
     Cancellation settle_;
     Cancellation didShowOrHide_;
 };

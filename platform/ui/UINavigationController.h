@@ -34,6 +34,9 @@ class UINavigationController : public UIViewController {
     std::shared_ptr<UIViewController> childViewControllerForStatusBarHidden() const override {
         return topViewController();
     }
+    std::shared_ptr<UIViewController> childViewControllerForStatusBarStyle() const override {
+        return topViewController();
+    }
     bool shouldAutomaticallyForwardAppearanceMethods() const override { return false; }
 
   protected:

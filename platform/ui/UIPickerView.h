@@ -5,13 +5,19 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "platform/ui/UIPickerViewDataSource.h"
+#include "platform/ui/UIScrollViewDelegate.h"
 #include "platform/ui/UIView.h"
+
+class UIPickerWheelView;
 
 // Wheels of rows, one per component, each with a selected row. Counts and titles are asked of
 // the data source and the delegate whenever they are needed, so they are always current.
-// Selecting in code tells nobody; a finger spinning a wheel tells the delegate.
-class UIPickerView : public UIView {
+// Selecting in code tells nobody; a finger spinning a wheel tells the delegate of the row it
+// comes to rest on. Each wheel is a scroll view a drag turns.
+class UIPickerView : public UIView, public UIScrollViewDelegate {
   public:
     explicit UIPickerView(const CGRect& frame = CGRectZero);
 
@@ -38,14 +44,25 @@ class UIPickerView : public UIView {
 
     // The platform's picker is 216 points high; its width is what it is given.
     CGSize sizeThatFits(CGSize size) const override;
-    // The selected row of each wheel in the middle, two rows above and below it fading.
+    // One wheel a component, side by side.
+    void layoutSubviews() override;
+    // Each wheel's row in the middle between two lines, the rows above and below it fading
+    // as they turn away.
     void drawRect(const CGRect& rect, CGContext& context) override;
+
+    // A wheel at rest after a finger let it go: its row is selected, and the delegate told.
+    void scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) override;
+    void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
 
     static constexpr CGFloat rowHeight = 32;
     static constexpr CGFloat standardHeight = 216;
 
   private:
     bool _isRow(long row, long component) const;
+    void _wheelCameToRest(UIScrollView& wheel);
+    // Where a component's wheel stands, in rows.
+    CGFloat _turnedRow(long component) const;
 
     std::map<long, long> selectedRows_;
+    std::vector<std::shared_ptr<UIPickerWheelView>> wheels_;
 };

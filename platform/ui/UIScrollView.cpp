@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/foundation/Clock.h"
+#include "platform/ui/UIGeometry.h"
 #include "platform/ui/UIScheduler.h"
 
 namespace {
@@ -137,6 +138,25 @@ CGPoint UIScrollView::_offsetPlacing(const CGRect& rect, _Placement horizontal,
     const CGPoint current = contentOffset();
     return _clamped({place(rect.origin.x, rect.size.width, visible.width, current.x, horizontal),
                      place(rect.origin.y, rect.size.height, visible.height, current.y, vertical)});
+}
+
+void UIScrollView::scrollRectToVisible(const CGRect& rect, bool animated, CGFloat coveredBottom) {
+    UIEdgeInsets clearOf = contentInset;
+    clearOf.bottom = std::max(clearOf.bottom, coveredBottom);
+    const CGRect clear = UIEdgeInsetsInsetRect(bounds(), clearOf);
+    // Along one axis: the least move that shows the whole span, or its start when it is longer.
+    const auto move = [](CGFloat start, CGFloat end, CGFloat clearStart, CGFloat clearEnd) {
+        if (start < clearStart) {
+            return start - clearStart;
+        }
+        return end > clearEnd ? std::min(end - clearEnd, start - clearStart) : CGFloat(0);
+    };
+    const CGPoint offset = contentOffset();
+    const CGPoint target = _clamped({offset.x + move(CGRectGetMinX(rect), CGRectGetMaxX(rect),
+                                                     CGRectGetMinX(clear), CGRectGetMaxX(clear)),
+                                     offset.y + move(CGRectGetMinY(rect), CGRectGetMaxY(rect),
+                                                     CGRectGetMinY(clear), CGRectGetMaxY(clear))});
+    setContentOffset(target, animated);
 }
 
 bool UIScrollView::_scrollsVertically() const {

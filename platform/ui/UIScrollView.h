@@ -37,6 +37,10 @@ class UIScrollView : public UIView {
     // Animated: the offset moves over kScrollAnimationDuration, didScroll at each frame, then
     // didEndScrollingAnimation. To the current offset: nothing happens. During a drag: at once.
     void setContentOffset(CGPoint offset, bool animated);
+    // Scrolls the least that brings `rect` (content coordinates) into the area the content
+    // insets and `coveredBottom` points of the view's foot leave clear (its top first when it
+    // can't all be), within the offset's range; nothing when it is in sight.
+    void scrollRectToVisible(const CGRect& rect, bool animated, CGFloat coveredBottom = 0);
     CGSize contentSize() const { return contentSize_; }
     // A new size brings the offset back within the content at the next layout, unless a finger
     // or an animation is moving it then.

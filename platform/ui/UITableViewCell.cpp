@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/ui/ConstraintLayout.h"
 #include "platform/ui/NSLayoutConstraint.h"
 
 namespace {
@@ -107,6 +108,13 @@ void UITableViewCell::prepareForReuse() {
 
 CGSize UITableViewCell::systemLayoutSizeFittingSize(CGSize targetSize) {
     setBounds({bounds().origin, {targetSize.width, bounds().size.height}});
+    // Laid out at the height the content's constraints ask for, not squeezed into the height the
+    // row had before it was measured.
+    if (const auto fitting = ConstraintLayout::fittingHeight(*contentView_);
+        fitting && *fitting > 0) {
+        const CGFloat around = bounds().size.height - contentView_->bounds().size.height;
+        setBounds({bounds().origin, {targetSize.width, *fitting + around}});
+    }
     layoutIfNeeded();
     const UIView& content = *contentView_;
     std::optional<CGFloat> needed;

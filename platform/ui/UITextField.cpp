@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/CAAnimation.h"
+#include "platform/ui/CALayer.h"
 #include "platform/ui/CGContext.h"
 #include "platform/ui/UIKeyboard.h"
 
@@ -19,19 +21,43 @@ std::shared_ptr<UIColor> placeholderColor() {
 // tenth of it), so no more characters than `width` holds at this width can be in sight.
 constexpr CGFloat kNarrowestGlyph = 0.1;
 
-// The start of `text` that can be in sight in `width`, cut between UTF-8 characters: laying out
-// and drawing a long line whole would cost with its length, however little of it shows.
-std::string inSight(const std::string& text, CGFloat width, CGFloat fontSize) {
+constexpr CGFloat kCaretWidth = 2;
+// The caret shows for the first half of each second and hides for the second.
+constexpr double kCaretBlinkPeriod = 1;
+constexpr const char* kCaretBlinkKey = "caret blink";
+
+bool startsCharacter(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+// The part of `text` that can be in sight in `width`: its start, or its end when `fromEnd`, cut
+// between UTF-8 characters. Laying out and drawing a long line whole would cost with its length,
+// however little of it shows.
+std::string inSight(const std::string& text, CGFloat width, CGFloat fontSize, bool fromEnd) {
     const auto characters = static_cast<std::size_t>(
         std::max<CGFloat>(width, 0) / (std::max<CGFloat>(fontSize, 1) * kNarrowestGlyph) + 1);
     std::size_t count = 0;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-        const bool starts = (static_cast<unsigned char>(text[index]) & 0xC0) != 0x80;
-        if (starts && count++ == characters) {
-            return text.substr(0, index);
+    if (!fromEnd) {
+        for (std::size_t index = 0; index < text.size(); ++index) {
+            if (startsCharacter(text[index]) && count++ == characters) {
+                return text.substr(0, index);
+            }
+        }
+        return text;
+    }
+    for (std::size_t index = text.size(); index-- > 0;) {
+        if (startsCharacter(text[index]) && ++count == characters) {
+            return text.substr(index);
         }
     }
     return text;
+}
+
+NSTextAlignment alignmentOf(const NSAttributedString& text, NSTextAlignment fallback) {
+    if (!text.runs().empty() && text.runs().front().attributes.paragraphStyle) {
+        return text.runs().front().attributes.paragraphStyle->alignment;
+    }
+    return fallback;
 }
 
 }  // namespace
@@ -161,6 +187,7 @@ void UITextField::_didBecomeFirstResponder() {
     NSNotificationCenter::defaultCenter().postNotificationName(
         UITextFieldTextDidBeginEditingNotification, shared_from_this());
     UIKeyboard::shared()._inputDidBecomeFirstResponder(*this, *this);
+    _showCaret(true);
     setNeedsLayout();
 }
 
@@ -173,7 +200,34 @@ void UITextField::_didResignFirstResponder() {
     NSNotificationCenter::defaultCenter().postNotificationName(
         UITextFieldTextDidEndEditingNotification, shared_from_this());
     UIKeyboard::shared()._inputDidResignFirstResponder(*this);
+    _showCaret(false);
     setNeedsLayout();
+}
+
+void UITextField::_showCaret(bool shown) {
+    if (!shown) {
+        if (caret_) {
+            caret_->removeFromSuperlayer();
+        }
+        return;
+    }
+    if (!caret_) {
+        caret_ = std::make_shared<CALayer>();
+    }
+    caret_->backgroundColor = tintColor()->CGColor();
+    layer()->addSublayer(caret_);
+    // Endless, so a screen with a focused field still counts as settled.
+    const auto blink = CAKeyframeAnimation::animationWithKeyPath("opacity");
+    blink->values = {CGFloat(1), CGFloat(0)};
+    blink->keyTimes = {0, 0.5};
+    blink->calculationMode = CAAnimationCalculationMode::Discrete;
+    blink->duration = kCaretBlinkPeriod;
+    blink->repeatCount = HUGE_VALF;
+    caret_->addAnimation(blink, kCaretBlinkKey);
+}
+
+CGRect UITextField::caretRect() const {
+    return caret_ && caret_->superlayer() ? caret_->frame() : CGRectZero;
 }
 
 void UITextField::willMoveToWindow(UIWindow* newWindow) {
@@ -384,6 +438,14 @@ CGSize UITextField::intrinsicContentSize() const {
 
 void UITextField::layoutSubviews() {
     UIControl::layoutSubviews();
+    if (caret_ && caret_->superlayer()) {
+        const _Line line = _line(bounds());
+        const CGFloat height = std::min(_lineHeight(), line.area.size.height);
+        const CGFloat x =
+            std::clamp(line.caretX, line.area.origin.x,
+                       std::max(line.area.origin.x, CGRectGetMaxX(line.area) - kCaretWidth));
+        caret_->setFrame(CGRectMake(x, CGRectGetMidY(line.area) - height / 2, kCaretWidth, height));
+    }
     if (leftView_) {
         leftView_->setHidden(!_showsView(leftViewMode));
         leftView_->setFrame(leftViewRectForBounds(bounds()));
@@ -394,30 +456,55 @@ void UITextField::layoutSubviews() {
     }
 }
 
-void UITextField::drawRect(const CGRect& rect, CGContext& context) {
+UITextField::_Line UITextField::_line(const CGRect& bounds) const {
     const bool showsText = hasText();
-    if (!showsText && !attributedPlaceholder_) {
+    _Line line;
+    line.area = showsText ? (editing_ ? editingRectForBounds(bounds) : textRectForBounds(bounds))
+                          : placeholderRectForBounds(bounds);
+    // While editing the end shows, where the caret is; otherwise the start.
+    const bool fromEnd = showsText && editing_;
+    if (showsText) {
+        line.text = NSAttributedString(
+            inSight(displayedText(), line.area.size.width, font_->pointSize(), fromEnd),
+            _textAttributes());
+    } else if (attributedPlaceholder_) {
+        line.text = *attributedPlaceholder_;
+    }
+    // Laid out on one line at its own width, never wrapped, so nothing is cut at a break.
+    const CGSize natural =
+        TextLayoutEngine::current().sizeThatFits(line.text, {0, 0}, line.options);
+    const CGFloat width = std::ceil(natural.width);
+    const CGRect& area = line.area;
+    CGFloat x = area.origin.x;
+    if (width > area.size.width) {
+        x = fromEnd ? CGRectGetMaxX(area) - width : area.origin.x;
+    } else {
+        switch (alignmentOf(line.text, textAlignment)) {
+            case NSTextAlignment::Center:
+                x += (area.size.width - width) / 2;
+                break;
+            case NSTextAlignment::Right:
+                x += area.size.width - width;
+                break;
+            default:
+                break;
+        }
+    }
+    const CGFloat height = std::min<CGFloat>(natural.height, area.size.height);
+    // A little room past the text, so its measured width lays it out on one line.
+    line.rect = CGRectMake(x, CGRectGetMidY(area) - height / 2, width + 2, height);
+    line.caretX = showsText ? x + width : x;
+    return line;
+}
+
+void UITextField::drawRect(const CGRect& rect, CGContext& context) {
+    if (!hasText() && !attributedPlaceholder_) {
         return;
     }
-    const CGRect area = showsText
-                            ? (editing_ ? editingRectForBounds(rect) : textRectForBounds(rect))
-                            : placeholderRectForBounds(rect);
-    // One line, clipped at the field's edge: only what can be in sight is laid out.
-    const NSAttributedString shown =
-        showsText
-            ? NSAttributedString(inSight(displayedText(), area.size.width, font_->pointSize()),
-                                 _textAttributes())
-            : *attributedPlaceholder_;
-    const TextLayoutOptions options{1, NSLineBreakMode::ByClipping};
-    const CGSize natural =
-        TextLayoutEngine::current().sizeThatFits(shown, CGSizeMake(0, 0), options);
-    const CGFloat height = std::min(natural.height, area.size.height);
-    // A line longer than the field runs on unwrapped (a width of 0 lays it out whole) and is cut
-    // at the edges of the text's area; a shorter one keeps its alignment there.
-    const CGFloat width = natural.width <= area.size.width ? area.size.width : 0;
+    const _Line line = _line(rect);
     context.saveGState();
-    context.clipToRect(CGRectMake(area.origin.x, rect.origin.y, area.size.width, rect.size.height));
-    context.drawAttributedString(
-        shown, CGRectMake(area.origin.x, CGRectGetMidY(area) - height / 2, width, height), options);
+    context.clipToRect(
+        CGRectMake(line.area.origin.x, rect.origin.y, line.area.size.width, rect.size.height));
+    context.drawAttributedString(line.text, line.rect, line.options);
     context.restoreGState();
 }

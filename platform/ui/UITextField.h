@@ -7,7 +7,9 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/NSAttributedString.h"
 #include "platform/ui/TextEditBuffer.h"
+#include "platform/ui/TextLayoutEngine.h"
 #include "platform/ui/UIControl.h"
+#include "platform/ui/UIKeyInput.h"
 #include "platform/ui/UITextFieldDelegate.h"
 #include "platform/ui/UITextInputTraits.h"
 
@@ -27,7 +29,9 @@ inline constexpr NSNotificationName UITextFieldTextDidEndEditingNotification =
 // begins editing and raises the keyboard; typing goes through the delegate's should-change and
 // then sends editing-changed. Text set in code sends nothing. The return key ("\n" typed) asks
 // should-return and sends editing-did-end-on-exit.
-class UITextField : public UIControl, public UITextInputTraits {
+class CALayer;
+
+class UITextField : public UIControl, public UITextInputTraits, public UIKeyInput {
   public:
     explicit UITextField(const CGRect& frame = CGRectZero);
 
@@ -79,11 +83,11 @@ class UITextField : public UIControl, public UITextInputTraits {
     bool canResignFirstResponder() override;
 
     // The keyboard. Typing replaces the selection; "\n" is the return key.
-    void insertText(const std::string& text);
+    void insertText(const std::string& text) override;
     // Removes the selection or the character before the caret. Called while the delegate is
     // being asked about a change (the delegate editing the field itself), it does not ask the
     // delegate again.
-    void deleteBackward();
+    void deleteBackward() override;
     bool hasText() const { return !text().empty(); }
 
     // The selection while editing (a caret when empty); nothing when not editing.
@@ -105,6 +109,9 @@ class UITextField : public UIControl, public UITextInputTraits {
 
     // The text as drawn: bullets under secure entry.
     std::string displayedText() const;
+    // While editing, the caret: after the text as drawn (a field too narrow for its text shows
+    // its end), blinking at the platform's rate; empty otherwise.
+    CGRect caretRect() const;
 
     virtual CGRect textRectForBounds(const CGRect& bounds) const;
     virtual CGRect placeholderRectForBounds(const CGRect& bounds) const;
@@ -127,6 +134,18 @@ class UITextField : public UIControl, public UITextInputTraits {
     virtual void _textDidChange() {}
 
   private:
+    // The text (or placeholder) as one line: what of it can be in sight, laid out unwrapped in
+    // `rect`, within the text `area` of the bounds, and where the caret goes after it.
+    struct _Line {
+        NSAttributedString text;
+        CGRect area;
+        CGRect rect;
+        CGFloat caretX = 0;
+        TextLayoutOptions options{1, NSLineBreakMode::ByClipping};
+    };
+    _Line _line(const CGRect& bounds) const;
+    void _showCaret(bool shown);
+
     // A typed change: asks the delegate, then edits and reports it.
     bool _typedChange(NSRange range, const std::string& replacement);
     void _applyTypedChange(NSRange range, const std::string& replacement);
@@ -144,6 +163,7 @@ class UITextField : public UIControl, public UITextInputTraits {
     std::shared_ptr<UIView> rightView_;
     std::shared_ptr<UIView> inputView_;
     std::shared_ptr<UIView> inputAccessoryView_;
+    std::shared_ptr<CALayer> caret_;
     bool editing_ = false;
     bool askingDelegate_ = false;
 };

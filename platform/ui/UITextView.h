@@ -6,6 +6,7 @@
 
 #include "platform/ui/NSAttributedString.h"
 #include "platform/ui/TextEditBuffer.h"
+#include "platform/ui/UIKeyInput.h"
 #include "platform/ui/UITextInputTraits.h"
 #include "platform/ui/UITextViewDelegate.h"
 #include "platform/ui/UIView.h"
@@ -13,7 +14,7 @@
 // Several lines of text, wrapped to the view's width inside its text container inset. An
 // editable text view becomes first responder and takes typing as a text field does, except that
 // "\n" is a line break.
-class UITextView : public UIView, public UITextInputTraits {
+class UITextView : public UIView, public UITextInputTraits, public UIKeyInput {
   public:
     explicit UITextView(const CGRect& frame = CGRectZero);
 
@@ -43,8 +44,8 @@ class UITextView : public UIView, public UITextInputTraits {
     bool becomeFirstResponder() override;
     bool canResignFirstResponder() override;
 
-    void insertText(const std::string& text);
-    void deleteBackward();
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
     NSRange selectedRange() const { return buffer_.selectedRange(); }
     void setSelectedRange(NSRange range) { buffer_.setSelectedRange(range); }
 

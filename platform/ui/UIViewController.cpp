@@ -133,10 +133,15 @@ void UIViewController::setNeedsStatusBarAppearanceUpdate() const {
             governing = presented.get();
         }
     }
+    const UIViewController* styled = governing;
+    while (const auto child = styled->childViewControllerForStatusBarStyle()) {
+        styled = child.get();
+    }
     while (const auto child = governing->childViewControllerForStatusBarHidden()) {
         governing = child.get();
     }
-    UIApplication::sharedApplication()._setStatusBarHidden(governing->prefersStatusBarHidden());
+    UIApplication::sharedApplication()._setStatusBarAppearance(governing->prefersStatusBarHidden(),
+                                                               styled->preferredStatusBarStyle());
 }
 
 // Appearance.

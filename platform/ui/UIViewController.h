@@ -9,6 +9,7 @@
 #include "platform/foundation/UIInterfaceOrientation.h"
 #include "platform/ui/UIResponder.h"
 #include "platform/ui/UIScreenTransition.h"
+#include "platform/ui/UIStatusBarStyle.h"
 #include "platform/ui/UIView.h"
 
 class UINavigationController;
@@ -33,8 +34,6 @@ enum UIRectEdge : unsigned {
     UIRectEdgeRight = 1u << 3,
     UIRectEdgeAll = 0xfu,
 };
-
-enum class UIStatusBarStyle { Default, LightContent };
 
 // Where a controller is in its appearance life cycle.
 enum class UIViewControllerAppearance { Disappeared, Appearing, Appeared, Disappearing };
@@ -82,13 +81,17 @@ class UIViewController : public UIResponder {
     virtual std::shared_ptr<UIViewController> childViewControllerForStatusBarHidden() const {
         return nullptr;
     }
+    // The child whose preferredStatusBarStyle counts in place of this controller's, if any.
+    virtual std::shared_ptr<UIViewController> childViewControllerForStatusBarStyle() const {
+        return nullptr;
+    }
     // Presented other than full screen, whether this controller takes the status bar's
     // appearance over from the screen it covers; a full-screen presentation always does.
     virtual bool modalPresentationCapturesStatusBarAppearance() const { return false; }
     // Tells the system that the status bar preferences changed. The status bar takes at once the
-    // prefersStatusBarHidden of the controller that governs it in this controller's window: the
-    // root, or the last presented above it that captures the appearance, or the child that one
-    // names. A controller in no window governs alone.
+    // prefersStatusBarHidden and preferredStatusBarStyle of the controller that governs it in
+    // this controller's window: the root, or the last presented above it that captures the
+    // appearance, or the child that one names for each. A controller in no window governs alone.
     void setNeedsStatusBarAppearanceUpdate() const;
     // Whether a scroll view that is this controller's view, or its view's first subview, has its
     // top insets set to clear the bars over it: a navigation controller's shown bar. The

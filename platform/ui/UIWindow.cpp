@@ -36,6 +36,7 @@ void UIWindow::setRootViewController(std::shared_ptr<UIViewController> controlle
     }
     if (visible) {
         UIApplication::sharedApplication()._updateInterfaceOrientation();
+        UIApplication::sharedApplication()._updateStatusBar();
     }
 }
 

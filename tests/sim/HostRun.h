@@ -16,23 +16,28 @@ struct HostRun {
 HostRun runHost(const std::filesystem::path& folder, const std::string& arguments,
                 const std::string& lines, std::filesystem::path screenshots = {});
 
-// From the sign-in landing, fills in the registration form for the new viewer Nora (scrolled to
-// its foot, terms not yet accepted).
-inline const std::string kFillInNorasRegistration =
+// From the sign-in landing, types the new viewer Nora's e-mail, names and password into the
+// registration form, moving on with the return key, as the keyboard covers the rows below the
+// one being typed in; the birth year's picker is up at the end.
+inline const std::string kTypeNorasDetails =
     "tap #registerButton\n"
     "idle\n"
     "tap #emailAddressFieldView\n"
     "idle\n"
     "type nora@lumora.test\n"
-    "tap #firstNameTextField\n"
-    "type Nora\n"
-    "tap #lastNameTextField\n"
-    "type Newman\n"
-    "tap #passwordFieldView\n"
-    "type lumora-nora-3\n"
-    "tap #birthYearFieldView\n"
     "key return\n"
-    "drag #contentView 0 -400\n";
+    "type Nora\n"
+    "key return\n"
+    "type Newman\n"
+    "key return\n"
+    "type lumora-nora-3\n"
+    "key return\n";
+
+// The same, then the picker's Done puts it away and the form scrolls to its foot (terms not yet
+// accepted).
+inline const std::string kFillInNorasRegistration = kTypeNorasDetails +
+                                                    "tap Done\n"
+                                                    "drag #contentView 0 -400\n";
 
 // What the run printed for one step: from the line "== STEP" (its script's `echo == STEP`) up to
 // the next step.

@@ -15,6 +15,7 @@ namespace {
 
 using lumora::test::echoedStep;
 using lumora::test::kFillInNorasRegistration;
+using lumora::test::kTypeNorasDetails;
 using lumora::test::lastLineWith;
 using lumora::test::runHost;
 using lumora::test::TemporaryFolder;
@@ -46,6 +47,7 @@ TEST(HostScreensTest, AnAccountToCompleteOpensItsStepWithTheButtonDisabled) {
                                  "type pending@lumora.test\n"
                                  "key return\n"
                                  "type lumora-pending-4\n"
+                                 "key return\n"
                                  "tap #actionButton\n"
                                  "idle\n"
                                  "echo == complete account\n"
@@ -97,7 +99,8 @@ struct DoubleTapCase {
 TEST(HostScreensTest, ASecondTapWhileTheServiceAnswersSendsNothingMore) {
     const std::vector<DoubleTapCase> cases = {
         {"log in",
-         kOpenEmailLogIn + "type viewer@lumora.test\nkey return\ntype lumora-viewer-1\n",
+         kOpenEmailLogIn +
+             "type viewer@lumora.test\nkey return\ntype lumora-viewer-1\nkey return\n",
          {"accounts.login"}},
         {"registration",
          "idle\n" + kFillInNorasRegistration + "tap #termsAndConditionsTouchRegion\n",
@@ -242,6 +245,7 @@ TEST(HostScreensTest, TheForgotPasswordLabelStaysAfterAnError) {
                                  "type viewer@lumora.test\n"
                                  "key return\n"
                                  "type short\n"
+                                 "key return\n"
                                  "tap #actionButton\n"
                                  "idle\n"
                                  "echo == error\n"
@@ -364,6 +368,53 @@ TEST(HostScreensTest, TheScrubberTakesTouchesAgainAfterTheNetworkComesBack) {
     ASSERT_THAT(slider, Not(testing::IsEmpty())) << run.output;
     EXPECT_THAT(slider, Not(HasSubstr("disabled"))) << run.output;
     EXPECT_THAT(lastLineWith(back, "#elapsedTimeLabel"), HasSubstr("\"20:")) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+// On the smallest phone: the year comes from the wheel the picker draws in the keyboard's place,
+// each focused row is brought above the keyboard (a tap on a covered row is refused), the keys of
+// the postcode's pad type, and the status bar shows over the card.
+TEST(HostScreensTest, AViewerPicksAYearTapsThePostcodesKeysAndSeesEachRowTheyFill) {
+    TemporaryFolder folder;
+    const auto run = runHost(folder.path(), "--device phone-small",
+                             "idle\n" + kTypeNorasDetails +
+                                 "idle\n"
+                                 "echo == picker\n"
+                                 "tree\n"
+                                 "pick 1985\n"
+                                 "pick 1885\n"
+                                 "key return\n"
+                                 "idle\n"
+                                 "tap #postcodeTextField\n"
+                                 "tapat 160 379\n"
+                                 "tapat 160 541\n"
+                                 "tapat 160 541\n"
+                                 "tapat 160 541\n"
+                                 "echo == keys\n"
+                                 "tree\n"
+                                 "tap Done\n"
+                                 "idle\n"
+                                 "drag #contentView 0 -400\n"
+                                 "tap #termsAndConditionsTouchRegion\n"
+                                 "tap #actionButton\n"
+                                 "idle\n"
+                                 "echo == account\n"
+                                 "account nora@lumora.test\n");
+    // Only the year outside the list is refused.
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("lumora: error: pick 1885: the picker has no row \"1885\""));
+    EXPECT_EQ(linesWith(run.output, "lumora: error:"), 1) << run.output;
+    EXPECT_THAT(echoedStep(run, "picker"), HasSubstr("UIPickerView (0, 44, 320, 216)"));
+    const auto keys = echoedStep(run, "keys");
+    EXPECT_THAT(keys, HasSubstr("UIStatusBarWindow level 1000 #statusBar (0, 0, 320, 20)"));
+    EXPECT_THAT(keys, HasSubstr("UIKeyboardWindow level 10000 (0, 0, 320, 568)"));
+    EXPECT_THAT(keys, HasSubstr("UIKeyboardKeysView (0, 44, 320, 216)"));
+    const auto account = echoedStep(run, "account");
+    EXPECT_THAT(account, HasSubstr("\"birthYear\":1985"));
+    EXPECT_THAT(account, HasSubstr("\"zip\":\"2000\""));
 }
 
 }  // namespace

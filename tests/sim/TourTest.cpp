@@ -1,5 +1,6 @@
-// The tour visits every screen on each kind of device: every step finds what it taps, and every
-// picture it names is saved (they stay in journeys/tour-<device> for a person to look at).
+// The tour visits every screen on each kind of device: every step finds what it taps, every
+// picture it names is saved (they stay in journeys/tour-<device> for a person to look at), and no
+// screen asks its layout for what cannot all hold.
 #include <filesystem>
 #include <string>
 
@@ -18,6 +19,7 @@ TEST_P(TourTest, VisitsEveryScreenAndSavesItsPicture) {
     const std::string device = GetParam();
     const auto run = runJourney("tour-" + device, "--tour --quit-when-done --device " + device, "");
     ASSERT_EQ(run.exitStatus, 0) << run.output;
+    EXPECT_THAT(run.output, testing::Not(testing::HasSubstr("Constraints that cannot all hold")));
     const auto shots = std::filesystem::path(LUMORA_JOURNEY_SHOTS) / ("tour-" + device);
     for (const auto& line : lumora::sim::tourScript()) {
         if (line.starts_with("screenshot ")) {
@@ -26,6 +28,8 @@ TEST_P(TourTest, VisitsEveryScreenAndSavesItsPicture) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, TourTest, testing::Values("phone-small", "pad"));
+INSTANTIATE_TEST_SUITE_P(Devices, TourTest,
+                         testing::Values("phone-small", "phone", "phone-large", "pad",
+                                         "pad-large"));
 
 }  // namespace

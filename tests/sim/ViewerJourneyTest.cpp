@@ -167,6 +167,7 @@ TEST(ViewerJourneyTest, AViewerLogsInSearchesOpensAResultAndWatchesAChannel) {
                                 "key return\n"
                                 "type lumora-binger-2\n"
                                 "screenshot 1-log-in.png\n"
+                                "key return\n"
                                 "tap #actionButton\n"
                                 "idle\n"
                                 "tap #okButton\n"

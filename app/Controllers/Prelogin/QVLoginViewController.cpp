@@ -43,7 +43,6 @@ void QVLoginViewController::viewDidLoad() {
         password->delegate = self;
         password->setTag(kPasswordTag);
         setQvNextResponder(*email->textField(), password->textField());
-        email->textField()->becomeFirstResponder();
     }
     if (QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
         for (const auto& constraint : fieldHeightConstraints) {
@@ -80,6 +79,10 @@ void QVLoginViewController::viewDidLoad() {
     });
     on(UIKeyboardWillShowNotification,
        [](QVLoginViewController& step) { step._displayForgotPasswordLabel(true); });
+    // Focused once the keyboard is watched, so the label comes up with the first keyboard.
+    if (email) {
+        email->textField()->becomeFirstResponder();
+    }
 }
 
 void QVLoginViewController::viewDidAppear(bool animated) {

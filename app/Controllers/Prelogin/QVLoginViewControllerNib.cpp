@@ -28,7 +28,7 @@ std::vector<std::shared_ptr<NSObject>> QVLoginViewControllerNib(UINibLoading& lo
                  {"forgot", forgotLabel},
                  {"tap", tapArea}},
                 {},
-                {"H:|[banner]|", "V:|[banner]-(12)-[email][password]-(20)-[forgot(20)]-(28)-|",
+                {"H:|[banner]|", "V:|[banner]-(12)-[email][password]-(20)-[forgot(20)]-(>=28)-|",
                  "H:|-(20)-[email]-(20)-|", "H:|-(20)-[password]-(20)-|",
                  "H:|-(20)-[forgot]-(20)-|", "H:|-(20)-[tap]-(20)-|"});
     auto bannerHeight = QVNibConstraint(*view, banner, NSLayoutAttribute::Height, nullptr,

@@ -5,7 +5,8 @@
 #include "platform/ui/UIScrollView.h"
 
 void QVPreloginErrorBanner::show(UIView& stepView, const std::string& text,
-                                 const std::shared_ptr<UIScrollView>& scrollView) {
+                                 const std::shared_ptr<UIScrollView>& scrollView,
+                                 const std::shared_ptr<UIView>& marked) {
     const auto banner = view.lock();
     if (!banner || !heightConstraint) {
         return;
@@ -17,8 +18,21 @@ void QVPreloginErrorBanner::show(UIView& stepView, const std::string& text,
         scrollView->setContentOffset({0, -scrollView->contentInset.top}, true);
     }
     stepView.layoutIfNeeded();
+    std::function<void()> showMarked;
+    if (scrollView && marked) {
+        showMarked = [weakScrollView = std::weak_ptr(scrollView),
+                      weakMarked = std::weak_ptr(marked)] {
+            const auto scrolled = weakScrollView.lock();
+            const auto row = weakMarked.lock();
+            if (scrolled && row && row->isDescendantOfView(scrolled.get())) {
+                scrolled->scrollRectToVisible(
+                    scrolled->convertRectFromView(row->bounds(), row.get()), true);
+            }
+        };
+    }
     _animateHeight(stepView,
-                   banner->systemLayoutSizeFittingSize({banner->bounds().size.width, 0}).height);
+                   banner->systemLayoutSizeFittingSize({banner->bounds().size.width, 0}).height,
+                   std::move(showMarked));
 }
 
 void QVPreloginErrorBanner::hide(UIView& stepView) {
@@ -29,12 +43,19 @@ void QVPreloginErrorBanner::hide(UIView& stepView) {
     _animateHeight(stepView, 0);
 }
 
-void QVPreloginErrorBanner::_animateHeight(UIView& stepView, CGFloat height) {
+void QVPreloginErrorBanner::_animateHeight(UIView& stepView, CGFloat height,
+                                           std::function<void()> completion) {
     if (heightConstraint) {
         heightConstraint->setConstant(height);
     }
     const auto step = stepView.sharedAs<UIView>();
     // A step as high as its content grows with the banner, so its card places it again.
     step->invalidateIntrinsicContentSize();
-    UIView::animate(kDuration, [step] { step->layoutIfNeeded(); });
+    UIView::animate(
+        kDuration, [step] { step->layoutIfNeeded(); },
+        [completion = std::move(completion)](bool) {
+            if (completion) {
+                completion();
+            }
+        });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,9 +15,11 @@ class UIView;
 class QVPreloginErrorBanner {
   public:
     // Gives the banner its text and opens it to the height its content needs, over 0.3 s; a
-    // `scrollView` goes back to its top first.
+    // `scrollView` goes back to its top first, and once the banner is open brings the `marked`
+    // row into sight too (a row low in a long form would stay under the card's button).
     void show(UIView& stepView, const std::string& text,
-              const std::shared_ptr<UIScrollView>& scrollView);
+              const std::shared_ptr<UIScrollView>& scrollView,
+              const std::shared_ptr<UIView>& marked = nullptr);
     // Closes an open banner over 0.3 s; does nothing while it is closed.
     void hide(UIView& stepView);
 
@@ -28,7 +31,8 @@ class QVPreloginErrorBanner {
     static constexpr double kDuration = 0.3;
 
   private:
-    void _animateHeight(UIView& stepView, CGFloat height);
+    void _animateHeight(UIView& stepView, CGFloat height,
+                        std::function<void()> completion = nullptr);
 
     bool isDisplayed_ = false;
 };

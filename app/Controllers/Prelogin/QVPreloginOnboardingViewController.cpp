@@ -130,7 +130,9 @@ void QVPreloginOnboardingViewController::_layOutPages() {
             carousel->addConstraints(formats("H:|-(0)-[view]", views));
         } else {
             views["previousPage"] = previous;
-            carousel->addConstraints(formats("H:[previousPage]-(0)-[view]|", views));
+            // The carousel's content is as wide as the pages (set with its size): its edges
+            // here are its frame's, which one page fills.
+            carousel->addConstraints(formats("H:[previousPage]-(0)-[view]", views));
         }
         previous = page;
     }

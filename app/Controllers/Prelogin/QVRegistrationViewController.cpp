@@ -319,9 +319,10 @@ void QVRegistrationViewController::dismissKeyboard() {
     _hideError();
 }
 
-void QVRegistrationViewController::_showErrorWithMessage(const std::string& message) {
+void QVRegistrationViewController::_showErrorWithMessage(const std::string& message,
+                                                         const std::shared_ptr<UIView>& marked) {
     dismissKeyboard();
-    errorBanner.show(*view(), message, containingScrollView.lock());
+    errorBanner.show(*view(), message, containingScrollView.lock(), marked);
 }
 
 void QVRegistrationViewController::_hideError() {
@@ -499,14 +500,19 @@ bool QVRegistrationViewController::validateInitialFields() {
         return false;
     }
     if (userProfile->getPasswordValidStatus() == QVPasswordValidStatusTooShort) {
-        _showErrorWithMessage(NSLocalizedString("QVPrelogin.Registration.Error.Password.Short"));
+        _showErrorWithMessage(NSLocalizedString("QVPrelogin.Registration.Error.Password.Short"),
+                              passwordFieldView.lock());
         if (const auto row = passwordFieldView.lock()) {
             row->setState(QVPreloginFieldStateIncorrect);
         }
         return false;
     }
     if (!userProfile->isPostcodeFieldValid()) {
-        _showErrorWithMessage(NSLocalizedString("QVPrelogin.Registration.Error.Postcode"));
+        const auto postcode = postcodeTextField.lock();
+        _showErrorWithMessage(NSLocalizedString("QVPrelogin.Registration.Error.Postcode"),
+                              postcode && postcode->superview()
+                                  ? postcode->superview()->sharedAs<UIView>()
+                                  : nullptr);
         setImage(postcodeImageView, "ic_incorrect_postcode");
         return false;
     }

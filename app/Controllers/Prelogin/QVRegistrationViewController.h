@@ -121,7 +121,9 @@ class QVRegistrationViewController : public QVBasePreloginViewController,
     static constexpr std::size_t kMaximumNameLength = 64;
     static constexpr std::size_t kPostcodeLength = 4;
 
-    void _showErrorWithMessage(const std::string& message);
+    // Opens the banner; `marked`, the row at fault, is brought into sight with it.
+    void _showErrorWithMessage(const std::string& message,
+                               const std::shared_ptr<UIView>& marked = nullptr);
     void _hideError();
     void _toggleGenderImage(long tag);
 

@@ -73,8 +73,10 @@ std::vector<std::shared_ptr<NSObject>> QVAdCellNib(UINibLoading& loading) {
     const auto height = QVNibSize(container, NSLayoutAttribute::Height, 50);
     const auto top = QVNibRelation(container, NSLayoutAttribute::Top, cell->contentView(),
                                    NSLayoutAttribute::Top, 0);
-    const auto bottom = QVNibRelation(container, NSLayoutAttribute::Bottom, cell->contentView(),
-                                      NSLayoutAttribute::Bottom, 0);
+    // A strip's cell may be taller than the pad's ad: the ad then hangs from the top.
+    const auto bottom =
+        QVNibRelation(container, NSLayoutAttribute::Bottom, cell->contentView(),
+                      NSLayoutAttribute::Bottom, 0, NSLayoutRelation::LessThanOrEqual);
     container->addConstraints({width, height});
     content.addConstraints({top, bottom});
     QVNibPin(content, container, NSLayoutAttribute::CenterX);

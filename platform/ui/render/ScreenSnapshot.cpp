@@ -9,7 +9,7 @@
 namespace ScreenSnapshot {
 
 void drawScreen(CGContext& context) {
-    for (const auto& window : UIApplication::sharedApplication().windows()) {
+    for (const auto& window : UIApplication::sharedApplication().screenWindows()) {
         CALayer& layer = *window->layer();
         const CALayer::Presentation presented = layer.presentation();
         if (layer.hidden || presented.opacity <= 0) {

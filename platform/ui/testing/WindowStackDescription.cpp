@@ -144,7 +144,7 @@ nlohmann::json jsonOf(const UIView& view) {
 
 std::string WindowStackDescription::describeWindows() {
     std::string out;
-    const auto windows = UIApplication::sharedApplication().windows();
+    const auto windows = UIApplication::sharedApplication().screenWindows();
     for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
         describe(**window, 0, out);
     }
@@ -159,7 +159,7 @@ std::string WindowStackDescription::describeView(const UIView& view) {
 
 nlohmann::json WindowStackDescription::windowsAsJSON() {
     nlohmann::json windows = nlohmann::json::array();
-    const auto all = UIApplication::sharedApplication().windows();
+    const auto all = UIApplication::sharedApplication().screenWindows();
     for (auto window = all.rbegin(); window != all.rend(); ++window) {
         windows.push_back(jsonOf(**window));
     }

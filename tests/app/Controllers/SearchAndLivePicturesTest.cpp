@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 #include "app/Controllers/Base/QVSheetOrStack.h"
@@ -7,6 +9,7 @@
 #include "app/Views/QVLivestreamTableViewCell.h"
 #include "app/Views/QVSearchGenreShowTableViewCell.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/ui/UIStatusBarWindow.h"
 #include "platform/ui/testing/Keyboard.h"
 #include "platform/ui/testing/ViewFinder.h"
 #include "tests/app/Controllers/ScreenTest.h"
@@ -180,8 +183,10 @@ TEST_P(SearchAndLivePicturesTest, AQueryTypedInAnyScriptIsDrawnInTheField) {
         const CGBitmap bitmap = settledPicture(std::string("search-script-") + c.script);
         const CGRect frame = field->convertRectToView(field->bounds(), nullptr);
         const CGFloat scale = UIScreen::mainScreen()->scale();
+        // On the smallest phone the field reaches up under the status bar, whose ink isn't its.
+        const CGFloat top = std::max(frame.origin.y, UIStatusBarWindow::height);
         const auto boxes =
-            inkBoxes(bitmap, int(frame.origin.x * scale), int(frame.origin.y * scale),
+            inkBoxes(bitmap, int(frame.origin.x * scale), int(top * scale),
                      int(CGRectGetMaxX(frame) * scale), int(CGRectGetMaxY(frame) * scale));
         EXPECT_GE(boxes.size(), c.glyphs);
         EXPECT_EQ(holdsMissingGlyphBox(bitmap, boxes), c.missing);

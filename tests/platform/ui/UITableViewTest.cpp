@@ -157,6 +157,30 @@ TEST_F(UITableViewTest, AutomaticRowsTakeTheirCellsFittingHeightAsTheyShow) {
     EXPECT_EQ(table->rectForRowAtIndexPath({0, 8}).size.height, 60);
 }
 
+// A self-sizing cell whose body has a fixed height: a chain of 10 + 24 + 10 points.
+class FixedChainCell : public SelfSizingCell {
+  public:
+    FixedChainCell(UITableViewCellStyle style, const std::string& identifier)
+        : SelfSizingCell(style, identifier) {
+        body->addConstraint(NSLayoutConstraint::constraintWithItem(
+            body, NSLayoutAttribute::Height, NSLayoutRelation::Equal, nullptr,
+            NSLayoutAttribute::NotAnAttribute, 1, 24));
+    }
+};
+
+// Measured from an estimate it does not fit, the chain holds: nothing is given up on the way.
+TEST_F(UITableViewTest, ARowOfFixedHeightsIsMeasuredWithoutBreakingThem) {
+    LogCapture log;
+    table->registerClass<FixedChainCell>("Row");
+    table->setRowHeight(UITableViewAutomaticDimension);
+    table->setEstimatedRowHeight(30);
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, 0}), CGRectMake(0, 0, 375, 44));
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 1})->contentView()->subviews().front()->frame(),
+              CGRectMake(0, 10, 375, 24));
+    EXPECT_THAT(log.text(), testing::Not(testing::HasSubstr("cannot all hold")));
+}
+
 TEST_F(UITableViewTest, HeadersShowAtTheirHeightsAsTheStyleReadsThem) {
     source->sections = 3;
     source->rows = {1, 1, 1};

@@ -4,6 +4,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UIStatusBarWindow.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/platform/ui/UITestEnvironment.h"
 
@@ -336,6 +337,48 @@ TEST_F(UIViewControllerTest, ANavigationControllerAsksItsTopControllerAboutTheSt
     const auto window = show(navigation);
     navigation->setNeedsStatusBarAppearanceUpdate();
     EXPECT_TRUE(UIApplication::sharedApplication().isStatusBarHidden());
+}
+
+namespace {
+
+// A controller of a dark screen.
+class LightContentController : public UIViewController {
+  public:
+    UIStatusBarStyle preferredStatusBarStyle() const override {
+        return UIStatusBarStyle::LightContent;
+    }
+};
+
+}  // namespace
+
+// The status bar is drawn in a window of its own over the app's, in the style the screen on top
+// asks for, and goes while that screen hides it or a phone is turned.
+TEST_F(UIViewControllerTest, TheStatusBarShowsOverTheAppInTheTopScreensStyle) {
+    auto& application = UIApplication::sharedApplication();
+    EXPECT_FALSE(application.statusBarWindow() && !application.statusBarWindow()->isHidden())
+        << "nothing shows before the app does";
+    const auto navigation =
+        std::make_shared<UINavigationController>(std::make_shared<LightContentController>());
+    const auto window = show(navigation);
+    const auto bar = application.statusBarWindow();
+    ASSERT_TRUE(bar);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->frame(), CGRectMake(0, 0, UIScreen::mainScreen()->bounds().size.width, 20));
+    EXPECT_EQ(bar->style, UIStatusBarStyle::LightContent);
+    EXPECT_THAT(application.windows(), ElementsAre(window)) << "not one of the app's windows";
+    EXPECT_THAT(application.screenWindows(), ElementsAre(window, bar));
+    EXPECT_TRUE(application.hitTest({10, 10})->isDescendantOfView(window.get()))
+        << "touches under it reach the app";
+
+    // A full-screen player hides it; back from it, it shows again.
+    const auto player = std::make_shared<StatusBarController>(true, false);
+    navigation->presentViewController(player, false);
+    advance(0);
+    EXPECT_TRUE(bar->isHidden());
+    player->dismissViewControllerAnimated(false);
+    advance(0);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->style, UIStatusBarStyle::LightContent);
 }
 
 namespace {

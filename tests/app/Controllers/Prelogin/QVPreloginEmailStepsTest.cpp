@@ -86,6 +86,11 @@ TEST_F(QVPreloginEmailStepsTest, LogInStartsOnTheEmailRowWithTheButtonOff) {
     ASSERT_NE(step, nullptr);
     EXPECT_TRUE(step->emailFieldView.lock()->textField()->isFirstResponder());
     EXPECT_FALSE(flow.topCard()->actionButton.lock()->isEnabled());
+    // The keyboard it raised shows the way to a forgotten password, and the rows keep their
+    // height in a card taller than they need.
+    EXPECT_EQ(step->forgotPasswordLabel.lock()->alpha(), 1);
+    EXPECT_EQ(step->passwordFieldView.lock()->frame().size.height,
+              step->emailFieldView.lock()->frame().size.height);
     // White space is no password.
     typeInto(step->emailFieldView.lock(), "ada@lumora.test");
     typeInto(step->passwordFieldView.lock(), "   ");

@@ -7,6 +7,7 @@
 #include "app/Controllers/Prelogin/QVRegistrationViewController.h"
 #include "app/Views/Prelogin/QVPreloginAlertView.h"
 #include "app/Views/Prelogin/QVPreloginInnerField.h"
+#include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/identity/IdentityService.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/testing/Keyboard.h"
 #include "shared/Helpers/QVAppParamsHelper.h"
 #include "shared/Models/QVAppParams.h"
@@ -141,6 +143,35 @@ INSTANTIATE_TEST_SUITE_P(Faults, QVRegistrationFaultTest,
                          [](const testing::TestParamInfo<SubmitFaultCase>& info) {
                              return info.param.name;
                          });
+
+// The smallest phone, installed before the form is built.
+struct SmallPhone {
+    SmallPhone() {
+        DeviceProfile profile = DeviceProfile::phone();
+        profile.screenSize = {320, 568};
+        DeviceProfile::install(profile);
+    }
+    ~SmallPhone() { DeviceProfile::install(DeviceProfile::phone()); }
+};
+
+class QVRegistrationOnASmallPhoneTest : private SmallPhone, public QVRegistrationTest {};
+
+// The banner takes the form to its top; a faulty postcode low in the form is brought into sight
+// too, not left under the card's button.
+TEST_F(QVRegistrationOnASmallPhoneTest, AFaultyPostcodesRowShowsWithItsBanner) {
+    fillValidForm("nora@lumora.test", "123");
+    submit(form);
+    // The banner opens, then the form scrolls to the row.
+    flow.settle(0.5);
+    ASSERT_EQ(bannerText(), NSLocalizedString("QVPrelogin.Registration.Error.Postcode"));
+    const auto scrollView = form->containingScrollView.lock();
+    const UIView* row = form->postcodeTextField.lock()->superview();
+    const CGRect rect = scrollView->convertRectFromView(row->bounds(), row);
+    const CGRect visible = scrollView->bounds();
+    EXPECT_TRUE(rect.origin.y >= visible.origin.y && CGRectGetMaxY(rect) <= CGRectGetMaxY(visible))
+        << "row " << rect.origin.y << "+" << rect.size.height << " in "
+        << scrollView->bounds().origin.y << "+" << scrollView->bounds().size.height;
+}
 
 TEST_F(QVRegistrationTest, ATakenAddressOpensTheExistingAccountStepWithoutAnAction) {
     IdentityTestServer::registerAccount("taken@lumora.test");

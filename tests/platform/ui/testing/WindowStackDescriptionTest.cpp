@@ -33,6 +33,7 @@ TEST(WindowStackDescriptionTest, DescribesEachViewIndentedUnderItsSuperviewHighe
 
     EXPECT_EQ(
         "UIWindow level 2000 (40, 200, 295, 120)\n"
+        "UIStatusBarWindow level 1000 #statusBar (0, 0, 375, 20)\n"
         "UIWindow level 0 key #main (0, 0, 375, 667)\n"
         "  UIControl #play (20, 100, 120, 44) disabled\n"
         "  UILabel (20, 40, 200, 24) \"Tonight\\n\\\"live\\\"\" alpha 0.50\n"

@@ -5,6 +5,7 @@
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UIPageControl.h"
 #include "platform/ui/UIPickerView.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UISlider.h"
 #include "tests/platform/ui/text/TextTestSupport.h"
 
@@ -261,6 +262,36 @@ TEST_F(ControlsTest, APickerTellsItsDelegateOnlyOfRowsAFingerChose) {
     picker->reloadAllComponents();
     EXPECT_EQ(picker->selectedRowInComponent(0), 0);
     EXPECT_EQ(picker->sizeThatFits({320, 0}), CGSizeMake(320, 216));
+}
+
+// A finger turns a wheel: it comes to rest on the nearest row, which the delegate hears of.
+TEST_F(ControlsTest, APickersWheelTurnsUnderAFingerAndRestsOnARow) {
+    const auto picker = std::make_shared<UIPickerView>(CGRectMake(0, 0, 320, 216));
+    const auto years = std::make_shared<YearPicker>(log);
+    picker->dataSource = years;
+    picker->delegate = years;
+    picker->selectRow(1, 0, false);
+    picker->layoutIfNeeded();
+    ASSERT_EQ(picker->subviews().size(), 1U);
+    const auto wheel = std::dynamic_pointer_cast<UIScrollView>(picker->subviews().front());
+    ASSERT_TRUE(wheel);
+    EXPECT_EQ(wheel->frame(), picker->bounds());
+    EXPECT_EQ(wheel->contentOffset().y, UIPickerView::rowHeight);
+
+    // Up by a row and a half: past the middle of the third row.
+    ASSERT_TRUE(wheel->simulateDrag({0, -1.6 * UIPickerView::rowHeight}));
+    advance(1);
+    EXPECT_THAT(log, ElementsAre("didSelect 3 2010"));
+    EXPECT_EQ(picker->selectedRowInComponent(0), 3);
+    EXPECT_EQ(wheel->contentOffset().y, 3 * UIPickerView::rowHeight);
+
+    // Past the last row it stops at the last; back down past the first, at the first.
+    log.clear();
+    ASSERT_TRUE(wheel->simulateDrag({0, -200}));
+    advance(1);
+    ASSERT_TRUE(wheel->simulateDrag({0, 400}));
+    advance(1);
+    EXPECT_THAT(log, ElementsAre("didSelect 3 2010", "didSelect 0 2013"));
 }
 
 TEST_F(ControlsTest, AnActivityIndicatorShowsOnlyWhileAnimating) {

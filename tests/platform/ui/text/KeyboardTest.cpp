@@ -1,6 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UIKeyboardKeysView.h"
+#include "platform/ui/UIKeyboardWindow.h"
 #include "platform/ui/UIPickerView.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIViewController.h"
 #include "tests/platform/ui/text/TextTestSupport.h"
@@ -98,6 +102,123 @@ TEST_F(KeyboardTest, DidShowAndDidHideFollowTheAnimation) {
     advance(0.25);
     EXPECT_THAT(keyboardLog, ElementsAre("willHide 667+258", "didHide 667+258"));
     EXPECT_FALSE(UIKeyboard::shared().isVisible());
+}
+
+// The key of `keys` showing `title`, in screen coordinates, tapped as a finger does: through the
+// window stack's hit-testing and the tap recognizer of the view it lands on.
+bool tapKey(const UIKeyboardKeysView& keys, const std::string& title) {
+    for (const auto& key : keys.keys()) {
+        if (key.title != title) {
+            continue;
+        }
+        const CGPoint point =
+            keys.convertPointToView({CGRectGetMidX(key.frame), CGRectGetMidY(key.frame)}, nullptr);
+        const auto hit = UIApplication::sharedApplication().hitTest(point);
+        if (!hit || hit->gestureRecognizers().empty()) {
+            return false;
+        }
+        return hit->gestureRecognizers().front()->recognize(
+            hit->convertPointFromView(point, nullptr));
+    }
+    return false;
+}
+
+std::vector<std::string> keyTitles(const UIKeyboardKeysView& keys) {
+    std::vector<std::string> titles;
+    for (const auto& key : keys.keys()) {
+        titles.push_back(key.title);
+    }
+    return titles;
+}
+
+TEST_F(KeyboardTest, TheKeyboardIsDrawnInItsOwnWindowAboveTheAppAndItsKeysType) {
+    const auto textField = field();
+    textField->keyboardType = UIKeyboardType::EmailAddress;
+    ASSERT_TRUE(textField->becomeFirstResponder());
+    advance(0.3);
+    const auto window = UIKeyboard::shared().window();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(UIApplication::sharedApplication().windows().back(), window);
+    EXPECT_EQ(window->band()->frame(), UIKeyboard::shared().frame());
+    EXPECT_FALSE(window->isKeyWindow());
+    const auto keys = window->keys();
+    ASSERT_TRUE(keys);
+    EXPECT_THAT(keyTitles(*keys), testing::IsSupersetOf({"q", "m", "@", ".", "space", "return"}));
+
+    for (const char* title : {"⇧", "a", "@", "b", ".", "⌫", "space"}) {
+        EXPECT_TRUE(tapKey(*keys, title)) << title;
+    }
+    EXPECT_EQ(textField->text(), "A@b ");
+    // Above the keyboard the app still takes touches.
+    EXPECT_EQ(UIApplication::sharedApplication().hitTest({20, 110}), textField);
+
+    ASSERT_TRUE(textField->resignFirstResponder());
+    advance(0.1);
+    EXPECT_FALSE(window->isHidden()) << "it slides down first";
+    advance(0.3);
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_NE(UIApplication::sharedApplication().windows().back(), window);
+}
+
+TEST_F(KeyboardTest, ADigitFieldGetsAPadOfDigitsAndAnInputViewTakesTheKeysPlace) {
+    const auto screen = keyWindow();
+    const auto postcode = field(screen);
+    postcode->keyboardType = UIKeyboardType::NumberPad;
+    ASSERT_TRUE(postcode->becomeFirstResponder());
+    advance(0.3);
+    const auto keys = UIKeyboard::shared().window()->keys();
+    ASSERT_TRUE(keys);
+    EXPECT_THAT(keyTitles(*keys),
+                ElementsAre("1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "⌫"));
+    EXPECT_TRUE(tapKey(*keys, "4"));
+    EXPECT_EQ(postcode->text(), "4");
+
+    const auto year = field(screen);
+    const auto picker = std::make_shared<UIPickerView>();
+    const auto toolbar = std::make_shared<UIView>(CGRectMake(0, 0, 375, 44));
+    year->setInputView(picker);
+    year->setInputAccessoryView(toolbar);
+    ASSERT_TRUE(year->becomeFirstResponder());
+    advance(0.3);
+    const auto window = UIKeyboard::shared().window();
+    EXPECT_FALSE(window->keys());
+    EXPECT_EQ(toolbar->superview(), window->band().get());
+    EXPECT_EQ(toolbar->frame(), CGRectMake(0, 0, 375, 44));
+    EXPECT_EQ(picker->superview(), window->band().get());
+    EXPECT_EQ(picker->frame(), CGRectMake(0, 44, 375, 216));
+    EXPECT_EQ(window->band()->frame(), CGRectMake(0, 667 - 260, 375, 260));
+
+    // Back on the postcode, the keys take the picker's and the toolbar's place.
+    ASSERT_TRUE(postcode->becomeFirstResponder());
+    advance(0.3);
+    EXPECT_EQ(toolbar->superview(), nullptr);
+    EXPECT_EQ(picker->superview(), nullptr);
+    ASSERT_EQ(window->band()->subviews().size(), 1U);
+    EXPECT_EQ(window->band()->subviews().front(), window->keys());
+}
+
+// A field the keyboard would cover scrolls into sight in its scroll view, as far as the content
+// goes; one already in sight stays where it is.
+TEST_F(KeyboardTest, AFocusedFieldUnderTheKeyboardScrollsAboveIt) {
+    const auto window = keyWindow();
+    const auto scrollView = std::make_shared<UIScrollView>(UIScreen::mainScreen()->bounds());
+    scrollView->setContentSize({375, 900});
+    window->addSubview(scrollView);
+    const auto top = std::make_shared<UITextField>(CGRectMake(10, 100, 200, 30));
+    const auto low = std::make_shared<UITextField>(CGRectMake(10, 600, 200, 30));
+    scrollView->addSubview(top);
+    scrollView->addSubview(low);
+
+    ASSERT_TRUE(top->becomeFirstResponder());
+    advance(0.5);
+    EXPECT_EQ(scrollView->contentOffset().y, 0);
+
+    // The keyboard's top is at 667 - 258 = 409: the field's foot (630) rises to it.
+    ASSERT_TRUE(low->becomeFirstResponder());
+    advance(0.5);
+    EXPECT_EQ(scrollView->contentOffset().y, 630 - 409);
+    EXPECT_EQ(low->convertRectToView(low->bounds(), nullptr).origin.y + 30,
+              UIKeyboard::shared().frame().origin.y);
 }
 
 TEST_F(KeyboardTest, MovingToTheNextFieldKeepsTheKeyboardUpUnlessCoalescingIsOff) {

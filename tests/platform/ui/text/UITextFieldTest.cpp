@@ -1,4 +1,3 @@
-#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "platform/ui/UIBarButtonItem.h"
@@ -211,30 +210,40 @@ TEST_F(UITextFieldTest, SecureEntryShowsBulletsAndOffersNothingToCopy) {
     EXPECT_TRUE(textField->canPerformAction(UIEditAction::Copy));
 }
 
-// A one-line field draws the start of its text clipped at its edge, and lays out only what can be
-// in sight there: a frame costs the same however long the text is.
-TEST_F(UITextFieldTest, ALongTextIsDrawnOnlyAsFarAsItCanBeSeen) {
+// A one-line field lays its text out unwrapped, so nothing is cut at a break: while editing its
+// end shows, where the caret blinks; otherwise its start, clipped at the field's edge.
+TEST_F(UITextFieldTest, ATextWiderThanTheFieldShowsItsEndWhileEditingAndItsStartOtherwise) {
     const auto textField = field();
-    textField->setFont(UIFont::systemFontOfSize(17));
-    std::string text = "start ";
-    for (int count = 0; count < 100000; ++count) {
-        text += "\u00e9";  // two bytes: a cut must fall between characters
-    }
+    textField->setFont(UIFont::systemFontOfSize(10));
+    // 48 characters of 5 points each in a 200-point field.
+    const std::string text = "someone.with.a.long.name@lumora-example.test.abc";
     textField->setText(text);
-    RecordingContext context;
-    textField->drawRect(textField->bounds(), context);
-    // One line, not wrapped (laid out at no width), cut at the edges of the text's area.
-    ASSERT_EQ(context.calls.size(), 4U);
-    const auto area = textField->textRectForBounds(textField->bounds());
-    EXPECT_EQ(context.calls[1], fmt::format("clip [{},0 {}x{}]", area.origin.x, area.size.width,
-                                            textField->bounds().size.height));
-    const auto& call = context.calls[2];
-    EXPECT_THAT(call, testing::HasSubstr(" 0x"));
-    const auto drawn = call.substr(6, call.find("\" [") - 6);
-    EXPECT_TRUE(text.starts_with(drawn));
-    EXPECT_LT(drawn.size(), 2 * (textField->bounds().size.width / 1.7 + 2) + 6);
-    EXPECT_EQ((drawn.size() - 6) % 2, 0U);
-    EXPECT_GT(drawn.size(), 6 + 2 * 20U);
+    {
+        RecordingContext context;
+        textField->drawRect(textField->bounds(), context);
+        EXPECT_THAT(context.calls, ElementsAre("save", "clip [0,0 200x30]",
+                                               "text \"" + text + "\" [0,9 242x12] lines 1",
+                                               "restore"));
+    }
+    EXPECT_EQ(textField->caretRect(), CGRectZero);
+
+    ASSERT_TRUE(textField->becomeFirstResponder());
+    textField->layoutIfNeeded();
+    {
+        RecordingContext context;
+        textField->drawRect(textField->bounds(), context);
+        EXPECT_THAT(context.calls, ElementsAre("save", "clip [0,0 200x30]",
+                                               "text \"" + text + "\" [-40,9 242x12] lines 1",
+                                               "restore"));
+    }
+    EXPECT_EQ(textField->caretRect(), CGRectMake(198, 9, 2, 12));
+
+    // Short text: the caret follows its last character.
+    textField->setText("ab");
+    textField->layoutIfNeeded();
+    EXPECT_EQ(textField->caretRect(), CGRectMake(10, 9, 2, 12));
+    ASSERT_TRUE(textField->resignFirstResponder());
+    EXPECT_EQ(textField->caretRect(), CGRectZero);
 }
 
 TEST_F(UITextFieldTest, PlaceholdersTakeTheFieldsFontAndAGrey) {
