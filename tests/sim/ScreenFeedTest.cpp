@@ -31,7 +31,8 @@ TEST(ScreenFeedTest, PublishesAFrameOnlyWhenThePixelsChanged) {
     EXPECT_EQ(CGSizeMake(40, 60), first->points);
     const auto picture = CairoBitmap::bitmapFromPNGData(first->png);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(0xffff0000, picture->pixelAt(10, 10));
+    // Below the status bar's 20 points.
+    EXPECT_EQ(0xffff0000, picture->pixelAt(10, 40));
 
     feed.refresh();
     EXPECT_FALSE(feed.frameAfter(1, 0ms)) << "the same pixels make no new frame";
