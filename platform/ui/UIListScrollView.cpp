@@ -244,9 +244,9 @@ void UIListScrollView::_animateOut(
             const auto list = std::dynamic_pointer_cast<UIListScrollView>(weakList.lock());
             for (const auto& [element, view] : leaving) {
                 // Whole again before it is kept for reuse.
-                UIView::performWithoutAnimation([&view] {
-                    view->setAlpha(1);
-                    view->setTransform(CGAffineTransformIdentity);
+                UIView::performWithoutAnimation([cell = view.get()] {
+                    cell->setAlpha(1);
+                    cell->setTransform(CGAffineTransformIdentity);
                 });
                 view->removeFromSuperview();
                 if (list) {

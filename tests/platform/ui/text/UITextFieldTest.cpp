@@ -221,9 +221,9 @@ TEST_F(UITextFieldTest, ATextWiderThanTheFieldShowsItsEndWhileEditingAndItsStart
     {
         RecordingContext context;
         textField->drawRect(textField->bounds(), context);
-        EXPECT_THAT(context.calls, ElementsAre("save", "clip [0,0 200x30]",
-                                               "text \"" + text + "\" [0,9 242x12] lines 1",
-                                               "restore"));
+        EXPECT_THAT(context.calls,
+                    ElementsAre("save", "clip [0,0 200x30]",
+                                "text \"" + text + "\" [0,9 242x12] lines 1", "restore"));
     }
     EXPECT_EQ(textField->caretRect(), CGRectZero);
 
@@ -232,9 +232,9 @@ TEST_F(UITextFieldTest, ATextWiderThanTheFieldShowsItsEndWhileEditingAndItsStart
     {
         RecordingContext context;
         textField->drawRect(textField->bounds(), context);
-        EXPECT_THAT(context.calls, ElementsAre("save", "clip [0,0 200x30]",
-                                               "text \"" + text + "\" [-40,9 242x12] lines 1",
-                                               "restore"));
+        EXPECT_THAT(context.calls,
+                    ElementsAre("save", "clip [0,0 200x30]",
+                                "text \"" + text + "\" [-40,9 242x12] lines 1", "restore"));
     }
     EXPECT_EQ(textField->caretRect(), CGRectMake(198, 9, 2, 12));
 
