@@ -13,6 +13,7 @@
 namespace {
 
 using lumora::test::echoedStep;
+using lumora::test::openVideoFromAPush;
 using lumora::test::runHost;
 using lumora::test::TemporaryFolder;
 using testing::ContainsRegex;
@@ -20,15 +21,7 @@ using testing::Not;
 
 // Opens a video full screen from a pushed link the viewer opens, and shows its controls.
 std::string playVideo(const std::string& showId, const std::string& videoId) {
-    return "idle\n"
-           "tap #okButton\n"
-           "idle\n"
-           "background\n"
-           "push {\"link\": {\"type\": \"video\", \"showId\": \"" +
-           showId + "\", \"videoId\": \"" + videoId +
-           "\"}}\n"
-           "wait 4\n"
-           "tap #videoPlaybackView\n";
+    return openVideoFromAPush(showId, videoId) + "wait 4\ntap #videoPlaybackView\n";
 }
 
 const std::string kPlayEpisode = playVideo("harbour-lights", "hl-s01e02");

@@ -10,16 +10,14 @@
 namespace {
 
 using lumora::test::echoedStep;
+using lumora::test::openVideoFromAPush;
 using lumora::test::runHost;
 using lumora::test::TemporaryFolder;
 using testing::HasSubstr;
 using testing::Not;
 
-// From a first launch: the push prompt answered, then a notification opens the video.
 std::string openVideo(const std::string& showId, const std::string& videoId) {
-    return "idle\ntap #okButton\nwait 1\nbackground\n"
-           "push {\"link\": {\"type\": \"video\", \"showId\": \"" +
-           showId + "\", \"videoId\": \"" + videoId + "\"}}\nwait 2\n";
+    return openVideoFromAPush(showId, videoId) + "wait 2\n";
 }
 
 struct PlayedToItsEnd {

@@ -50,6 +50,17 @@ std::string lastLineWith(const std::string& output, const std::string& marker);
 // round shows them, skips up to four times and lets them fade again.
 std::string skipForward(int times);
 
+// From a first launch: the push prompt answered, the app sent to the background, and a pushed
+// link opens the video full screen (the script goes on while it starts).
+inline std::string openVideoFromAPush(const std::string& showId, const std::string& videoId) {
+    return "idle\n"
+           "tap #okButton\n"
+           "wait 1\n"
+           "background\n"
+           "push {\"link\": {\"type\": \"video\", \"showId\": \"" +
+           showId + "\", \"videoId\": \"" + videoId + "\"}}\n";
+}
+
 // Shows the player's controls and closes it, back on the show page.
 inline const std::string kClosePlayer =
     "tap #videoPlaybackView\n"

@@ -64,15 +64,22 @@ std::optional<nlohmann::json> HostTree::after(const std::string& output, const s
     return std::nullopt;
 }
 
-std::optional<CGRect> HostTree::frameOf(const nlohmann::json& tree, const std::string& id) {
-    std::optional<CGRect> frame;
+const nlohmann::json* HostTree::view(const nlohmann::json& tree, const std::string& id) {
+    const nlohmann::json* found = nullptr;
     findOnScreen(tree, [&](const nlohmann::json& view, const CGRect&) {
         if (hasId(view, id)) {
-            frame = rectOf(view.at("frame"));
+            found = &view;
         }
-        return frame.has_value();
+        return found != nullptr;
     });
-    return frame;
+    return found;
+}
+
+std::optional<CGRect> HostTree::frameOf(const nlohmann::json& tree, const std::string& id) {
+    if (const auto* found = view(tree, id)) {
+        return rectOf(found->at("frame"));
+    }
+    return std::nullopt;
 }
 
 std::optional<CGRect> HostTree::firstVisible(const nlohmann::json& tree, const std::string& id,

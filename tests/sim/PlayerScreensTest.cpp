@@ -10,12 +10,15 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/sim/HostRun.h"
+#include "tests/sim/HostTree.h"
 
 namespace {
 
 using lumora::test::echoedStep;
 using lumora::test::HostRun;
+using lumora::test::HostTree;
 using lumora::test::lastLineWith;
+using lumora::test::openVideoFromAPush;
 using lumora::test::runJourney;
 using lumora::test::skipForward;
 using nlohmann::json;
@@ -33,44 +36,11 @@ struct PlayerScreenCase {
 };
 
 std::string openVideo(const std::string& show, const std::string& video) {
-    return "idle\n"
-           "tap #okButton\n"
-           "wait 1\n"
-           "background\n"
-           "push {\"link\": {\"type\": \"video\", \"showId\": \"" +
-           show + "\", \"videoId\": \"" + video +
-           "\"}}\n"
-           "wait 2\n"
-           "idle\n";
+    return openVideoFromAPush(show, video) + "wait 2\nidle\n";
 }
 
-// The line the host printed for `tree --json` in `step`, parsed.
-json jsonTree(const std::string& step) {
-    const auto at = step.find("{\"windows\"");
-    if (at == std::string::npos) {
-        return {};
-    }
-    return json::parse(step.substr(at, step.find('\n', at) - at), nullptr, false);
-}
-
-const json* viewWithId(const json& view, const std::string& id) {
-    if (!view.is_object()) {
-        return nullptr;
-    }
-    if (view.value("id", "") == id) {
-        return &view;
-    }
-    for (const char* children : {"windows", "subviews"}) {
-        if (!view.contains(children)) {
-            continue;
-        }
-        for (const auto& child : view[children]) {
-            if (const auto* found = viewWithId(child, id)) {
-                return found;
-            }
-        }
-    }
-    return nullptr;
+json treeOf(const std::string& step) {
+    return HostTree::after(step, "== ").value_or(json{});
 }
 
 // The pre-roll of "The New Harbourmaster" with the controls shown: the band's "learn more"
@@ -89,10 +59,10 @@ PlayerScreenCase adBand(const std::string& device) {
             [](const HostRun& run) {
                 const auto step = echoedStep(run, "check");
                 EXPECT_THAT(step, HasSubstr("opened: https://example.com/lumora-ads/"));
-                const auto tree = jsonTree(step);
-                const auto* band = viewWithId(tree, "adDisplayBand");
-                const auto* overlay = viewWithId(tree, "adControlsOverlayView");
-                const auto* bar = viewWithId(tree, "bottomContainerBar");
+                const auto tree = treeOf(step);
+                const auto* band = HostTree::view(tree, "adDisplayBand");
+                const auto* overlay = HostTree::view(tree, "adControlsOverlayView");
+                const auto* bar = HostTree::view(tree, "bottomContainerBar");
                 ASSERT_TRUE(band && overlay && bar) << step;
                 // The band hangs in the ad overlay, which lies on the player's view as the bar.
                 const double bandBottom = (*overlay)["frame"][1].get<double>() +
@@ -114,8 +84,8 @@ PlayerScreenCase upNext(const std::string& device) {
             "screenshot up-next.png\n",
         [](const HostRun& run) {
             const auto step = echoedStep(run, "check");
-            const auto tree = jsonTree(step);
-            const auto* table = viewWithId(tree, "recommendationsTableView");
+            const auto tree = treeOf(step);
+            const auto* table = HostTree::view(tree, "recommendationsTableView");
             ASSERT_TRUE(table) << step;
             const double height = (*table)["frame"][3].get<double>();
             int rows = 0;
