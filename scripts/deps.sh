@@ -4,7 +4,7 @@ LUMORA_PACKAGES=(cmake g++ make pkg-config git nlohmann-json3-dev libcurl4-opens
     libhowardhinnant-date-dev libcairo2-dev libpango1.0-dev libgtest-dev libgmock-dev
     libbenchmark-dev zlib1g-dev clang libclang-rt-14-dev lld tzdata libjpeg62-turbo-dev
     fonts-inter fonts-roboto-unhinted fonts-noto-core fonts-noto-cjk librsvg2-bin libxml2-dev
-    libsimdjson-dev libicu-dev chromium)
+    libsimdjson-dev libicu-dev chromium ccache)
 
 lumora_install_dependencies() {
     local missing=()
@@ -18,4 +18,15 @@ lumora_install_dependencies() {
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The compiler cache's options for cmake, in LUMORA_CMAKE_CACHE: a fresh clone's build then
+# compiles only what changed since any earlier build on this machine. Paths are taken relative to
+# the checkout, and precompiled headers are cached only with the sloppiness below.
+lumora_use_compiler_cache() {
+    LUMORA_CMAKE_CACHE=()
+    command -v ccache >/dev/null || return 0
+    export CCACHE_BASEDIR="$PWD"
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+    LUMORA_CMAKE_CACHE=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 }
