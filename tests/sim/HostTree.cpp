@@ -56,8 +56,8 @@ bool walk(const nlohmann::json& node, CGPoint origin, bool superviewShown,
            });
 }
 
-// Visits every view of `tree` (or of the one view given) until `visit` answers true; answers
-// the view it stopped at.
+// The first view of `tree` (or of the one view given, and those in it), depth first, that
+// `accepts` takes.
 std::optional<HostView> findView(const nlohmann::json& tree,
                                  const std::function<bool(const HostView&)>& accepts) {
     std::optional<HostView> found;
