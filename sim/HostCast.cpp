@@ -50,15 +50,23 @@ void installCastReceiver(lumora::devserver::DevServer& server) {
     }
 }
 
-std::string describeCastReceivers() {
+std::vector<std::string> castReceiverStates() {
     if (!CastContext::isSharedInstanceSet()) {
-        return "";
+        return {};
     }
-    std::string lines;
+    std::vector<std::string> states;
     for (const auto& device : discovery().devices()) {
         if (const auto receiver = discovery().receiverForDevice(device.deviceID)) {
-            lines += "cast receiver: " + receiver->describe() + "\n";
+            states.push_back(receiver->describe());
         }
+    }
+    return states;
+}
+
+std::string describeCastReceivers() {
+    std::string lines;
+    for (const auto& state : castReceiverStates()) {
+        lines += "cast receiver: " + state + "\n";
     }
     return lines;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "sim/HostSession.h"
 
@@ -11,7 +12,9 @@ namespace lumora::sim {
 // TV", and "Kitchen Speaker", sound only). Set up before the app launches.
 void installCastReceiver(lumora::devserver::DevServer& server);
 
-// One line per receiver for the tree: device, session, phase, position.
+// Each receiver's state: device, session, phase, position.
+std::vector<std::string> castReceiverStates();
+// One line per receiver for the tree.
 std::string describeCastReceivers();
 
 // `cast NAME|off|end|fail`, `airplay [NAME|off]`, `lockscreen`,

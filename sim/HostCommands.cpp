@@ -319,10 +319,11 @@ const std::vector<HostCommand>& hostCommands() {
         {"tree", "tree [--json]",
          [](HostSession&, const std::string& argument, CommandDone done) {
              if (argument == "--json") {
+                 auto tree = WindowStackDescription::windowsAsJSON();
+                 tree["castReceivers"] = castReceiverStates();
                  // Text a view shows may be any bytes: bad UTF-8 is replaced, never thrown.
-                 HostOutput::print(WindowStackDescription::windowsAsJSON().dump(
-                                       -1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                                   "\n");
+                 HostOutput::print(
+                     tree.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
              } else if (argument.empty()) {
                  HostOutput::print(WindowStackDescription::describeWindows());
                  HostOutput::print(describeCastReceivers());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <date/date.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
@@ -22,8 +23,12 @@ using lumora::test::HostTree;
 using lumora::test::kFillInNorasRegistration;
 using lumora::test::runHost;
 using lumora::test::TemporaryFolder;
+using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::MatchesRegex;
 using testing::Not;
+using testing::Optional;
+using testing::StartsWith;
 
 // Whether each of `parts` occurs in `text` after the one before it.
 testing::AssertionResult appearInOrder(const std::string& text,
@@ -44,16 +49,26 @@ TEST(HostEndToEndTest, AScriptDrivesTheAppToTheSignInFlow) {
     const auto run = runHost(folder.path(), "--device phone-small",
                              "# a new installation\n"
                              "idle\n"
-                             "tree\n"
+                             "tree --json\n"
                              "screenshot first.png\n"
                              "quit\n"
-                             "tree\n");
+                             "tree --json\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("UIImageView #logoImageView"));
-    EXPECT_THAT(run.output, HasSubstr("UIImageView #blueLogoImageView (13, 29, 152, 30)"));
-    EXPECT_THAT(run.output, HasSubstr("UIScrollView #pageView"));
-    EXPECT_THAT(run.output, HasSubstr("\"New here? GET STARTED\""));
-    EXPECT_THAT(run.output, Not(HasSubstr("#dashboardCollection")));
+    const auto trees = HostTree::all(run.output);
+    ASSERT_EQ(trees.size(), 1u) << "nothing runs after quit\n" << run.output;
+    const auto& tree = trees.front();
+    EXPECT_TRUE(HostTree::find(tree, "logoImageView")) << run.output;
+    // The launch screen's logo, at its size for the smallest phone.
+    const auto logo = HostTree::find(tree, "blueLogoImageView");
+    ASSERT_TRUE(logo) << run.output;
+    EXPECT_EQ(logo->frame.size.width, 152);
+    EXPECT_EQ(logo->frame.size.height, 30);
+    EXPECT_TRUE(lumora::test::liesWithin(logo->onScreen, HostTree::screen(tree)));
+    const auto pages = HostTree::find(tree, "pageView");
+    ASSERT_TRUE(pages) << run.output;
+    EXPECT_EQ(pages->className, "UIScrollView");
+    EXPECT_TRUE(HostTree::findText(tree, "New here? GET STARTED")) << run.output;
+    EXPECT_FALSE(HostTree::find(tree, "dashboardCollection"));
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "first.png"));
     EXPECT_THAT(run.output, HasSubstr("screenshot: "));
 }
@@ -354,20 +369,12 @@ TEST(HostEndToEndTest, ASignedInViewerFindsTheirHomeScreen) {
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "home.png"));
 }
 
-// The width of the first finish-watching bar in each tree the run printed.
+// The width of the first finish-watching bar in each tree the run printed that has one.
 std::vector<double> progressBarWidths(const std::string& output) {
     std::vector<double> widths;
-    const std::string marker = "#historyCell.progressBar (";
-    for (auto at = output.find(marker); at != std::string::npos; at = output.find(marker, at + 1)) {
-        const auto line = output.substr(at + marker.size(), output.find(')', at) - at);
-        double x = 0, y = 0, width = 0;
-        if (std::sscanf(line.c_str(), "%lf, %lf, %lf", &x, &y, &width) == 3) {
-            widths.push_back(width);
-        }
-        // Only the first cell of each tree.
-        at = output.find("UIWindow", at);
-        if (at == std::string::npos) {
-            break;
+    for (const auto& tree : HostTree::all(output)) {
+        if (const auto bar = HostTree::find(tree, "historyCell.progressBar")) {
+            widths.push_back(bar->frame.size.width);
         }
     }
     return widths;
@@ -380,19 +387,28 @@ TEST(HostEndToEndTest, AVideoOfTheFinishWatchingStripResumesAfterItsPreRollAndMo
                              "idle\n"
                              "tap #okButton\n"
                              "wait 1\n"
-                             "tree\n"
+                             "tree --json\n"
                              "tap #historyCell\n"
                              "wait 23\n"
-                             "tree\n"
+                             "echo == playing\n"
+                             "tree --json\n"
                              "screenshot playing.png\n"
                              "tap #videoPlaybackView\n"
                              "wait 1\n"
                              "tap #exitFullscreenButton\n"
                              "idle\n"
-                             "tree\n");
+                             "tree --json\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("UILabel #elapsedTimeLabel (207, 6, 64, 44) \"20:4"));
-    EXPECT_THAT(run.output, HasSubstr("\"Low Tide\""));
+    const auto home = HostTree::after(run.output, "");
+    ASSERT_TRUE(home) << run.output;
+    const auto episode = HostTree::find(*home, "historyCell.episode");
+    ASSERT_TRUE(episode) << run.output;
+    EXPECT_EQ(episode->text, "Low Tide");
+    const auto playing = HostTree::ofStep(run, "playing");
+    ASSERT_TRUE(playing) << run.output;
+    const auto elapsed = HostTree::find(*playing, "elapsedTimeLabel");
+    ASSERT_TRUE(elapsed) << run.output;
+    EXPECT_THAT(elapsed->text, Optional(StartsWith("20:4")));
     // The bar reads the watching list the devserver answers after the player's report.
     const auto widths = progressBarWidths(run.output);
     ASSERT_GE(widths.size(), 2u) << run.output;
@@ -441,7 +457,6 @@ TEST(HostEndToEndTest, OnAPhoneThePlayerTurnsToLandscapeAndClosingItTurnsBack) {
                              "tap #playNowButton\n"
                              "wait 2\n"
                              "echo playing\n"
-                             "tree\n"
                              "tree --json\n"
                              "rotate\n"
                              "tap #videoPlaybackView\n"
@@ -449,37 +464,64 @@ TEST(HostEndToEndTest, OnAPhoneThePlayerTurnsToLandscapeAndClosingItTurnsBack) {
                              "tap #exitFullscreenButton\n"
                              "wait 1\n"
                              "echo closed\n"
-                             "tree\n");
+                             "tree --json\n");
     EXPECT_EQ(run.exitStatus, 1) << run.output;
     EXPECT_THAT(run.output,
                 HasSubstr("lumora: error: rotate: the screen on top supports portrait only"));
 
-    EXPECT_THAT(run.output, HasSubstr("UIWindow level 20 key (0, 0, 667, 375)"));
+    // The player's window, key, fills the screen turned to landscape.
     const auto playing = HostTree::after(run.output, "playing");
     ASSERT_TRUE(playing) << run.output;
-    const auto slider = HostTree::frameOf(*playing, "progressSlider");
-    const auto elapsed = HostTree::frameOf(*playing, "elapsedTimeLabel");
-    const auto duration = HostTree::frameOf(*playing, "durationLabel");
+    const CGRect landscape = HostTree::screen(*playing);
+    EXPECT_GT(landscape.size.width, landscape.size.height);
+    const auto player = HostTree::window(*playing, 20);
+    ASSERT_TRUE(player) << run.output;
+    EXPECT_TRUE(player->key);
+    EXPECT_EQ(player->frame, landscape);
+    // The slider between the elapsed time and the duration, all on the screen.
+    const auto slider = HostTree::find(*playing, "progressSlider");
+    const auto elapsed = HostTree::find(*playing, "elapsedTimeLabel");
+    const auto duration = HostTree::find(*playing, "durationLabel");
     ASSERT_TRUE(slider && elapsed && duration) << run.output;
-    EXPECT_GT(slider->size.width, 200);
-    EXPECT_LE(CGRectGetMaxX(*elapsed), slider->origin.x);
-    EXPECT_LE(CGRectGetMaxX(*slider), duration->origin.x);
-    EXPECT_LE(CGRectGetMaxX(*duration), 667);
+    EXPECT_GT(slider->frame.size.width, 200);
+    EXPECT_LE(CGRectGetMaxX(elapsed->frame), slider->frame.origin.x);
+    EXPECT_LE(CGRectGetMaxX(slider->frame), duration->frame.origin.x);
+    EXPECT_LE(CGRectGetMaxX(duration->onScreen), CGRectGetMaxX(landscape));
     // The player takes either landscape.
     EXPECT_THAT(run.output, HasSubstr("rotate: landscape left (667 x 375 points)"));
 
-    const auto closed = run.output.substr(run.output.find("closed"));
-    EXPECT_THAT(closed, HasSubstr("UIWindow level 20 key (0, 0, 375, 667)"));
-    EXPECT_THAT(closed, HasSubstr("UIWindow level 10 (0, 0, 375, 667)"));
-    EXPECT_THAT(closed, Not(HasSubstr("#progressSlider")));
+    // Closed, both windows upright again.
+    const auto closed = HostTree::after(run.output, "closed");
+    ASSERT_TRUE(closed) << run.output;
+    const CGRect portrait = HostTree::screen(*closed);
+    EXPECT_EQ(portrait.size.width, landscape.size.height);
+    EXPECT_EQ(portrait.size.height, landscape.size.width);
+    const auto playerWindow = HostTree::window(*closed, 20);
+    ASSERT_TRUE(playerWindow) << run.output;
+    EXPECT_TRUE(playerWindow->key);
+    EXPECT_EQ(playerWindow->frame, portrait);
+    const auto main = HostTree::window(*closed, 10);
+    ASSERT_TRUE(main) << run.output;
+    EXPECT_FALSE(main->key);
+    EXPECT_FALSE(HostTree::find(*closed, "progressSlider"));
 }
 
 TEST(HostEndToEndTest, APadStartsInLandscapeAndAPhoneRefusesIt) {
     TemporaryFolder folder;
-    const auto pad = runHost(folder.path(), "--device pad", "idle\ntree\nrotate\nrotate\n");
+    const auto pad = runHost(folder.path(), "--device pad", "idle\ntree --json\nrotate\nrotate\n");
     EXPECT_EQ(pad.exitStatus, 0) << pad.output;
     EXPECT_THAT(pad.output, HasSubstr("lumora: pad (1024 x 768 points)"));
-    EXPECT_THAT(pad.output, HasSubstr("UIWindow level 10 key (0, 0, 1024, 768)"));
+    const auto tree = HostTree::after(pad.output, "");
+    ASSERT_TRUE(tree) << pad.output;
+    const auto main = HostTree::window(*tree, 10);
+    ASSERT_TRUE(main) << pad.output;
+    // The app's window, key, fills the landscape screen the host announced.
+    EXPECT_TRUE(main->key);
+    EXPECT_EQ(main->frame.origin, CGPointZero);
+    EXPECT_GT(main->frame.size.width, main->frame.size.height);
+    EXPECT_THAT(pad.output,
+                HasSubstr(fmt::format("lumora: pad ({} x {} points)", main->frame.size.width,
+                                      main->frame.size.height)));
     EXPECT_TRUE(appearInOrder(pad.output, {"rotate: landscape left (1024 x 768 points)",
                                            "rotate: landscape right (1024 x 768 points)"}));
 
@@ -565,25 +607,33 @@ TEST(HostEndToEndTest, AnEpisodeGoesToTheReceiverAndComesBackWhereTheReceiverSto
                              "rotate\n"
                              "cast Living Room TV\n"
                              "wait 3\n"
-                             "tree\n"
+                             "echo == casting\n"
+                             "tree --json\n"
                              "lockscreen\n"
                              "remote toggle\n"
                              "cast off\n"
                              "wait 22\n"
-                             "tree\n"
+                             "echo == back\n"
+                             "tree --json\n"
                              "lockscreen\n"
                              "cast Nowhere TV\n");
     EXPECT_EQ(run.exitStatus, 1) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("\"Casting to Living Room TV\""));
-    EXPECT_THAT(run.output, testing::ContainsRegex(
-                                "cast receiver: Living Room TV \\(connected\\): content "
-                                "\"hl-s01e02\" at 12[0-9][0-9]\\.[0-9] of 2670\\.0 s, playing"));
+    const auto casting = HostTree::ofStep(run, "casting");
+    ASSERT_TRUE(casting) << run.output;
+    EXPECT_TRUE(HostTree::findText(*casting, "Casting to Living Room TV")) << run.output;
+    EXPECT_THAT(
+        HostTree::castReceivers(*casting),
+        ElementsAre(MatchesRegex("Living Room TV \\(connected\\): content "
+                                 "\"hl-s01e02\" at 12[0-9][0-9]\\.[0-9] of 2670\\.0 s, playing")));
     EXPECT_THAT(run.output, HasSubstr("lockscreen: {\"albumTitle\":\"Harbour Lights\""));
     EXPECT_THAT(run.output, HasSubstr("remote toggle: handled"));
     // Back on the phone after the pre-roll, at the receiver's position (about 20:4x).
-    EXPECT_THAT(run.output, HasSubstr("cast receiver: Living Room TV (no session): idle"));
-    EXPECT_THAT(run.output,
-                testing::ContainsRegex("#elapsedTimeLabel \\([^)]*\\) \"20:[45][0-9]\""));
+    const auto back = HostTree::ofStep(run, "back");
+    ASSERT_TRUE(back) << run.output;
+    EXPECT_THAT(HostTree::castReceivers(*back), ElementsAre("Living Room TV (no session): idle"));
+    const auto elapsed = HostTree::find(*back, "elapsedTimeLabel");
+    ASSERT_TRUE(elapsed) << run.output;
+    EXPECT_THAT(elapsed->text, Optional(MatchesRegex("20:[45][0-9]")));
     EXPECT_THAT(run.output, HasSubstr("lockscreen: nothing playing"));
     EXPECT_THAT(run.output,
                 HasSubstr("lumora: error: cast Nowhere TV: no cast device named \"Nowhere TV\""));

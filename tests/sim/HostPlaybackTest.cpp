@@ -6,15 +6,16 @@
 
 #include "tests/platform/foundation/TemporaryFolder.h"
 #include "tests/sim/HostRun.h"
+#include "tests/sim/HostTree.h"
 
 namespace {
 
 using lumora::test::echoedStep;
+using lumora::test::HostTree;
 using lumora::test::openVideoFromAPush;
 using lumora::test::runHost;
 using lumora::test::TemporaryFolder;
 using testing::HasSubstr;
-using testing::Not;
 
 std::string openVideo(const std::string& showId, const std::string& videoId) {
     return openVideoFromAPush(showId, videoId) + "wait 2\n";
@@ -57,13 +58,16 @@ INSTANTIATE_TEST_SUITE_P(
 // No playable rendition: the panel, with nothing left running behind it, so the host settles.
 TEST(HostPlaybackFailureTest, AVideoWithNothingToPlayShowsThePanelAndSettles) {
     TemporaryFolder folder;
-    const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test",
-                             openVideo("deep-time", "dt-s01e03") + "idle\necho == failed\ntree\n");
+    const auto run =
+        runHost(folder.path(), "--signed-in viewer@lumora.test",
+                openVideo("deep-time", "dt-s01e03") + "idle\necho == failed\ntree --json\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    const auto failed = echoedStep(run, "failed");
-    EXPECT_THAT(failed, HasSubstr("\"Sorry, this video can't be played right now.\""))
+    const auto failed = HostTree::ofStep(run, "failed");
+    ASSERT_TRUE(failed) << run.output;
+    EXPECT_TRUE(HostTree::find(*failed, "videoPlaybackView")) << run.output;
+    EXPECT_TRUE(HostTree::findText(*failed, "Sorry, this video can't be played right now."))
         << run.output;
-    EXPECT_THAT(failed, Not(HasSubstr("#initialLoadingView"))) << run.output;
+    EXPECT_FALSE(HostTree::find(*failed, "initialLoadingView")) << run.output;
 }
 
 }  // namespace

@@ -46,15 +46,6 @@ std::string echoedStep(const HostRun& run, const std::string& name) {
     return run.output.substr(begin, end == std::string::npos ? end : end - begin);
 }
 
-std::string lastLineWith(const std::string& output, const std::string& marker) {
-    const auto at = output.rfind(marker);
-    if (at == std::string::npos) {
-        return {};
-    }
-    const auto start = output.rfind('\n', at) + 1;
-    return output.substr(start, output.find('\n', at) - start);
-}
-
 std::string skipForward(int times) {
     std::string lines;
     while (times > 0) {

@@ -43,9 +43,6 @@ inline const std::string kFillInNorasRegistration = kTypeNorasDetails +
 // the next step.
 std::string echoedStep(const HostRun& run, const std::string& name);
 
-// The last line of `output` that holds `marker` ("" when none does).
-std::string lastLineWith(const std::string& output, const std::string& marker);
-
 // Skips the player forward 30 s `times` times: the controls fade 3 s after they show, so each
 // round shows them, skips up to four times and lets them fade again.
 std::string skipForward(int times);

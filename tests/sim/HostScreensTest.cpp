@@ -10,18 +10,23 @@
 
 #include "tests/platform/foundation/TemporaryFolder.h"
 #include "tests/sim/HostRun.h"
+#include "tests/sim/HostTree.h"
 
 namespace {
 
 using lumora::test::echoedStep;
+using lumora::test::HostRun;
+using lumora::test::HostTree;
+using lumora::test::HostView;
 using lumora::test::kFillInNorasRegistration;
 using lumora::test::kTypeNorasDetails;
-using lumora::test::lastLineWith;
 using lumora::test::runHost;
 using lumora::test::TemporaryFolder;
-using testing::EndsWith;
+using nlohmann::json;
 using testing::HasSubstr;
 using testing::Not;
+using testing::Optional;
+using testing::StartsWith;
 
 // How many lines of `output` hold `text`.
 int linesWith(const std::string& output, const std::string& text) {
@@ -31,6 +36,21 @@ int linesWith(const std::string& output, const std::string& text) {
         ++count;
     }
     return count;
+}
+
+// Whether some view of `tree` shows a text holding `part`.
+bool showsTextWith(const json& tree, const std::string& part) {
+    return std::ranges::any_of(HostTree::views(tree), [&](const HostView& view) {
+        return view.text && view.text->find(part) != std::string::npos;
+    });
+}
+
+// The form's action button, titled `title`, is there and disabled.
+void expectDisabledAction(const json& tree, const std::string& title) {
+    const auto button = HostTree::findText(tree, title);
+    ASSERT_TRUE(button) << tree.dump();
+    EXPECT_EQ(button->id, "actionButton");
+    EXPECT_TRUE(button->disabled);
 }
 
 const std::string kOpenEmailLogIn =
@@ -51,13 +71,12 @@ TEST(HostScreensTest, AnAccountToCompleteOpensItsStepWithTheButtonDisabled) {
                                  "tap #actionButton\n"
                                  "idle\n"
                                  "echo == complete account\n"
-                                 "tree\n"
+                                 "tree --json\n"
                                  "screenshot complete-account.png\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    const auto step = echoedStep(run, "complete account");
-    EXPECT_THAT(step, HasSubstr("#lastNameTextField")) << run.output;
-    EXPECT_THAT(lastLineWith(step, "#actionButton"), EndsWith("\"COMPLETE\" disabled"))
-        << run.output;
+    const auto tree = HostTree::expectedOfStep(run, "complete account");
+    EXPECT_TRUE(HostTree::find(tree, "lastNameTextField")) << run.output;
+    expectDisabledAction(tree, "COMPLETE");
 }
 
 TEST(HostScreensTest, AStepBelowTheCardOnScreenLeavesItsButtonAlone) {
@@ -80,13 +99,12 @@ TEST(HostScreensTest, AStepBelowTheCardOnScreenLeavesItsButtonAlone) {
                              "tapat 160 60\n"
                              "idle\n"
                              "echo == link accounts\n"
-                             "tree\n"
+                             "tree --json\n"
                              "screenshot link-accounts.png\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    const auto step = echoedStep(run, "link accounts");
-    EXPECT_THAT(step, HasSubstr("#forgotPasswordTouchArea")) << run.output;
-    EXPECT_THAT(lastLineWith(step, "#actionButton"), EndsWith("\"LINK ACCOUNTS\" disabled"))
-        << run.output;
+    const auto tree = HostTree::expectedOfStep(run, "link accounts");
+    EXPECT_TRUE(HostTree::find(tree, "forgotPasswordTouchArea")) << run.output;
+    expectDisabledAction(tree, "LINK ACCOUNTS");
 }
 
 struct DoubleTapCase {
@@ -121,14 +139,15 @@ TEST(HostScreensTest, ASecondTapWhileTheServiceAnswersSendsNothingMore) {
                                      "idle\n"
                                      "echo == requests\n"
                                      "server requests accounts.\n"
-                                     "tree\n");
+                                     "tree --json\n");
         // The second tap finds nothing that takes it.
         EXPECT_THAT(run.output, HasSubstr("lumora: error: tap #actionButton:")) << run.output;
         const auto requests = echoedStep(run, "requests");
         for (const auto& method : test.methods) {
             EXPECT_EQ(linesWith(requests, "/" + method + "\""), 1) << method << "\n" << run.output;
         }
-        EXPECT_THAT(run.output, Not(HasSubstr("\"Something went wrong. Please try again.\"")));
+        EXPECT_FALSE(HostTree::findText(HostTree::expectedOfStep(run, "requests"),
+                                        "Something went wrong. Please try again."));
     }
 }
 
@@ -137,8 +156,8 @@ struct ShellCase {
     std::string arguments;
     // Up to the step looked at ("== after", its tree and a screenshot); then `then`.
     std::string script;
-    // Given the run and its step "after".
-    std::function<void(const lumora::test::HostRun& run, const std::string& after)> check;
+    // Given the run and the tree of its step "after".
+    std::function<void(const HostRun& run, const json& after)> check;
     std::string then;
 };
 
@@ -151,12 +170,14 @@ const std::string kSignedInHome =
 ShellCase signOutOver(const char* name, const char* button) {
     return {name, "--signed-in viewer@lumora.test --device pad",
             kSignedInHome + "tap #" + button + "\nidle\nsignout\nidle\n",
-            [](const lumora::test::HostRun&, const std::string& step) {
+            [](const HostRun&, const json& tree) {
                 // Only the sign-in flow: nothing of the sheet, nor of whose it was.
-                EXPECT_THAT(step, HasSubstr("#loginButton"));
-                EXPECT_THAT(step, Not(HasSubstr("#closeButton")));
-                EXPECT_THAT(step, Not(HasSubstr("Vera Viewer")));
-                EXPECT_EQ(linesWith(step, "UIWindow"), 1);
+                EXPECT_TRUE(HostTree::find(tree, "loginButton"));
+                EXPECT_FALSE(HostTree::find(tree, "closeButton"));
+                EXPECT_FALSE(showsTextWith(tree, "Vera Viewer"));
+                EXPECT_EQ(std::ranges::count(HostTree::views(tree), std::string("UIWindow"),
+                                             &HostView::className),
+                          1);
             },
             ""};
 }
@@ -173,15 +194,21 @@ TEST(HostScreensTest, TheShellShowsOneThingAtATimeAndComesBackWhenAsked) {
                          "network on\n"
                          "idle\n"
                          "echo == still\n"
-                         "tree\n"
+                         "tree --json\n"
                          "tap #retryTappableView\n"
                          "idle\n",
-         [](const lumora::test::HostRun& run, const std::string& step) {
-             EXPECT_THAT(lastLineWith(echoedStep(run, "still"), "QVLoadingView"),
-                         Not(EndsWith("hidden")));
-             EXPECT_THAT(lastLineWith(step, "QVLoadingView"), EndsWith("hidden"));
-             EXPECT_THAT(lastLineWith(step, "#dashboardCollection"), Not(HasSubstr("alpha")));
-             EXPECT_THAT(step, HasSubstr("#historyCell"));
+         [](const HostRun& run, const json& tree) {
+             const auto error =
+                 HostTree::findClass(HostTree::expectedOfStep(run, "still"), "QVLoadingView");
+             ASSERT_TRUE(error);
+             EXPECT_FALSE(error->hidden);
+             const auto reloaded = HostTree::findClass(tree, "QVLoadingView");
+             ASSERT_TRUE(reloaded);
+             EXPECT_TRUE(reloaded->hidden);
+             const auto home = HostTree::find(tree, "dashboardCollection");
+             ASSERT_TRUE(home);
+             EXPECT_EQ(home->alpha, 1);
+             EXPECT_TRUE(HostTree::find(tree, "historyCell"));
          },
          ""},
         signOutOver("sign out over settings", "settingsButton"),
@@ -190,33 +217,41 @@ TEST(HostScreensTest, TheShellShowsOneThingAtATimeAndComesBackWhenAsked) {
         // An out-of-date build signing in for the first time: the update alert first, alone.
         {"update alert before the push prompt",
          "--signed-in viewer@lumora.test --minimum-build 130", "idle\n",
-         [](const lumora::test::HostRun&, const std::string& step) {
-             EXPECT_THAT(step, HasSubstr("\"Update now\""));
-             EXPECT_THAT(step, Not(HasSubstr("#okButton")));
+         [](const HostRun&, const json& tree) {
+             EXPECT_TRUE(HostTree::findText(tree, "Update now"));
+             EXPECT_FALSE(HostTree::find(tree, "okButton"));
          },
          ""},
         {"push prompt once the update alert is gone",
          "--signed-in viewer@lumora.test --minimum-build 130", "idle\ntap Update now\nidle\n",
-         [](const lumora::test::HostRun&, const std::string& step) {
-             EXPECT_THAT(step, HasSubstr("#okButton"));
-             EXPECT_THAT(step, Not(HasSubstr("\"Update now\"")));
+         [](const HostRun&, const json& tree) {
+             EXPECT_TRUE(HostTree::find(tree, "okButton"));
+             EXPECT_FALSE(HostTree::findText(tree, "Update now"));
          },
          ""},
         {"update alert back over the push prompt",
          "--signed-in viewer@lumora.test --minimum-build 130",
          "idle\ntap Update now\nidle\nbackground\nforeground\nidle\n",
-         [](const lumora::test::HostRun&, const std::string& step) {
-             EXPECT_THAT(step, HasSubstr("\"Update now\""));
-             EXPECT_THAT(step, Not(HasSubstr("#okButton")));
+         [](const HostRun&, const json& tree) {
+             EXPECT_TRUE(HostTree::findText(tree, "Update now"));
+             EXPECT_FALSE(HostTree::find(tree, "okButton"));
          },
          ""},
         // A pull held mid-way shows the bar stretched by it (its inner bands half the width
         // less the pull) and the label; released, home reloads.
         {"pull held mid-way", "--signed-in viewer@lumora.test",
          kSignedInHome + "drag #dashboardCollection 0 90 hold\n",
-         [](const lumora::test::HostRun& run, const std::string& step) {
-             EXPECT_THAT(step, HasSubstr("UIView (0, 0, 97.50, 4)"));
-             EXPECT_THAT(lastLineWith(step, "#refreshLabel"), EndsWith("\"Pull to refresh\""));
+         [](const HostRun& run, const json& tree) {
+             const auto bar = HostTree::find(tree, "loadingBarView");
+             ASSERT_TRUE(bar);
+             const CGFloat band = HostTree::screen(tree).size.width / 2 - 90;
+             EXPECT_TRUE(std::ranges::any_of(
+                 HostTree::views(*bar->node),
+                 [&](const HostView& view) { return view.frame.size.width == band; }))
+                 << bar->node->dump();
+             const auto label = HostTree::find(tree, "refreshLabel");
+             ASSERT_TRUE(label);
+             EXPECT_EQ(label->text, "Pull to refresh");
              EXPECT_EQ(linesWith(echoedStep(run, "released"), "\"/vela-api/v3/dashboard\""), 2);
          },
          "release\nidle\necho == released\nserver requests /dashboard\n"},
@@ -226,11 +261,11 @@ TEST(HostScreensTest, TheShellShowsOneThingAtATimeAndComesBackWhenAsked) {
         TemporaryFolder folder;
         std::string shot = test.name;
         std::replace(shot.begin(), shot.end(), ' ', '-');
-        const auto run =
-            runHost(folder.path(), test.arguments,
-                    test.script + "echo == after\ntree\nscreenshot " + shot + ".png\n" + test.then);
+        const auto run = runHost(
+            folder.path(), test.arguments,
+            test.script + "echo == after\ntree --json\nscreenshot " + shot + ".png\n" + test.then);
         EXPECT_EQ(run.exitStatus, 0) << run.output;
-        test.check(run, echoedStep(run, "after"));
+        test.check(run, HostTree::expectedOfStep(run, "after"));
         if (HasFailure()) {
             std::cerr << run.output;
             return;
@@ -249,19 +284,22 @@ TEST(HostScreensTest, TheForgotPasswordLabelStaysAfterAnError) {
                                  "tap #actionButton\n"
                                  "idle\n"
                                  "echo == error\n"
-                                 "tree\n"
+                                 "tree --json\n"
                                  "screenshot short-password.png\n"
                                  "tap #forgotPasswordTapArea\n"
                                  "idle\n"
                                  "echo == forgot password\n"
-                                 "tree\n");
+                                 "tree --json\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    const auto error = echoedStep(run, "error");
-    EXPECT_THAT(error, HasSubstr("\"Your password must be at least 6 characters.\""));
-    const auto label = lastLineWith(error, "#forgotPasswordLabel");
-    EXPECT_THAT(label, HasSubstr("\"Forgot your password? Reset it\"")) << run.output;
-    EXPECT_THAT(label, Not(HasSubstr("alpha"))) << run.output;
-    EXPECT_THAT(echoedStep(run, "forgot password"), HasSubstr("#facebookLoginButton"));
+    const auto error = HostTree::expectedOfStep(run, "error");
+    EXPECT_TRUE(HostTree::findText(error, "Your password must be at least 6 characters."))
+        << run.output;
+    const auto label = HostTree::find(error, "forgotPasswordLabel");
+    ASSERT_TRUE(label) << run.output;
+    EXPECT_EQ(label->text, "Forgot your password? Reset it");
+    EXPECT_TRUE(label->shown);
+    EXPECT_TRUE(
+        HostTree::find(HostTree::expectedOfStep(run, "forgot password"), "facebookLoginButton"));
 }
 
 TEST(HostScreensTest, AShowsSynopsisOpensFromItsFirstLoadOnAPhone) {
@@ -297,17 +335,18 @@ TEST(HostScreensTest, TheLiveListClosesWhileItsGuideCannotLoad) {
                     "tap #livestreamButton\n"
                     "wait 1\n"
                     "echo == offline\n"
-                    "tree\n"
+                    "tree --json\n"
                     "screenshot live-offline.png\n"
                     "tap #closeButton\n"
                     "wait 1\n"
                     "echo == closed\n"
-                    "tree\n");
+                    "tree --json\n");
         EXPECT_EQ(run.exitStatus, 0) << run.output;
-        EXPECT_THAT(echoedStep(run, "offline"), HasSubstr("#livestreamTableView")) << run.output;
-        const auto closed = echoedStep(run, "closed");
-        EXPECT_THAT(closed, Not(HasSubstr("#livestreamTableView"))) << run.output;
-        EXPECT_THAT(closed, HasSubstr("#dashboardCollection")) << run.output;
+        EXPECT_TRUE(HostTree::find(HostTree::expectedOfStep(run, "offline"), "livestreamTableView"))
+            << run.output;
+        const auto closed = HostTree::expectedOfStep(run, "closed");
+        EXPECT_FALSE(HostTree::find(closed, "livestreamTableView")) << run.output;
+        EXPECT_TRUE(HostTree::find(closed, "dashboardCollection")) << run.output;
     }
 }
 
@@ -324,20 +363,24 @@ TEST(HostScreensTest, AGeoblockedViewerClosesThePlayer) {
                 "wait 2\n"
                 "idle\n"
                 "echo == geoblocked\n"
-                "tree\n"
+                "tree --json\n"
                 "screenshot geoblocked.png\n"
                 "tap #exitFullscreenButton\n"
                 "wait 1\n"
                 "idle\n"
                 "echo == closed\n"
-                "tree\n");
+                "tree --json\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    const auto player = echoedStep(run, "geoblocked");
-    EXPECT_THAT(player, HasSubstr("#errorView")) << run.output;
-    EXPECT_THAT(player, HasSubstr("\"This video isn't available in your region.\"")) << run.output;
-    const auto closed = echoedStep(run, "closed");
-    EXPECT_THAT(closed, Not(HasSubstr("#videoPlaybackView"))) << run.output;
-    EXPECT_THAT(closed, HasSubstr("#showHero")) << run.output;
+    const auto player = HostTree::expectedOfStep(run, "geoblocked");
+    EXPECT_TRUE(HostTree::find(player, "videoPlaybackView")) << run.output;
+    const auto error = HostTree::find(player, "errorView");
+    ASSERT_TRUE(error) << run.output;
+    EXPECT_FALSE(error->hidden);
+    EXPECT_TRUE(HostTree::findText(player, "This video isn't available in your region."))
+        << run.output;
+    const auto closed = HostTree::expectedOfStep(run, "closed");
+    EXPECT_FALSE(HostTree::find(closed, "videoPlaybackView")) << run.output;
+    EXPECT_TRUE(HostTree::find(closed, "showHero")) << run.output;
 }
 
 TEST(HostScreensTest, TheScrubberTakesTouchesAgainAfterTheNetworkComesBack) {
@@ -352,22 +395,25 @@ TEST(HostScreensTest, TheScrubberTakesTouchesAgainAfterTheNetworkComesBack) {
                              "network off\n"
                              "wait 1\n"
                              "echo == offline\n"
-                             "tree\n"
+                             "tree --json\n"
                              "network on\n"
                              "wait 4\n"
                              "tap #videoPlaybackView\n"
                              "wait 1\n"
                              "echo == back\n"
-                             "tree\n"
+                             "tree --json\n"
                              "screenshot back.png\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    EXPECT_THAT(lastLineWith(echoedStep(run, "offline"), "#progressSlider"), EndsWith("disabled"))
-        << run.output;
-    const auto back = echoedStep(run, "back");
-    const auto slider = lastLineWith(back, "#progressSlider");
-    ASSERT_THAT(slider, Not(testing::IsEmpty())) << run.output;
-    EXPECT_THAT(slider, Not(HasSubstr("disabled"))) << run.output;
-    EXPECT_THAT(lastLineWith(back, "#elapsedTimeLabel"), HasSubstr("\"20:")) << run.output;
+    const auto offline = HostTree::find(HostTree::expectedOfStep(run, "offline"), "progressSlider");
+    ASSERT_TRUE(offline) << run.output;
+    EXPECT_TRUE(offline->disabled);
+    const auto back = HostTree::expectedOfStep(run, "back");
+    const auto slider = HostTree::find(back, "progressSlider");
+    ASSERT_TRUE(slider) << run.output;
+    EXPECT_FALSE(slider->disabled);
+    const auto elapsed = HostTree::find(back, "elapsedTimeLabel");
+    ASSERT_TRUE(elapsed) << run.output;
+    EXPECT_THAT(elapsed->text, Optional(StartsWith("20:")));
 }
 
 }  // namespace
@@ -383,7 +429,7 @@ TEST(HostScreensTest, AViewerPicksAYearTapsThePostcodesKeysAndSeesEachRowTheyFil
                              "idle\n" + kTypeNorasDetails +
                                  "idle\n"
                                  "echo == picker\n"
-                                 "tree\n"
+                                 "tree --json\n"
                                  "pick 1985\n"
                                  "pick 1885\n"
                                  "key return\n"
@@ -394,7 +440,7 @@ TEST(HostScreensTest, AViewerPicksAYearTapsThePostcodesKeysAndSeesEachRowTheyFil
                                  "tapat 160 541\n"
                                  "tapat 160 541\n"
                                  "echo == keys\n"
-                                 "tree\n"
+                                 "tree --json\n"
                                  "tap Done\n"
                                  "idle\n"
                                  "drag #contentView 0 -400\n"
@@ -407,11 +453,25 @@ TEST(HostScreensTest, AViewerPicksAYearTapsThePostcodesKeysAndSeesEachRowTheyFil
     EXPECT_EQ(run.exitStatus, 1) << run.output;
     EXPECT_THAT(run.output, HasSubstr("lumora: error: pick 1885: the picker has no row \"1885\""));
     EXPECT_EQ(linesWith(run.output, "lumora: error:"), 1) << run.output;
-    EXPECT_THAT(echoedStep(run, "picker"), HasSubstr("UIPickerView (0, 44, 320, 216)"));
-    const auto keys = echoedStep(run, "keys");
-    EXPECT_THAT(keys, HasSubstr("UIStatusBarWindow level 1000 #statusBar (0, 0, 320, 20)"));
-    EXPECT_THAT(keys, HasSubstr("UIKeyboardWindow level 10000 (0, 0, 320, 568)"));
-    EXPECT_THAT(keys, HasSubstr("UIKeyboardKeysView (0, 44, 320, 216)"));
+    // The wheel where the keys show later, across the foot of the screen; the status bar over
+    // all but the keyboard.
+    const auto picker =
+        HostTree::findClass(HostTree::expectedOfStep(run, "picker"), "UIPickerView");
+    ASSERT_TRUE(picker) << run.output;
+    const auto keysTree = HostTree::expectedOfStep(run, "keys");
+    const CGRect screen = HostTree::screen(keysTree);
+    const auto keyboard = HostTree::window(keysTree, 10000);
+    const auto keys = HostTree::findClass(keysTree, "UIKeyboardKeysView");
+    ASSERT_TRUE(keyboard && keys) << run.output;
+    EXPECT_EQ(keyboard->className, "UIKeyboardWindow");
+    EXPECT_EQ(keyboard->frame, screen);
+    EXPECT_EQ(keys->onScreen.size.width, screen.size.width);
+    EXPECT_EQ(CGRectGetMaxY(keys->onScreen), CGRectGetMaxY(screen));
+    EXPECT_EQ(picker->onScreen, keys->onScreen);
+    const auto statusBar = HostTree::window(keysTree, 1000);
+    ASSERT_TRUE(statusBar) << run.output;
+    EXPECT_EQ(statusBar->id, "statusBar");
+    EXPECT_EQ(statusBar->frame, CGRectMake(0, 0, screen.size.width, 20));
     const auto account = echoedStep(run, "account");
     EXPECT_THAT(account, HasSubstr("\"birthYear\":1985"));
     EXPECT_THAT(account, HasSubstr("\"zip\":\"2000\""));

@@ -11,17 +11,19 @@
 #include "tests/platform/foundation/TemporaryFolder.h"
 #include "tests/sim/ChildProcess.h"
 #include "tests/sim/HostRun.h"
+#include "tests/sim/HostTree.h"
+#include "tests/sim/ViewerScreens.h"
 
 namespace {
 
 using lumora::test::ChildProcess;
+using lumora::test::HostTree;
 using lumora::test::kClosePlayer;
 using lumora::test::kFillInNorasRegistration;
 using lumora::test::runHost;
 using lumora::test::TemporaryFolder;
 using testing::ContainsRegex;
 using testing::HasSubstr;
-using testing::Not;
 
 TEST(KeptDataJourneyTest, ASignInAndAWatchPositionOutliveKillingTheHost) {
     const TemporaryFolder folder;
@@ -78,25 +80,17 @@ TEST(KeptDataJourneyTest, ASignInAndAWatchPositionOutliveKillingTheHost) {
                 "idle\n"
                 "drag #dashboardCollection 0 -250\n"
                 "idle\n"
-                "tree\n"
+                "tree --json\n"
                 "account nora@lumora.test\n"
                 "screenshot 2-after-the-restart.png\n",
                 shots);
     ASSERT_EQ(again.exitStatus, 0) << again.output;
     // Still signed in, on the home screen, with the episode to finish at the position played.
-    EXPECT_THAT(again.output, HasSubstr("#dashboardCollection"));
-    EXPECT_THAT(again.output, Not(HasSubstr("#loginButton")));
-    EXPECT_THAT(again.output, HasSubstr("\"FINISH WATCHING\""));
-    EXPECT_THAT(again.output,
-                HasSubstr("#historyCell.episode (10, 25, 226, 18) \"The New Harbourmaster\""));
-    const auto bar = again.output.find("#historyCell.progressBar (");
-    ASSERT_NE(bar, std::string::npos) << again.output;
-    double x = 0, y = 0, width = 0;
-    ASSERT_EQ(std::sscanf(again.output.c_str() + bar, "#historyCell.progressBar (%lf, %lf, %lf", &x,
-                          &y, &width),
-              3);
-    EXPECT_GT(width, 0.5);
-    EXPECT_LT(width, 28);
+    const auto home = HostTree::after(again.output, "");
+    ASSERT_TRUE(home) << again.output;
+    EXPECT_TRUE(HostTree::find(*home, "dashboardCollection")) << again.output;
+    EXPECT_FALSE(HostTree::find(*home, "loginButton")) << again.output;
+    lumora::test::expectFirstToFinish(*home, "The New Harbourmaster");
     EXPECT_THAT(again.output, HasSubstr("\"liveSessions\":1"));
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <gmock/gmock.h>
-#include <nlohmann/json.hpp>
 
 #include "tests/sim/HostRun.h"
 #include "tests/sim/HostTree.h"
@@ -17,14 +16,10 @@ namespace {
 using lumora::test::echoedStep;
 using lumora::test::HostRun;
 using lumora::test::HostTree;
-using lumora::test::lastLineWith;
 using lumora::test::openVideoFromAPush;
 using lumora::test::runJourney;
 using lumora::test::skipForward;
-using nlohmann::json;
-using testing::EndsWith;
 using testing::HasSubstr;
-using testing::Not;
 
 struct PlayerScreenCase {
     // Also the folder of its screenshots, under the journeys'.
@@ -37,10 +32,6 @@ struct PlayerScreenCase {
 
 std::string openVideo(const std::string& show, const std::string& video) {
     return openVideoFromAPush(show, video) + "wait 2\nidle\n";
-}
-
-json treeOf(const std::string& step) {
-    return HostTree::after(step, "== ").value_or(json{});
 }
 
 // The pre-roll of "The New Harbourmaster" with the controls shown: the band's "learn more"
@@ -59,47 +50,40 @@ PlayerScreenCase adBand(const std::string& device) {
             [](const HostRun& run) {
                 const auto step = echoedStep(run, "check");
                 EXPECT_THAT(step, HasSubstr("opened: https://example.com/lumora-ads/"));
-                const auto tree = treeOf(step);
-                const auto* band = HostTree::view(tree, "adDisplayBand");
-                const auto* overlay = HostTree::view(tree, "adControlsOverlayView");
-                const auto* bar = HostTree::view(tree, "bottomContainerBar");
-                ASSERT_TRUE(band && overlay && bar) << step;
-                // The band hangs in the ad overlay, which lies on the player's view as the bar.
-                const double bandBottom = (*overlay)["frame"][1].get<double>() +
-                                          (*band)["frame"][1].get<double>() +
-                                          (*band)["frame"][3].get<double>();
-                EXPECT_LE(bandBottom, (*bar)["frame"][1].get<double>()) << step;
+                const auto tree = HostTree::ofStep(run, "check");
+                ASSERT_TRUE(tree) << step;
+                const auto band = HostTree::find(*tree, "adDisplayBand");
+                const auto bar = HostTree::find(*tree, "bottomContainerBar");
+                ASSERT_TRUE(band && bar) << step;
+                EXPECT_LE(CGRectGetMaxY(band->onScreen), CGRectGetMinY(bar->onScreen)) << step;
             }};
 }
 
 // Ben stopped "First Oceans" 4:25 before its credits; nine skips reach them. The panel's
 // recommendations show in whole rows.
 PlayerScreenCase upNext(const std::string& device) {
-    return {
-        "up-next-" + device, "--signed-in binger@lumora.test --device " + device,
-        openVideo("deep-time", "dt-s01e01") + skipForward(9) +
-            "wait 1\n"
-            "echo == check\n"
-            "tree --json\n"
-            "screenshot up-next.png\n",
-        [](const HostRun& run) {
-            const auto step = echoedStep(run, "check");
-            const auto tree = treeOf(step);
-            const auto* table = HostTree::view(tree, "recommendationsTableView");
-            ASSERT_TRUE(table) << step;
-            const double height = (*table)["frame"][3].get<double>();
-            int rows = 0;
-            for (const auto& cell : (*table)["subviews"]) {
-                if (cell.value("class", "") != "QVVideoPlayerUpNextRecommendationCell" ||
-                    cell.value("hidden", false)) {
-                    continue;
+    return {"up-next-" + device, "--signed-in binger@lumora.test --device " + device,
+            openVideo("deep-time", "dt-s01e01") + skipForward(9) +
+                "wait 1\n"
+                "echo == check\n"
+                "tree --json\n"
+                "screenshot up-next.png\n",
+            [](const HostRun& run) {
+                const auto tree = HostTree::ofStep(run, "check");
+                ASSERT_TRUE(tree) << run.output;
+                const auto table = HostTree::find(*tree, "recommendationsTableView");
+                ASSERT_TRUE(table) << run.output;
+                int rows = 0;
+                for (const auto& cell : HostTree::views(*table->node)) {
+                    if (cell.className != "QVVideoPlayerUpNextRecommendationCell" || cell.hidden) {
+                        continue;
+                    }
+                    ++rows;
+                    EXPECT_LE(CGRectGetMaxY(cell.onScreen), CGRectGetMaxY(table->onScreen))
+                        << testing::PrintToString(cell);
                 }
-                ++rows;
-                EXPECT_LE(cell["frame"][1].get<double>() + cell["frame"][3].get<double>(), height)
-                    << cell.dump();
-            }
-            EXPECT_GE(rows, 2) << step;
-        }};
+                EXPECT_GE(rows, 2) << run.output;
+            }};
 }
 
 // A channel from the live list: the controls fade as it plays, a tap brings them back, paused
@@ -114,32 +98,40 @@ const PlayerScreenCase kLiveControls = {
     "tap #showLabel\n"
     "wait 6\n"
     "echo == faded\n"
-    "tree\n"
+    "tree --json\n"
     "tapat 100 300\n"
     "wait 0.5\n"
     "tap #playPauseButton\n"
     "wait 4\n"
     "echo == paused\n"
-    "tree\n"
+    "tree --json\n"
     "screenshot live-paused.png\n"
     "tap #playPauseButton\n"
     "wait 4\n"
     "echo == playing\n"
-    "tree\n"
+    "tree --json\n"
     "tapat 100 300\n"
     "wait 0.5\n"
     "tap #doneButton\n"
     "idle\n"
     "echo == closed\n"
-    "tree\n",
+    "tree --json\n",
     [](const HostRun& run) {
-        EXPECT_THAT(lastLineWith(echoedStep(run, "faded"), "#playbackControlsView"),
-                    EndsWith("alpha 0"));
-        const auto paused = lastLineWith(echoedStep(run, "paused"), "#playbackControlsView");
-        EXPECT_THAT(paused, Not(HasSubstr("alpha"))) << run.output;
-        EXPECT_THAT(lastLineWith(echoedStep(run, "playing"), "#playbackControlsView"),
-                    EndsWith("alpha 0"));
-        EXPECT_THAT(echoedStep(run, "closed"), Not(HasSubstr("AVPlayerView")));
+        // The controls' alpha at each step; -1 where the step printed no tree or no controls.
+        const auto controlsAlpha = [&](const std::string& step) {
+            const auto tree = HostTree::ofStep(run, step);
+            const auto controls =
+                tree ? HostTree::find(*tree, "playbackControlsView") : std::nullopt;
+            return controls ? controls->alpha : CGFloat(-1);
+        };
+        EXPECT_EQ(controlsAlpha("faded"), 0) << run.output;
+        EXPECT_EQ(controlsAlpha("paused"), 1) << run.output;
+        EXPECT_EQ(controlsAlpha("playing"), 0) << run.output;
+        const auto playing = HostTree::ofStep(run, "playing");
+        const auto closed = HostTree::ofStep(run, "closed");
+        ASSERT_TRUE(playing && closed) << run.output;
+        EXPECT_TRUE(HostTree::findClass(*playing, "AVPlayerView")) << run.output;
+        EXPECT_FALSE(HostTree::findClass(*closed, "AVPlayerView")) << run.output;
     }};
 
 class PlayerScreensTest : public testing::TestWithParam<PlayerScreenCase> {};
