@@ -121,9 +121,12 @@ std::optional<CGSize> QVDashboardDataSource::sizeForItemAtIndexPath(
         case Kind::LiveNow:
             return CGSizeMake(width, kLiveRowHeight);
         case Kind::Hero:
-            return CGSizeMake(width, isPhone() ? width : 0.3221 * width);
+            return CGSizeMake(width, isPhone() ? width : kPadHeroAspect * width);
         case Kind::FinishWatching:
-            return CGSizeMake(width, isPhone() ? 0.53 * width : 0.1551976574 * width + 23);
+            return CGSizeMake(width, isPhone()
+                                         ? kPhoneFinishWatchingAspect * width
+                                         : kPadFinishWatchingStripAspect * width +
+                                               QVFinishWatchingCollectionViewCell::kPadTopSpacing);
         case Kind::Service:
             break;
     }
@@ -211,8 +214,9 @@ std::optional<std::string> QVDashboardDataSource::titleForSection(long section) 
 }
 
 QVSectionHeaderStyle QVDashboardDataSource::styleForSection(long section) {
-    return sectionList_.kindAt(section) == Kind::FinishWatching ? QVSectionHeaderStyleFinishWatching
-                                                                : QVSectionHeaderStyleDefault;
+    return sectionList_.kindAt(section) == Kind::FinishWatching
+               ? QVSectionHeaderStyle::FinishWatching
+               : QVSectionHeaderStyle::Default;
 }
 
 void QVDashboardDataSource::didSelectShowFromBeltAsSection(
@@ -236,42 +240,4 @@ void QVDashboardDataSource::_sendAnalyticsEventForShow(
          {"belt-position", QVLocalizedFormat("QVDashboard.Analytics.BeltPosition",
                                              std::to_string((belt - all.begin()) + 1))},
          {"belt-name", section->title.value_or("")}});
-}
-
-void QVDashboardDataSource::scrollViewDidScroll(UIScrollView& scrollView) {
-    const auto delegate = refreshableDelegate.lock();
-    if (!delegate) {
-        return;
-    }
-    const CGPoint offset = scrollView.contentOffset();
-    delegate->didScrollWithContentOffset(offset);
-    if (isDragging_ && offset.y <= -kRefreshPullDistance) {
-        delegate->refreshBecamePossible();
-    }
-}
-
-void QVDashboardDataSource::scrollViewWillBeginDragging(UIScrollView& /*scrollView*/) {
-    isDragging_ = true;
-}
-
-void QVDashboardDataSource::scrollViewWillEndDragging(UIScrollView& /*scrollView*/,
-                                                      CGPoint /*velocity*/,
-                                                      CGPoint& targetContentOffset) {
-    if (!isDragging_ || targetContentOffset.y != 0) {
-        return;
-    }
-    if (const auto delegate = refreshableDelegate.lock()) {
-        delegate->willEndDragging();
-    }
-}
-
-void QVDashboardDataSource::scrollViewDidEndDragging(UIScrollView& /*scrollView*/,
-                                                     bool /*decelerate*/) {
-    isDragging_ = false;
-}
-
-void QVDashboardDataSource::scrollViewDidEndDecelerating(UIScrollView& /*scrollView*/) {
-    if (const auto delegate = refreshableDelegate.lock()) {
-        delegate->didEndDeceleration();
-    }
 }

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/DataSources/QVRefreshableDelegate.h"
 #include "app/DataSources/QVSectionList.h"
 #include "app/DataSources/QVSectionsDataSource.h"
 
@@ -16,13 +15,16 @@ class QVUserHistory;
 
 // The home dashboard's collection: before the service's sections, a live-now row (phones, while
 // a promoted broadcast is on air), the hero and the finish-watching strip, each only when there
-// is something to show. It reports taps to analytics and turns scrolling into pull-to-refresh
-// signals for its screen.
+// is something to show. It reports taps to analytics.
 class QVDashboardDataSource : public QVSectionsDataSource {
   public:
     static constexpr CGFloat kLiveRowHeight = 72;
-    // How far the list must be pulled down, while dragged, for a refresh.
-    static constexpr CGFloat kRefreshPullDistance = 50;
+    // On a pad the hero is a wide band: its height to the screen's width.
+    static constexpr CGFloat kPadHeroAspect = 0.3221;
+    // The finish-watching row's height to the screen's width on a phone. On a pad, that of the
+    // strip alone (212 points on the 1366-point-wide pad), below the row's top spacing.
+    static constexpr CGFloat kPhoneFinishWatchingAspect = 0.53;
+    static constexpr CGFloat kPadFinishWatchingStripAspect = 0.1551976574;
 
     // The dashboard's sections: LiveNow, Hero and FinishWatching as they apply, then one Service
     // section per section of the dashboard.
@@ -61,24 +63,15 @@ class QVDashboardDataSource : public QVSectionsDataSource {
     void didSelectShowFromBeltAsSection(const std::shared_ptr<QVShow>& show,
                                         const std::shared_ptr<QVSection>& section) override;
 
-    void scrollViewDidScroll(UIScrollView& scrollView) override;
-    void scrollViewWillBeginDragging(UIScrollView& scrollView) override;
-    void scrollViewWillEndDragging(UIScrollView& scrollView, CGPoint velocity,
-                                   CGPoint& targetContentOffset) override;
-    void scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) override;
-    void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
-
     const QVSectionList<Kind>& sectionList() const { return sectionList_; }
     const std::shared_ptr<QVDashboard>& data() const { return data_; }
     const std::shared_ptr<QVUserHistory>& userHistory() const { return userHistory_; }
     const std::shared_ptr<QVFinishWatchingDataSource>& finishWatchingDataSource() const {
         return finishWatchingDataSource_;
     }
-    bool isDragging() const { return isDragging_; }
     const std::shared_ptr<QVLiveBroadcast>& liveBroadcast() const { return liveBroadcast_; }
 
     CGFloat topInset = 0;
-    std::weak_ptr<QVRefreshableDelegate> refreshableDelegate;
 
   private:
     void _buildSections();
@@ -92,5 +85,4 @@ class QVDashboardDataSource : public QVSectionsDataSource {
     std::shared_ptr<QVFinishWatchingDataSource> finishWatchingDataSource_;
     std::shared_ptr<QVLiveBroadcast> liveBroadcast_;
     QVSectionList<Kind> sectionList_;
-    bool isDragging_ = false;
 };

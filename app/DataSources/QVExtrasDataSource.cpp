@@ -46,7 +46,7 @@ std::optional<CGSize> QVExtrasDataSource::sizeForItemAtIndexPath(
     const NSIndexPath& /*indexPath*/) {
     if (isPad()) {
         const CGFloat width = cellWidthFittingNumberOfCells(2.1, 0, 6);
-        const bool regular = QVScreenSizeHelper::screenSize() == QVScreenSizeRegular;
+        const bool regular = QVScreenSizeHelper::screenSize() == QVScreenSize::Regular;
         return CGSizeMake(width, width * (regular ? 0.74 : 0.72));
     }
     const CGFloat width = UIScreen::mainScreen()->bounds().size.width;

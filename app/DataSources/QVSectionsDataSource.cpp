@@ -2,6 +2,7 @@
 
 #include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
+#include "app/Views/QVPullToRefresh.h"
 #include "app/Views/QVReuseIdentifier.h"
 #include "app/Views/Sections/QVSectionShowCollectionViewCell.h"
 #include "app/Views/Sections/QVSectionTileHorizontalCollectionViewCell.h"
@@ -107,13 +108,13 @@ CGSize QVSectionsDataSource::baseTileSize() {
     }
     CGFloat width = 0;
     switch (QVScreenSizeHelper::screenSize()) {
-        case QVScreenSizeSmall:
+        case QVScreenSize::Small:
             width = (screenWidth - 12) / 2;
             break;
-        case QVScreenSizeRegular:
+        case QVScreenSize::Regular:
             width = (screenWidth - 15) / 2;
             break;
-        case QVScreenSizeLarge:
+        case QVScreenSize::Large:
             width = (screenWidth - 20) / 2;
             break;
     }
@@ -239,7 +240,7 @@ std::optional<std::string> QVSectionsDataSource::titleForSection(long section) {
 }
 
 QVSectionHeaderStyle QVSectionsDataSource::styleForSection(long /*section*/) {
-    return QVSectionHeaderStyleDefault;
+    return QVSectionHeaderStyle::Default;
 }
 
 void QVSectionsDataSource::didSelectShowFromBeltAsSection(
@@ -247,4 +248,37 @@ void QVSectionsDataSource::didSelectShowFromBeltAsSection(
 
 long QVSectionsDataSource::minimumNumberOfItemsForScrollingBelt() {
     return isPad() ? 4 : 2;
+}
+
+void QVSectionsDataSource::scrollViewDidScroll(UIScrollView& scrollView) {
+    if (const auto pull = pullToRefresh_.lock()) {
+        pull->scrollViewDidScroll(scrollView);
+    }
+}
+
+void QVSectionsDataSource::scrollViewWillBeginDragging(UIScrollView& /*scrollView*/) {
+    if (const auto pull = pullToRefresh_.lock()) {
+        pull->scrollViewWillBeginDragging();
+    }
+}
+
+void QVSectionsDataSource::scrollViewWillEndDragging(UIScrollView& /*scrollView*/,
+                                                     CGPoint /*velocity*/,
+                                                     CGPoint& targetContentOffset) {
+    if (const auto pull = pullToRefresh_.lock()) {
+        pull->scrollViewWillEndDragging(targetContentOffset);
+    }
+}
+
+void QVSectionsDataSource::scrollViewDidEndDragging(UIScrollView& /*scrollView*/,
+                                                    bool /*decelerate*/) {
+    if (const auto pull = pullToRefresh_.lock()) {
+        pull->scrollViewDidEndDragging();
+    }
+}
+
+void QVSectionsDataSource::scrollViewDidEndDecelerating(UIScrollView& /*scrollView*/) {
+    if (const auto pull = pullToRefresh_.lock()) {
+        pull->scrollViewDidEndDecelerating();
+    }
 }

@@ -10,6 +10,7 @@
 #include "app/DataSources/QVSectionsSelectionDelegate.h"
 #include "app/Views/Sections/QVSectionHeaderView.h"
 
+class QVPullToRefresh;
 class QVSection;
 class QVShow;
 
@@ -76,6 +77,17 @@ class QVSectionsDataSource : public QVBaseDataSource, public QVSectionBeltDelega
         selectionDelegate_ = delegate;
     }
 
+    // The list's scrolling drives the screen's pull to refresh, when it has one.
+    void setPullToRefresh(std::weak_ptr<QVPullToRefresh> pullToRefresh) {
+        pullToRefresh_ = std::move(pullToRefresh);
+    }
+    void scrollViewDidScroll(UIScrollView& scrollView) override;
+    void scrollViewWillBeginDragging(UIScrollView& scrollView) override;
+    void scrollViewWillEndDragging(UIScrollView& scrollView, CGPoint velocity,
+                                   CGPoint& targetContentOffset) override;
+    void scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) override;
+    void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
+
   protected:
     std::vector<std::shared_ptr<QVSection>> sections_;
 
@@ -84,5 +96,6 @@ class QVSectionsDataSource : public QVBaseDataSource, public QVSectionBeltDelega
                           const std::shared_ptr<QVShow>& show, const CGRect& frame);
 
     std::weak_ptr<QVSectionsSelectionDelegate> selectionDelegate_;
+    std::weak_ptr<QVPullToRefresh> pullToRefresh_;
     bool animatingSelection_ = false;
 };

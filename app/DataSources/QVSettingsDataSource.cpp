@@ -25,14 +25,14 @@ struct SettingsSection {
 
 const std::array<SettingsSection, 2> kSections = {{
     {"QVSettings.Section.Title.Settings",
-     {{{"QVSettings.Section.Cell.EditProfile", QVSettingsCellStyleLink,
+     {{{"QVSettings.Section.Cell.EditProfile", QVSettingsCellStyle::Link,
         &QVSettingsSelectionDelegate::didSelectEditProfile},
-       {"QVSettings.Section.Cell.LogOut", QVSettingsCellStyleLock,
+       {"QVSettings.Section.Cell.LogOut", QVSettingsCellStyle::Lock,
         &QVSettingsSelectionDelegate::didSelectLogOut}}}},
     {"QVSettings.Section.Title.Support",
-     {{{"QVSettings.Section.Cell.Help", QVSettingsCellStyleDisclosure,
+     {{{"QVSettings.Section.Cell.Help", QVSettingsCellStyle::Disclosure,
         &QVSettingsSelectionDelegate::didSelectHelp},
-       {"QVSettings.Section.Cell.PrivacyPolicy", QVSettingsCellStyleDisclosure,
+       {"QVSettings.Section.Cell.PrivacyPolicy", QVSettingsCellStyle::Disclosure,
         &QVSettingsSelectionDelegate::didSelectPrivacyPolicy}}}},
 }};
 

@@ -37,37 +37,37 @@ QVShowDataSource::QVShowDataSource() {
 }
 
 void QVShowDataSource::setupWithShow(std::shared_ptr<QVShow> placeholder) {
-    ++pageNumber_;
+    pages_.next();
     _endEpisodesUpdate();
-    show = std::move(placeholder);
-    showPage = nullptr;
+    show_ = std::move(placeholder);
+    showPage_ = nullptr;
     setupWithSections({});
     _buildSections();
 }
 
 void QVShowDataSource::setupWithShowPage(std::shared_ptr<QVSingleShow> page) {
-    ++pageNumber_;
+    pages_.next();
     _endEpisodesUpdate();
-    show = page ? page->show : nullptr;
-    showPage = std::move(page);
-    setupWithSections(showPage ? showPage->sections : std::vector<std::shared_ptr<QVSection>>{});
+    show_ = page ? page->show : nullptr;
+    showPage_ = std::move(page);
+    setupWithSections(showPage_ ? showPage_->sections : std::vector<std::shared_ptr<QVSection>>{});
     _buildSections();
-    isShowingAllEpisodes = episodesToDisplay >= static_cast<unsigned long>(_episodeCount());
-    extrasDataSource = std::make_shared<QVExtrasDataSource>();
-    extrasDataSource->selectionDelegate = selectionDelegate();
-    extrasDataSource->setupForShow(
-        show, show ? show->extras : std::vector<std::shared_ptr<QVVideoObject>>{});
-    episodesDataSource = std::make_shared<QVShowEpisodesDataSource>();
-    episodesDataSource->selectionDelegate = selectionDelegate();
-    episodesDataSource->setupWithShow(showPage);
-    if (const auto collectionView = collectionViewWeakReference.lock()) {
+    isShowingAllEpisodes_ = episodesToDisplay_ >= static_cast<unsigned long>(_episodeCount());
+    extrasDataSource_ = std::make_shared<QVExtrasDataSource>();
+    extrasDataSource_->selectionDelegate = selectionDelegate();
+    extrasDataSource_->setupForShow(
+        show_, show_ ? show_->extras : std::vector<std::shared_ptr<QVVideoObject>>{});
+    episodesDataSource_ = std::make_shared<QVShowEpisodesDataSource>();
+    episodesDataSource_->setSelectionDelegate(selectionDelegate());
+    episodesDataSource_->setupWithShow(showPage_);
+    if (const auto collectionView = collectionView_.lock()) {
         _animateEpisodesSection(*collectionView);
     }
 }
 
 void QVShowDataSource::registerWithCollectionView(UICollectionView& collectionView) {
     QVSectionsDataSource::registerWithCollectionView(collectionView);
-    collectionViewWeakReference = collectionView.sharedAs<UICollectionView>();
+    collectionView_ = collectionView.sharedAs<UICollectionView>();
     _registerCellNib<QVShowHeroCollectionViewCell>(collectionView);
     _registerCellNib<QVShowEpisodesCollectionViewCell>(collectionView);
     _registerCellNib<QVShowEpisodeCollectionViewCell>(collectionView);
@@ -80,13 +80,13 @@ void QVShowDataSource::registerWithCollectionView(UICollectionView& collectionVi
 
 void QVShowDataSource::_buildSections() {
     QVSectionList<Kind> list;
-    if (show) {
+    if (show_) {
         list.add(Kind::Hero);
     }
     if (_episodeCount() > 0) {
         list.addWithHeader(Kind::Episodes, NSLocalizedString("QVShowPage.Section.Title.Episodes"));
     }
-    if (show && !show->extras.empty()) {
+    if (show_ && !show_->extras.empty()) {
         list.addWithHeader(Kind::Extras, NSLocalizedString("QVShowPage.Section.Title.Extras"));
     }
     list.addSections(Kind::Further, sections_);
@@ -103,16 +103,16 @@ void QVShowDataSource::_animateEpisodesSection(UICollectionView& collectionView)
 }
 
 void QVShowDataSource::selectVideoWithId(const std::string& videoId) {
-    if (!showPage || !show) {
+    if (!showPage_ || !show_) {
         return;
     }
     const auto matches = [&videoId](const std::shared_ptr<QVVideoObject>& video) {
         return video && video->videoId == videoId;
     };
-    auto found = std::find_if(show->episodes.begin(), show->episodes.end(), matches);
-    if (found == show->episodes.end()) {
-        found = std::find_if(show->extras.begin(), show->extras.end(), matches);
-        if (found == show->extras.end()) {
+    auto found = std::find_if(show_->episodes.begin(), show_->episodes.end(), matches);
+    if (found == show_->episodes.end()) {
+        found = std::find_if(show_->extras.begin(), show_->extras.end(), matches);
+        if (found == show_->extras.end()) {
             return;
         }
     }
@@ -120,29 +120,29 @@ void QVShowDataSource::selectVideoWithId(const std::string& videoId) {
 }
 
 void QVShowDataSource::invalidateAdRequest() {
-    hasAd = true;
-    adRequestShouldBeReloaded = true;
+    hasAd_ = true;
+    adRequestShouldBeReloaded_ = true;
 }
 
 long QVShowDataSource::_episodeCount() const {
-    return show ? static_cast<long>(show->episodes.size()) : 0;
+    return show_ ? static_cast<long>(show_->episodes.size()) : 0;
 }
 
 long QVShowDataSource::numberOfEpisodeRows() const {
     const auto count = static_cast<unsigned long>(_episodeCount());
-    if (episodesToDisplay < count) {
-        return static_cast<long>(episodesToDisplay) + _adRows() + 1;
+    if (episodesToDisplay_ < count) {
+        return static_cast<long>(episodesToDisplay_) + _adRows() + 1;
     }
     return static_cast<long>(count) + _adRows();
 }
 
 QVShowDataSource::EpisodeRow QVShowDataSource::kindOfEpisodeRow(long item) const {
-    if (hasAd && item == 1) {
+    if (hasAd_ && item == 1) {
         return EpisodeRow::Ad;
     }
     // The "more" row is the last of this data source's rows, whatever the collection view is
     // still counting during an update.
-    const bool paged = episodesToDisplay < static_cast<unsigned long>(_episodeCount());
+    const bool paged = episodesToDisplay_ < static_cast<unsigned long>(_episodeCount());
     if (paged && item == numberOfEpisodeRows() - 1) {
         return EpisodeRow::More;
     }
@@ -154,16 +154,16 @@ long QVShowDataSource::episodeIndexOfRow(long item) const {
 }
 
 bool QVShowDataSource::hidesDividerOfRow(long item) const {
-    if (item == 0 && hasAd) {
+    if (item == 0 && hasAd_) {
         return true;
     }
     if (kindOfEpisodeRow(item) == EpisodeRow::More) {
         return true;
     }
-    if (isShowingAllEpisodes) {
+    if (isShowingAllEpisodes_) {
         return false;
     }
-    return episodeIndexOfRow(item) == static_cast<long>(episodesToDisplay) - 1;
+    return episodeIndexOfRow(item) == static_cast<long>(episodesToDisplay_) - 1;
 }
 
 void QVShowDataSource::showMoreEpisodes(UICollectionView& collectionView) {
@@ -178,25 +178,25 @@ void QVShowDataSource::showMoreEpisodes(UICollectionView& collectionView) {
     for (long item = moreRow; item < end && inserted.size() < kEpisodesPerPage; ++item) {
         inserted.push_back({section, item});
     }
-    episodesToDisplay += inserted.size();
+    episodesToDisplay_ += inserted.size();
     isUpdatingEpisodes_ = true;
     const auto self = sharedAs<QVShowDataSource>();
     collectionView.performBatchUpdates(
         [&] {
             if (inserted.size() < kEpisodesPerPage ||
-                episodesToDisplay == static_cast<unsigned long>(_episodeCount())) {
-                isShowingAllEpisodes = true;
+                episodesToDisplay_ == static_cast<unsigned long>(_episodeCount())) {
+                isShowingAllEpisodes_ = true;
                 inserted.pop_back();
             }
             collectionView.reloadItemsAtIndexPaths({{section, moreRow - 1}, {section, moreRow}});
             collectionView.insertItemsAtIndexPaths(inserted);
         },
-        weakly(self, [page = pageNumber_](QVShowDataSource& source, bool) {
+        weakly(self, [page = pages_.current()](QVShowDataSource& source, bool) {
             // A newer page has ended this update already.
-            if (page != source.pageNumber_ || !source._endEpisodesUpdate()) {
+            if (!source.pages_.isCurrent(page) || !source._endEpisodesUpdate()) {
                 return;
             }
-            if (const auto view = source.collectionViewWeakReference.lock()) {
+            if (const auto view = source.collectionView_.lock()) {
                 view->reloadData();
             }
         }));
@@ -208,7 +208,7 @@ bool QVShowDataSource::_endEpisodesUpdate() {
         return false;
     }
     adFailureDuringUpdate_.reset();
-    hasAd = false;
+    hasAd_ = false;
     return true;
 }
 
@@ -243,11 +243,11 @@ std::shared_ptr<UICollectionViewCell> QVShowDataSource::cellForItemAtIndexPath(
         case Kind::Hero: {
             auto cell =
                 QVDequeueReusableCell<QVShowHeroCollectionViewCell>(collectionView, indexPath);
-            cell->setupWithShow(show, weakly(sharedAs<QVShowDataSource>(),
-                                             [](QVShowDataSource& source,
-                                                const std::shared_ptr<QVVideoObject>& video) {
-                                                 QVSelectVideo(source.selectionDelegate(), video);
-                                             }));
+            cell->setupWithShow(show_, weakly(sharedAs<QVShowDataSource>(),
+                                              [](QVShowDataSource& source,
+                                                 const std::shared_ptr<QVVideoObject>& video) {
+                                                  QVSelectVideo(source.selectionDelegate(), video);
+                                              }));
             return cell;
         }
         case Kind::Episodes:
@@ -255,7 +255,7 @@ std::shared_ptr<UICollectionViewCell> QVShowDataSource::cellForItemAtIndexPath(
         case Kind::Extras: {
             auto cell =
                 QVDequeueReusableCell<QVShowExtrasCollectionViewCell>(collectionView, indexPath);
-            cell->setupWithDataSource(extrasDataSource);
+            cell->setupWithDataSource(extrasDataSource_);
             return cell;
         }
         case Kind::Further:
@@ -269,15 +269,15 @@ std::shared_ptr<UICollectionViewCell> QVShowDataSource::_episodesCell(
     if (!isPhone()) {
         auto cell =
             QVDequeueReusableCell<QVShowEpisodesCollectionViewCell>(collectionView, indexPath);
-        episodesDataSource->adBannerDelegate = cell;
-        cell->setupWithDataSource(episodesDataSource);
+        episodesDataSource_->setAdBannerDelegate(cell);
+        cell->setupWithDataSource(episodesDataSource_);
         return cell;
     }
     switch (kindOfEpisodeRow(indexPath.item)) {
         case EpisodeRow::Ad: {
             auto cell = QVDequeueReusableCell<QVAdCell>(collectionView, indexPath);
-            cell->requestAdForPage(sharedAs<QVShowDataSource>(), adRequestShouldBeReloaded,
-                                   showPage);
+            cell->requestAdForPage(sharedAs<QVShowDataSource>(), adRequestShouldBeReloaded_,
+                                   showPage_);
             return cell;
         }
         case EpisodeRow::More:
@@ -288,10 +288,10 @@ std::shared_ptr<UICollectionViewCell> QVShowDataSource::_episodesCell(
     }
     auto cell = QVDequeueReusableCell<QVShowEpisodeCollectionViewCell>(collectionView, indexPath);
     const auto& episode =
-        show->episodes.at(static_cast<std::size_t>(episodeIndexOfRow(indexPath.item)));
+        show_->episodes.at(static_cast<std::size_t>(episodeIndexOfRow(indexPath.item)));
     episode->history =
         QVContentDataManager::currentProgressForVideoWithId(episode->videoId.value_or(""));
-    cell->setupWithShowName(show->name.value_or(""), episode,
+    cell->setupWithShowName(show_->name.value_or(""), episode,
                             QVMoreInformationCallback(selectionDelegate(), false),
                             hidesDividerOfRow(indexPath.item));
     return cell;
@@ -303,8 +303,8 @@ std::optional<CGSize> QVShowDataSource::sizeForItemAtIndexPath(UICollectionView&
     const CGFloat width = mainScreenWidth();
     switch (sectionList_.kindAt(indexPath.section).value_or(Kind::Further)) {
         case Kind::Hero:
-            return QVStyleHelper::showHeroCellSizeDisplayingImage(show->images &&
-                                                                  show->images->showHero);
+            return QVStyleHelper::showHeroCellSizeDisplayingImage(show_->images &&
+                                                                  show_->images->showHero);
         case Kind::Episodes:
             if (!isPhone()) {
                 return CGSizeMake(collectionView.frame().size.width,
@@ -319,12 +319,12 @@ std::optional<CGSize> QVShowDataSource::sizeForItemAtIndexPath(UICollectionView&
                     break;
             }
             return CGSizeMake(width,
-                              QVScreenSizeHelper::screenSize() == QVScreenSizeSmall ? 111 : 118);
+                              QVScreenSizeHelper::screenSize() == QVScreenSize::Small ? 111 : 118);
         case Kind::Extras: {
             if (isPhone()) {
                 return CGSizeMake(width, width * 0.78);
             }
-            const bool regular = QVScreenSizeHelper::screenSize() == QVScreenSizeRegular;
+            const bool regular = QVScreenSizeHelper::screenSize() == QVScreenSize::Regular;
             return CGSizeMake(width, (width / 2.1) * (regular ? 0.75 : 0.73));
         }
         case Kind::Further:
@@ -371,7 +371,7 @@ void QVShowDataSource::didSelectItemAtIndexPath(UICollectionView& collectionView
                 case EpisodeRow::Ad:
                     return;
                 case EpisodeRow::Episode:
-                    QVSelectVideo(selectionDelegate(), show->episodes.at(static_cast<std::size_t>(
+                    QVSelectVideo(selectionDelegate(), show_->episodes.at(static_cast<std::size_t>(
                                                            episodeIndexOfRow(indexPath.item))));
                     return;
             }
@@ -408,22 +408,21 @@ std::optional<std::string> QVShowDataSource::titleForSection(long section) {
 QVSectionHeaderStyle QVShowDataSource::styleForSection(long section) {
     switch (sectionList_.kindAt(section).value_or(Kind::Further)) {
         case Kind::Hero:
-            return QVSectionHeaderStyleDefault;
+            return QVSectionHeaderStyle::Default;
         case Kind::Episodes:
-            return QVSectionHeaderStyleEpisodes;
+            return QVSectionHeaderStyle::Episodes;
         case Kind::Extras:
-            return QVSectionHeaderStyleExtras;
+            return QVSectionHeaderStyle::Extras;
         case Kind::Further:
             break;
     }
-    return QVSectionHeaderStyleShowSection;
+    return QVSectionHeaderStyle::ShowSection;
 }
 
 void QVShowDataSource::scrollViewDidScroll(UIScrollView& scrollView) {
-    const CGPoint offset = scrollView.contentOffset();
-    const CGFloat y = offset.y;
-    if (const auto delegate = showsScrollDelegate.lock()) {
-        if (y > lastScrollPosition) {
+    const CGFloat y = scrollView.contentOffset().y;
+    if (const auto delegate = showsScrollDelegate_.lock()) {
+        if (y > lastScrollPosition_) {
             delegate->didScrollDown();
         } else if (y < kHeaderThreshold) {
             delegate->didScrollToTop();
@@ -433,37 +432,8 @@ void QVShowDataSource::scrollViewDidScroll(UIScrollView& scrollView) {
             delegate->didScrollUp();
         }
     }
-    lastScrollPosition = y;
-    if (const auto delegate = refreshableDelegate.lock()) {
-        delegate->didScrollWithContentOffset(offset);
-        if (isDragging && y <= -kRefreshPullDistance) {
-            delegate->refreshBecamePossible();
-        }
-    }
-}
-
-void QVShowDataSource::scrollViewWillBeginDragging(UIScrollView& /*scrollView*/) {
-    isDragging = true;
-}
-
-void QVShowDataSource::scrollViewWillEndDragging(UIScrollView& /*scrollView*/, CGPoint /*velocity*/,
-                                                 CGPoint& targetContentOffset) {
-    if (!isDragging || targetContentOffset.y != 0) {
-        return;
-    }
-    if (const auto delegate = refreshableDelegate.lock()) {
-        delegate->willEndDragging();
-    }
-}
-
-void QVShowDataSource::scrollViewDidEndDragging(UIScrollView& /*scrollView*/, bool /*decelerate*/) {
-    isDragging = false;
-}
-
-void QVShowDataSource::scrollViewDidEndDecelerating(UIScrollView& /*scrollView*/) {
-    if (const auto delegate = refreshableDelegate.lock()) {
-        delegate->didEndDeceleration();
-    }
+    lastScrollPosition_ = y;
+    QVSectionsDataSource::scrollViewDidScroll(scrollView);
 }
 
 void QVShowDataSource::didFailToReceiveAdWithError(AdBannerView& bannerView, const NSError& error) {
@@ -473,8 +443,8 @@ void QVShowDataSource::didFailToReceiveAdWithError(AdBannerView& bannerView, con
         adFailureDuringUpdate_ = error;
         return;
     }
-    hasAd = false;
-    if (const auto delegate = adBannerDelegate.lock()) {
+    hasAd_ = false;
+    if (const auto delegate = adBannerDelegate_.lock()) {
         delegate->didFailToReceiveAdWithError(bannerView, error);
     }
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/DataSources/QVRefreshableDelegate.h"
 #include "app/DataSources/QVSectionList.h"
 #include "app/DataSources/QVSectionsDataSource.h"
 #include "app/DataSources/QVShowsScrollDelegate.h"
+#include "app/Helpers/QVLatestLoad.h"
 #include "platform/ads/AdBannerViewDelegate.h"
 
 class QVExtrasDataSource;
@@ -18,14 +17,13 @@ class QVVideoObject;
 
 // The show page's one vertical collection: the hero, the episodes (rows paged on phones with an
 // ad row among them; one strip on pads), the extras strip, then the page's further sections.
-// It turns scrolling into header and pull-to-refresh calls for its screen.
+// It turns scrolling into header calls for its screen.
 class QVShowDataSource : public QVSectionsDataSource, public AdBannerViewDelegate {
   public:
     static constexpr unsigned long kInitialEpisodes = 4;
     static constexpr unsigned long kEpisodesPerPage = 10;
     // Above this offset the header bar is solid.
     static constexpr CGFloat kHeaderThreshold = 150;
-    static constexpr CGFloat kRefreshPullDistance = 50;
     static constexpr CGFloat kAdRowHeight = 50;
     static constexpr CGFloat kMoreRowHeight = 55;
 
@@ -69,11 +67,6 @@ class QVShowDataSource : public QVSectionsDataSource, public AdBannerViewDelegat
     QVSectionHeaderStyle styleForSection(long section) override;
 
     void scrollViewDidScroll(UIScrollView& scrollView) override;
-    void scrollViewWillBeginDragging(UIScrollView& scrollView) override;
-    void scrollViewWillEndDragging(UIScrollView& scrollView, CGPoint velocity,
-                                   CGPoint& targetContentOffset) override;
-    void scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) override;
-    void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
 
     void didFailToReceiveAdWithError(AdBannerView& bannerView, const NSError& error) override;
 
@@ -87,20 +80,17 @@ class QVShowDataSource : public QVSectionsDataSource, public AdBannerViewDelegat
     // The "more" row's tap: up to a page more episodes, in one batch update.
     void showMoreEpisodes(UICollectionView& collectionView);
 
-    std::shared_ptr<QVShow> show;
-    std::shared_ptr<QVSingleShow> showPage;
-    std::shared_ptr<QVExtrasDataSource> extrasDataSource;
-    std::shared_ptr<QVShowEpisodesDataSource> episodesDataSource;
-    CGFloat lastScrollPosition = 0;
-    unsigned long episodesToDisplay = kInitialEpisodes;
-    bool isShowingAllEpisodes = false;
-    bool hasAd = true;
-    bool adRequestShouldBeReloaded = true;
-    std::weak_ptr<UICollectionView> collectionViewWeakReference;
-    bool isDragging = false;
-    std::weak_ptr<QVShowsScrollDelegate> showsScrollDelegate;
-    std::weak_ptr<AdBannerViewDelegate> adBannerDelegate;
-    std::weak_ptr<QVRefreshableDelegate> refreshableDelegate;
+    // The phone episodes rows shown, and whether that is all of them.
+    unsigned long episodesToDisplay() const { return episodesToDisplay_; }
+    bool isShowingAllEpisodes() const { return isShowingAllEpisodes_; }
+    bool hasAd() const { return hasAd_; }
+    void setShowsScrollDelegate(std::weak_ptr<QVShowsScrollDelegate> delegate) {
+        showsScrollDelegate_ = std::move(delegate);
+    }
+    // Hears of the ad's failure once its row is out.
+    void setAdBannerDelegate(std::weak_ptr<AdBannerViewDelegate> delegate) {
+        adBannerDelegate_ = std::move(delegate);
+    }
 
   private:
     void _buildSections();
@@ -109,15 +99,27 @@ class QVShowDataSource : public QVSectionsDataSource, public AdBannerViewDelegat
     // A section of the page's rather than the show's own (which sit flush, without spacing).
     bool _isFurtherSection(long section) const;
     long _episodeCount() const;
-    long _adRows() const { return hasAd ? 1 : 0; }
+    long _adRows() const { return hasAd_ ? 1 : 0; }
     void _animateEpisodesSection(UICollectionView& collectionView) const;
     // The paging update is over: an ad failure held back meanwhile takes the ad row out.
     // Answers whether it did.
     bool _endEpisodesUpdate();
 
+    std::shared_ptr<QVShow> show_;
+    std::shared_ptr<QVSingleShow> showPage_;
+    std::shared_ptr<QVExtrasDataSource> extrasDataSource_;
+    std::shared_ptr<QVShowEpisodesDataSource> episodesDataSource_;
+    CGFloat lastScrollPosition_ = 0;
+    unsigned long episodesToDisplay_ = kInitialEpisodes;
+    bool isShowingAllEpisodes_ = false;
+    bool hasAd_ = true;
+    bool adRequestShouldBeReloaded_ = true;
+    std::weak_ptr<UICollectionView> collectionView_;
+    std::weak_ptr<QVShowsScrollDelegate> showsScrollDelegate_;
+    std::weak_ptr<AdBannerViewDelegate> adBannerDelegate_;
     QVSectionList<Kind> sectionList_;
-    // Counts the pages set up, so that an update begun on an earlier one ends with it.
-    std::uint64_t pageNumber_ = 0;
+    // Each page set up ends the paging update begun on an earlier one.
+    QVLatestLoad pages_;
     // A paging update is animating; an ad failure meanwhile waits for its end.
     bool isUpdatingEpisodes_ = false;
     std::optional<NSError> adFailureDuringUpdate_;

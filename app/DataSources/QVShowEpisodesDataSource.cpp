@@ -18,13 +18,13 @@ constexpr CGFloat kOuterSpacing = 6;
 }  // namespace
 
 void QVShowEpisodesDataSource::setupWithShow(std::shared_ptr<QVSingleShow> page) {
-    showPage = std::move(page);
+    showPage_ = std::move(page);
     invalidateAdRequest();
 }
 
 void QVShowEpisodesDataSource::invalidateAdRequest() {
-    hasAd = true;
-    adRequestShouldBeReloaded = true;
+    hasAd_ = true;
+    adRequestShouldBeReloaded_ = true;
 }
 
 void QVShowEpisodesDataSource::registerWithCollectionView(UICollectionView& collectionView) {
@@ -40,22 +40,22 @@ void QVShowEpisodesDataSource::registerWithCollectionView(UICollectionView& coll
 }
 
 long QVShowEpisodesDataSource::_episodeCount() const {
-    return showPage && showPage->show ? static_cast<long>(showPage->show->episodes.size()) : 0;
+    return showPage_ && showPage_->show ? static_cast<long>(showPage_->show->episodes.size()) : 0;
 }
 
 std::optional<long> QVShowEpisodesDataSource::adItem() const {
-    return hasAd ? std::optional<long>(std::min(_episodeCount(), 2L)) : std::nullopt;
+    return hasAd_ ? std::optional<long>(std::min(_episodeCount(), 2L)) : std::nullopt;
 }
 
 std::shared_ptr<QVVideoObject> QVShowEpisodesDataSource::episodeForItem(long item) const {
     const auto ad = adItem();
     const long index = ad && item > *ad ? item - 1 : item;
-    return showPage->show->episodes.at(static_cast<std::size_t>(index));
+    return showPage_->show->episodes.at(static_cast<std::size_t>(index));
 }
 
 long QVShowEpisodesDataSource::numberOfItemsInSection(UICollectionView& /*collectionView*/,
                                                       long /*section*/) {
-    return _episodeCount() + (hasAd ? 1 : 0);
+    return _episodeCount() + (hasAd_ ? 1 : 0);
 }
 
 std::shared_ptr<UICollectionViewCell> QVShowEpisodesDataSource::cellForItemAtIndexPath(
@@ -64,16 +64,16 @@ std::shared_ptr<UICollectionViewCell> QVShowEpisodesDataSource::cellForItemAtInd
         auto cell = std::static_pointer_cast<QVAdCell>(
             collectionView.dequeueReusableCellWithReuseIdentifier(QVReuseIdentifier<QVAdCell>(),
                                                                   indexPath));
-        cell->requestAdForPage(sharedAs<QVShowEpisodesDataSource>(), adRequestShouldBeReloaded,
-                               showPage);
+        cell->requestAdForPage(sharedAs<QVShowEpisodesDataSource>(), adRequestShouldBeReloaded_,
+                               showPage_);
         return cell;
     }
     auto cell = std::static_pointer_cast<QVShowEpisodeCollectionViewCell>(
         collectionView.dequeueReusableCellWithReuseIdentifier(
             QVReuseIdentifier<QVShowEpisodeCollectionViewCell>(), indexPath));
-    cell->setupWithShowName(showPage->show->name.value_or(""), episodeForItem(indexPath.item),
-                            QVMoreInformationCallback(selectionDelegate, false),
-                            hasAd && indexPath.item == 1);
+    cell->setupWithShowName(showPage_->show->name.value_or(""), episodeForItem(indexPath.item),
+                            QVMoreInformationCallback(selectionDelegate_, false),
+                            hasAd_ && indexPath.item == 1);
     return cell;
 }
 
@@ -93,7 +93,7 @@ std::optional<UIEdgeInsets> QVShowEpisodesDataSource::insetForSectionAtIndex(
 void QVShowEpisodesDataSource::didSelectItemAtIndexPath(UICollectionView& /*collectionView*/,
                                                         const NSIndexPath& indexPath) {
     if (indexPath.item != adItem()) {
-        QVSelectVideo(selectionDelegate, episodeForItem(indexPath.item));
+        QVSelectVideo(selectionDelegate_, episodeForItem(indexPath.item));
     }
 }
 
@@ -105,8 +105,8 @@ void QVShowEpisodesDataSource::willDisplayCell(UICollectionView& /*collectionVie
 
 void QVShowEpisodesDataSource::didFailToReceiveAdWithError(AdBannerView& bannerView,
                                                            const NSError& error) {
-    hasAd = false;
-    if (const auto delegate = adBannerDelegate.lock()) {
+    hasAd_ = false;
+    if (const auto delegate = adBannerDelegate_.lock()) {
         delegate->didFailToReceiveAdWithError(bannerView, error);
     }
 }

@@ -37,12 +37,21 @@ class QVShowEpisodesDataSource : public QVBaseDataSource, public AdBannerViewDel
     // The episode shown by a non-ad item.
     std::shared_ptr<QVVideoObject> episodeForItem(long item) const;
 
-    std::shared_ptr<QVSingleShow> showPage;
-    bool hasAd = true;
-    bool adRequestShouldBeReloaded = true;
-    std::weak_ptr<QVSectionsSelectionDelegate> selectionDelegate;
-    std::weak_ptr<AdBannerViewDelegate> adBannerDelegate;
+    bool hasAd() const { return hasAd_; }
+    void setSelectionDelegate(std::weak_ptr<QVSectionsSelectionDelegate> delegate) {
+        selectionDelegate_ = std::move(delegate);
+    }
+    // Hears of the ad's failure after the strip has taken the slot out.
+    void setAdBannerDelegate(std::weak_ptr<AdBannerViewDelegate> delegate) {
+        adBannerDelegate_ = std::move(delegate);
+    }
 
   private:
     long _episodeCount() const;
+
+    std::shared_ptr<QVSingleShow> showPage_;
+    bool hasAd_ = true;
+    bool adRequestShouldBeReloaded_ = true;
+    std::weak_ptr<QVSectionsSelectionDelegate> selectionDelegate_;
+    std::weak_ptr<AdBannerViewDelegate> adBannerDelegate_;
 };

@@ -14,10 +14,10 @@ bool isPad() {
 QVScreenSize QVScreenSizeHelper::screenSize() {
     const CGFloat width = UIScreen::mainScreen()->bounds().size.width;
     if (isPad()) {
-        return width <= 1024 ? QVScreenSizeRegular : QVScreenSizeLarge;
+        return width <= 1024 ? QVScreenSize::Regular : QVScreenSize::Large;
     }
     if (width <= 320) {
-        return QVScreenSizeSmall;
+        return QVScreenSize::Small;
     }
-    return width <= 375 ? QVScreenSizeRegular : QVScreenSizeLarge;
+    return width <= 375 ? QVScreenSize::Regular : QVScreenSize::Large;
 }

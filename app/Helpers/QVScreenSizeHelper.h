@@ -1,10 +1,10 @@
 #pragma once
 
 // The screen-size buckets the layout metrics and text styles choose from.
-enum QVScreenSize : unsigned {
-    QVScreenSizeSmall = 0,
-    QVScreenSizeRegular = 1,
-    QVScreenSizeLarge = 2,
+enum class QVScreenSize : unsigned {
+    Small = 0,
+    Regular = 1,
+    Large = 2,
 };
 
 // The device's idiom: the layouts of a phone and of a tablet differ.

@@ -57,7 +57,7 @@ NSAttributedString QVStyleHelper::applyTextStyle(QVTextStyle style,
 }
 
 NSTextAttributes QVStyleHelper::_attributesForStyle(QVTextStyle style) {
-    const bool small = QVScreenSizeHelper::screenSize() == QVScreenSizeSmall;
+    const bool small = QVScreenSizeHelper::screenSize() == QVScreenSize::Small;
     const CGFloat x = _bodyTextSize();
     constexpr auto truncated = LineLayout::TruncatedTail;
     constexpr auto centred = LineLayout::Centred;
@@ -144,7 +144,7 @@ CGFloat QVStyleHelper::_bodyTextSize() {
     if (isPad()) {
         return 16;
     }
-    return QVScreenSizeHelper::screenSize() == QVScreenSizeSmall ? 13 : 15;
+    return QVScreenSizeHelper::screenSize() == QVScreenSize::Small ? 13 : 15;
 }
 
 void QVStyleHelper::applyToolbarStyle() {

@@ -15,11 +15,11 @@ Value byDevice(Value tablet, Value small, Value regular, Value large) {
         return tablet;
     }
     switch (QVScreenSizeHelper::screenSize()) {
-        case QVScreenSizeSmall:
+        case QVScreenSize::Small:
             return small;
-        case QVScreenSizeRegular:
+        case QVScreenSize::Regular:
             return regular;
-        case QVScreenSizeLarge:
+        case QVScreenSize::Large:
             break;
     }
     return large;
@@ -81,5 +81,5 @@ CGFloat QVStyleHelper::showEpisodeIPadCellHeight() {
     if (isPhone()) {
         return 0;
     }
-    return QVScreenSizeHelper::screenSize() == QVScreenSizeRegular ? 250 : 308;
+    return QVScreenSizeHelper::screenSize() == QVScreenSize::Regular ? 250 : 308;
 }

@@ -27,7 +27,7 @@ void QVHeaderView::awakeFromNib() {
     if (const auto trailing = headerTrailingConstraint.lock()) {
         trailing->setConstant(indent - 7);
     }
-    if (isPhone() && QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+    if (isPhone() && QVScreenSizeHelper::screenSize() == QVScreenSize::Small) {
         for (const auto& spacing : verticalSpacingMenuIconConstraints) {
             spacing->setConstant(0);
         }

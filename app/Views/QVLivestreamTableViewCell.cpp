@@ -21,7 +21,7 @@ std::string QVLivestreamTableViewCell::startTimeText(NSDate date) {
 
 void QVLivestreamTableViewCell::setupWithLiveChannel(
     const std::shared_ptr<QVLiveChannel>& channel) {
-    if (QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+    if (QVScreenSizeHelper::screenSize() == QVScreenSize::Small) {
         if (const auto width = imageWidthLayoutConstraint.lock()) {
             width->setConstant(60);
         }

@@ -51,7 +51,7 @@ void QVLoadingView::_prepare(bool showDivider) {
 }
 
 void QVLoadingView::startLoadingWithLoadAnimation(bool loadAnimation, bool visibleText) {
-    const unsigned load = ++load_;
+    const auto ticket = latest_.next();
     retryGestureRecognizer->enabled = false;
     if (const auto label = errorMessageLabel.lock()) {
         label->setText("");
@@ -86,7 +86,9 @@ void QVLoadingView::startLoadingWithLoadAnimation(bool loadAnimation, bool visib
         return;
     }
     const auto self = sharedAs<QVLoadingView>();
-    const auto isCurrent = [load](const QVLoadingView& view) { return view.load_ == load; };
+    const auto isCurrent = [ticket](const QVLoadingView& view) {
+        return view.latest_.isCurrent(ticket);
+    };
     promiseBlock()
         .then(weakly(self,
                      [isCurrent](QVLoadingView& view) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/Helpers/QVLatestLoad.h"
 #include "app/Views/QVContentStatusView.h"
 #include "app/Views/QVDismissableAlertView.h"
 #include "app/Views/QVLoadingAnimationView.h"
@@ -61,6 +62,5 @@ class QVLoadingView : public QVContentStatusView {
     void _setPulseTop(CGFloat constant);
 
     bool noConnectionMessageVisible_ = false;
-    // Counts the loads started; a continuation of any but the latest does nothing.
-    unsigned load_ = 0;
+    QVLatestLoad latest_;
 };

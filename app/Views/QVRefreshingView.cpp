@@ -25,7 +25,7 @@ void QVRefreshingView::awakeFromNib() {
             QVTextStyle::LooseBody, NSLocalizedString("QVDashboard.PullToRefresh")));
         label->setTextAlignment(NSTextAlignment::Center);
     }
-    refreshState_ = QVRefreshStateIdle;
+    refreshState_ = QVRefreshState::Idle;
 }
 
 void QVRefreshingView::layoutSubviews() {
@@ -43,10 +43,10 @@ void QVRefreshingView::stretchBarByOffset(CGPoint offset) {
 }
 
 void QVRefreshingView::refreshIfRequired() {
-    if (refreshState_ != QVRefreshStatePossible) {
+    if (refreshState_ != QVRefreshState::Possible) {
         return;
     }
-    refreshState_ = QVRefreshStateTriggered;
+    refreshState_ = QVRefreshState::Triggered;
     if (const auto bar = loadingBarView.lock()) {
         bar->startAnimating();
     }
@@ -59,7 +59,7 @@ void QVRefreshingView::refreshComplete() {
     if (const auto bar = loadingBarView.lock()) {
         bar->stopAnimating();
     }
-    refreshState_ = QVRefreshStateIdle;
+    refreshState_ = QVRefreshState::Idle;
 }
 
 int QVRefreshingView::animateBarIsRefreshing(bool refreshing) {

@@ -6,18 +6,18 @@
 #include "app/Views/QVLoadingBarView.h"
 #include "platform/ui/UILabel.h"
 
-enum QVRefreshState : unsigned {
-    QVRefreshStateIdle = 0,
+enum class QVRefreshState : unsigned {
+    Idle = 0,
     // Pulled past the threshold while dragging.
-    QVRefreshStatePossible = 1,
+    Possible = 1,
     // Released while possible: the bar animates.
-    QVRefreshStateTriggered = 2,
+    Triggered = 2,
     // Set by the owner once the scrolling has stopped and the reload runs.
-    QVRefreshStateRefreshing = 3,
+    Refreshing = 3,
 };
 
-// The pull-to-refresh bar of the dashboard and the show page, driven by its owner's scroll
-// callbacks. Its set-up runs when it is placed in a nib.
+// The pull-to-refresh bar of the dashboard and the show page, driven by their QVPullToRefresh. Its
+// set-up runs when it is placed in a nib.
 class QVRefreshingView : public QVBaseView {
   public:
     using QVBaseView::QVBaseView;
@@ -38,7 +38,6 @@ class QVRefreshingView : public QVBaseView {
     // while refreshing, else 0.
     int animateBarIsRefreshing(bool refreshing);
 
-    static constexpr CGFloat pullThreshold = -50;
     // How long the bar's layout animates.
     static constexpr double kBarDuration = 0.25;
     // The label's height and the room around it.
@@ -49,5 +48,5 @@ class QVRefreshingView : public QVBaseView {
     std::weak_ptr<QVLoadingBarView> loadingBarView;
 
   private:
-    QVRefreshState refreshState_ = QVRefreshStateIdle;
+    QVRefreshState refreshState_ = QVRefreshState::Idle;
 };

@@ -8,11 +8,11 @@ namespace {
 
 CGSize tileSizeForScreen() {
     switch (QVScreenSizeHelper::screenSize()) {
-        case QVScreenSizeSmall:
+        case QVScreenSize::Small:
             return {136, 100};
-        case QVScreenSizeRegular:
+        case QVScreenSize::Regular:
             return {160, 118};
-        case QVScreenSizeLarge:
+        case QVScreenSize::Large:
             break;
     }
     return {176, 130};

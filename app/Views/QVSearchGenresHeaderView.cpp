@@ -4,11 +4,11 @@
 #include "app/Helpers/QVStyleHelper.h"
 
 CGFloat QVSearchGenresHeaderView::viewHeight() {
-    return QVScreenSizeHelper::screenSize() == QVScreenSizeSmall ? 57 : 72;
+    return QVScreenSizeHelper::screenSize() == QVScreenSize::Small ? 57 : 72;
 }
 
 void QVSearchGenresHeaderView::setupWithTitle(const std::optional<std::string>& title) {
-    if (QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+    if (QVScreenSizeHelper::screenSize() == QVScreenSize::Small) {
         if (const auto bottom = labelBottomConstraint.lock()) {
             bottom->setConstant(10);
         }

@@ -4,6 +4,7 @@
 #include "platform/analytics/ProductAnalytics.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/SharedInstance.h"
+#include "platform/foundation/Weakly.h"
 #include "platform/identity/IdentityService.h"
 #include "shared/DataManagers/QVAccountDataManager.h"
 #include "shared/DataManagers/QVContentDataManager.h"
@@ -32,24 +33,23 @@ std::optional<std::string> QVSessionState::currentUid() const {
 }
 
 Promise<std::shared_ptr<QVUserProfile>> QVSessionState::retrieveUserProfile() {
-    std::weak_ptr<QVSessionState> weakSelf = weak_from_this();
+    const auto self = shared_from_this();
     return QVAccountDataManager::retrieveUserProfile()
-        .then([weakSelf](const std::shared_ptr<QVUserProfile>& profile) {
-            if (auto self = weakSelf.lock()) {
-                self->currentUserProfile = profile;
+        .then(weaklyOr(
+            self, [](const std::shared_ptr<QVUserProfile>& profile) { return profile; },
+            [](QVSessionState& state, const std::shared_ptr<QVUserProfile>& profile) {
+                state.currentUserProfile = profile;
                 if (profile) {
-                    self->clearedSinceSignIn_ = false;
+                    state.clearedSinceSignIn_ = false;
                 }
                 QVContentSessionManager::updateUserToken();
+                return profile;
+            }))
+        .catchError(weakly(self, [](QVSessionState& state, const NSError& error) {
+            if (error.code == kUnauthorisedSessionCode) {
+                state.clearSession();
             }
-            return profile;
-        })
-        .catchError([weakSelf](const NSError& error) {
-            auto self = weakSelf.lock();
-            if (self && error.code == kUnauthorisedSessionCode) {
-                self->clearSession();
-            }
-        });
+        }));
 }
 
 void QVSessionState::clearSession() {

@@ -56,7 +56,7 @@ void QVActionSheetViewController::_embedContent(UIView& body) {
                 bounceAnimationConstraint = constraint;
             }
         }
-        const CGFloat share = QVScreenSizeHelper::screenSize() == QVScreenSizeSmall ? 0.2 : 0.25;
+        const CGFloat share = QVScreenSizeHelper::screenSize() == QVScreenSize::Small ? 0.2 : 0.25;
         _setConstant(topPositionConstraint, screenHeight() * share);
     }
     body.addConstraints(constraints);

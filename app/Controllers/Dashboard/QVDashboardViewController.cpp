@@ -21,6 +21,7 @@
 #include "app/Views/Dashboard/QVLiveView.h"
 #include "app/Views/QVHeaderView.h"
 #include "app/Views/QVLoadingView.h"
+#include "app/Views/QVPullToRefresh.h"
 #include "app/Views/QVRefreshingView.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UIApplicationNotifications.h"
@@ -97,7 +98,16 @@ void QVDashboardViewController::viewDidLoad() {
     dashboardDataSource_ = std::make_shared<QVDashboardDataSource>();
     dashboardDataSource_->topInset = header->frame().size.height;
     dashboardDataSource_->setSelectionDelegate(sharedAs<QVDashboardViewController>());
-    dashboardDataSource_->refreshableDelegate = sharedAs<QVDashboardViewController>();
+    pullToRefresh_ = std::make_shared<QVPullToRefresh>(
+        QVPullToRefresh::Parts{view(), refreshingView, collectionTopConstraint, {}},
+        weakly(sharedAs<QVDashboardViewController>(), [](QVDashboardViewController& screen) {
+            screen.forceDataRefresh_ = true;
+            screen._loadDataWithAnimation(false);
+        }));
+    pullToRefresh_->setContentTopDidMove(weakly(
+        sharedAs<QVDashboardViewController>(),
+        [](QVDashboardViewController& screen, CGFloat top) { screen._placeBlockingView(top); }));
+    dashboardDataSource_->setPullToRefresh(pullToRefresh_);
 
     topSpacing_ = header->frame().origin.y + header->frame().size.height;
     isInitialLoad_ = true;
@@ -197,39 +207,39 @@ void QVDashboardViewController::_loadDataWithAnimation(bool animated) {
 
 Promise<void> QVDashboardViewController::dataPromise() {
     const auto self = sharedAs<QVDashboardViewController>();
-    const unsigned load = ++load_;
+    const auto ticket = latest_.next();
     return QVContentDataManager::getDashboardAndHistoryByRefreshingData(forceDataRefresh_)
-        .then(
-            weakly(self,
-                   [load](QVDashboardViewController& screen, const QVDashboardAndHistory& loaded) {
-                       if (screen.load_ != load) {
-                           return;
-                       }
-                       const auto collection = screen.collectionView.lock();
-                       screen.dashboardDataSource_->setupWithDashboardData(std::get<0>(loaded),
-                                                                           std::get<2>(loaded));
-                       collection->reloadData();
-                       // Laid out in place now: the refreshing bar's animation below lays out
-                       // whatever still waits for it, and the strip's reused cells would slide
-                       // from their old places into their new ones.
-                       collection->layoutIfNeeded();
-                       screen.collectionLoaded_ = true;
-                       UIView::animate(kAlphaDuration, [collection] { collection->setAlpha(1); });
-                       screen.setRefreshing(false);
-                       if (const auto live = screen.liveBroadcastControllerSource()) {
-                           live->reload();
-                       }
-                       screen._presentNotificationPromptIfNeeded();
-                   }))
-        .catchError(weakly(self, [load](QVDashboardViewController& screen, const NSError&) {
-            if (screen.load_ != load) {
+        .then(weakly(
+            self,
+            [ticket](QVDashboardViewController& screen, const QVDashboardAndHistory& loaded) {
+                if (!screen.latest_.isCurrent(ticket)) {
+                    return;
+                }
+                const auto collection = screen.collectionView.lock();
+                screen.dashboardDataSource_->setupWithDashboardData(std::get<0>(loaded),
+                                                                    std::get<2>(loaded));
+                collection->reloadData();
+                // Laid out in place now: the refreshing bar's animation below lays out
+                // whatever still waits for it, and the strip's reused cells would slide
+                // from their old places into their new ones.
+                collection->layoutIfNeeded();
+                screen.collectionLoaded_ = true;
+                UIView::animate(kAlphaDuration, [collection] { collection->setAlpha(1); });
+                screen.pullToRefresh_->endRefreshing();
+                if (const auto live = screen.liveBroadcastControllerSource()) {
+                    live->reload();
+                }
+                screen._presentNotificationPromptIfNeeded();
+            }))
+        .catchError(weakly(self, [ticket](QVDashboardViewController& screen, const NSError&) {
+            if (!screen.latest_.isCurrent(ticket)) {
                 return;
             }
             const auto collection = screen.collectionView.lock();
             UIView::animate(kAlphaDuration, [collection] { collection->setAlpha(0); });
             // A failed pull to refresh ends too: the bar collapses and the content comes back,
             // with the overlay's error over it.
-            screen.setRefreshing(false);
+            screen.pullToRefresh_->endRefreshing();
             QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessageDashboard);
         }));
 }
@@ -405,55 +415,10 @@ void QVDashboardViewController::didSelectLiveBroadcast(
 
 // Pull to refresh
 
-void QVDashboardViewController::didScrollWithContentOffset(CGPoint contentOffset) {
-    if (contentOffset.y <= 0) {
-        refreshingView.lock()->stretchBarByOffset(contentOffset);
-    }
-    previousContentOffsetY_ = contentOffset.y;
-    _placeBlockingView(contentOffset.y);
-    view()->layoutIfNeeded();
-}
-
-void QVDashboardViewController::_placeBlockingView(CGFloat contentOffsetY) {
+void QVDashboardViewController::_placeBlockingView(CGFloat contentTop) {
     // It follows the content's top edge, which the refreshing bar pushes down while it refreshes.
-    blockingViewTopConstraint.lock()->setConstant(headerView.lock()->frame().size.height -
-                                                  contentOffsetY +
-                                                  collectionTopConstraint.lock()->constant());
-}
-
-void QVDashboardViewController::refreshBecamePossible() {
-    refreshingView.lock()->setRefreshState(QVRefreshStatePossible);
-}
-
-void QVDashboardViewController::willEndDragging() {
-    const auto bar = refreshingView.lock();
-    bar->refreshIfRequired();
-    bar->animateBarIsRefreshing(true);
-}
-
-void QVDashboardViewController::didEndDeceleration() {
-    const auto bar = refreshingView.lock();
-    if (bar->refreshState() != QVRefreshStateTriggered) {
-        return;
-    }
-    bar->setRefreshState(QVRefreshStateRefreshing);
-    forceDataRefresh_ = true;
-    _loadDataWithAnimation(false);
-    collectionTopConstraint.lock()->setConstant(bar->animateBarIsRefreshing(true));
-    _placeBlockingView(previousContentOffsetY_);
-    view()->layoutIfNeeded();
-}
-
-void QVDashboardViewController::setRefreshing(bool refreshing) {
-    const auto bar = refreshingView.lock();
-    if (refreshing) {
-        bar->setRefreshState(QVRefreshStatePossible);
-        bar->refreshIfRequired();
-        return;
-    }
-    bar->refreshComplete();
-    collectionTopConstraint.lock()->setConstant(bar->animateBarIsRefreshing(false));
-    _placeBlockingView(previousContentOffsetY_);
+    blockingViewTopConstraint.lock()->setConstant(headerView.lock()->frame().size.height +
+                                                  contentTop);
 }
 
 // Deep links

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/Controllers/Base/QVBaseViewController.h"
-#include "app/DataSources/QVRefreshableDelegate.h"
 #include "app/DataSources/QVSectionsSelectionDelegate.h"
 #include "app/Helpers/QVDeepLinkHandling.h"
+#include "app/Helpers/QVLatestLoad.h"
 #include "app/Views/QVHeaderDelegate.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/promise/Promise.h"
@@ -20,6 +20,7 @@ class QVHeaderView;
 class QVLiveBroadcastController;
 class QVLiveView;
 class QVLoadingView;
+class QVPullToRefresh;
 class QVRefreshingView;
 class UICollectionView;
 
@@ -29,7 +30,6 @@ class UICollectionView;
 class QVDashboardViewController : public QVBaseViewController,
                                   public QVHeaderDelegate,
                                   public QVSectionsSelectionDelegate,
-                                  public QVRefreshableDelegate,
                                   public QVDeepLinkHandling {
   public:
     static constexpr double kFadeInDuration = 0.6;
@@ -67,12 +67,6 @@ class QVDashboardViewController : public QVBaseViewController,
     bool respondsToDidSelectMoreInformationForVideo() const override { return true; }
     void didSelectLiveBroadcast(const std::shared_ptr<QVLiveBroadcast>& broadcast) override;
     bool respondsToDidSelectLiveBroadcast() const override { return true; }
-
-    void didScrollWithContentOffset(CGPoint contentOffset) override;
-    void refreshBecamePossible() override;
-    void willEndDragging() override;
-    void didEndDeceleration() override;
-    void setRefreshing(bool refreshing);
 
     bool canHandleDeepLink(const std::shared_ptr<QVDeepLink>& deepLink) const override;
     void handleDeepLink(const std::shared_ptr<QVDeepLink>& deepLink) override;
@@ -121,7 +115,8 @@ class QVDashboardViewController : public QVBaseViewController,
     // Takes down what the dashboard shows over itself, then runs `then`.
     void _dismissCurrentViewControllers(std::function<void()> then);
     void _presentShowPage(const std::shared_ptr<UIViewController>& showPage);
-    void _placeBlockingView(CGFloat contentOffsetY);
+    // Below the header bar by the content's top edge.
+    void _placeBlockingView(CGFloat contentTop);
     CGFloat _bannerParkedConstant() const;
     void _openLiveBanner();
 
@@ -130,14 +125,13 @@ class QVDashboardViewController : public QVBaseViewController,
     std::shared_ptr<QVLoadingView> loadingView_;
     std::weak_ptr<QVActionSheetViewController> currentActionSheet_;
     CGFloat topSpacing_ = 0;
-    CGFloat previousContentOffsetY_ = 0;
+    std::shared_ptr<QVPullToRefresh> pullToRefresh_;
     bool isInitialLoad_ = true;
     bool forceDataRefresh_ = false;
     bool isLiveNowDisplayed_ = false;
     // The collection has shown loaded data: its sections may be inserted and deleted.
     bool collectionLoaded_ = false;
-    // Counts the loads started; a continuation of any but the latest does nothing.
-    unsigned load_ = 0;
+    QVLatestLoad latest_;
     NSNotificationCenter::Observation historyEmptiedObservation_;
     NSNotificationCenter::Observation broadcastObservation_;
     NSNotificationCenter::Observation becameActiveObservation_;

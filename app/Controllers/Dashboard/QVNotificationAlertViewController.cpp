@@ -38,7 +38,7 @@ void QVNotificationAlertViewController::viewDidLoad() {
         QVStyleHelper::applyPrimaryTwoButtonStyleToButton(*button);
     }
     setConstant(innerViewCenterYConstraint, screenHeight());
-    if (isPhone() && QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+    if (isPhone() && QVScreenSizeHelper::screenSize() == QVScreenSize::Small) {
         setConstant(notificationImageViewWidthConstraint, 220);
         setConstant(descriptionLabelTopConstraint, 6);
         setConstant(okButtonTopConstraint, 12);

@@ -66,13 +66,13 @@ void QVLivestreamViewController::_startLoadingWithAnimation() {
 }
 
 Promise<std::shared_ptr<QVLiveProgrammeGuide>> QVLivestreamViewController::dataPromise() {
-    const unsigned load = ++load_;
+    const auto ticket = latest_.next();
     const auto guideOnly = [](const std::shared_ptr<QVLiveProgrammeGuide>& guide) { return guide; };
     return QVContentDataManager::getLiveProgrammeGuideByRefreshingData(false).then(weaklyOr(
         sharedAs<QVLivestreamViewController>(), guideOnly,
-        [load](QVLivestreamViewController& screen,
-               const std::shared_ptr<QVLiveProgrammeGuide>& guide) {
-            if (screen.load_ == load) {
+        [ticket](QVLivestreamViewController& screen,
+                 const std::shared_ptr<QVLiveProgrammeGuide>& guide) {
+            if (screen.latest_.isCurrent(ticket)) {
                 screen.activeChannels_ = guide ? _getActiveChannels(*guide)
                                                : std::vector<std::shared_ptr<QVLiveChannel>>{};
                 if (const auto table = screen.livestreamTableView.lock()) {

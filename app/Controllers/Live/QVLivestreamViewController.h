@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Controllers/Base/QVBaseViewController.h"
+#include "app/Helpers/QVLatestLoad.h"
 #include "app/Views/QVLoadingView.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/promise/Promise.h"
@@ -55,7 +56,6 @@ class QVLivestreamViewController : public QVBaseViewController,
 
     std::vector<std::shared_ptr<QVLiveChannel>> activeChannels_;
     std::shared_ptr<QVLoadingView> loadingView_;
-    // Counts the loads started; a continuation of any but the latest does nothing.
-    unsigned load_ = 0;
+    QVLatestLoad latest_;
     NSNotificationCenter::Observation broadcastObservation_;
 };

@@ -6,7 +6,7 @@
 
 void QVExistingAccountViewController::viewDidLoad() {
     QVPreloginMethodChoiceViewController::viewDidLoad();
-    if (QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+    if (QVScreenSizeHelper::screenSize() == QVScreenSize::Small) {
         _setEmailTopSpace(1);
         for (const auto& constraint : layoutHeightConstraints) {
             constraint->setConstant(constraint->constant() * 0.5);

@@ -61,7 +61,7 @@ void QVForgotPasswordViewController::viewDidLoad() {
         row->setupWithImageFor(QVPreloginFieldTypeEmail);
         row->delegate = self;
     }
-    if (QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+    if (QVScreenSizeHelper::screenSize() == QVScreenSize::Small) {
         if (const auto height = emailAddressFieldHeightConstraint.lock()) {
             height->setConstant(55);
         }

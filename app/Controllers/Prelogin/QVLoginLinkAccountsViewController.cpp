@@ -46,7 +46,7 @@ void QVLoginLinkAccountsViewController::viewDidLoad() {
     if (const auto divider = passwordFieldTopDividerView.lock()) {
         divider->setBackgroundColor(QVStyleHelper::dashboardDividerColor());
     }
-    if (QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+    if (QVScreenSizeHelper::screenSize() == QVScreenSize::Small) {
         if (const auto height = passwordFieldHeightConstraint.lock()) {
             height->setConstant(55);
         }

@@ -44,7 +44,7 @@ void QVLoginViewController::viewDidLoad() {
         password->setTag(kPasswordTag);
         setQvNextResponder(*email->textField(), password->textField());
     }
-    if (QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+    if (QVScreenSizeHelper::screenSize() == QVScreenSize::Small) {
         for (const auto& constraint : fieldHeightConstraints) {
             constraint->setConstant(55);
         }

@@ -67,7 +67,7 @@ void QVPreloginContainerViewController::viewDidLoad() {
         }
     } else {
         view()->setBackgroundColor(QVStyleHelper::blackColor());
-        if (QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+        if (QVScreenSizeHelper::screenSize() == QVScreenSize::Small) {
             if (const auto height = footerButtonHeight.lock()) {
                 height->setConstant(50);
             }

@@ -59,7 +59,7 @@ void QVPreloginMethodChoiceViewController::viewDidLoad() {
     if (const auto divider = emailTopDividerView.lock()) {
         divider->setBackgroundColor(QVStyleHelper::dashboardDividerColor());
     }
-    if (QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+    if (QVScreenSizeHelper::screenSize() == QVScreenSize::Small) {
         if (const auto height = emailHeightConstraint.lock()) {
             height->setConstant(55);
         }

@@ -140,14 +140,14 @@ void QVPreloginOnboardingViewController::_layOutPages() {
 
 void QVPreloginOnboardingViewController::viewWillAppear(bool animated) {
     QVBasePreloginViewController::viewWillAppear(animated);
-    // One timer at a time, however often the step is told it appears.
-    _stopCarousel();
-    carouselScrollTimer = NSTimer::scheduledTimerWithTimeInterval(
+    // One timer at a time, however often the step is told it appears: the new one releases the
+    // one before.
+    carouselScrollTimer = QVTimerToken(NSTimer::scheduledTimerWithTimeInterval(
         kCarouselInterval, true,
         weakly(
             sharedAs<QVPreloginOnboardingViewController>(),
             [](QVPreloginOnboardingViewController& step, NSTimer&) { step._scrollToNextPage(); }),
-        kCarouselTimerLabel);
+        kCarouselTimerLabel));
 }
 
 void QVPreloginOnboardingViewController::viewDidAppear(bool animated) {
@@ -173,14 +173,7 @@ void QVPreloginOnboardingViewController::viewDidAppear(bool animated) {
 
 void QVPreloginOnboardingViewController::viewWillDisappear(bool animated) {
     QVBasePreloginViewController::viewWillDisappear(animated);
-    _stopCarousel();
-}
-
-void QVPreloginOnboardingViewController::_stopCarousel() {
-    if (carouselScrollTimer) {
-        carouselScrollTimer->invalidate();
-        carouselScrollTimer.reset();
-    }
+    carouselScrollTimer.reset();
 }
 
 // The carousel hangs from the top at its height constraint's constant; the buttons and their

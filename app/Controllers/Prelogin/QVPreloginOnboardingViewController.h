@@ -5,9 +5,9 @@
 
 #include "app/Controllers/Prelogin/QVBasePreloginViewController.h"
 #include "platform/ui/UIScrollViewDelegate.h"
+#include "shared/Helpers/QVTimerToken.h"
 
 class NSLayoutConstraint;
-class NSTimer;
 class UIButton;
 class UIImageView;
 class UILabel;
@@ -54,7 +54,7 @@ class QVPreloginOnboardingViewController : public QVBasePreloginViewController,
     std::vector<std::shared_ptr<NSLayoutConstraint>> buttonHeightConstraints;
 
     std::shared_ptr<UIPageControl> pageControl;
-    std::shared_ptr<NSTimer> carouselScrollTimer;
+    QVTimerToken carouselScrollTimer;
 
     static constexpr double kCarouselInterval = 4.5;
     static constexpr const char* kCarouselTimerLabel = "onboarding.carousel";
@@ -62,5 +62,4 @@ class QVPreloginOnboardingViewController : public QVBasePreloginViewController,
   private:
     void _setUpPageControl();
     void _layOutPages();
-    void _stopCarousel();
 };

@@ -97,7 +97,7 @@ void QVRegistrationViewController::viewDidLoad() {
         row->delegate = std::static_pointer_cast<QVPreloginFieldDelegate>(self);
         allFields.push_back(row->textField());
     }
-    if (QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+    if (QVScreenSizeHelper::screenSize() == QVScreenSize::Small) {
         for (const auto& constraint : fieldHeightConstraintCollection) {
             constraint->setConstant(55);
         }

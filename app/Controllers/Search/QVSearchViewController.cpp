@@ -44,7 +44,7 @@ void QVSearchViewController::viewDidLoad() {
         table->setBackgroundColor(QVStyleHelper::blackColor());
         table->setTableFooterView(std::make_shared<UIView>());
     }
-    if (QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+    if (QVScreenSizeHelper::screenSize() == QVScreenSize::Small) {
         if (const auto top = searchTextFieldTopConstraint.lock()) {
             top->setConstant(12);
         }
@@ -105,12 +105,12 @@ Promise<QVSearchViewController::Loaded> QVSearchViewController::dataPromise() {
     _setFieldEnabled(false);
     const auto rows =
         Promise<SearchHistoryRows>::fulfilled(QVSearchHistoryDataManager::allSearchHistory());
-    const unsigned load = ++load_;
+    const auto ticket = latest_.next();
     return allOf(QVContentDataManager::getAllShowsByRefreshingData(false), rows)
         .then(weaklyOr(
             sharedAs<QVSearchViewController>(), [](const Loaded& loaded) { return loaded; },
-            [load](QVSearchViewController& screen, const Loaded& loaded) {
-                if (screen.load_ == load) {
+            [ticket](QVSearchViewController& screen, const Loaded& loaded) {
+                if (screen.latest_.isCurrent(ticket)) {
                     screen._loadSucceeded(loaded);
                 }
                 return loaded;

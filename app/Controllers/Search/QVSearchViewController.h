@@ -9,6 +9,7 @@
 #include "app/Controllers/Base/QVBaseViewController.h"
 #include "app/DataManagers/QVSearchHistoryDataManager.h"
 #include "app/DataSources/QVSearchDataSource.h"
+#include "app/Helpers/QVLatestLoad.h"
 #include "app/Views/QVLoadingView.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/promise/Promise.h"
@@ -89,8 +90,7 @@ class QVSearchViewController : public QVBaseViewController,
     std::map<std::string, std::shared_ptr<QVShow>> showsById_;
     std::optional<std::string> initialSlug_;
     std::shared_ptr<QVLoadingView> loadingView_;
-    // Counts the loads started; a continuation of any but the latest does nothing.
-    unsigned load_ = 0;
+    QVLatestLoad latest_;
     NSNotificationCenter::Observation keyboardUpObservation_;
     NSNotificationCenter::Observation keyboardDownObservation_;
 };

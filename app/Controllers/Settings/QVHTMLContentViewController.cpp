@@ -43,7 +43,7 @@ void replaceAll(std::string& text, const std::string& placeholder, const std::st
 NSError missingResource(QVHTMLContentError code, const std::string& name) {
     LOG_ERROR("The page's resource {} is missing from the bundle", name);
     return NSError::errorWithDomain(
-        QVHTMLContentErrorDomain, code,
+        QVHTMLContentErrorDomain, static_cast<long>(code),
         {{NSError::NSLocalizedDescriptionKey, "The page's resource " + name + " is missing."}});
 }
 
@@ -86,8 +86,8 @@ void QVHTMLContentViewController::viewWillAppear(bool animated) {
 }
 
 Promise<std::string> QVHTMLContentViewController::dataPromise() {
-    return Promise<std::string>::rejected(
-        NSError::errorWithDomain(QVHTMLContentErrorDomain, QVHTMLContentErrorMissingTemplate, {}));
+    return Promise<std::string>::rejected(NSError::errorWithDomain(
+        QVHTMLContentErrorDomain, static_cast<long>(QVHTMLContentError::MissingTemplate), {}));
 }
 
 QVAnalyticsErrorMessage QVHTMLContentViewController::errorMessage() const {
@@ -95,7 +95,7 @@ QVAnalyticsErrorMessage QVHTMLContentViewController::errorMessage() const {
 }
 
 Promise<void> QVHTMLContentViewController::loadData() {
-    const unsigned load = ++load_;
+    const auto ticket = latest_.next();
     const auto self = sharedAs<QVHTMLContentViewController>();
     const std::string name = templateName();
     const auto substitutions = stringSubstitutionDict;
@@ -105,9 +105,9 @@ Promise<void> QVHTMLContentViewController::loadData() {
             return pageWithContent(name, content, substitutions);
         })
         .then(weakly(self,
-                     [load](QVHTMLContentViewController& screen, const std::string& page) {
+                     [ticket](QVHTMLContentViewController& screen, const std::string& page) {
                          // A later appearance's load owns the web view now.
-                         if (screen.load_ == load && screen.webView) {
+                         if (screen.latest_.isCurrent(ticket) && screen.webView) {
                              screen.webView->loadHTMLString(page,
                                                             NSBundle::mainBundle()->bundleURL());
                          }
@@ -125,12 +125,12 @@ Promise<std::string> QVHTMLContentViewController::pageWithContent(
     auto page = bundleText(templateName, "html");
     if (templateName.empty() || !page) {
         return Promise<std::string>::rejected(
-            missingResource(QVHTMLContentErrorMissingTemplate, templateName + ".html"));
+            missingResource(QVHTMLContentError::MissingTemplate, templateName + ".html"));
     }
     const auto styles = bundleText("styles", "css");
     if (!styles) {
         return Promise<std::string>::rejected(
-            missingResource(QVHTMLContentErrorMissingStyleSheet, "styles.css"));
+            missingResource(QVHTMLContentError::MissingStyleSheet, "styles.css"));
     }
     replaceAll(*page, "{{content}}", content);
     replaceAll(*page, "{{styles}}", "<style>" + *styles + "</style>");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Controllers/Base/QVBaseViewController.h"
+#include "app/Helpers/QVLatestLoad.h"
 #include "platform/promise/Promise.h"
 #include "platform/ui/UIWebViewDelegate.h"
 #include "shared/Helpers/QVAnalyticsNames.h"
@@ -14,9 +15,9 @@ class UIColor;
 class UIWebView;
 
 inline constexpr const char* QVHTMLContentErrorDomain = "LumoraApp.htmlContent.errorDomain";
-enum QVHTMLContentError : long {
-    QVHTMLContentErrorMissingTemplate = 1,
-    QVHTMLContentErrorMissingStyleSheet = 2,
+enum class QVHTMLContentError : long {
+    MissingTemplate = 1,
+    MissingStyleSheet = 2,
 };
 
 // A page of service text shown in a web view: the content, made HTML by the page, is merged into
@@ -55,5 +56,5 @@ class QVHTMLContentViewController : public QVBaseViewController, public UIWebVie
     void _buildSubstitutions();
 
     std::shared_ptr<QVLoadingView> loadingView_;
-    unsigned load_ = 0;
+    QVLatestLoad latest_;
 };

@@ -30,7 +30,7 @@ std::string airDateText(const NSDate& date) {
 
 CGFloat QVSheetTextCeiling(CGFloat room) {
     const CGFloat height = UIScreen::mainScreen()->bounds().size.height;
-    const CGFloat share = QVScreenSizeHelper::screenSize() == QVScreenSizeSmall ? 0.8 : 0.75;
+    const CGFloat share = QVScreenSizeHelper::screenSize() == QVScreenSize::Small ? 0.8 : 0.75;
     return share * height - room;
 }
 
@@ -50,7 +50,7 @@ QVEpisodeMoreInfoViewController::QVEpisodeMoreInfoViewController(
 
 void QVEpisodeMoreInfoViewController::viewDidLoad() {
     QVBaseViewController::viewDidLoad();
-    episodeView.lock()->setupWithVideo(episode_, showTitle_, QVEpisodeViewDisplayStyleDetails);
+    episodeView.lock()->setupWithVideo(episode_, showTitle_, QVEpisodeViewDisplayStyle::Details);
     const auto play = playNowButton.lock();
     const auto cancelling = cancelButton.lock();
     play->setBackgroundColor(QVStyleHelper::blackColor());

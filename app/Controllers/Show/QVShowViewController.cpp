@@ -11,6 +11,7 @@
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Helpers/QVWindowHelper.h"
 #include "app/Views/QVLoadingView.h"
+#include "app/Views/QVPullToRefresh.h"
 #include "app/Views/QVRefreshingView.h"
 #include "platform/foundation/UIApplicationNotifications.h"
 #include "platform/foundation/UIScreen.h"
@@ -80,9 +81,16 @@ void QVShowViewController::viewDidLoad() {
     const auto self = sharedAs<QVShowViewController>();
     showDataSource_ = std::make_shared<QVShowDataSource>();
     showDataSource_->setSelectionDelegate(self);
-    showDataSource_->showsScrollDelegate = self;
-    showDataSource_->adBannerDelegate = self;
-    showDataSource_->refreshableDelegate = self;
+    showDataSource_->setShowsScrollDelegate(self);
+    showDataSource_->setAdBannerDelegate(self);
+    pullToRefresh_ = std::make_shared<QVPullToRefresh>(
+        QVPullToRefresh::Parts{root, refreshingView, collectionTopConstraint,
+                               refreshingViewHeightConstraint},
+        weakly(self, [](QVShowViewController& page) {
+            page.forceDataRefresh_ = true;
+            page.loadDataWithLoadingAnimation(false);
+        }));
+    showDataSource_->setPullToRefresh(pullToRefresh_);
     const auto list = collectionView.lock();
     showDataSource_->registerWithCollectionView(*list);
 
@@ -221,18 +229,18 @@ void QVShowViewController::loadDataWithLoadingAnimation(bool animate) {
 
 Promise<void> QVShowViewController::dataPromiseByRefreshingData() {
     const auto self = sharedAs<QVShowViewController>();
-    const unsigned load = ++load_;
+    const auto ticket = latest_.next();
     // A failed pull to refresh ends, as a successful one does.
-    auto endRefreshing = weakly(self, [load](QVShowViewController& page) {
-        if (page.load_ == load) {
-            page.setRefreshing(false);
+    auto endRefreshing = weakly(self, [ticket](QVShowViewController& page) {
+        if (page.latest_.isCurrent(ticket)) {
+            page.pullToRefresh_->endRefreshing();
         }
     });
     return allOf(QVContentDataManager::getShowByIdentifier(showId_, forceDataRefresh_),
                  QVContentDataManager::getUserHistoryByRefreshingData(true))
         .then(weakly(self,
-                     [load](QVShowViewController& page, const auto& results) {
-                         if (page.load_ == load) {
+                     [ticket](QVShowViewController& page, const auto& results) {
+                         if (page.latest_.isCurrent(ticket)) {
                              page._loadSucceeded(std::get<0>(results));
                          }
                      }))
@@ -260,7 +268,7 @@ void QVShowViewController::_loadSucceeded(std::shared_ptr<QVSingleShow> page) {
         _showMoreInformationButtonIfAtTop();
     }
     showDataSource_->setupWithShowPage(showPage_);
-    setRefreshing(false);
+    pullToRefresh_->endRefreshing();
     collectionView.lock()->reloadData();
     _sendPageView();
     showHeaderTitleLabel.lock()->setAttributedText(
@@ -403,52 +411,6 @@ void QVShowViewController::animateHeaderIn() {
     showHeaderTopConstraint.lock()->setConstant(0);
     const auto root = view();
     UIView::animate(kHeaderInDuration, [root] { root->layoutIfNeeded(); });
-}
-
-void QVShowViewController::didScrollWithContentOffset(CGPoint contentOffset) {
-    const auto bar = refreshingView.lock();
-    const auto height = refreshingViewHeightConstraint.lock();
-    if (contentOffset.y <= 0) {
-        bar->stretchBarByOffset(contentOffset);
-        height->setConstant(std::max<CGFloat>(-contentOffset.y, 5));
-    } else {
-        height->setConstant(0);
-    }
-    view()->layoutIfNeeded();
-}
-
-void QVShowViewController::refreshBecamePossible() {
-    refreshingView.lock()->setRefreshState(QVRefreshStatePossible);
-}
-
-void QVShowViewController::willEndDragging() {
-    const auto bar = refreshingView.lock();
-    bar->refreshIfRequired();
-    bar->animateBarIsRefreshing(true);
-}
-
-void QVShowViewController::didEndDeceleration() {
-    const auto bar = refreshingView.lock();
-    if (bar->refreshState() != QVRefreshStateTriggered) {
-        return;
-    }
-    bar->setRefreshState(QVRefreshStateRefreshing);
-    setRefreshing(true);
-    loadDataWithLoadingAnimation(false);
-    collectionTopConstraint.lock()->setConstant(bar->animateBarIsRefreshing(true));
-    view()->layoutIfNeeded();
-}
-
-void QVShowViewController::setRefreshing(bool refreshing) {
-    const auto bar = refreshingView.lock();
-    if (refreshing) {
-        forceDataRefresh_ = true;
-        bar->setRefreshState(QVRefreshStatePossible);
-        bar->refreshIfRequired();
-        return;
-    }
-    bar->refreshComplete();
-    collectionTopConstraint.lock()->setConstant(0);
 }
 
 void QVShowViewController::closeTapped(UIButton* /*sender*/) {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/Controllers/Base/QVBaseViewController.h"
-#include "app/DataSources/QVRefreshableDelegate.h"
 #include "app/DataSources/QVSectionsSelectionDelegate.h"
 #include "app/DataSources/QVShowsScrollDelegate.h"
+#include "app/Helpers/QVLatestLoad.h"
 #include "platform/ads/AdBannerViewDelegate.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/promise/Promise.h"
@@ -16,6 +16,7 @@
 class NSLayoutConstraint;
 class QVActionSheetViewController;
 class QVLoadingView;
+class QVPullToRefresh;
 class QVRefreshingView;
 class QVShowDataSource;
 class QVSingleShow;
@@ -30,7 +31,6 @@ class UILabel;
 // plays what is tapped and shows the synopsis and the episode details as sheets.
 class QVShowViewController : public QVBaseViewController,
                              public QVSectionsSelectionDelegate,
-                             public QVRefreshableDelegate,
                              public QVShowsScrollDelegate,
                              public AdBannerViewDelegate {
   public:
@@ -67,7 +67,6 @@ class QVShowViewController : public QVBaseViewController,
     void loadDataWithLoadingAnimation(bool animate);
     Promise<void> dataPromiseByRefreshingData();
     void applicationDidBecomeActive();
-    void setRefreshing(bool refreshing);
     void animateHeaderIn();
 
     void didSelectShow(const std::shared_ptr<QVShow>& show, CGRect frame) override;
@@ -82,11 +81,6 @@ class QVShowViewController : public QVBaseViewController,
     void didScrollDown() override;
     void didScrollUp() override;
     void didScrollToTop() override;
-
-    void didScrollWithContentOffset(CGPoint contentOffset) override;
-    void refreshBecamePossible() override;
-    void willEndDragging() override;
-    void didEndDeceleration() override;
 
     void didFailToReceiveAdWithError(AdBannerView& bannerView, const NSError& error) override;
 
@@ -165,6 +159,7 @@ class QVShowViewController : public QVBaseViewController,
     CGRect cellOverlayStartingFrame_ = CGRectZero;
     std::shared_ptr<QVSingleShow> showPage_;
     std::shared_ptr<QVShowDataSource> showDataSource_;
+    std::shared_ptr<QVPullToRefresh> pullToRefresh_;
     std::map<std::string, std::shared_ptr<QVUserHistoryRecord>> historyData_;
     std::shared_ptr<QVLoadingView> loadingView_;
     std::shared_ptr<QVActionSheetViewController> currentActionSheet_;
@@ -173,8 +168,7 @@ class QVShowViewController : public QVBaseViewController,
     bool hasSentPageView_ = false;
     bool shouldDisplayHeader_ = false;
     Stage stage_ = Stage::OffScreen;
-    // Counts the loads started; a continuation of any but the latest does nothing.
-    unsigned load_ = 0;
+    QVLatestLoad latest_;
     NSNotificationCenter::Observation becameActive_;
     NSNotificationCenter::Observation historyUpdated_;
 };

@@ -1,14 +1,12 @@
 #include "app/Controllers/Splash/QVLaunchViewController.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "app/Controllers/Base/QVNavigationViewController.h"
 #include "app/Controllers/Dashboard/QVDashboardViewController.h"
 #include "app/Controllers/Prelogin/QVPreloginBackgroundViewController.h"
 #include "app/Controllers/Prelogin/QVPreloginContainerViewController.h"
 #include "app/Controllers/Prelogin/QVPreloginNavigationController.h"
 #include "app/Controllers/Prelogin/QVPreloginOnboardingViewController.h"
+#include "app/Helpers/QVNumberedImages.h"
 #include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/SupportingFiles/QVAppDelegate.h"
@@ -52,7 +50,7 @@ void QVLaunchViewController::viewDidLoad() {
     tryAgainView->addGestureRecognizer(
         std::make_shared<UITapGestureRecognizer>(self, &QVLaunchViewController::_retryDataLoad));
 
-    if (QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+    if (QVScreenSizeHelper::screenSize() == QVScreenSize::Small) {
         blueLogoWidthConstraint->setConstant(152);
         blueLogoHeightConstraint->setConstant(30);
         blueLogoImageView->superview()->layoutIfNeeded();
@@ -64,7 +62,7 @@ void QVLaunchViewController::viewDidLoad() {
     tryAgainLabel->setAttributedText(QVStyleHelper::applyTextStyle(
         QVTextStyle::Message, NSLocalizedString("QVMessaging.ContentError")));
 
-    logoAnimationImageView->animationImages = _imagesWithPrefix("splash", 3, 25);
+    logoAnimationImageView->animationImages = QVNumberedImages("splash", 3, 25);
     logoAnimationImageView->animationDuration = kFramesDuration;
     logoAnimationImageView->animationRepeatCount = 1;
 
@@ -93,7 +91,7 @@ void QVLaunchViewController::_afterDelay(double delay, const char* label,
 
 void QVLaunchViewController::startAnimation() {
     // A restart abandons every step of the run before it.
-    ++animationRun_;
+    splashRuns_.next();
     pendingSteps_.clear();
     logoAnimationImageView->stopAnimating();
 
@@ -154,8 +152,8 @@ void QVLaunchViewController::animateCircleOut() {
     const auto self = sharedAs<QVLaunchViewController>();
     UIView::animate(
         kLogoMoveDuration, 0, UIViewAnimationOptions{}, [self] { self->view()->layoutIfNeeded(); },
-        weakly(self, [run = animationRun_](QVLaunchViewController& screen, bool) {
-            if (screen.animationRun_ != run) {
+        weakly(self, [run = splashRuns_.current()](QVLaunchViewController& screen, bool) {
+            if (!screen.splashRuns_.isCurrent(run)) {
                 return;
             }
             screen._logoMoved();
@@ -238,7 +236,6 @@ void QVLaunchViewController::completeAnimationAfterRegistration() {
 
 void QVLaunchViewController::displayInitialView() {
     loadingPulseView->stopAnimation();
-    const std::lock_guard lock(displayLock_);
     if (viewDisplayed_) {
         return;
     }
@@ -383,17 +380,4 @@ void QVLaunchViewController::_honourDeepLink(const std::shared_ptr<QVDeepLink>& 
         return;
     }
     pendingDeepLinkRequest_ = deepLink;
-}
-
-std::vector<std::shared_ptr<UIImage>> QVLaunchViewController::_imagesWithPrefix(
-    const std::string& prefix, long firstFrame, long lastFrame) {
-    std::vector<std::shared_ptr<UIImage>> images;
-    for (long frame = std::max(firstFrame, 0L); frame <= lastFrame; ++frame) {
-        char number[24];
-        std::snprintf(number, sizeof number, "_%02ld", frame);
-        if (auto image = UIImage::imageNamed(prefix + number)) {
-            images.push_back(std::move(image));
-        }
-    }
-    return images;
 }

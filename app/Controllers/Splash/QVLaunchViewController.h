@@ -1,12 +1,12 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "app/Controllers/Base/QVBaseViewController.h"
 #include "app/Helpers/QVDeepLinkHandling.h"
+#include "app/Helpers/QVLatestLoad.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/promise/Promise.h"
@@ -17,7 +17,6 @@
 class QVAppParams;
 class QVLoadingAnimationView;
 class QVUserProfile;
-class UIImage;
 
 // The window's root for the life of the process: plays the splash while the app parameters (and
 // a signed-in user's profile) load, lets the app delegate check the build, then presents the
@@ -85,20 +84,15 @@ class QVLaunchViewController : public QVBaseViewController, public QVDeepLinkHan
     void startAnimation();
     void animateCircleIn();
     void playAnimationVideo();
-    void _replaceVideoWithLogo();
     void animateCircleOut();
+    void applicationDidBecomeActive();
+
+  private:
+    void _replaceVideoWithLogo();
     void _launchComplete();
     void _retryDataLoad();
     void _showTryAgainView();
     void _honourDeepLink(const std::shared_ptr<QVDeepLink>& deepLink);
-    void applicationDidBecomeActive();
-
-    // The images "<prefix>_NN" for NN from `firstFrame` (at least 0) to `lastFrame`, leaving out
-    // names without an image.
-    static std::vector<std::shared_ptr<UIImage>> _imagesWithPrefix(const std::string& prefix,
-                                                                   long firstFrame, long lastFrame);
-
-  private:
     // The splash's logo: its frames play, then the still logo shows, then for a signed-in user it
     // moves to the header's place. A restart of the splash replays the frames but never takes
     // the logo back a step.
@@ -129,9 +123,8 @@ class QVLaunchViewController : public QVBaseViewController, public QVDeepLinkHan
     Logo logo_ = Logo::Playing;
     DataLoad dataLoad_ = DataLoad::Pending;
     std::shared_ptr<QVDeepLink> pendingDeepLinkRequest_;
-    std::mutex displayLock_;
     NSNotificationCenter::Observation activeObservation_;
     // Each start of the splash is a new run: steps of an earlier run never fire.
-    unsigned animationRun_ = 0;
+    QVLatestLoad splashRuns_;
     std::vector<Cancellation> pendingSteps_;
 };

@@ -12,7 +12,7 @@ void QVFinishWatchingCollectionViewCell::awakeFromNib() {
     collectionView.lock()->setBackgroundColor(QVStyleHelper::dashboardBackgroundColor());
     dividerView.lock()->setBackgroundColor(QVStyleHelper::blackColor());
     const bool phone = isPhone();
-    verticalSpacingConstraint.lock()->setConstant(phone ? 0 : 23);
+    verticalSpacingConstraint.lock()->setConstant(phone ? 0 : kPadTopSpacing);
 }
 
 void QVFinishWatchingCollectionViewCell::setupWithDataSource(

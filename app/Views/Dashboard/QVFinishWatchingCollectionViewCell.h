@@ -11,6 +11,9 @@ class UICollectionView;
 // The finish-watching section's one cell: a horizontal strip of the videos the viewer started.
 class QVFinishWatchingCollectionViewCell : public QVBaseCollectionViewCell {
   public:
+    // Above the strip on a pad.
+    static constexpr CGFloat kPadTopSpacing = 23;
+
     using QVBaseCollectionViewCell::QVBaseCollectionViewCell;
 
     void awakeFromNib() override;

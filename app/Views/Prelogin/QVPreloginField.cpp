@@ -74,7 +74,7 @@ void QVPreloginField::setupWithImageFor(QVPreloginFieldType type) {
                 sharedAs<QVPreloginField>(), &QVPreloginField::_showYearPicker));
             break;
     }
-    if (QVScreenSizeHelper::screenSize() == QVScreenSizeSmall) {
+    if (QVScreenSizeHelper::screenSize() == QVScreenSize::Small) {
         if (const auto top = floatingFieldTopConstraint.lock()) {
             top->setConstant(top->constant() * 0.7);
         }

@@ -33,7 +33,7 @@ void QVSectionHeaderView::setupWithTitle(const std::optional<std::string>& title
     }
     ctaContainerView.lock()->setHidden(!ctaTitle);
     const bool dashboardGround =
-        style == QVSectionHeaderStyleFinishWatching || style == QVSectionHeaderStyleShowSection;
+        style == QVSectionHeaderStyle::FinishWatching || style == QVSectionHeaderStyle::ShowSection;
     setBackgroundColor(dashboardGround ? QVStyleHelper::dashboardBackgroundColor()
                                        : QVStyleHelper::blackColor());
     titleLabelLeadingConstraint.lock()->setConstant(QVStyleHelper::dashboardTitlesIndent());

@@ -10,12 +10,12 @@ class NSLayoutConstraint;
 class QVCallToAction;
 class UILabel;
 
-enum QVSectionHeaderStyle : unsigned {
-    QVSectionHeaderStyleDefault = 0,
-    QVSectionHeaderStyleFinishWatching = 1,
-    QVSectionHeaderStyleExtras = 2,
-    QVSectionHeaderStyleEpisodes = 3,
-    QVSectionHeaderStyleShowSection = 4,
+enum class QVSectionHeaderStyle : unsigned {
+    Default = 0,
+    FinishWatching = 1,
+    Extras = 2,
+    Episodes = 3,
+    ShowSection = 4,
 };
 
 // A section's title in capitals, with the section's call to action at the trailing edge when

@@ -10,9 +10,9 @@ void QVSettingsTableViewCell::awakeFromNib() {
     QVBaseTableViewCell::awakeFromNib();
     setBackgroundColor(UIColor::clearColor());
     selectionStyle = UITableViewCellSelectionStyle::None;
-    icons = {{QVSettingsCellStyleLink, "ic_link"},
-             {QVSettingsCellStyleLock, "ic_lock"},
-             {QVSettingsCellStyleDisclosure, "ic_disclosure_right"}};
+    icons = {{QVSettingsCellStyle::Link, "ic_link"},
+             {QVSettingsCellStyle::Lock, "ic_lock"},
+             {QVSettingsCellStyle::Disclosure, "ic_disclosure_right"}};
 }
 
 void QVSettingsTableViewCell::setupWithText(const std::string& text, QVSettingsCellStyle style) {

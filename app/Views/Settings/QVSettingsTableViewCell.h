@@ -10,10 +10,10 @@ class UIImageView;
 class UILabel;
 class UIView;
 
-enum QVSettingsCellStyle : unsigned {
-    QVSettingsCellStyleLink = 0,
-    QVSettingsCellStyleLock = 1,
-    QVSettingsCellStyleDisclosure = 2,
+enum class QVSettingsCellStyle : unsigned {
+    Link = 0,
+    Lock = 1,
+    Disclosure = 2,
 };
 
 // A settings row: its text, an icon for what the row does, and a divider under it.

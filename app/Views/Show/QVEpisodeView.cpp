@@ -68,7 +68,7 @@ void QVEpisodeView::updateDisplayedStateWithImageSize(CGSize size) {
     image->loadImageWithURL(url);
     const auto button = playEpisodeButton.lock();
     const QVVideoPlayedState state = video ? video->playedState() : QVVideoPlayedStateUnplayed;
-    if (displayStyle == QVEpisodeViewDisplayStyleDetails) {
+    if (displayStyle == QVEpisodeViewDisplayStyle::Details) {
         episodeOverlayView.lock()->setHidden(true);
         watchedEpisodeProgressContainerView.lock()->setHidden(true);
         button->setHidden(true);

@@ -10,11 +10,11 @@ class QVVideoObject;
 class UIButton;
 class UILabel;
 
-enum QVEpisodeViewDisplayStyle : unsigned {
+enum class QVEpisodeViewDisplayStyle : unsigned {
     // Episode cells: overlay, progress bar and play-state image by the played state.
-    QVEpisodeViewDisplayStyleCell = 0,
+    Cell = 0,
     // The details sheet: the image only, darkened when the video is watched.
-    QVEpisodeViewDisplayStyleDetails = 1,
+    Details = 1,
 };
 
 // An episode's tile: its image with the played state over it. Pads use the "~ipad" nib.
@@ -47,7 +47,7 @@ class QVEpisodeView : public QVBaseView {
     std::weak_ptr<UIView> episodeOverlayView;
 
     std::shared_ptr<QVVideoObject> video;
-    QVEpisodeViewDisplayStyle displayStyle = QVEpisodeViewDisplayStyleCell;
+    QVEpisodeViewDisplayStyle displayStyle = QVEpisodeViewDisplayStyle::Cell;
 
   private:
     void _showCompletedState();

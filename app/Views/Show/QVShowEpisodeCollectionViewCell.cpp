@@ -15,11 +15,11 @@ namespace {
 // The phone row's image by screen size.
 CGSize phoneImageSize() {
     switch (QVScreenSizeHelper::screenSize()) {
-        case QVScreenSizeSmall:
+        case QVScreenSize::Small:
             return CGSizeMake(144, 81);
-        case QVScreenSizeRegular:
+        case QVScreenSize::Regular:
             return CGSizeMake(160, 90);
-        case QVScreenSizeLarge:
+        case QVScreenSize::Large:
             break;
     }
     return CGSizeMake(192, 108);
@@ -52,7 +52,7 @@ void QVShowEpisodeCollectionViewCell::setupWithShowName(const std::string& name,
                                                         QVVideoCallback moreInformationCallback,
                                                         bool hideDivider) {
     const auto tile = episodeView.lock();
-    tile->setupWithVideo(episode, name, QVEpisodeViewDisplayStyleCell);
+    tile->setupWithVideo(episode, name, QVEpisodeViewDisplayStyle::Cell);
     showName = name;
     video = std::move(episode);
     callback = std::move(moreInformationCallback);

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/Weakly.h"
 #include "shared/Controllers/Live/QVLiveBroadcastController.h"
 
 std::shared_ptr<QVLiveChannelController> QVLiveChannelController::make(
@@ -35,15 +36,14 @@ void QVLiveChannelController::liveTimerDidFire() {
 }
 
 void QVLiveChannelController::cancelUpdates() {
-    if (liveScheduleTimer_) {
-        liveScheduleTimer_->invalidate();
-        liveScheduleTimer_ = nullptr;
-    }
+    liveScheduleTimer_.reset();
 }
 
 void QVLiveChannelController::_scheduleTimerForDate(NSDate fireDate) {
-    liveScheduleTimer_ = NSTimer::timerWithFireDate(
-        fireDate, 0, false, [self = shared_from_this()](NSTimer&) { self->liveTimerDidFire(); },
-        "live schedule");
+    liveScheduleTimer_ = QVTimerToken(NSTimer::timerWithFireDate(
+        fireDate, 0, false,
+        weakly(weak_from_this(), [](QVLiveChannelController& controller,
+                                    NSTimer&) { controller.liveTimerDidFire(); }),
+        "live schedule"));
     liveScheduleTimer_->schedule();
 }

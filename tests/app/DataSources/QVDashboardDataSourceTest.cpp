@@ -62,17 +62,6 @@ std::shared_ptr<QVLiveBroadcast> makeBroadcast(const std::string& title) {
     return broadcast;
 }
 
-// Records the pull-to-refresh signals.
-class RecordingRefreshable : public QVRefreshableDelegate {
-  public:
-    void didScrollWithContentOffset(CGPoint offset) override { offsets.push_back(offset); }
-    void refreshBecamePossible() override { events.emplace_back("possible"); }
-    void willEndDragging() override { events.emplace_back("willEnd"); }
-    void didEndDeceleration() override { events.emplace_back("didEndDeceleration"); }
-    std::vector<CGPoint> offsets;
-    std::vector<std::string> events;
-};
-
 class QVDashboardDataSourceTest : public UITest {
   protected:
     QVDashboardDataSourceTest() {
@@ -109,7 +98,6 @@ class QVDashboardDataSourceTest : public UITest {
         source_ = std::make_shared<QVDashboardDataSource>();
         source_->topInset = kHeaderBar;
         source_->setSelectionDelegate(delegate_);
-        source_->refreshableDelegate = refreshable_;
         source_->setLiveBroadcast(std::move(live));
         source_->setupWithDashboardData(std::move(dashboard), std::move(history));
         source_->registerWithCollectionView(*collection_);
@@ -149,7 +137,6 @@ class QVDashboardDataSourceTest : public UITest {
     std::shared_ptr<QVDashboardDataSource> source_;
     std::shared_ptr<RecordingSelectionDelegate> delegate_ =
         std::make_shared<RecordingSelectionDelegate>();
-    std::shared_ptr<RecordingRefreshable> refreshable_ = std::make_shared<RecordingRefreshable>();
 };
 
 struct ArithmeticCase {
@@ -202,7 +189,7 @@ TEST_P(QVDashboardArithmeticTest, SectionsFollowLiveHeroAndHistory) {
                 // A first section keeps its header below the header bar.
                 EXPECT_EQ(headerOf(section), CGSizeMake(width, 46 + top));
                 EXPECT_EQ(source_->titleForSection(section), "Finish watching");
-                EXPECT_EQ(source_->styleForSection(section), QVSectionHeaderStyleFinishWatching);
+                EXPECT_EQ(source_->styleForSection(section), QVSectionHeaderStyle::FinishWatching);
                 break;
         }
     }
@@ -384,29 +371,6 @@ TEST_F(QVDashboardDataSourceTest, TheProgressBarSpansItsShareOfTheCell) {
     EXPECT_FLOAT_EQ(cell->progressForegroundWidthConstraint.lock()->constant(),
                     0.25F * cell->frame().size.width);
     EXPECT_EQ(cell->titleLabel.lock()->text(), "Show of v0");
-}
-
-TEST_F(QVDashboardDataSourceTest, APullPastFiftyPointsWhileDraggingAsksForARefresh) {
-    show(makeDashboard(true), nullptr);
-    collection_->simulateDrag({0, 49.9});
-    advance(1);
-    EXPECT_THAT(refreshable_->events, ElementsAre("willEnd", "didEndDeceleration"));
-    EXPECT_FALSE(source_->isDragging());
-
-    refreshable_->events.clear();
-    collection_->simulateDrag({0, 50});
-    advance(1);
-    EXPECT_THAT(refreshable_->events, ElementsAre("possible", "willEnd", "didEndDeceleration"));
-    EXPECT_EQ(refreshable_->offsets.back(), CGPointZero);
-
-    // Offsets reached without a finger never ask; a drag that ends elsewhere than the top
-    // does not end in a refresh.
-    refreshable_->events.clear();
-    collection_->setContentOffset({0, -80});
-    collection_->setContentOffset({0, 0});
-    collection_->simulateDrag({0, -300}, {0, -400});
-    advance(1);
-    EXPECT_THAT(refreshable_->events, ElementsAre("didEndDeceleration"));
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(QVSectionsDataSourceTest, HeadersShowTitlesInCapitalsAndTheirCallToAction
               QVStyleHelper::dashboardTitlesIndent());
 
     // No title anywhere: an empty title and no call-to-action area.
-    first->setupWithTitle(std::nullopt, QVSectionHeaderStyleFinishWatching, nullptr);
+    first->setupWithTitle(std::nullopt, QVSectionHeaderStyle::FinishWatching, nullptr);
     EXPECT_EQ(first->titleLabel.lock()->text(), "");
     EXPECT_EQ(first->ctaLabel.lock()->text(), "");
     EXPECT_TRUE(first->ctaContainerView.lock()->isHidden());

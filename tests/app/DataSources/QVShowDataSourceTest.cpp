@@ -25,20 +25,14 @@ using Kind = QVShowDataSource::Kind;
 // Records what the screen hears.
 class RecordingScreen : public RecordingSelectionDelegate,
                         public QVShowsScrollDelegate,
-                        public QVRefreshableDelegate,
                         public AdBannerViewDelegate {
   public:
     void didScrollDown() override { header.emplace_back("down"); }
     void didScrollUp() override { header.emplace_back("up"); }
     void didScrollToTop() override { header.emplace_back("top"); }
-    void didScrollWithContentOffset(CGPoint) override {}
-    void refreshBecamePossible() override { refresh.emplace_back("possible"); }
-    void willEndDragging() override { refresh.emplace_back("willEnd"); }
-    void didEndDeceleration() override { refresh.emplace_back("didEndDeceleration"); }
     void didFailToReceiveAdWithError(AdBannerView&, const NSError&) override { ++adFailures; }
 
     std::vector<std::string> header;
-    std::vector<std::string> refresh;
     int adFailures = 0;
 };
 
@@ -79,9 +73,8 @@ class QVShowDataSourceTest : public UITest {
         collection_ = std::make_shared<UICollectionView>(screen, layout_);
         source_ = std::make_shared<QVShowDataSource>();
         source_->setSelectionDelegate(screen_);
-        source_->showsScrollDelegate = screen_;
-        source_->refreshableDelegate = screen_;
-        source_->adBannerDelegate = screen_;
+        source_->setShowsScrollDelegate(screen_);
+        source_->setAdBannerDelegate(screen_);
         source_->registerWithCollectionView(*collection_);
         if (page) {
             source_->setupWithShowPage(std::move(page));
@@ -141,7 +134,7 @@ TEST_P(QVShowSectionsTest, SectionsFollowTheShowsContent) {
                 EXPECT_EQ(source_->sectionList().indexOf(Kind::Episodes), section);
                 EXPECT_EQ(collection_->numberOfItemsInSection(section), c.episodeItems);
                 EXPECT_EQ(source_->titleForSection(section), "Episodes");
-                EXPECT_EQ(source_->styleForSection(section), QVSectionHeaderStyleEpisodes);
+                EXPECT_EQ(source_->styleForSection(section), QVSectionHeaderStyle::Episodes);
                 // A 768-point pad and a 375-point phone are both of the regular size.
                 EXPECT_EQ(sizeOf(section), CGSizeMake(width, c.pad ? 250 : 118));
                 break;
@@ -149,7 +142,7 @@ TEST_P(QVShowSectionsTest, SectionsFollowTheShowsContent) {
                 EXPECT_EQ(source_->sectionList().indexOf(Kind::Extras), section);
                 EXPECT_EQ(collection_->numberOfItemsInSection(section), 1);
                 EXPECT_EQ(source_->titleForSection(section), "Extras");
-                EXPECT_EQ(source_->styleForSection(section), QVSectionHeaderStyleExtras);
+                EXPECT_EQ(source_->styleForSection(section), QVSectionHeaderStyle::Extras);
                 EXPECT_NEAR(sizeOf(section).height, c.pad ? width / 2.1 * 0.75 : width * 0.78,
                             0.001);
                 break;
@@ -158,7 +151,7 @@ TEST_P(QVShowSectionsTest, SectionsFollowTheShowsContent) {
                 EXPECT_EQ(source_->sectionForIndex(section),
                           source_->sections()[static_cast<std::size_t>(
                               section - static_cast<long>(roles.find('S')))]);
-                EXPECT_EQ(source_->styleForSection(section), QVSectionHeaderStyleShowSection);
+                EXPECT_EQ(source_->styleForSection(section), QVSectionHeaderStyle::ShowSection);
                 break;
         }
     }
@@ -189,7 +182,10 @@ class QVShowEpisodeRowsTest : public QVShowDataSourceTest,
 TEST_P(QVShowEpisodeRowsTest, RowsAndDividers) {
     const RowsCase& c = GetParam();
     show(makeShowPage(c.episodes, 0, 0));
-    source_->hasAd = c.ad;
+    if (!c.ad) {
+        auto banner = AdBannerView::make(kAdSizeBanner);
+        source_->didFailToReceiveAdWithError(*banner, makeAdError(AdErrorNoFill, "no fill"));
+    }
     EXPECT_EQ(rowsOf(*source_), c.rows);
     std::string dividers;
     for (long item = 0; item < source_->numberOfEpisodeRows(); ++item) {
@@ -208,8 +204,8 @@ TEST_F(QVShowDataSourceTest, PagingInsertsUpToTenEpisodesThatSlideIn) {
     show(makeShowPage(20, 0, 0));
     ASSERT_EQ(rowsOf(*source_), "EAEEEM");
     collection_->simulateTapOnItemAtIndexPath({1, 5});
-    EXPECT_EQ(source_->episodesToDisplay, 14u);
-    EXPECT_FALSE(source_->isShowingAllEpisodes);
+    EXPECT_EQ(source_->episodesToDisplay(), 14u);
+    EXPECT_FALSE(source_->isShowingAllEpisodes());
     EXPECT_EQ(collection_->numberOfItemsInSection(1), 16);
     EXPECT_EQ(rowsOf(*source_), "EAEEEEEEEEEEEEEM");
     // An inserted row starts one width to the right, transparent.
@@ -219,8 +215,8 @@ TEST_F(QVShowDataSourceTest, PagingInsertsUpToTenEpisodesThatSlideIn) {
 
     advance(1);
     collection_->simulateTapOnItemAtIndexPath({1, 15});
-    EXPECT_EQ(source_->episodesToDisplay, 20u);
-    EXPECT_TRUE(source_->isShowingAllEpisodes);
+    EXPECT_EQ(source_->episodesToDisplay(), 20u);
+    EXPECT_TRUE(source_->isShowingAllEpisodes());
     EXPECT_EQ(collection_->numberOfItemsInSection(1), 21);
     EXPECT_EQ(rowsOf(*source_), "EAEEEEEEEEEEEEEEEEEEE");
 }
@@ -228,7 +224,7 @@ TEST_F(QVShowDataSourceTest, PagingInsertsUpToTenEpisodesThatSlideIn) {
 TEST_F(QVShowDataSourceTest, OneEpisodeLeftTurnsTheMoreRowIntoIt) {
     show(makeShowPage(5, 0, 0));
     collection_->simulateTapOnItemAtIndexPath({1, 5});
-    EXPECT_TRUE(source_->isShowingAllEpisodes);
+    EXPECT_TRUE(source_->isShowingAllEpisodes());
     EXPECT_EQ(collection_->numberOfItemsInSection(1), 6);
     // The last row is below the fold: bring it on screen to see its cell.
     advance(1);
@@ -246,10 +242,10 @@ TEST_F(QVShowDataSourceTest, AnAdFailureDuringPagingWaitsForTheUpdateToEnd) {
     auto banner = AdBannerView::make(kAdSizeBanner);
     source_->didFailToReceiveAdWithError(*banner, makeAdError(AdErrorNoFill, "no fill"));
     // The update's rows still count the ad.
-    EXPECT_TRUE(source_->hasAd);
+    EXPECT_TRUE(source_->hasAd());
     EXPECT_EQ(collection_->numberOfItemsInSection(1), 16);
     advance(1);
-    EXPECT_FALSE(source_->hasAd);
+    EXPECT_FALSE(source_->hasAd());
     EXPECT_EQ(collection_->numberOfItemsInSection(1), 15);
     EXPECT_EQ(rowsOf(*source_), "EEEEEEEEEEEEEEM");
 }
@@ -261,7 +257,7 @@ TEST_F(QVShowDataSourceTest, ANewPageEndsTheOldPagesPagingUpdate) {
     source_->didFailToReceiveAdWithError(*banner, makeAdError(AdErrorNoFill, "no fill"));
     // The failure the update held back leaves with the old page's update, for good.
     source_->setupWithShowPage(makeShowPage(20, 0, 0));
-    EXPECT_FALSE(source_->hasAd);
+    EXPECT_FALSE(source_->hasAd());
     EXPECT_EQ(rowsOf(*source_), "EEEEEEEEEEEEEEM");
 }
 
@@ -278,10 +274,10 @@ TEST_F(QVShowDataSourceTest, TheOldPagesUpdateEndingLeavesTheNewPagesUpdateRunni
     advance(0.15);
     auto banner = AdBannerView::make(kAdSizeBanner);
     source_->didFailToReceiveAdWithError(*banner, makeAdError(AdErrorNoFill, "no fill"));
-    EXPECT_TRUE(source_->hasAd);
+    EXPECT_TRUE(source_->hasAd());
     EXPECT_EQ(screen_->adFailures, 0);
     advance(1);
-    EXPECT_FALSE(source_->hasAd);
+    EXPECT_FALSE(source_->hasAd());
     EXPECT_EQ(collection_->numberOfItemsInSection(1), 20);
 }
 
@@ -290,7 +286,7 @@ TEST_F(QVShowDataSourceTest, AFailedAdLeavesThePageForGood) {
     auto banner = AdBannerView::make(kAdSizeBanner);
     source_->didFailToReceiveAdWithError(*banner, makeAdError(AdErrorNoFill, "no fill"));
     EXPECT_EQ(screen_->adFailures, 1);
-    EXPECT_FALSE(source_->hasAd);
+    EXPECT_FALSE(source_->hasAd());
     source_->setupWithShowPage(makeShowPage(4, 0, 0));
     EXPECT_EQ(rowsOf(*source_), "EEEE");
 }
@@ -306,7 +302,7 @@ TEST_F(QVShowDataSourceTest, ASupersededBannersLateFailureKeepsTheNewSlot) {
     cell->invalidateAdRequest();
     RunLoop::main().runOnce();
     advance(0.1);
-    EXPECT_TRUE(source_->hasAd);
+    EXPECT_TRUE(source_->hasAd());
     EXPECT_EQ(screen_->adFailures, 0);
     EXPECT_TRUE(old->delegate.expired());
 }
@@ -330,7 +326,7 @@ TEST_F(QVShowDataSourceTest, PadStripPlacesItsAdAfterTheSecondEpisode) {
     }
 }
 
-TEST_F(QVShowDataSourceTest, ScrollingDrivesTheHeaderAndTheRefresh) {
+TEST_F(QVShowDataSourceTest, ScrollingDrivesTheHeader) {
     show(makeShowPage(20, 2, 3));
     struct Step {
         CGFloat y;
@@ -343,14 +339,6 @@ TEST_F(QVShowDataSourceTest, ScrollingDrivesTheHeaderAndTheRefresh) {
         ASSERT_FALSE(screen_->header.empty());
         EXPECT_EQ(screen_->header.back(), step.header) << step.y;
     }
-    source_->scrollViewWillBeginDragging(*collection_);
-    source_->scrollViewDidScroll(*collection_);
-    EXPECT_THAT(screen_->refresh, testing::ElementsAre("possible"));
-    CGPoint target = CGPointMake(0, 12);
-    source_->scrollViewWillEndDragging(*collection_, CGPointZero, target);
-    target = CGPointZero;
-    source_->scrollViewWillEndDragging(*collection_, CGPointZero, target);
-    EXPECT_THAT(screen_->refresh, testing::ElementsAre("possible", "willEnd"));
 }
 
 TEST_F(QVShowDataSourceTest, SelectingAVideoByIdPlaysEpisodesThenExtras) {

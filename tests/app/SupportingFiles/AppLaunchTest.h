@@ -21,15 +21,18 @@
 #include "shared/Helpers/QVUserDefaultsHelper.h"
 #include "shared/SessionManagers/QVContentSessionManager.h"
 #include "shared/SessionManagers/QVSessionState.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/support/PromiseTesting.h"
 
 namespace lumora::test {
 
 // The app launched through its delegate against a devserver of its own (content and identity
 // service), on the manual clock: the network answers in real time, the splash and the
-// transitions move only as the test advances the clock.
-class AppLaunchTest : public testing::Test {
+// transitions move only as the test advances the clock. The app brings its own window.
+class AppLaunchTest : public ScreenTest {
   protected:
+    using ScreenTest::ScreenTest;
+
     static constexpr const char* kEmail = "viewer@lumora.test";
     static constexpr const char* kPassword = "viewer-password-1";
     // The splash: the frames start after 0.15 s and play for 0.75 s; the logo moves for 0.8 s.
@@ -37,21 +40,15 @@ class AppLaunchTest : public testing::Test {
     static constexpr double kLogoMove = 0.8;
 
     void SetUp() override {
-        server = lumora::devserver::DevServer::start();
-        ASSERT_TRUE(
-            QVContentSessionManager::configure(server->baseURL(), server->certificatePEM()));
-        HTTPClient::shared().setTimeoutInterval(10);
+        window.reset();
+        startServer();
         setenv("LUMORA_IDENTITY_API_DOMAIN",
                ("127.0.0.1:" + std::to_string(server->port())).c_str(), 1);
     }
 
-    void TearDown() override {
+    ~AppLaunchTest() override {
         unsetenv("LUMORA_IDENTITY_API_DOMAIN");
-        // The app (delegate, window, screens) goes while what it observes is still there.
         UIApplication::resetSharedApplication();
-        // Closes the client's kept-alive connections before the server stops.
-        HTTPClient::resetShared();
-        server.reset();
     }
 
     // A registered account of the devserver, signed in as a finished sign-in leaves the app,
@@ -88,12 +85,12 @@ class AppLaunchTest : public testing::Test {
 
     // Runs the loop (network included) until `done`, for at most 10 s of real time.
     static void runUntil(const std::function<bool()>& done) {
-        ASSERT_TRUE(RunLoop::main().runUntil(done, 10));
+        ASSERT_TRUE(ScreenTest::runUntil(done));
     }
 
     // Lets the manual clock run `seconds`, then the turns that follow.
     void advance(double seconds) {
-        clock.advance(seconds);
+        ScreenTest::advance(seconds);
         RunLoop::main().drain();
     }
 
@@ -103,8 +100,6 @@ class AppLaunchTest : public testing::Test {
         runUntil([this] { return launchScreen()->dataLoadingComplete(); });
     }
 
-    ManualClockScope clock;
-    std::unique_ptr<lumora::devserver::DevServer> server;
     std::shared_ptr<QVAppDelegate> delegate;
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/QVNibs.h"
+#include "app/Views/QVPullToRefresh.h"
 #include "app/Views/QVRefreshingView.h"
 #include "platform/foundation/NSBundle.h"
 #include "tests/app/Views/InNib.h"
@@ -36,8 +37,8 @@ class QVRefreshingViewTest : public UITest {
     // Drags the content to `y` and releases it there, as the owners drive the view.
     void pullTo(CGFloat y) {
         refreshing->stretchBarByOffset({0, y});
-        if (y <= QVRefreshingView::pullThreshold) {
-            refreshing->setRefreshState(QVRefreshStatePossible);
+        if (y <= -QVPullToRefresh::kPullDistance) {
+            refreshing->setRefreshState(QVRefreshState::Possible);
         }
         refreshing->refreshIfRequired();
     }
@@ -47,7 +48,7 @@ class QVRefreshingViewTest : public UITest {
 };
 
 TEST_F(QVRefreshingViewTest, ItWakesIdleOnBlackWithThePullText) {
-    EXPECT_EQ(refreshing->refreshState(), QVRefreshStateIdle);
+    EXPECT_EQ(refreshing->refreshState(), QVRefreshState::Idle);
     EXPECT_EQ(refreshing->backgroundColor(), QVStyleHelper::blackColor());
     EXPECT_EQ(refreshing->refreshLabel.lock()->text(),
               NSLocalizedString("QVDashboard.PullToRefresh"));
@@ -57,7 +58,7 @@ TEST_F(QVRefreshingViewTest, AShortPullStretchesTheBarWithoutArmingTheRefresh) {
     pullTo(-30);
     EXPECT_EQ(inner(), barWidth / 2 - 30);
     EXPECT_EQ(bar->backgroundColor(), QVStyleHelper::pinkRedColor());
-    EXPECT_EQ(refreshing->refreshState(), QVRefreshStateIdle);
+    EXPECT_EQ(refreshing->refreshState(), QVRefreshState::Idle);
     EXPECT_FALSE(bar->animating());
     EXPECT_EQ(refreshing->currentOffset, CGPointMake(0, -30));
 }
@@ -80,7 +81,7 @@ TEST_F(QVRefreshingViewTest, ReleasingPastTheThresholdStartsTheSweepOnce) {
     refreshing->refreshIfRequired();
     EXPECT_FALSE(bar->animating());
     pullTo(-60);
-    EXPECT_EQ(refreshing->refreshState(), QVRefreshStateTriggered);
+    EXPECT_EQ(refreshing->refreshState(), QVRefreshState::Triggered);
     EXPECT_TRUE(bar->animating());
     refreshing->refreshIfRequired();
     EXPECT_EQ(animationsOf(1.0), 1u);
@@ -93,7 +94,7 @@ TEST_F(QVRefreshingViewTest, ReleasingPastTheThresholdStartsTheSweepOnce) {
 
 TEST_F(QVRefreshingViewTest, AReloadWithoutAPullMakesRoomForTheBarAtOnce) {
     refreshing->stretchBarByOffset({0, 0});
-    refreshing->setRefreshState(QVRefreshStatePossible);
+    refreshing->setRefreshState(QVRefreshState::Possible);
     refreshing->refreshIfRequired();
     EXPECT_TRUE(bar->animating());
     EXPECT_EQ(animationsOf(0.25), 1u);
@@ -112,7 +113,7 @@ TEST_F(QVRefreshingViewTest, EachCycleSwapsTheBandColoursAndTheBarCollapsesAfter
 
     advance(0.4);
     refreshing->refreshComplete();
-    EXPECT_EQ(refreshing->refreshState(), QVRefreshStateIdle);
+    EXPECT_EQ(refreshing->refreshState(), QVRefreshState::Idle);
     EXPECT_EQ(bar->backgroundColor(), UIColor::clearColor());
     advance(0.59);
     EXPECT_EQ(animationsOf(0.5), 0u);

@@ -185,10 +185,10 @@ TEST_F(QVDashboardScreenTest, APullToRefreshReloadsAndEndsWhetherItWorksOrNot) {
         }
         server->resetCounters();
         ASSERT_TRUE(collection()->simulateDrag({0, 80}));
-        ASSERT_TRUE(waitFor([&] { return bar->refreshState() == QVRefreshStateRefreshing; }));
+        ASSERT_TRUE(waitFor([&] { return bar->refreshState() == QVRefreshState::Refreshing; }));
         EXPECT_GT(top->constant(), 0);
         EXPECT_TRUE(screen_->forceDataRefresh());
-        ASSERT_TRUE(waitFor([&] { return bar->refreshState() == QVRefreshStateIdle; }));
+        ASSERT_TRUE(waitFor([&] { return bar->refreshState() == QVRefreshState::Idle; }));
         EXPECT_EQ(server->requestCount("dashboard"), 1);
         // The bar collapses and the content comes back in both cases.
         EXPECT_EQ(top->constant(), 0);

@@ -123,6 +123,17 @@ TEST_F(QVPreloginFlowTest, ADragLetGoBetweenPagesSnapsAndRestartsTheInterval) {
     EXPECT_GT(clock().clock().now() - snapped, 4.5);
 }
 
+TEST_F(QVPreloginFlowTest, AReleasedOnboardingTakesItsCarouselTimerWithIt) {
+    auto step = std::make_shared<QVPreloginOnboardingViewController>();
+    step->view();
+    step->viewWillAppear(false);
+    ASSERT_TRUE(
+        RunLoop::main().isScheduled(QVPreloginOnboardingViewController::kCarouselTimerLabel));
+    step.reset();
+    EXPECT_FALSE(
+        RunLoop::main().isScheduled(QVPreloginOnboardingViewController::kCarouselTimerLabel));
+}
+
 TEST_F(QVPreloginFlowTest, ACarouselWithoutWidthReadsPageZero) {
     auto step = std::make_shared<QVPreloginOnboardingViewController>();
     step->view()->setFrame(CGRectZero);

@@ -16,6 +16,7 @@
 #include "shared/Models/QVPrivacyPolicy.h"
 #include "shared/Models/QVQuestion.h"
 #include "shared/Models/QVQuestionGroup.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/support/PromiseTesting.h"
 
 using testing::HasSubstr;
@@ -48,7 +49,7 @@ void PrintTo(const HostileText& value, std::ostream* out) {
     *out << value.name;
 }
 
-class HelpContentTest : public testing::TestWithParam<HostileText> {};
+class HelpContentTest : public ScreenTest, public testing::WithParamInterface<HostileText> {};
 
 TEST_P(HelpContentTest, EscapesTitlesAndQuestionsAndCleansAnswers) {
     QVHelp help;
@@ -105,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "<p>Second answer.</p></dd></dl>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(PrivacyContentTest, EachParagraphIsCleanedInItsOwnElement) {
+class PrivacyContentTest : public ScreenTest {};
+
+TEST_F(PrivacyContentTest, EachParagraphIsCleanedInItsOwnElement) {
     QVPrivacyPolicy policy;
     policy.content = {"First <em>one</em>", "<script>x()</script>Second & last"};
 
@@ -113,9 +116,9 @@ TEST(PrivacyContentTest, EachParagraphIsCleanedInItsOwnElement) {
               "<p>First <em>one</em></p><p>Second &amp; last</p>");
 }
 
-class HTMLPageMergeTest : public testing::Test {
+class HTMLPageMergeTest : public ScreenTest {
   protected:
-    void TearDown() override {
+    ~HTMLPageMergeTest() override {
         unsetenv("LUMORA_RESOURCES_DIR");
         NSBundle::resetMainBundle();
     }
@@ -148,14 +151,16 @@ TEST_F(HTMLPageMergeTest, AMissingTemplateOrStyleSheetFailsTheLoad) {
     useBundleWith({{"page.html", "{{styles}}{{content}}"}});
 
     EXPECT_EQ(awaitError(QVHTMLContentViewController::pageWithContent("page", "x", {})).code,
-              QVHTMLContentErrorMissingStyleSheet);
+              static_cast<long>(QVHTMLContentError::MissingStyleSheet));
     EXPECT_EQ(awaitError(QVHTMLContentViewController::pageWithContent("none", "x", {})).code,
-              QVHTMLContentErrorMissingTemplate);
+              static_cast<long>(QVHTMLContentError::MissingTemplate));
     EXPECT_EQ(awaitError(QVHTMLContentViewController::pageWithContent("", "x", {})).code,
-              QVHTMLContentErrorMissingTemplate);
+              static_cast<long>(QVHTMLContentError::MissingTemplate));
 }
 
-TEST(HTMLPageColourTest, ColoursAreWrittenWithoutAlpha) {
+class HTMLPageColourTest : public ScreenTest {};
+
+TEST_F(HTMLPageColourTest, ColoursAreWrittenWithoutAlpha) {
     EXPECT_EQ(QVHTMLContentViewController::stringFromColor(
                   UIColor::blackColor()->colorWithAlphaComponent(0.4)),
               "rgb(0, 0, 0)");
@@ -176,7 +181,7 @@ void PrintTo(const LinkCase& value, std::ostream* out) {
     *out << value.name;
 }
 
-class LinkPolicyTest : public testing::TestWithParam<LinkCase> {};
+class LinkPolicyTest : public ScreenTest, public testing::WithParamInterface<LinkCase> {};
 
 TEST_P(LinkPolicyTest, OnlyWebAndMailLinksLeaveTheApp) {
     const auto page = std::make_shared<QVHelpViewController>();
@@ -208,7 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"Reload", "https://lumora.test/", UIWebViewNavigationType::Reload, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(AnalyticsLinkTest, AQuestionLinkIsCountedWithItsTextAndStillLoads) {
+class AnalyticsLinkTest : public ScreenTest {};
+
+TEST_F(AnalyticsLinkTest, AQuestionLinkIsCountedWithItsTextAndStillLoads) {
     const auto page = std::make_shared<QVHelpViewController>();
     UIWebView webView;
     const auto load = [&](const std::string& url) {

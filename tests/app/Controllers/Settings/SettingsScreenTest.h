@@ -8,7 +8,6 @@
 #include "app/Controllers/Settings/QVSettingsContainerViewController.h"
 #include "app/Controllers/Settings/QVSettingsViewController.h"
 #include "app/Helpers/QVWindowHelper.h"
-#include "app/Views/QVNibs.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/testing/Finger.h"
 #include "platform/ui/testing/ViewFinder.h"
@@ -20,11 +19,6 @@ namespace lumora::test {
 // against the devserver.
 class SettingsScreenTest : public AppLaunchTest {
   protected:
-    void SetUp() override {
-        AppLaunchTest::SetUp();
-        QVRegisterNibs();
-    }
-
     void signInAndReadProfile() {
         signInBeforeLaunch();
         await(QVSessionState::sharedState()->retrieveUserProfile());

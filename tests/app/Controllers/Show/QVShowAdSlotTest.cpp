@@ -48,14 +48,14 @@ TEST_F(QVShowAdSlotTest, AFilledSlotShowsTheCreativeOfThePagesUnitWithTheMergedT
     EXPECT_EQ(requests[0].targeting.at("app"), "lumora");
     EXPECT_EQ(requests[0].targeting.at("show"), "night-ward");
     EXPECT_EQ(requests[0].targeting.count("slotname"), 0u);
-    EXPECT_TRUE(page->showDataSource()->hasAd);
+    EXPECT_TRUE(page->showDataSource()->hasAd());
 }
 
 TEST_F(QVShowAdSlotTest, NoFillTakesTheRowOutAndTheRowsBelowMoveUp) {
     server->ads().setAnswer(kNightWardUnit, AdAnswer::NoFill);
     page = openNightWard(*this);
     runUntilTheAdAnswered();
-    EXPECT_FALSE(page->showDataSource()->hasAd);
+    EXPECT_FALSE(page->showDataSource()->hasAd());
     const auto list = page->collectionView.lock();
     // Four episodes and the "more" row.
     EXPECT_EQ(list->numberOfItemsInSection(1), 5);
@@ -75,10 +75,10 @@ TEST_F(QVShowAdSlotTest, AFailureDuringPagingTakesTheRowOutWhenTheUpdateEnds) {
     list->simulateTapOnItemAtIndexPath({1, 5});
     runUntilTheAdAnswered();
     // The update still counts the ad row.
-    EXPECT_TRUE(page->showDataSource()->hasAd);
+    EXPECT_TRUE(page->showDataSource()->hasAd());
     EXPECT_EQ(list->numberOfItemsInSection(1), 6);
     advance(1);
-    EXPECT_FALSE(page->showDataSource()->hasAd);
+    EXPECT_FALSE(page->showDataSource()->hasAd());
     EXPECT_EQ(list->numberOfItemsInSection(1), 5);
     EXPECT_EQ(page->showDataSource()->kindOfEpisodeRow(4), QVShowDataSource::EpisodeRow::Episode);
 }

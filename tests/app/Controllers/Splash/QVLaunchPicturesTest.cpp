@@ -3,8 +3,7 @@
 
 #include "app/Views/QVLoadingAnimationView.h"
 #include "platform/foundation/UIScreen.h"
-#include "platform/ui/render/UIRenderer.h"
-#include "tests/app/Helpers/DeviceProfileScope.h"
+#include "platform/ui/testing/Finger.h"
 #include "tests/app/SupportingFiles/AppLaunchTest.h"
 #include "tests/platform/ui/render/PixelTesting.h"
 #include "tests/support/PictureDevices.h"
@@ -18,12 +17,10 @@ using namespace lumora::test;
 class QVLaunchPicturesTest : public AppLaunchTest,
                              public testing::WithParamInterface<PictureDevice> {
   protected:
-    void SetUp() override {
-        AppLaunchTest::SetUp();
-        UIRenderer::install();
-    }
+    QVLaunchPicturesTest() : AppLaunchTest(GetParam()) {}
 
-    CGBitmap picture(const std::string& what) const {
+    // The app's window, drawn at scale 1.
+    CGBitmap appPicture(const std::string& what) const {
         return pictureOfScreen("launch-" + what, GetParam(), 1);
     }
 
@@ -42,7 +39,6 @@ class QVLaunchPicturesTest : public AppLaunchTest,
 };
 
 TEST_P(QVLaunchPicturesTest, TheStillLogoTheRetryAndTheSignInFlowAreDrawn) {
-    DeviceProfileScope device(GetParam().profile);
     server->overrideResponse("app-params/iphone", {500, "{}"});
     server->overrideResponse("app-params/ipad", {500, "{}"});
     launch();
@@ -52,7 +48,7 @@ TEST_P(QVLaunchPicturesTest, TheStillLogoTheRetryAndTheSignInFlowAreDrawn) {
     advance(0);
 
     const CGSize size = UIScreen::mainScreen()->bounds().size;
-    const CGBitmap retry = picture("retry");
+    const CGBitmap retry = appPicture("retry");
     EXPECT_TRUE(drawsSomething(retry, *screen->logoImageView));
     EXPECT_TRUE(drawsSomething(retry, *screen->tryAgainLabel));
     // The logo sits in the middle, the message under it, both on the screen.
@@ -66,13 +62,13 @@ TEST_P(QVLaunchPicturesTest, TheStillLogoTheRetryAndTheSignInFlowAreDrawn) {
     EXPECT_TRUE(pixelNear(retry, 2, 2, {0, 0, 0, 255}, 4));
 
     server->clearOverrides();
-    screen->_retryDataLoad();
+    ASSERT_EQ(Finger::tapView(*screen->tryAgainView), TapOutcome::Delivered);
     advance(0);
-    picture("pulse");
+    appPicture("pulse");
     EXPECT_FALSE(screen->loadingPulseView->isHidden());
     runUntil([&] { return screen->presentedViewController() != nullptr; });
     advance(0);
-    const CGBitmap signIn = picture("sign-in");
+    const CGBitmap signIn = appPicture("sign-in");
     EXPECT_TRUE(drawsSomething(signIn, *screen->presentedViewController()->view()));
 }
 

@@ -256,8 +256,10 @@ TEST_F(QVLaunchViewControllerTest, DeepLinksWaitForTheHomeScreen) {
     advance(kFramesEnd);
     advance(0);
     ASSERT_TRUE(showsSignIn());
-    screen->_honourDeepLink(link);
-    EXPECT_EQ(screen->pendingDeepLinkRequest(), link);
+    const auto another = QVDeepLink::deepLinkFromUrl(
+        *NSURL::URLWithString("https://www.vela.example/shows/drama/harbour-lights"));
+    screen->handleDeepLink(another);
+    EXPECT_EQ(screen->pendingDeepLinkRequest(), another);
 }
 
 TEST_F(QVLaunchViewControllerTest, OnTheSmallScreenTheHeaderMarkerIsSmaller) {
@@ -269,14 +271,6 @@ TEST_F(QVLaunchViewControllerTest, OnTheSmallScreenTheHeaderMarkerIsSmaller) {
     EXPECT_EQ(screen->blueLogoImageView->alpha(), 0);
     EXPECT_EQ(screen->blueLogoImageViewLeadingConstraint->constant(),
               QVStyleHelper::dashboardTitlesIndent());
-}
-
-TEST(QVLaunchViewControllerFrames, ImagesAreNamedByPrefixAndTwoDigitNumberLeavingOutMissingOnes) {
-    EXPECT_EQ(QVLaunchViewController::_imagesWithPrefix("splash", 3, 25).size(), 23u);
-    // Frames below 0 are not asked for, and 00 to 02 don't exist.
-    EXPECT_EQ(QVLaunchViewController::_imagesWithPrefix("splash", -4, 4).size(), 2u);
-    EXPECT_TRUE(QVLaunchViewController::_imagesWithPrefix("splash", 26, 30).empty());
-    EXPECT_TRUE(QVLaunchViewController::_imagesWithPrefix("nothing", 0, 5).empty());
 }
 
 }  // namespace

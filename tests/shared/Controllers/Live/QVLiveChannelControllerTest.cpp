@@ -103,14 +103,16 @@ TEST_F(QVLiveChannelControllerTest, ACancelledControllerPostsNothingMore) {
     EXPECT_EQ(changes.changes.size(), 1u);
 }
 
-TEST_F(QVLiveChannelControllerTest, ThePendingTimerKeepsTheControllerAliveUntilItFallsIdle) {
-    const std::weak_ptr<QVLiveChannelController> controller =
-        QVLiveChannelController::make(makeChannel({tenToEleven, elevenToTwelve}));
-    EXPECT_FALSE(controller.expired());
+TEST_F(QVLiveChannelControllerTest, AReleasedControllerTakesItsTimerWithIt) {
+    auto controller = QVLiveChannelController::make(makeChannel({tenToEleven, elevenToTwelve}));
+    const auto timer = controller->liveScheduleTimer();
+    const std::weak_ptr<QVLiveChannelController> released = controller;
+    controller.reset();
+    EXPECT_TRUE(released.expired());
+    EXPECT_FALSE(timer->isValid());
+    EXPECT_FALSE(RunLoop::main().isScheduled("live schedule"));
     time.advance(3 * kHour);
-    EXPECT_EQ(changes.broadcasts(),
-              (std::vector<void*>{tenToEleven.get(), elevenToTwelve.get(), nullptr}));
-    EXPECT_TRUE(controller.expired());
+    EXPECT_EQ(changes.broadcasts(), std::vector<void*>{tenToEleven.get()});
 }
 
 }  // namespace
