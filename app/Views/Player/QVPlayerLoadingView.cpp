@@ -17,10 +17,6 @@ constexpr float kShownAlpha = 0.9f;
 
 }  // namespace
 
-QVPlayerLoadingView::~QVPlayerLoadingView() {
-    _stopTimer();
-}
-
 std::shared_ptr<UIColor> QVPlayerLoadingView::loopBackgroundColor() const {
     return QVStyleHelper::playerTrackBarColor();
 }
@@ -80,7 +76,7 @@ void QVPlayerLoadingView::willMoveToSuperview(UIView* newSuperview) {
     QVBaseView::willMoveToSuperview(newSuperview);
     // A ring taken off the screen stops counting: its timer would otherwise stall for nothing.
     if (!newSuperview) {
-        _stopTimer();
+        progressTimer.reset();
         fadeOut_.cancel();
     }
 }
@@ -89,20 +85,20 @@ void QVPlayerLoadingView::didBeginLoading() {
     fadeOut_.cancel();
     setHidden(false);
     setAlpha(kShownAlpha);
-    _stopTimer();
+    progressTimer.reset();
     applyAnimationForEndPoint(kStallProgress, kLoadingDuration);
     lastProgress = -kProgressPerTick;
     lastProgress += kProgressPerTick;
     const std::weak_ptr<QVPlayerLoadingView> weak = sharedAs<QVPlayerLoadingView>();
-    progressTimer = NSTimer::scheduledTimerWithTimeInterval(
+    progressTimer = QVTimerToken(NSTimer::scheduledTimerWithTimeInterval(
         kTickInterval, true,
         weakly(weak, [](QVPlayerLoadingView& self, NSTimer&) { self._tick(); }),
-        "QVPlayerLoadingView.progress");
+        "QVPlayerLoadingView.progress"));
 }
 
 void QVPlayerLoadingView::_tick() {
     if (lastProgress >= kStallProgress - 1e-9) {
-        _stopTimer();
+        progressTimer.reset();
         NSNotificationCenter::defaultCenter().postNotificationName(kQVPlayerLoadingViewDidStall,
                                                                    shared_from_this());
         return;
@@ -113,7 +109,7 @@ void QVPlayerLoadingView::_tick() {
 }
 
 void QVPlayerLoadingView::didFinishLoading() {
-    _stopTimer();
+    progressTimer.reset();
     lastProgress = 0.99;
     lastProgress += kProgressPerTick;
     applyAnimationForEndPoint(1, kFinishDuration);
@@ -168,12 +164,5 @@ void QVPlayerLoadingView::_showProgress(double progress) {
         loadingForeLayer->strokeStart = progress;
     } else {
         loadingForeLayer->strokeEnd = progress;
-    }
-}
-
-void QVPlayerLoadingView::_stopTimer() {
-    if (progressTimer) {
-        progressTimer->invalidate();
-        progressTimer.reset();
     }
 }

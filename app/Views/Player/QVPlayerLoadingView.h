@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "app/Views/QVBaseView.h"
-#include "platform/foundation/NSTimer.h"
 #include "platform/ui/CAShapeLayer.h"
 #include "platform/ui/UIColor.h"
+#include "shared/Helpers/QVTimerToken.h"
 
 // Posted (object: the view) when a start-up ring reaches 0.9 without the stream becoming ready.
 inline constexpr const char* kQVPlayerLoadingViewDidStall = "kQVPlayerLoadingViewDidStall";
@@ -23,7 +23,6 @@ class QVPlayerLoadingView : public QVBaseView {
     static constexpr const char* kProgressAnimationKey = "progressAnimation";
 
     explicit QVPlayerLoadingView(const CGRect& frame = CGRectZero) : QVBaseView(frame) {}
-    ~QVPlayerLoadingView() override;
 
     virtual std::shared_ptr<UIColor> loopBackgroundColor() const;
     virtual std::shared_ptr<UIColor> loopForegroundColor() const;
@@ -43,7 +42,7 @@ class QVPlayerLoadingView : public QVBaseView {
     void willMoveToSuperview(UIView* newSuperview) override;
 
     bool hasSetup = false;
-    std::shared_ptr<NSTimer> progressTimer;
+    QVTimerToken progressTimer;
     double lastProgress = 0;
     std::shared_ptr<CAShapeLayer> loadingForeLayer;
 
@@ -65,6 +64,5 @@ class QVPlayerLoadingView : public QVBaseView {
 
     void _setup();
     void _tick();
-    void _stopTimer();
     void _showProgress(double progress);
 };
