@@ -5,18 +5,6 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIStatusBarWindow.h"
 
-namespace {
-
-std::shared_ptr<UIButton> menuButton(UINibLoading& loading, const char* identifier,
-                                     const char* image) {
-    auto button = loading.make<UIButton>();
-    button->accessibilityIdentifier = identifier;
-    button->setImage(UIImage::imageNamed(image), UIControlStateNormal);
-    return button;
-}
-
-}  // namespace
-
 std::vector<std::shared_ptr<NSObject>> QVHeaderViewNib(UINibLoading& loading) {
     using enum NSLayoutAttribute;
     auto content = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 64)));
@@ -28,9 +16,9 @@ std::vector<std::shared_ptr<NSObject>> QVHeaderViewNib(UINibLoading& loading) {
     auto logo = loading.make<UIImageView>();
     logo->accessibilityIdentifier = "logoImageView";
     logo->setImage(UIImage::imageNamed("img_logo"));
-    auto livestream = menuButton(loading, "livestreamButton", "ic_livestream");
-    auto search = menuButton(loading, "searchButton", "ic_search");
-    auto settings = menuButton(loading, "settingsButton", "ic_settings");
+    auto livestream = QVNibImageButton(loading, "livestreamButton", "ic_livestream");
+    auto search = QVNibImageButton(loading, "searchButton", "ic_search");
+    auto settings = QVNibImageButton(loading, "settingsButton", "ic_settings");
     // The buttons sit side by side in a strip held at the trailing edge.
     auto menu = loading.make<UIView>();
     QVNibLayout(*menu, {{"livestream", livestream}, {"search", search}, {"settings", settings}}, {},

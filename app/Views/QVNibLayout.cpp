@@ -1,5 +1,7 @@
 #include "app/Views/QVNibLayout.h"
 
+#include "platform/ui/UIImage.h"
+
 std::shared_ptr<UIView> QVNibContentView(const std::shared_ptr<UIView>& view) {
     view->autoresizingMask = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
     return view;
@@ -73,4 +75,12 @@ std::shared_ptr<UILabel> QVNibWrappingLabel(UINibLoading& loading, const char* i
     label->accessibilityIdentifier = identifier;
     label->numberOfLines = 0;
     return label;
+}
+
+std::shared_ptr<UIButton> QVNibImageButton(UINibLoading& loading, const char* identifier,
+                                           const char* image) {
+    auto button = loading.make<UIButton>();
+    button->accessibilityIdentifier = identifier;
+    button->setImage(UIImage::imageNamed(image), UIControlStateNormal);
+    return button;
 }

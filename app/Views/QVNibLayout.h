@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/NSLayoutConstraint.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINib.h"
 #include "platform/ui/UIView.h"
@@ -15,6 +16,10 @@
 
 // A label named by `identifier` that wraps onto as many lines as its text needs.
 std::shared_ptr<UILabel> QVNibWrappingLabel(UINibLoading& loading, const char* identifier);
+
+// A button named by `identifier` that shows the bundle's image `image`.
+std::shared_ptr<UIButton> QVNibImageButton(UINibLoading& loading, const char* identifier,
+                                           const char* image);
 
 // A nib's top-level view: it follows the size of the view it is embedded in.
 std::shared_ptr<UIView> QVNibContentView(const std::shared_ptr<UIView>& view);

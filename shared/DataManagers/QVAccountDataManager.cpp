@@ -26,28 +26,28 @@ constexpr const char* kIncompleteProfileMessage =
     "The user has an incomplete profile. Request the requisite information from the user and "
     "update their profile before logging in again.";
 
-enum ServiceCode : long {
-    kSocialLoginCancelled = 200001,
-    kPendingRegistration = 206001,
-    kInvalidEmail = 400006,
-    kSocialSessionInvalid = 403001,
-    kInvalidLoginIdOrPassword = 403042,
-    kLoginIdInUse = 403043,
-    kUnderAge = 403044,
-    kNoUserForLoginId = 403047,
+enum class ServiceCode : long {
+    SocialLoginCancelled = 200001,
+    PendingRegistration = 206001,
+    InvalidEmail = 400006,
+    SocialSessionInvalid = 403001,
+    InvalidLoginIdOrPassword = 403042,
+    LoginIdInUse = 403043,
+    UnderAge = 403044,
+    NoUserForLoginId = 403047,
 };
 
 NSError accountError(QVAccountErrorCode code, const std::optional<std::string>& message,
                      const json& userInfo = nullptr) {
-    return errorWithDomain(QVAccountErrorDomain, code, userInfo, message);
+    return errorWithDomain(QVAccountErrorDomain, static_cast<long>(code), userInfo, message);
 }
 
 NSError invalidArguments(const char* message) {
-    return accountError(QVAccountErrorCodeInvalidArguments, message);
+    return accountError(QVAccountErrorCode::InvalidArguments, message);
 }
 
-bool isServiceError(const NSError& error, long code) {
-    return error.domain == IdentityErrorDomain && error.code == code;
+bool isServiceError(const NSError& error, ServiceCode code) {
+    return error.domain == IdentityErrorDomain && error.code == static_cast<long>(code);
 }
 
 // The error's user-info text under `key`; "" when the service gave none.
@@ -60,7 +60,7 @@ std::string userInfoText(const NSError& error, const char* key) {
 // nothing the viewer typed is lost on the way.
 NSError incompleteAccountError(const std::string& regToken,
                                const std::shared_ptr<QVUserProfile>& profile) {
-    NSError error = accountError(QVAccountErrorCodeIncompleteAccount, kIncompleteProfileMessage,
+    NSError error = accountError(QVAccountErrorCode::IncompleteAccount, kIncompleteProfileMessage,
                                  {{QVAccountErrorUserInfo::regToken, regToken}});
     if (profile) {
         error.userObjects.emplace(QVAccountErrorUserInfo::userProfile,
@@ -94,17 +94,17 @@ Promise<T> mapErrors(const Promise<T>& promise, Map map) {
 }
 
 NSError registrationError(const NSError& error) {
-    if (isServiceError(error, kPendingRegistration)) {
-        return accountError(QVAccountErrorCodeIncompleteAccount,
+    if (isServiceError(error, ServiceCode::PendingRegistration)) {
+        return accountError(QVAccountErrorCode::IncompleteAccount,
                             "An attempt was made to register an account with incomplete data. "
                             "Request the required data and finalise registration.");
     }
-    if (isServiceError(error, kUnderAge)) {
-        return accountError(QVAccountErrorCodeUnderAge,
+    if (isServiceError(error, ServiceCode::UnderAge)) {
+        return accountError(QVAccountErrorCode::UnderAge,
                             "User is under 13 years of age and cannot register.");
     }
-    if (isServiceError(error, kInvalidEmail)) {
-        return accountError(QVAccountErrorCodeInvalidEmail,
+    if (isServiceError(error, ServiceCode::InvalidEmail)) {
+        return accountError(QVAccountErrorCode::InvalidEmail,
                             "The provided email address is invalid.");
     }
     return error;
@@ -167,25 +167,25 @@ Promise<json> QVAccountDataManager::loginWithFacebook() {
         [resolver = resolver](const json& user, const std::optional<NSError>& error) {
             if (!error) {
                 resolver.fulfill(user);
-            } else if (isServiceError(*error, kSocialLoginCancelled)) {
+            } else if (isServiceError(*error, ServiceCode::SocialLoginCancelled)) {
                 SocialLoginManager().logOut();
-                resolver.reject(accountError(QVAccountErrorCodeFacebookLoginCancelled,
+                resolver.reject(accountError(QVAccountErrorCode::FacebookLoginCancelled,
                                              "The user abandoned the Facebook login flow."));
-            } else if (isServiceError(*error, kLoginIdInUse)) {
+            } else if (isServiceError(*error, ServiceCode::LoginIdInUse)) {
                 resolver.reject(accountError(
-                    QVAccountErrorCodeAccountMustBeLinked,
+                    QVAccountErrorCode::AccountMustBeLinked,
                     "The specified social account needs to be linked to its parent 'site' "
                     "identity.",
                     {{QVAccountErrorUserInfo::regToken, userInfoText(*error, "regToken")},
                      {QVAccountErrorUserInfo::email, userInfoText(*error, "existingLoginID")}}));
-            } else if (isServiceError(*error, kPendingRegistration)) {
+            } else if (isServiceError(*error, ServiceCode::PendingRegistration)) {
                 resolver.reject(
                     incompleteAccountError(userInfoText(*error, "regToken"),
                                            QVUserProfile::userProfileFromGigyaObject(user)));
-            } else if (isServiceError(*error, kSocialSessionInvalid)) {
+            } else if (isServiceError(*error, ServiceCode::SocialSessionInvalid)) {
                 SocialLoginManager().logOut();
                 resolver.reject(accountError(
-                    QVAccountErrorCodeFacebookSessionInvalid,
+                    QVAccountErrorCode::FacebookSessionInvalid,
                     "The user's Facebook session became invalid - they most likely deleted the "
                     "app from their Facebook account. Session should now be cleared."));
             } else {
@@ -203,12 +203,12 @@ ResponsePromise QVAccountDataManager::loginWithEmail(const std::optional<std::st
     }
     return mapErrors(send("accounts.login", {{"loginID", *email}, {"password", *password}}),
                      [](const NSError& error) {
-                         if (isServiceError(error, kInvalidLoginIdOrPassword)) {
+                         if (isServiceError(error, ServiceCode::InvalidLoginIdOrPassword)) {
                              return accountError(
-                                 QVAccountErrorCodeInvalidCredentials,
+                                 QVAccountErrorCode::InvalidCredentials,
                                  "Invalid email address/password combination entered.");
                          }
-                         if (isServiceError(error, kPendingRegistration)) {
+                         if (isServiceError(error, ServiceCode::PendingRegistration)) {
                              const auto profile = error.userInfo.find("profile");
                              return incompleteAccountError(
                                  userInfoText(error, "regToken"),
@@ -260,7 +260,7 @@ Promise<void> QVAccountDataManager::checkEmailAddressIsAvailable(
                                                              : false;
             return isAvailable ? Promise<void>::fulfilled()
                                : Promise<void>::rejected(accountError(
-                                     QVAccountErrorCodeEmailInUse,
+                                     QVAccountErrorCode::EmailInUse,
                                      "The specified email address is in use by another account."));
         });
 }
@@ -279,8 +279,8 @@ ResponsePromise QVAccountDataManager::updateProfileWithRegistrationToken(
                                                    {"data", profile->dataDictionaryValue()},
                                                    {"regSource", kRegSource}}),
                   [](const NSError& error) {
-                      if (isServiceError(error, kLoginIdInUse)) {
-                          return accountError(QVAccountErrorCodeEmailInUse,
+                      if (isServiceError(error, ServiceCode::LoginIdInUse)) {
+                          return accountError(QVAccountErrorCode::EmailInUse,
                                               "The user has attempted to finalise their "
                                               "account using an email address that is "
                                               "already in use.");
@@ -290,7 +290,7 @@ ResponsePromise QVAccountDataManager::updateProfileWithRegistrationToken(
     return updated.then([token, profile](const std::shared_ptr<IdentityResponse>&) {
         return mapErrors(send("accounts.finalizeRegistration", {{"regToken", token}}),
                          [token, profile](const NSError& error) {
-                             return isServiceError(error, kPendingRegistration)
+                             return isServiceError(error, ServiceCode::PendingRegistration)
                                         ? incompleteAccountError(token, profile)
                                         : error;
                          });
@@ -301,12 +301,12 @@ ResponsePromise QVAccountDataManager::sendPasswordResetToEmail(
     const std::optional<std::string>& email) {
     if (!isNotNullOrEmpty(email)) {
         return ResponsePromise::rejected(
-            accountError(QVAccountErrorCodeInvalidArguments, std::nullopt));
+            accountError(QVAccountErrorCode::InvalidArguments, std::nullopt));
     }
     return mapErrors(send("accounts.resetPassword", {{"loginID", *email}}),
                      [](const NSError& error) {
-                         if (isServiceError(error, kNoUserForLoginId)) {
-                             return accountError(QVAccountErrorCodeNoSuchUser,
+                         if (isServiceError(error, ServiceCode::NoUserForLoginId)) {
+                             return accountError(QVAccountErrorCode::NoSuchUser,
                                                  "No user exists for the specified email address.");
                          }
                          return error;
@@ -324,8 +324,8 @@ ResponsePromise QVAccountDataManager::linkAccountWithRegistrationToken(
     return mapErrors(send("accounts.linkAccounts",
                           {{"regToken", *regToken}, {"loginID", *email}, {"password", *password}}),
                      [](const NSError& error) {
-                         if (isServiceError(error, kInvalidLoginIdOrPassword)) {
-                             return accountError(QVAccountErrorCodeInvalidCredentials,
+                         if (isServiceError(error, ServiceCode::InvalidLoginIdOrPassword)) {
+                             return accountError(QVAccountErrorCode::InvalidCredentials,
                                                  "Invalid password entered.");
                          }
                          return error;
@@ -358,7 +358,7 @@ ResponsePromise QVAccountDataManager::logOut() {
 }
 
 std::shared_ptr<QVUserProfile> QVAccountDataManager::userProfileFromError(const NSError& error) {
-    if (error.domain != QVAccountErrorDomain || error.code != QVAccountErrorCodeIncompleteAccount) {
+    if (!isAccountError(error, QVAccountErrorCode::IncompleteAccount)) {
         return nullptr;
     }
     return error.userObject<QVUserProfile>(QVAccountErrorUserInfo::userProfile);

@@ -13,18 +13,23 @@
 
 inline constexpr const char* QVAccountErrorDomain = "LumoraApp.dataManagers.account.errorDomain";
 
-enum QVAccountErrorCode : long {
-    QVAccountErrorCodeInvalidArguments = 1000,
-    QVAccountErrorCodeAccountMustBeLinked = 1001,
-    QVAccountErrorCodeIncompleteAccount = 1002,
-    QVAccountErrorCodeInvalidCredentials = 1003,
-    QVAccountErrorCodeFacebookLoginCancelled = 1004,
-    QVAccountErrorCodeNoSuchUser = 1005,
-    QVAccountErrorCodeEmailInUse = 1006,
-    QVAccountErrorCodeUnderAge = 1007,
-    QVAccountErrorCodeInvalidEmail = 1008,
-    QVAccountErrorCodeFacebookSessionInvalid = 1009,
+enum class QVAccountErrorCode : long {
+    InvalidArguments = 1000,
+    AccountMustBeLinked = 1001,
+    IncompleteAccount = 1002,
+    InvalidCredentials = 1003,
+    FacebookLoginCancelled = 1004,
+    NoSuchUser = 1005,
+    EmailInUse = 1006,
+    UnderAge = 1007,
+    InvalidEmail = 1008,
+    FacebookSessionInvalid = 1009,
 };
+
+// Whether `error` is the account error `code` (the codes of other domains mean other things).
+inline bool isAccountError(const NSError& error, QVAccountErrorCode code) {
+    return error.domain == QVAccountErrorDomain && error.code == static_cast<long>(code);
+}
 
 // User-info keys of QVAccountErrorDomain errors: the registration token and existing e-mail of
 // 1001, the registration token and the profile of 1002. The profile is an object entry (read it

@@ -370,7 +370,7 @@ QVAnalyticsParameters QVAnalyticsHelper::_populateParametersWithCommonVariables(
     }
     const auto& profile = session->currentUserProfile;
     result["gender"] =
-        QVUserProfile::genderToString(profile ? profile->gender : QVUserGenderUnknown);
+        QVUserProfile::genderToString(profile ? profile->gender : QVUserGender::Unknown);
     if (profile && profile->birthYear.value_or(0) > 0) {
         const long birthYear = *profile->birthYear;
         result["birth-year"] = birthYear;

@@ -27,7 +27,7 @@ void QVBasePreloginViewController::viewDidLoad() {
     if (const auto navigation = navigationController()) {
         navigation->setNavigationBarHidden(true, false);
     }
-    footerType_ = QVPreloginFooterTypeNone;
+    footerType_ = QVPreloginFooterType::None;
     baseButtonText_.reset();
 }
 
@@ -150,25 +150,25 @@ void QVBasePreloginViewController::_routeSocialSignInFailure(const NSError& erro
                                                              bool fromRegistration) {
     const auto navigation = preloginNavigationController();
     const bool accountError = error.domain == QVAccountErrorDomain;
-    switch (accountError ? error.code : 0) {
-        case QVAccountErrorCodeAccountMustBeLinked:
+    switch (accountError ? static_cast<QVAccountErrorCode>(error.code) : QVAccountErrorCode{}) {
+        case QVAccountErrorCode::AccountMustBeLinked:
             if (navigation) {
                 navigation->navigateToLinkAccountsFlowWithExistingLoginID(
                     accountErrorString(error, QVAccountErrorUserInfo::email),
                     accountErrorString(error, QVAccountErrorUserInfo::regToken));
             }
             return;
-        case QVAccountErrorCodeIncompleteAccount:
+        case QVAccountErrorCode::IncompleteAccount:
             if (navigation) {
                 navigation->navigateToCompleteAccountFlowWithRegistrationToken(
                     accountErrorString(error, QVAccountErrorUserInfo::regToken),
                     QVAccountDataManager::userProfileFromError(error));
             }
             return;
-        case QVAccountErrorCodeFacebookSessionInvalid:
+        case QVAccountErrorCode::FacebookSessionInvalid:
             navigateToFacebookLoginFromRegistration(fromRegistration);
             return;
-        case QVAccountErrorCodeFacebookLoginCancelled:
+        case QVAccountErrorCode::FacebookLoginCancelled:
             return;
         default:
             QVAnalyticsHelper::sendAction(fromRegistration

@@ -16,12 +16,12 @@ class QVPreloginNavigationController;
 class UIScrollView;
 
 // The link a card shows under its step.
-enum QVPreloginFooterType : unsigned {
-    QVPreloginFooterTypeNone = 0,
+enum class QVPreloginFooterType : unsigned {
+    None = 0,
     // "Already have an account? Log in": the log-in landing as a new stack.
-    QVPreloginFooterTypeExistingAccount = 1,
+    ExistingAccount = 1,
     // "Forgot your password?": the forgot-password step.
-    QVPreloginFooterTypeForgotPassword = 2,
+    ForgotPassword = 2,
 };
 
 // A tap on a card or on the pad's ground around the flow (no object).
@@ -92,7 +92,7 @@ class QVBasePreloginViewController : public QVBaseViewController {
     void _createLoadingViewIfNeeded();
     void _routeSocialSignInFailure(const NSError& error, bool fromRegistration);
 
-    QVPreloginFooterType footerType_ = QVPreloginFooterTypeNone;
+    QVPreloginFooterType footerType_ = QVPreloginFooterType::None;
     std::optional<std::string> baseButtonText_;
     // Each social sign-in attempt's number; only the latest one ends the loading state, so a
     // retry started from a failure keeps the overlay up while it runs.

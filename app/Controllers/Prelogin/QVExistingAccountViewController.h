@@ -11,7 +11,9 @@ class QVExistingAccountViewController : public QVPreloginMethodChoiceViewControl
   public:
     void viewDidLoad() override;
     void facebookButtonAction() override { navigateToFacebookLogin(); }
-    QVPreloginFooterType footerType() const override { return QVPreloginFooterTypeForgotPassword; }
+    QVPreloginFooterType footerType() const override {
+        return QVPreloginFooterType::ForgotPassword;
+    }
 
     // Vertical spaces halved on small screens.
     std::vector<std::shared_ptr<NSLayoutConstraint>> layoutHeightConstraints;

@@ -21,7 +21,7 @@
 QVForgotPasswordViewController::~QVForgotPasswordViewController() = default;
 
 void QVForgotPasswordViewController::viewDidLoad() {
-    QVBasePreloginViewController::viewDidLoad();
+    QVPreloginBannerStep::viewDidLoad();
     setBaseButtonText(NSLocalizedString("QVPrelogin.ResetPassword.Action"));
     userLogin = std::make_shared<QVUserLogin>();
     userLogin->shouldValidatePassword = false;
@@ -58,7 +58,7 @@ void QVForgotPasswordViewController::viewDidLoad() {
         divider->setBackgroundColor(QVStyleHelper::dashboardDividerColor());
     }
     if (const auto row = emailFieldView.lock()) {
-        row->setupWithImageFor(QVPreloginFieldTypeEmail);
+        row->setupWithImageFor(QVPreloginFieldType::Email);
         row->delegate = self;
     }
     if (QVScreenSizeHelper::screenSize() == QVScreenSize::Small) {
@@ -66,18 +66,11 @@ void QVForgotPasswordViewController::viewDidLoad() {
             height->setConstant(55);
         }
     }
-    auto& centre = NSNotificationCenter::defaultCenter();
-    const auto on = [&](NSNotificationName name, void (*handler)(QVForgotPasswordViewController&)) {
-        observations_.push_back(
-            centre.observe(name, nullptr,
-                           weakly(self, [handler](QVForgotPasswordViewController& step,
-                                                  const NSNotification&) { handler(step); })));
-    };
-    on(kQVBackgroundWasTapped,
-       [](QVForgotPasswordViewController& step) { step._dismissKeyboard(); });
-    on(kQVPreloginFieldWasTapped, [](QVForgotPasswordViewController& step) { step._hideError(); });
-    on(UIKeyboardWillHideNotification,
-       [](QVForgotPasswordViewController& step) { step._checkFieldsAndIgnoreField(); });
+    observations_.push_back(NSNotificationCenter::defaultCenter().observe(
+        UIKeyboardWillHideNotification, nullptr,
+        weakly(self, [](QVForgotPasswordViewController& step, const NSNotification&) {
+            step._checkFieldsAndIgnoreField();
+        })));
 }
 
 void QVForgotPasswordViewController::viewDidAppear(bool animated) {
@@ -103,29 +96,16 @@ void QVForgotPasswordViewController::_checkFieldsAndIgnoreField() {
     enableButton(!_typedEmail().empty());
 }
 
-void QVForgotPasswordViewController::_dismissKeyboard() {
-    if (const auto row = emailFieldView.lock()) {
-        row->textField()->endEditing(true);
-    }
-    _hideError();
-}
-
-void QVForgotPasswordViewController::_showErrorWithMessage(const std::string& message) {
-    if (const auto row = emailFieldView.lock()) {
-        row->setState(QVPreloginFieldStateIncorrect);
-    }
-    errorBanner.show(*view(), message, nullptr);
-}
-
-void QVForgotPasswordViewController::_hideError() {
-    errorBanner.hide(*view());
+std::vector<std::shared_ptr<UITextField>> QVForgotPasswordViewController::editedFields() const {
+    const auto row = emailFieldView.lock();
+    return {row ? row->textField() : nullptr};
 }
 
 bool QVForgotPasswordViewController::validateEmail() {
     if (userLogin->isEmailFieldValid()) {
         return true;
     }
-    _showErrorWithMessage(NSLocalizedString("QVPrelogin.Registration.Error.Email"));
+    showError(NSLocalizedString("QVPrelogin.Registration.Error.Email"), {emailFieldView.lock()});
     return false;
 }
 
@@ -146,13 +126,15 @@ void QVForgotPasswordViewController::performPasswordReset() {
                              navigation->navigateToPasswordResetFlowWithEmail(email);
                          }
                      }))
-        .catchError(weakly(self,
-                           [](QVForgotPasswordViewController& step, const NSError& error) {
-                               step._showErrorWithMessage(
-                                   NSLocalizedString(error.code == QVAccountErrorCodeNoSuchUser
-                                                         ? "QVPrelogin.ResetPassword.Error.Email"
-                                                         : "QVPrelogin.Error.General"));
-                           }))
+        .catchError(
+            weakly(self,
+                   [](QVForgotPasswordViewController& step, const NSError& error) {
+                       step.showError(
+                           NSLocalizedString(isAccountError(error, QVAccountErrorCode::NoSuchUser)
+                                                 ? "QVPrelogin.ResetPassword.Error.Email"
+                                                 : "QVPrelogin.Error.General"),
+                           {step.emailFieldView.lock()});
+                   }))
         .finally(
             weakly(self, [](QVForgotPasswordViewController& step) { step.didFinishLoading(); }));
 }

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Controllers/Prelogin/QVBasePreloginViewController.h"
-#include "app/Controllers/Prelogin/QVPreloginErrorBanner.h"
+#include "app/Controllers/Prelogin/QVPreloginBannerStep.h"
 #include "app/Views/Prelogin/QVPreloginFieldDelegate.h"
 
 class NSLayoutConstraint;
@@ -16,8 +15,7 @@ class UILabel;
 
 // The forgot-password step: one e-mail row that asks the identity service for a password-reset
 // mail, and the social sign-in for viewers who signed up that way.
-class QVForgotPasswordViewController : public QVBasePreloginViewController,
-                                       public QVPreloginFieldDelegate {
+class QVForgotPasswordViewController : public QVPreloginBannerStep, public QVPreloginFieldDelegate {
   public:
     ~QVForgotPasswordViewController() override;
 
@@ -34,7 +32,6 @@ class QVForgotPasswordViewController : public QVBasePreloginViewController,
     void didChangeValueForField(UITextField& textField, const std::string& newValue) override;
 
     std::shared_ptr<QVUserLogin> userLogin;
-    bool isErrorMessageDisplayed() const { return errorBanner.isDisplayed(); }
 
     // Outlets, connected by the nib.
     std::weak_ptr<QVPreloginField> emailFieldView;
@@ -44,12 +41,11 @@ class QVForgotPasswordViewController : public QVBasePreloginViewController,
     std::weak_ptr<UILabel> forgotPasswordDescription;
     std::weak_ptr<UILabel> facebookLoginLabel;
     std::weak_ptr<UIButton> facebookLoginButton;
-    QVPreloginErrorBanner errorBanner;
+
+  protected:
+    std::vector<std::shared_ptr<UITextField>> editedFields() const override;
 
   private:
-    void _dismissKeyboard();
-    void _showErrorWithMessage(const std::string& message);
-    void _hideError();
     void _checkFieldsAndIgnoreField();
     // The row's text without the white space around it: what is checked and what is sent.
     std::string _typedEmail() const;

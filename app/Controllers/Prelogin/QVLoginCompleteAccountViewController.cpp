@@ -31,7 +31,7 @@ QVLoginCompleteAccountViewController::QVLoginCompleteAccountViewController(
 void QVLoginCompleteAccountViewController::viewDidLoad() {
     QVBasePreloginViewController::viewDidLoad();
     setBaseButtonText(NSLocalizedString("QVPrelogin.CompleteAccount.Action"));
-    setFooterType(QVPreloginFooterTypeNone);
+    setFooterType(QVPreloginFooterType::None);
     if (const auto divider = registrationTopDividerView.lock()) {
         divider->setBackgroundColor(QVStyleHelper::dashboardDividerColor());
     }
@@ -58,20 +58,20 @@ void QVLoginCompleteAccountViewController::viewDidLoad() {
     registrationVc->collapseFields(fieldsToCollapse());
 }
 
-std::vector<long> QVLoginCompleteAccountViewController::fieldsToCollapse() const {
+std::vector<QVRegistrationFieldTag> QVLoginCompleteAccountViewController::fieldsToCollapse() const {
     const auto& profile = *incompleteUserProfile;
-    std::vector<long> tags = {QVRegistrationFieldTagPassword};
+    std::vector<QVRegistrationFieldTag> tags = {QVRegistrationFieldTag::Password};
     if (isNotNullOrEmpty(profile.email)) {
-        tags.push_back(QVRegistrationFieldTagEmail);
+        tags.push_back(QVRegistrationFieldTag::Email);
     }
     if (profile.isFirstNameValid() && profile.isLastNameValid()) {
-        tags.push_back(QVRegistrationFieldTagFirstName);
+        tags.push_back(QVRegistrationFieldTag::FirstName);
     }
     if (!QVRegistrationViewController::binaryGenderRequired() || profile.isGenderValid()) {
-        tags.push_back(QVRegistrationFieldTagGender);
+        tags.push_back(QVRegistrationFieldTag::Gender);
     }
     if (profile.isBirthYearValid()) {
-        tags.push_back(QVRegistrationFieldTagBirthYear);
+        tags.push_back(QVRegistrationFieldTag::BirthYear);
     }
     return tags;
 }

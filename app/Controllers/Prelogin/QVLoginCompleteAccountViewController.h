@@ -8,6 +8,7 @@
 
 class QVRegistrationViewController;
 class QVUserProfile;
+enum class QVRegistrationFieldTag : long;
 class UILabel;
 
 // Completes an account that a sign-in left incomplete: the registration form, embedded in
@@ -27,7 +28,7 @@ class QVLoginCompleteAccountViewController : public QVBasePreloginViewController
     void finaliseAccount();
 
     // The rows the form collapses for the profile.
-    std::vector<long> fieldsToCollapse() const;
+    std::vector<QVRegistrationFieldTag> fieldsToCollapse() const;
 
     const std::string registrationToken;
     const std::shared_ptr<QVUserProfile> incompleteUserProfile;

@@ -22,7 +22,7 @@
 QVLoginLinkAccountsViewController::~QVLoginLinkAccountsViewController() = default;
 
 void QVLoginLinkAccountsViewController::viewDidLoad() {
-    QVBasePreloginViewController::viewDidLoad();
+    QVPreloginBannerStep::viewDidLoad();
     setBaseButtonText(NSLocalizedString("QVPrelogin.LinkAccounts.Action"));
     std::string forgotText = NSLocalizedString("QVPrelogin.LogIn.ForgotPassword");
     forgotText.erase(std::remove(forgotText.begin(), forgotText.end(), '*'), forgotText.end());
@@ -40,7 +40,7 @@ void QVLoginLinkAccountsViewController::viewDidLoad() {
     }
     const auto self = sharedAs<QVLoginLinkAccountsViewController>();
     if (const auto row = passwordFieldView.lock()) {
-        row->setupWithImageFor(QVPreloginFieldTypePassword);
+        row->setupWithImageFor(QVPreloginFieldType::Password);
         row->delegate = self;
     }
     if (const auto divider = passwordFieldTopDividerView.lock()) {
@@ -55,21 +55,10 @@ void QVLoginLinkAccountsViewController::viewDidLoad() {
             constraint->setConstant(constraint->constant() / divisor);
         }
     }
-    view()->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(
-        self, &QVLoginLinkAccountsViewController::dismissKeyboard));
     if (const auto tapArea = forgotPasswordTouchArea.lock()) {
         tapArea->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(
             self, &QVLoginLinkAccountsViewController::_openForgotPassword));
     }
-    auto& centre = NSNotificationCenter::defaultCenter();
-    observations_.push_back(
-        centre.observe(kQVBackgroundWasTapped, nullptr,
-                       weakly(self, [](QVLoginLinkAccountsViewController& step,
-                                       const NSNotification&) { step.dismissKeyboard(); })));
-    observations_.push_back(
-        centre.observe(kQVPreloginFieldWasTapped, nullptr,
-                       weakly(self, [](QVLoginLinkAccountsViewController& step,
-                                       const NSNotification&) { step._hideError(); })));
 }
 
 void QVLoginLinkAccountsViewController::viewDidAppear(bool animated) {
@@ -88,23 +77,9 @@ void QVLoginLinkAccountsViewController::didChangeValueForField(UITextField&,
     enableButton(isNotNullOrEmpty(newValue));
 }
 
-void QVLoginLinkAccountsViewController::dismissKeyboard() {
-    if (const auto row = passwordFieldView.lock()) {
-        row->textField()->resignFirstResponder();
-    }
-    _hideError();
-}
-
-void QVLoginLinkAccountsViewController::_showErrorWithMessage(const std::string& message) {
-    dismissKeyboard();
-    if (const auto row = passwordFieldView.lock()) {
-        row->setState(QVPreloginFieldStateIncorrect);
-    }
-    errorBanner.show(*view(), message, containingScrollView.lock());
-}
-
-void QVLoginLinkAccountsViewController::_hideError() {
-    errorBanner.hide(*view());
+std::vector<std::shared_ptr<UITextField>> QVLoginLinkAccountsViewController::editedFields() const {
+    const auto row = passwordFieldView.lock();
+    return {row ? row->textField() : nullptr};
 }
 
 void QVLoginLinkAccountsViewController::linkAccounts() {
@@ -129,16 +104,18 @@ void QVLoginLinkAccountsViewController::linkAccounts() {
                                  true, verified);
                          }
                      }))
-        .catchError(weakly(self,
-                           [](QVLoginLinkAccountsViewController& step, const NSError& error) {
-                               const char* key = "QVPrelogin.Error.General";
-                               if (error.code == QVAccountErrorCodeInvalidArguments) {
-                                   key = "QVPrelogin.LinkAccounts.Error.MissingRegToken";
-                               } else if (error.code == QVAccountErrorCodeInvalidCredentials) {
-                                   key = "QVPrelogin.LinkAccounts.Error.Password";
-                               }
-                               step._showErrorWithMessage(NSLocalizedString(key));
-                           }))
+        .catchError(
+            weakly(self,
+                   [](QVLoginLinkAccountsViewController& step, const NSError& error) {
+                       const char* key = "QVPrelogin.Error.General";
+                       if (isAccountError(error, QVAccountErrorCode::InvalidArguments)) {
+                           key = "QVPrelogin.LinkAccounts.Error.MissingRegToken";
+                       } else if (isAccountError(error, QVAccountErrorCode::InvalidCredentials)) {
+                           key = "QVPrelogin.LinkAccounts.Error.Password";
+                       }
+                       step.dismissKeyboard();
+                       step.showError(NSLocalizedString(key), {step.passwordFieldView.lock()});
+                   }))
         .finally(
             weakly(self, [](QVLoginLinkAccountsViewController& step) { step.didFinishLoading(); }));
 }

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Controllers/Prelogin/QVBasePreloginViewController.h"
-#include "app/Controllers/Prelogin/QVPreloginErrorBanner.h"
+#include "app/Controllers/Prelogin/QVPreloginBannerStep.h"
 #include "app/Views/Prelogin/QVPreloginFieldDelegate.h"
 
 class NSLayoutConstraint;
@@ -14,7 +13,7 @@ class UILabel;
 
 // Links a social sign-in to the existing account of its e-mail address: the viewer types that
 // account's password.
-class QVLoginLinkAccountsViewController : public QVBasePreloginViewController,
+class QVLoginLinkAccountsViewController : public QVPreloginBannerStep,
                                           public QVPreloginFieldDelegate {
   public:
     QVLoginLinkAccountsViewController(std::string existingLoginID, std::string registrationToken)
@@ -29,12 +28,10 @@ class QVLoginLinkAccountsViewController : public QVBasePreloginViewController,
     void baseButtonAction() override { linkAccounts(); }
 
     void linkAccounts();
-    void dismissKeyboard();
     void didChangeValueForField(UITextField& textField, const std::string& newValue) override;
 
     const std::string existingLoginID;
     const std::string registrationToken;
-    bool isErrorMessageDisplayed() const { return errorBanner.isDisplayed(); }
 
     // Outlets, connected by the nib.
     std::weak_ptr<QVPreloginField> passwordFieldView;
@@ -45,12 +42,10 @@ class QVLoginLinkAccountsViewController : public QVBasePreloginViewController,
     std::weak_ptr<UILabel> linkAccountsDescriptionLabel;
     std::weak_ptr<UILabel> forgotPasswordLabel;
     std::weak_ptr<UIView> forgotPasswordTouchArea;
-    QVPreloginErrorBanner errorBanner;
+
+  protected:
+    std::vector<std::shared_ptr<UITextField>> editedFields() const override;
 
   private:
-    void _showErrorWithMessage(const std::string& message);
-    void _hideError();
     void _openForgotPassword();
-
-    std::vector<NSNotificationCenter::Observation> observations_;
 };

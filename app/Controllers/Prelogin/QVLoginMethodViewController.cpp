@@ -9,7 +9,7 @@
 
 void QVLoginMethodViewController::viewDidLoad() {
     QVPreloginMethodChoiceViewController::viewDidLoad();
-    setFooterType(QVPreloginFooterTypeForgotPassword);
+    setFooterType(QVPreloginFooterType::ForgotPassword);
     failureObservation_ = NSNotificationCenter::defaultCenter().observe(
         kQVFacebookActionDidFail, nullptr,
         weakly(
@@ -34,19 +34,7 @@ void QVLoginMethodViewController::navigateToEmailStep() {
 }
 
 void QVLoginMethodViewController::_showError() {
-    const auto banner = errorMessageView.lock();
-    if (!banner || !errorMessageHeightConstraint) {
-        return;
-    }
-    _errorMessageShown();
-    banner->setupWithText(NSLocalizedString("QVPrelogin.Error.General"));
-    errorMessageHeightConstraint->setConstant(0);
-    if (const auto scrollView = containingScrollView.lock()) {
-        scrollView->setContentOffset({0, -scrollView->contentInset.top}, true);
-    }
-    const CGFloat height =
-        banner->systemLayoutSizeFittingSize({view()->bounds().size.width, 0}).height;
-    errorMessageHeightConstraint->setConstant(height);
-    _setEmailTopSpace(height + blockHeight());
-    _animateBannerHeight(height);
+    errorBanner.show(*view(), NSLocalizedString("QVPrelogin.Error.General"),
+                     containingScrollView.lock(), nullptr,
+                     [this](CGFloat height) { _setEmailTopSpace(height + blockHeight()); });
 }

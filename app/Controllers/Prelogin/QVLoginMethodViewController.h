@@ -9,8 +9,6 @@ class QVLoginMethodViewController : public QVPreloginMethodChoiceViewController 
     void viewDidLoad() override;
     // Closes the banner, then signs in with the social network.
     void facebookButtonAction() override;
-    // Opens the banner with the general error, the row moved down below it.
-    void _showError();
 
   protected:
     Texts texts() const override;
@@ -20,5 +18,8 @@ class QVLoginMethodViewController : public QVPreloginMethodChoiceViewController 
     void backgroundTapped() override { _hideError(); }
 
   private:
+    // Opens the banner with the general error, the row moved down below it.
+    void _showError();
+
     NSNotificationCenter::Observation failureObservation_;
 };

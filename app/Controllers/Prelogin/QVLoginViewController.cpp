@@ -25,8 +25,8 @@ QVLoginViewController::QVLoginViewController(bool animateSelf) : isAnimating(ani
 QVLoginViewController::~QVLoginViewController() = default;
 
 void QVLoginViewController::viewDidLoad() {
-    QVBasePreloginViewController::viewDidLoad();
-    setFooterType(QVPreloginFooterTypeForgotPassword);
+    QVPreloginBannerStep::viewDidLoad();
+    setFooterType(QVPreloginFooterType::ForgotPassword);
     setBaseButtonText(NSLocalizedString("QVPrelogin.LogIn.Action"));
     userLogin = std::make_shared<QVUserLogin>();
     if (isAnimating) {
@@ -36,10 +36,10 @@ void QVLoginViewController::viewDidLoad() {
     const auto email = emailFieldView.lock();
     const auto password = passwordFieldView.lock();
     if (email && password) {
-        email->setupWithImageFor(QVPreloginFieldTypeEmail);
+        email->setupWithImageFor(QVPreloginFieldType::Email);
         email->delegate = self;
         email->setTag(kEmailTag);
-        password->setupWithImageFor(QVPreloginFieldTypePassword);
+        password->setupWithImageFor(QVPreloginFieldType::Password);
         password->delegate = self;
         password->setTag(kPasswordTag);
         setQvNextResponder(*email->textField(), password->textField());
@@ -50,8 +50,6 @@ void QVLoginViewController::viewDidLoad() {
         }
     }
     view()->setNeedsLayout();
-    view()->addGestureRecognizer(
-        std::make_shared<UITapGestureRecognizer>(self, &QVLoginViewController::_dismissKeyboard));
     if (const auto label = forgotPasswordLabel.lock()) {
         std::string text = NSLocalizedString("QVPrelogin.LogIn.ForgotPassword");
         text.erase(std::remove(text.begin(), text.end(), '*'), text.end());
@@ -70,8 +68,6 @@ void QVLoginViewController::viewDidLoad() {
                            weakly(self, [handler](QVLoginViewController& step,
                                                   const NSNotification&) { handler(step); })));
     };
-    on(kQVBackgroundWasTapped, [](QVLoginViewController& step) { step._dismissKeyboard(); });
-    on(kQVPreloginFieldWasTapped, [](QVLoginViewController& step) { step._hideError(); });
     on(UIKeyboardWillHideNotification, [](QVLoginViewController& step) {
         step.checkIfFieldsComplete();
         // The keyboard goes down after the error it made way for: the label stays with it.
@@ -140,41 +136,33 @@ bool QVLoginViewController::activateNextFieldForField(UITextField& textField) {
     return true;
 }
 
-void QVLoginViewController::_dismissKeyboard() {
+std::vector<std::shared_ptr<UITextField>> QVLoginViewController::editedFields() const {
+    std::vector<std::shared_ptr<UITextField>> fields;
     for (const auto& row : {passwordFieldView.lock(), emailFieldView.lock()}) {
         if (row) {
-            row->textField()->endEditing(true);
+            fields.push_back(row->textField());
         }
     }
-    _hideError();
+    return fields;
 }
 
 void QVLoginViewController::_showErrorWithMessage(const std::string& message) {
     _displayForgotPasswordLabel(true);
-    for (const auto& row : {emailFieldView.lock(), passwordFieldView.lock()}) {
-        if (row) {
-            row->setState(QVPreloginFieldStateIncorrect);
-        }
-    }
-    errorBanner.show(*view(), message, containingScrollView.lock());
-}
-
-void QVLoginViewController::_hideError() {
-    errorBanner.hide(*view());
+    showError(message, {emailFieldView.lock(), passwordFieldView.lock()});
 }
 
 bool QVLoginViewController::validateEmailAndPassword() {
     if (!userLogin->isEmailFieldValid()) {
         _showErrorWithMessage(NSLocalizedString("QVPrelogin.Registration.Error.Email"));
         if (const auto row = emailFieldView.lock()) {
-            row->setState(QVPreloginFieldStateIncorrect);
+            row->setState(QVPreloginFieldState::Incorrect);
         }
         return false;
     }
-    if (userLogin->getPasswordValidStatus() == QVPasswordValidStatusTooShort) {
+    if (userLogin->getPasswordValidStatus() == QVPasswordValidStatus::TooShort) {
         _showErrorWithMessage(NSLocalizedString("QVPrelogin.Registration.Error.Password.Short"));
         if (const auto row = passwordFieldView.lock()) {
-            row->setState(QVPreloginFieldStateIncorrect);
+            row->setState(QVPreloginFieldState::Incorrect);
         }
         return false;
     }
@@ -182,7 +170,7 @@ bool QVLoginViewController::validateEmailAndPassword() {
 }
 
 void QVLoginViewController::baseButtonAction() {
-    _dismissKeyboard();
+    dismissKeyboard();
     if (!validateEmailAndPassword()) {
         return;
     }
@@ -199,15 +187,15 @@ void QVLoginViewController::baseButtonAction() {
         .catchError(weakly(
             self,
             [params](QVLoginViewController& step, const NSError& error) {
-                switch (error.code) {
-                    case QVAccountErrorCodeIncompleteAccount:
+                switch (static_cast<QVAccountErrorCode>(error.code)) {
+                    case QVAccountErrorCode::IncompleteAccount:
                         if (const auto navigation = step.preloginNavigationController()) {
                             navigation->navigateToCompleteAccountFlowWithRegistrationToken(
                                 accountErrorString(error, QVAccountErrorUserInfo::regToken),
                                 QVAccountDataManager::userProfileFromError(error));
                         }
                         return;
-                    case QVAccountErrorCodeInvalidCredentials:
+                    case QVAccountErrorCode::InvalidCredentials:
                         step._showErrorWithMessage(NSLocalizedString("QVPrelogin.Login.Error"));
                         break;
                     default:

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Controllers/Prelogin/QVBasePreloginViewController.h"
-#include "app/Controllers/Prelogin/QVPreloginErrorBanner.h"
+#include "app/Controllers/Prelogin/QVPreloginBannerStep.h"
 #include "app/Views/Prelogin/QVPreloginFieldDelegate.h"
 
 class NSLayoutConstraint;
@@ -16,7 +15,7 @@ class UILabel;
 // The e-mail log-in step: e-mail and password, then the identity service's log-in. A signed-in
 // viewer leaves the whole flow for the home screen; an incomplete account goes on to be
 // completed; anything else shows the banner.
-class QVLoginViewController : public QVBasePreloginViewController, public QVPreloginFieldDelegate {
+class QVLoginViewController : public QVPreloginBannerStep, public QVPreloginFieldDelegate {
   public:
     static constexpr long kEmailTag = 9000;
     static constexpr long kPasswordTag = 9001;
@@ -41,7 +40,6 @@ class QVLoginViewController : public QVBasePreloginViewController, public QVPrel
 
     std::shared_ptr<QVUserLogin> userLogin;
     const bool isAnimating;
-    bool isErrorMessageDisplayed() const { return errorBanner.isDisplayed(); }
 
     // Outlets, connected by the nib.
     std::weak_ptr<QVPreloginField> emailFieldView;
@@ -49,15 +47,15 @@ class QVLoginViewController : public QVBasePreloginViewController, public QVPrel
     std::weak_ptr<UILabel> forgotPasswordLabel;
     std::weak_ptr<UIView> forgotPasswordTapArea;
     std::vector<std::shared_ptr<NSLayoutConstraint>> fieldHeightConstraints;
-    QVPreloginErrorBanner errorBanner;
 
     static constexpr double kFadeDuration = 0.3;
 
-    void _dismissKeyboard();
-    void _showErrorWithMessage(const std::string& message);
-    void _hideError();
+  protected:
+    std::vector<std::shared_ptr<UITextField>> editedFields() const override;
 
   private:
+    // Opens the banner with both rows marked: which of the two is wrong is not told.
+    void _showErrorWithMessage(const std::string& message);
     void _animateIn();
     void _displayForgotPasswordLabel(bool visible);
     void _openForgotPassword();

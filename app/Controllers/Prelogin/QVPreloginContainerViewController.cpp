@@ -137,21 +137,21 @@ void QVPreloginContainerViewController::_setUpFooterLink() {
     }
     const auto self = sharedAs<QVPreloginContainerViewController>();
     switch (contentViewController_->footerType()) {
-        case QVPreloginFooterTypeExistingAccount:
+        case QVPreloginFooterType::ExistingAccount:
             link->addTarget(self, &QVPreloginContainerViewController::navigateToLogin,
                             UIControlEventTouchUpInside);
             link->setAttributedTitle(
                 _boldenPartOfString(NSLocalizedString("QVPrelogin.Registration.ExistingAccount")),
                 UIControlStateNormal);
             break;
-        case QVPreloginFooterTypeForgotPassword:
+        case QVPreloginFooterType::ForgotPassword:
             link->addTarget(self, &QVPreloginContainerViewController::navigateToForgotPassword,
                             UIControlEventTouchUpInside);
             link->setAttributedTitle(
                 _boldenPartOfString(NSLocalizedString("QVPrelogin.LogIn.ForgotPassword")),
                 UIControlStateNormal);
             break;
-        case QVPreloginFooterTypeNone:
+        case QVPreloginFooterType::None:
             link->setAttributedTitle(std::nullopt, UIControlStateNormal);
             break;
     }

@@ -46,10 +46,6 @@ class QVPreloginContainerViewController : public QVBasePreloginViewController {
     void keyboardDidAppearNotification(const NSNotification& notification);
     void keyboardDidDisappearNotification(const NSNotification& notification);
 
-    // The first "*"-separated piece in the light style and the second in the bold one; a text
-    // without "*" is all light.
-    static NSAttributedString _boldenPartOfString(const std::string& text);
-
     // Outlets, connected by the nib.
     std::weak_ptr<UIView> shadowView;
     std::weak_ptr<UIView> roundedCornerView;
@@ -71,6 +67,10 @@ class QVPreloginContainerViewController : public QVBasePreloginViewController {
     static constexpr CGFloat kPadStepWidth = 392;
 
   private:
+    // The first "*"-separated piece in the light style and the second in the bold one; a text
+    // without "*" is all light.
+    static NSAttributedString _boldenPartOfString(const std::string& text);
+
     void _applyViewControllerTransition();
     void _backgroundWasTapped();
     void _embedContentViewController();

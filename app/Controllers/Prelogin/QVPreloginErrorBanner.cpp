@@ -6,7 +6,8 @@
 
 void QVPreloginErrorBanner::show(UIView& stepView, const std::string& text,
                                  const std::shared_ptr<UIScrollView>& scrollView,
-                                 const std::shared_ptr<UIView>& marked) {
+                                 const std::shared_ptr<UIView>& marked,
+                                 const Alongside& alongside) {
     const auto banner = view.lock();
     if (!banner || !heightConstraint) {
         return;
@@ -32,21 +33,25 @@ void QVPreloginErrorBanner::show(UIView& stepView, const std::string& text,
     }
     _animateHeight(stepView,
                    banner->systemLayoutSizeFittingSize({banner->bounds().size.width, 0}).height,
-                   std::move(showMarked));
+                   alongside, std::move(showMarked));
 }
 
-void QVPreloginErrorBanner::hide(UIView& stepView) {
+void QVPreloginErrorBanner::hide(UIView& stepView, const Alongside& alongside) {
     if (!isDisplayed_) {
         return;
     }
     isDisplayed_ = false;
-    _animateHeight(stepView, 0);
+    _animateHeight(stepView, 0, alongside);
 }
 
 void QVPreloginErrorBanner::_animateHeight(UIView& stepView, CGFloat height,
+                                           const Alongside& alongside,
                                            std::function<void()> completion) {
     if (heightConstraint) {
         heightConstraint->setConstant(height);
+    }
+    if (alongside) {
+        alongside(height);
     }
     const auto step = stepView.sharedAs<UIView>();
     // A step as high as its content grows with the banner, so its card places it again.

@@ -14,14 +14,19 @@ class UIView;
 // A sign-in step's error banner, opened and closed through its height constraint.
 class QVPreloginErrorBanner {
   public:
+    // What moves with the banner: told the banner's new height just before the step's layout
+    // is animated, it changes the step's other constraints in the same animation.
+    using Alongside = std::function<void(CGFloat height)>;
+
     // Gives the banner its text and opens it to the height its content needs, over 0.3 s; a
     // `scrollView` goes back to its top first, and once the banner is open brings the `marked`
     // row into sight too (a row low in a long form would stay under the card's button).
     void show(UIView& stepView, const std::string& text,
               const std::shared_ptr<UIScrollView>& scrollView,
-              const std::shared_ptr<UIView>& marked = nullptr);
+              const std::shared_ptr<UIView>& marked = nullptr,
+              const Alongside& alongside = nullptr);
     // Closes an open banner over 0.3 s; does nothing while it is closed.
-    void hide(UIView& stepView);
+    void hide(UIView& stepView, const Alongside& alongside = nullptr);
 
     bool isDisplayed() const { return isDisplayed_; }
 
@@ -31,7 +36,7 @@ class QVPreloginErrorBanner {
     static constexpr double kDuration = 0.3;
 
   private:
-    void _animateHeight(UIView& stepView, CGFloat height,
+    void _animateHeight(UIView& stepView, CGFloat height, const Alongside& alongside,
                         std::function<void()> completion = nullptr);
 
     bool isDisplayed_ = false;

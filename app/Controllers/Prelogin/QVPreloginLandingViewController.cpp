@@ -4,7 +4,7 @@
 
 void QVPreloginLandingViewController::viewDidLoad() {
     QVPreloginMethodChoiceViewController::viewDidLoad();
-    setFooterType(QVPreloginFooterTypeExistingAccount);
+    setFooterType(QVPreloginFooterType::ExistingAccount);
 }
 
 QVPreloginMethodChoiceViewController::Texts QVPreloginLandingViewController::texts() const {

@@ -66,8 +66,8 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginMethodChoiceNib(
         owner->blockView = block;
         owner->emailTopConstraint = rowTop;
         owner->emailHeightConstraint = rowHeight;
-        owner->errorMessageView = banner;
-        owner->errorMessageHeightConstraint = bannerHeight;
+        owner->errorBanner.view = banner;
+        owner->errorBanner.heightConstraint = bannerHeight;
     }
     if (const auto owner = loading.owner<QVExistingAccountViewController>()) {
         owner->layoutHeightConstraints = block->spaceConstraints();

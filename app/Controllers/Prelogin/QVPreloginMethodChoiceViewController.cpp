@@ -16,9 +16,8 @@
 
 void QVPreloginMethodChoiceViewController::viewDidLoad() {
     QVBasePreloginViewController::viewDidLoad();
-    isErrorMessageDisplayed_ = false;
     isFirstLoad_ = true;
-    const auto banner = errorMessageView.lock();
+    const auto banner = errorBanner.view.lock();
     if (const auto text = initialErrorText(); text && banner) {
         banner->setupWithText(NSLocalizedString(*text));
     }
@@ -52,7 +51,7 @@ void QVPreloginMethodChoiceViewController::viewDidLoad() {
         }
     }
     if (const auto row = emailFieldView.lock()) {
-        row->setupWithImageFor(QVPreloginFieldTypeEmail);
+        row->setupWithImageFor(QVPreloginFieldType::Email);
         // The step, not the row, hears the row's text field: it never lets the viewer type here.
         row->textField()->delegate = self;
     }
@@ -151,22 +150,10 @@ void QVPreloginMethodChoiceViewController::_dismissKeyboard() {
 }
 
 void QVPreloginMethodChoiceViewController::_hideError() {
-    if (!isErrorMessageDisplayed_) {
-        return;
-    }
-    isErrorMessageDisplayed_ = false;
-    // The row moved down when the banner opened; it goes back under the block with it.
-    if (_emailTopSpace() != 0) {
-        _setEmailTopSpace(blockHeight());
-    }
-    _animateBannerHeight(0);
-}
-
-void QVPreloginMethodChoiceViewController::_animateBannerHeight(CGFloat height) {
-    if (errorMessageHeightConstraint) {
-        errorMessageHeightConstraint->setConstant(height);
-    }
-    const auto stepView = view();
-    stepView->setNeedsLayout();
-    UIView::animate(kSlideDuration, [stepView] { stepView->layoutIfNeeded(); });
+    errorBanner.hide(*view(), [this](CGFloat) {
+        // A row that has slid up stays at the top.
+        if (_emailTopSpace() != 0) {
+            _setEmailTopSpace(blockHeight());
+        }
+    });
 }

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "app/Controllers/Prelogin/QVBasePreloginViewController.h"
+#include "app/Controllers/Prelogin/QVPreloginErrorBanner.h"
 #include "platform/ui/UITextFieldDelegate.h"
 #include "shared/Helpers/QVAnalyticsNames.h"
 
 class NSLayoutConstraint;
-class QVPreloginAlertView;
 class QVPreloginField;
 class UIButton;
 class UILabel;
@@ -35,10 +35,7 @@ class QVPreloginMethodChoiceViewController : public QVBasePreloginViewController
     // The social sign-in button.
     virtual void facebookButtonAction() = 0;
 
-    void _dismissKeyboard();
-    void _hideError();
-
-    bool isErrorMessageDisplayed() const { return isErrorMessageDisplayed_; }
+    bool isErrorMessageDisplayed() const { return errorBanner.isDisplayed(); }
 
     // Outlets, connected by the nib (each step's accessibility identifiers carry its own names).
     std::weak_ptr<UIButton> facebookButton;
@@ -54,8 +51,8 @@ class QVPreloginMethodChoiceViewController : public QVBasePreloginViewController
     // choices, 0 once the row has slid up.
     std::weak_ptr<NSLayoutConstraint> emailTopConstraint;
     std::weak_ptr<NSLayoutConstraint> emailHeightConstraint;
-    std::weak_ptr<QVPreloginAlertView> errorMessageView;
-    std::shared_ptr<NSLayoutConstraint> errorMessageHeightConstraint;
+    // Opening, the banner moves the row down by its height; closing, back under the block.
+    QVPreloginErrorBanner errorBanner;
 
     static constexpr double kSlideDuration = 0.3;
 
@@ -71,17 +68,15 @@ class QVPreloginMethodChoiceViewController : public QVBasePreloginViewController
     // A tap on the step or on the card around it.
     virtual void backgroundTapped() { _dismissKeyboard(); }
 
-    // The banner's height constraint goes to `height` and the step lays out over 0.3 s.
-    void _animateBannerHeight(CGFloat height);
+    void _dismissKeyboard();
+    void _hideError();
+
     void _setEmailTopSpace(CGFloat space);
     CGFloat _emailTopSpace() const;
-    // The banner has opened; hiding it moves the row back.
-    void _errorMessageShown() { isErrorMessageDisplayed_ = true; }
 
   private:
     void _slideUpAndContinue(UITextField& textField);
 
-    bool isErrorMessageDisplayed_ = false;
     // The row has not yet been placed under the block.
     bool isFirstLoad_ = true;
     std::vector<NSNotificationCenter::Observation> observations_;

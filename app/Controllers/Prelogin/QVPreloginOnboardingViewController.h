@@ -31,13 +31,6 @@ class QVPreloginOnboardingViewController : public QVBasePreloginViewController,
     void scrollViewDidEndDragging(UIScrollView& scrollView, bool decelerate) override;
     void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
 
-    // The page nearest the carousel's offset; 0 before the carousel has a width.
-    long _closestPage();
-    CGFloat _pageWidth();
-    void _navigateToPage(long page);
-    void _snapToClosestPage();
-    void _scrollToNextPage();
-
     // Outlets, connected by the nib.
     std::weak_ptr<UIScrollView> pageView;
     std::vector<std::shared_ptr<UIView>> onboardingPageViews;
@@ -60,6 +53,12 @@ class QVPreloginOnboardingViewController : public QVBasePreloginViewController,
     static constexpr const char* kCarouselTimerLabel = "onboarding.carousel";
 
   private:
+    // The page nearest the carousel's offset; 0 before the carousel has a width.
+    long _closestPage();
+    CGFloat _pageWidth();
+    void _navigateToPage(long page);
+    void _snapToClosestPage();
+    void _scrollToNextPage();
     void _setUpPageControl();
     void _layOutPages();
 };

@@ -35,6 +35,15 @@ std::size_t characterCount(const std::string& text) {
     }));
 }
 
+// The rows carry their field as their view tag.
+long viewTag(QVRegistrationFieldTag tag) {
+    return static_cast<long>(tag);
+}
+
+QVRegistrationFieldTag fieldOf(const UITextField& field) {
+    return static_cast<QVRegistrationFieldTag>(field.tag);
+}
+
 void setImage(const std::weak_ptr<UIImageView>& weakView, const std::string& name) {
     if (const auto view = weakView.lock()) {
         view->setImage(UIImage::imageNamed(name));
@@ -52,12 +61,12 @@ QVRegistrationViewController::QVRegistrationViewController(
 QVRegistrationViewController::~QVRegistrationViewController() = default;
 
 void QVRegistrationViewController::viewDidLoad() {
-    QVBasePreloginViewController::viewDidLoad();
+    QVPreloginBannerStep::viewDidLoad();
     if (!userProfile) {
         userProfile = std::make_shared<QVUserProfile>();
     }
     _animateIn();
-    setFooterType(QVPreloginFooterTypeExistingAccount);
+    setFooterType(QVPreloginFooterType::ExistingAccount);
     setBaseButtonText(NSLocalizedString("QVPrelogin.Registration.Button.SignUp"));
     selectedGender_ = userProfile->gender;
     if (const auto banner = errorBanner.view.lock()) {
@@ -73,18 +82,18 @@ void QVRegistrationViewController::viewDidLoad() {
     if (!email || !password || !birthYear || !firstName || !lastName || !postcode) {
         return;
     }
-    email->setupWithImageFor(QVPreloginFieldTypeEmail);
-    password->setupWithImageFor(QVPreloginFieldTypePassword);
-    birthYear->setupWithImageFor(QVPreloginFieldTypeBirthday);
+    email->setupWithImageFor(QVPreloginFieldType::Email);
+    password->setupWithImageFor(QVPreloginFieldType::Password);
+    birthYear->setupWithImageFor(QVPreloginFieldType::Birthday);
     firstName->autocapitalizationType = UITextAutocapitalizationType::Sentences;
     lastName->autocapitalizationType = UITextAutocapitalizationType::Sentences;
     postcode->keyboardType = UIKeyboardType::NumberPad;
-    email->setTag(QVRegistrationFieldTagEmail);
-    password->setTag(QVRegistrationFieldTagPassword);
-    birthYear->setTag(QVRegistrationFieldTagBirthYear);
-    firstName->tag = QVRegistrationFieldTagFirstName;
-    lastName->tag = QVRegistrationFieldTagLastName;
-    postcode->tag = QVRegistrationFieldTagPostcode;
+    email->setTag(viewTag(QVRegistrationFieldTag::Email));
+    password->setTag(viewTag(QVRegistrationFieldTag::Password));
+    birthYear->setTag(viewTag(QVRegistrationFieldTag::BirthYear));
+    firstName->tag = viewTag(QVRegistrationFieldTag::FirstName);
+    lastName->tag = viewTag(QVRegistrationFieldTag::LastName);
+    postcode->tag = viewTag(QVRegistrationFieldTag::Postcode);
     const std::vector<std::shared_ptr<FloatLabelTextField>> plainFields = {firstName, lastName,
                                                                            postcode};
     allFields.clear();
@@ -151,19 +160,6 @@ void QVRegistrationViewController::viewDidLoad() {
             region->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(self, action));
         }
     }
-    view()->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(
-        self, &QVRegistrationViewController::dismissKeyboard));
-    auto& centre = NSNotificationCenter::defaultCenter();
-    observations_.push_back(
-        centre.observe(kQVBackgroundWasTapped, nullptr,
-                       weakly(self, [](QVRegistrationViewController& form, const NSNotification&) {
-                           form.dismissKeyboard();
-                       })));
-    observations_.push_back(
-        centre.observe(kQVPreloginFieldWasTapped, nullptr,
-                       weakly(self, [](QVRegistrationViewController& form, const NSNotification&) {
-                           form._hideError();
-                       })));
     setImage(nameImageView, "ic_normal_name");
     setImage(genderImageView, "ic_normal_gender");
     setImage(postcodeImageView, "ic_normal_postcode");
@@ -211,8 +207,8 @@ void QVRegistrationViewController::_fillFromProfile() {
     }
     if (userProfile->isGenderValid()) {
         const auto gender = userProfile->gender;
-        selectedGender_ = QVUserGenderUnknown;
-        _toggleGenderImage(gender);
+        selectedGender_ = QVUserGender::Unknown;
+        _toggleGender(gender);
     }
 }
 
@@ -281,16 +277,15 @@ void QVRegistrationViewController::_setCheckbox(const std::weak_ptr<UIImageView>
     setImage(box, checked ? "btn_checkbox_checked" : "btn_checkbox_unchecked");
 }
 
-void QVRegistrationViewController::_toggleGenderImage(long tag) {
+void QVRegistrationViewController::_toggleGender(QVUserGender gender) {
     dismissKeyboard();
     setImage(femaleGenderImageView, "btn_radio_unchecked");
     setImage(maleGenderImageView, "btn_radio_unchecked");
-    auto gender = static_cast<QVUserGender>(tag);
     if (gender == selectedGender_) {
-        gender = QVUserGenderUnknown;
+        gender = QVUserGender::Unknown;
         setImage(genderImageView, "ic_normal_gender");
     } else {
-        setImage(gender == QVUserGenderMale ? maleGenderImageView : femaleGenderImageView,
+        setImage(gender == QVUserGender::Male ? maleGenderImageView : femaleGenderImageView,
                  "btn_radio_checked");
         setImage(genderImageView, "ic_completed_gender");
     }
@@ -312,62 +307,54 @@ void QVRegistrationViewController::_readTermsAndConditions() {
     }
 }
 
-void QVRegistrationViewController::dismissKeyboard() {
-    for (const auto& field : allFields) {
-        field->resignFirstResponder();
-    }
-    _hideError();
-}
-
 void QVRegistrationViewController::_showErrorWithMessage(const std::string& message,
                                                          const std::shared_ptr<UIView>& marked) {
     dismissKeyboard();
-    errorBanner.show(*view(), message, containingScrollView.lock(), marked);
+    showError(message, {}, marked);
 }
 
-void QVRegistrationViewController::_hideError() {
+void QVRegistrationViewController::hideError() {
     if (!errorBanner.isDisplayed()) {
         return;
     }
     // The icon follows the choice: completed only with a gender chosen.
     setImage(genderImageView,
-             selectedGender_ == QVUserGenderUnknown ? "ic_normal_gender" : "ic_completed_gender");
-    errorBanner.hide(*view());
+             selectedGender_ == QVUserGender::Unknown ? "ic_normal_gender" : "ic_completed_gender");
+    QVPreloginBannerStep::hideError();
 }
 
 void QVRegistrationViewController::_setState(QVPreloginFieldState state, const UITextField& field) {
-    static const char* const kStateWords[] = {"normal", "completed", "incorrect"};
     std::weak_ptr<UIImageView> icon;
     std::string row;
-    if (field.tag == QVRegistrationFieldTagPostcode) {
+    if (fieldOf(field) == QVRegistrationFieldTag::Postcode) {
         icon = postcodeImageView;
         row = "postcode";
-    } else if (field.tag == QVRegistrationFieldTagFirstName ||
-               field.tag == QVRegistrationFieldTagLastName) {
+    } else if (fieldOf(field) == QVRegistrationFieldTag::FirstName ||
+               fieldOf(field) == QVRegistrationFieldTag::LastName) {
         icon = nameImageView;
         row = "name";
     } else {
         return;
     }
-    setImage(icon, std::string("ic_") + kStateWords[std::min<unsigned>(state, 2)] + "_" + row);
+    setImage(icon, QVPreloginField::iconName(state, row));
 }
 
 void QVRegistrationViewController::textFieldDidBeginEditing(UITextField& textField) {
-    _hideError();
-    _setState(QVPreloginFieldStateCompleted, textField);
+    hideError();
+    _setState(QVPreloginFieldState::Completed, textField);
 }
 
 void QVRegistrationViewController::textFieldDidEndEditing(UITextField& textField) {
-    if (textField.tag == QVRegistrationFieldTagPostcode) {
+    if (fieldOf(textField) == QVRegistrationFieldTag::Postcode) {
         if (!isNotNullOrEmpty(textField.text())) {
-            _setState(QVPreloginFieldStateNormal, textField);
+            _setState(QVPreloginFieldState::Normal, textField);
         }
     } else {
         const auto first = firstNameTextField.lock();
         const auto last = lastNameTextField.lock();
         if (!first || !last || !isNotNullOrEmpty(first->text()) ||
             !isNotNullOrEmpty(last->text())) {
-            _setState(QVPreloginFieldStateNormal, textField);
+            _setState(QVPreloginFieldState::Normal, textField);
         }
     }
     didChangeValueForField(textField, textField.text());
@@ -384,12 +371,12 @@ bool QVRegistrationViewController::shouldChangeCharactersInRange(
     std::string proposed = text;
     const std::size_t location = std::min(range.location, text.size());
     proposed.replace(location, std::min(range.length, text.size() - location), replacementString);
-    if ((textField.tag == QVRegistrationFieldTagFirstName ||
-         textField.tag == QVRegistrationFieldTagLastName) &&
+    if ((fieldOf(textField) == QVRegistrationFieldTag::FirstName ||
+         fieldOf(textField) == QVRegistrationFieldTag::LastName) &&
         characterCount(proposed) > kMaximumNameLength) {
         return false;
     }
-    if (textField.tag == QVRegistrationFieldTagPostcode &&
+    if (fieldOf(textField) == QVRegistrationFieldTag::Postcode &&
         (proposed.size() > kPostcodeLength ||
          !std::all_of(proposed.begin(), proposed.end(),
                       [](unsigned char c) { return std::isdigit(c) != 0; }))) {
@@ -409,23 +396,23 @@ bool QVRegistrationViewController::activateNextFieldForField(UITextField& textFi
 
 void QVRegistrationViewController::didChangeValueForField(UITextField& textField,
                                                           const std::string& newValue) {
-    switch (textField.tag) {
-        case QVRegistrationFieldTagEmail:
+    switch (fieldOf(textField)) {
+        case QVRegistrationFieldTag::Email:
             userProfile->email = newValue;
             break;
-        case QVRegistrationFieldTagPassword:
+        case QVRegistrationFieldTag::Password:
             userProfile->password = newValue;
             break;
-        case QVRegistrationFieldTagFirstName:
+        case QVRegistrationFieldTag::FirstName:
             userProfile->firstName = newValue;
             break;
-        case QVRegistrationFieldTagLastName:
+        case QVRegistrationFieldTag::LastName:
             userProfile->lastName = newValue;
             break;
-        case QVRegistrationFieldTagBirthYear:
+        case QVRegistrationFieldTag::BirthYear:
             userProfile->birthYear = std::atol(newValue.c_str());
             break;
-        case QVRegistrationFieldTagPostcode:
+        case QVRegistrationFieldTag::Postcode:
             userProfile->postcode = newValue;
             break;
         default:
@@ -434,7 +421,8 @@ void QVRegistrationViewController::didChangeValueForField(UITextField& textField
     checkIfFieldsComplete();
 }
 
-void QVRegistrationViewController::collapseFields(const std::vector<long>& tags) {
+void QVRegistrationViewController::collapseFields(
+    const std::vector<QVRegistrationFieldTag>& fields) {
     const auto collapse = [](const std::weak_ptr<NSLayoutConstraint>& height) {
         if (const auto constraint = height.lock()) {
             constraint->setConstant(0);
@@ -447,36 +435,36 @@ void QVRegistrationViewController::collapseFields(const std::vector<long>& tags)
             field->setEnabled(false);
         }
     };
-    for (const long tag : tags) {
-        switch (tag) {
-            case QVRegistrationFieldTagEmail:
+    for (const auto field : fields) {
+        switch (field) {
+            case QVRegistrationFieldTag::Email:
                 collapse(emailAddressFieldHeightConstraint);
                 if (const auto row = emailAddressFieldView.lock()) {
                     disable(row->textField());
                 }
                 break;
-            case QVRegistrationFieldTagPassword:
+            case QVRegistrationFieldTag::Password:
                 collapse(passwordFieldHeightConstraint);
                 if (const auto row = passwordFieldView.lock()) {
                     disable(row->textField());
                 }
                 break;
-            case QVRegistrationFieldTagFirstName:
-            case QVRegistrationFieldTagLastName:
+            case QVRegistrationFieldTag::FirstName:
+            case QVRegistrationFieldTag::LastName:
                 collapse(nameFieldHeightConstraint);
                 disable(firstNameTextField.lock());
                 disable(lastNameTextField.lock());
                 break;
-            case QVRegistrationFieldTagGender:
+            case QVRegistrationFieldTag::Gender:
                 collapse(genderFieldHeightConstraint);
                 break;
-            case QVRegistrationFieldTagBirthYear:
+            case QVRegistrationFieldTag::BirthYear:
                 collapse(birthYearFieldHeightConstraint);
                 if (const auto row = birthYearFieldView.lock()) {
                     disable(row->textField());
                 }
                 break;
-            case QVRegistrationFieldTagPostcode:
+            case QVRegistrationFieldTag::Postcode:
                 collapse(postcodeFieldHeightConstraint);
                 disable(postcodeTextField.lock());
                 break;
@@ -491,19 +479,19 @@ bool QVRegistrationViewController::validateInitialFields() {
     if (!userProfile->email) {
         return false;
     }
-    _hideError();
+    hideError();
     if (!userProfile->isEmailFieldValid()) {
         _showErrorWithMessage(NSLocalizedString("QVPrelogin.Registration.Error.Email"));
         if (const auto row = emailAddressFieldView.lock()) {
-            row->setState(QVPreloginFieldStateIncorrect);
+            row->setState(QVPreloginFieldState::Incorrect);
         }
         return false;
     }
-    if (userProfile->getPasswordValidStatus() == QVPasswordValidStatusTooShort) {
+    if (userProfile->getPasswordValidStatus() == QVPasswordValidStatus::TooShort) {
         _showErrorWithMessage(NSLocalizedString("QVPrelogin.Registration.Error.Password.Short"),
                               passwordFieldView.lock());
         if (const auto row = passwordFieldView.lock()) {
-            row->setState(QVPreloginFieldStateIncorrect);
+            row->setState(QVPreloginFieldState::Incorrect);
         }
         return false;
     }
@@ -521,8 +509,8 @@ bool QVRegistrationViewController::validateInitialFields() {
 
 void QVRegistrationViewController::_routeFailure(const NSError& error) {
     const auto navigation = preloginNavigationController();
-    switch (error.code) {
-        case QVAccountErrorCodeEmailInUse:
+    switch (static_cast<QVAccountErrorCode>(error.code)) {
+        case QVAccountErrorCode::EmailInUse:
             if (isFinalisingAccount) {
                 if (navigation) {
                     navigation->navigateToLinkAccountsFlowWithExistingLoginID(
@@ -532,13 +520,13 @@ void QVRegistrationViewController::_routeFailure(const NSError& error) {
                 navigation->navigateToExistingAccountFromEmailReg();
             }
             return;
-        case QVAccountErrorCodeInvalidEmail:
+        case QVAccountErrorCode::InvalidEmail:
             _showErrorWithMessage(NSLocalizedString("QVPrelogin.Registration.Error.Email"));
             if (const auto row = emailAddressFieldView.lock()) {
-                row->setState(QVPreloginFieldStateIncorrect);
+                row->setState(QVPreloginFieldState::Incorrect);
             }
             return;
-        case QVAccountErrorCodeUnderAge:
+        case QVAccountErrorCode::UnderAge:
             if (!isFinalisingAccount) {
                 return;
             }
@@ -560,19 +548,22 @@ void QVRegistrationViewController::baseButtonAction() {
     didBeginLoading();
     const auto self = sharedAs<QVRegistrationViewController>();
     const auto profile = userProfile;
-    const auto onFailure = [self](const NSError& error) { self->_routeFailure(error); };
+    const auto onFailure = weakly(self, [](QVRegistrationViewController& form,
+                                           const NSError& error) { form._routeFailure(error); });
     const auto finish =
         weakly(self, [](QVRegistrationViewController& form) { form.didFinishLoading(); });
     if (isFinalisingAccount) {
         QVAccountDataManager::updateProfileWithRegistrationToken(regToken, profile)
-            .then([self, profile](const std::shared_ptr<IdentityResponse>& response) {
-                const auto& verified = (*response)["isVerified"];
-                if (const auto navigation = self->preloginNavigationController()) {
-                    navigation->navigateToAccountCreatedScreenWithName(
-                        profile->firstName.value_or(""), true,
-                        verified.is_boolean() && verified.get<bool>());
-                }
-            })
+            .then(weakly(self,
+                         [profile](QVRegistrationViewController& form,
+                                   const std::shared_ptr<IdentityResponse>& response) {
+                             const auto& verified = (*response)["isVerified"];
+                             if (const auto navigation = form.preloginNavigationController()) {
+                                 navigation->navigateToAccountCreatedScreenWithName(
+                                     profile->firstName.value_or(""), true,
+                                     verified.is_boolean() && verified.get<bool>());
+                             }
+                         }))
             .catchError(onFailure)
             .finally(finish);
         return;

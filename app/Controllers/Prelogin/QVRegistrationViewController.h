@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Controllers/Prelogin/QVBasePreloginViewController.h"
-#include "app/Controllers/Prelogin/QVPreloginErrorBanner.h"
+#include "app/Controllers/Prelogin/QVPreloginBannerStep.h"
 #include "app/Models/Prelogin/QVUserProfile.h"
 #include "app/Views/Prelogin/QVPreloginField.h"
 #include "app/Views/Prelogin/QVPreloginFieldDelegate.h"
@@ -17,20 +16,20 @@ class UIImage;
 class UIImageView;
 class UILabel;
 
-enum QVRegistrationFieldTag : long {
-    QVRegistrationFieldTagEmail = 9000,
-    QVRegistrationFieldTagPassword = 9001,
-    QVRegistrationFieldTagFirstName = 9002,
-    QVRegistrationFieldTagLastName = 9003,
-    QVRegistrationFieldTagGender = 9004,
-    QVRegistrationFieldTagBirthYear = 9005,
-    QVRegistrationFieldTagPostcode = 9006,
+enum class QVRegistrationFieldTag : long {
+    Email = 9000,
+    Password = 9001,
+    FirstName = 9002,
+    LastName = 9003,
+    Gender = 9004,
+    BirthYear = 9005,
+    Postcode = 9006,
 };
 
 // The e-mail registration form. New-account mode checks the e-mail is free, then registers;
 // finalising mode (embedded in the complete-account step) completes an account the service
 // reported as incomplete, with no password, on the rows the service does not know yet.
-class QVRegistrationViewController : public QVBasePreloginViewController,
+class QVRegistrationViewController : public QVPreloginBannerStep,
                                      public UITextFieldDelegate,
                                      public QVPreloginFieldDelegate {
   public:
@@ -51,8 +50,7 @@ class QVRegistrationViewController : public QVBasePreloginViewController,
     void checkIfFieldsComplete();
     // The app parameters' fullRegistration; NO without app parameters.
     static bool binaryGenderRequired();
-    void collapseFields(const std::vector<long>& tags);
-    void dismissKeyboard();
+    void collapseFields(const std::vector<QVRegistrationFieldTag>& fields);
 
     QVUserGender selectedGender() const { return selectedGender_; }
     void setSelectedGender(QVUserGender gender);
@@ -76,7 +74,6 @@ class QVRegistrationViewController : public QVBasePreloginViewController,
     std::shared_ptr<QVUserProfile> userProfile;
     const std::string regToken;
     const bool isFinalisingAccount = false;
-    bool isErrorMessageDisplayed() const { return errorBanner.isDisplayed(); }
     std::vector<std::shared_ptr<UITextField>> allFields;
 
     // Outlets, connected by the nib.
@@ -116,23 +113,27 @@ class QVRegistrationViewController : public QVBasePreloginViewController,
     std::weak_ptr<NSLayoutConstraint> genderFieldHeightConstraint;
     std::weak_ptr<NSLayoutConstraint> birthYearFieldHeightConstraint;
     std::weak_ptr<NSLayoutConstraint> postcodeFieldHeightConstraint;
-    QVPreloginErrorBanner errorBanner;
 
     static constexpr std::size_t kMaximumNameLength = 64;
     static constexpr std::size_t kPostcodeLength = 4;
 
-    // Opens the banner; `marked`, the row at fault, is brought into sight with it.
-    void _showErrorWithMessage(const std::string& message,
-                               const std::shared_ptr<UIView>& marked = nullptr);
-    void _hideError();
-    void _toggleGenderImage(long tag);
+  protected:
+    std::vector<std::shared_ptr<UITextField>> editedFields() const override { return allFields; }
+    // Leaves the gender icon as the choice says.
+    void hideError() override;
 
   private:
+    // Ends editing and opens the banner; `marked`, the row at fault, is brought into sight with
+    // it.
+    void _showErrorWithMessage(const std::string& message,
+                               const std::shared_ptr<UIView>& marked = nullptr);
+    // Chooses `gender`, or clears the choice when it is the one chosen.
+    void _toggleGender(QVUserGender gender);
     void _animateIn();
     void _fillFromProfile();
     void _updateReturnKeyStates();
-    void _selectFemale() { _toggleGenderImage(QVUserGenderFemale); }
-    void _selectMale() { _toggleGenderImage(QVUserGenderMale); }
+    void _selectFemale() { _toggleGender(QVUserGender::Female); }
+    void _selectMale() { _toggleGender(QVUserGender::Male); }
     void _selectTermsAndConditions() { setAcceptsTermsAndConditions(!acceptsTermsAndConditions()); }
     void _selectNewsletter() { setReceivesNewsletter(!receivesNewsletter()); }
     void _agreeShareInformation() { setAgreeShareInformation(!agreeShareInformation()); }
@@ -141,6 +142,5 @@ class QVRegistrationViewController : public QVBasePreloginViewController,
     void _setCheckbox(const std::weak_ptr<UIImageView>& box, bool checked);
     void _routeFailure(const NSError& error);
 
-    QVUserGender selectedGender_ = QVUserGenderUnknown;
-    std::vector<NSNotificationCenter::Observation> observations_;
+    QVUserGender selectedGender_ = QVUserGender::Unknown;
 };

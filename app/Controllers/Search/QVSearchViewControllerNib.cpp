@@ -6,18 +6,6 @@
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/UIImage.h"
 
-namespace {
-
-std::shared_ptr<UIButton> makeButton(UINibLoading& loading, const char* identifier,
-                                     const char* image) {
-    auto button = loading.make<UIButton>();
-    button->accessibilityIdentifier = identifier;
-    button->setImage(UIImage::imageNamed(image), UIControlStateNormal);
-    return button;
-}
-
-}  // namespace
-
 std::vector<std::shared_ptr<NSObject>> QVSearchViewControllerNib(UINibLoading& loading) {
     auto content = QVNibContentView(loading.make<UIView>(UIScreen::mainScreen()->bounds()));
     content->setBackgroundColor(QVStyleHelper::blackColor());
@@ -28,8 +16,8 @@ std::vector<std::shared_ptr<NSObject>> QVSearchViewControllerNib(UINibLoading& l
     field->accessibilityIdentifier = "searchTextField";
     field->setTextColor(QVStyleHelper::whiteColor());
     field->returnKeyType = UIReturnKeyType::Search;
-    auto clear = makeButton(loading, "clearButton", "ic_clear");
-    auto close = makeButton(loading, "closeButton", "ic_close");
+    auto clear = QVNibImageButton(loading, "clearButton", "ic_clear");
+    auto close = QVNibImageButton(loading, "closeButton", "ic_close");
     auto divider = loading.make<UIView>();
     divider->accessibilityIdentifier = "dividerView";
     auto table = loading.make<UITableView>();

@@ -22,14 +22,6 @@ constexpr CGFloat kHeaderHeight = 64;
 constexpr CGFloat kButtonSide = 44;
 constexpr CGFloat kSheetButtonHeight = 50;
 
-std::shared_ptr<UIButton> iconButton(UINibLoading& loading, const char* identifier,
-                                     const char* image) {
-    auto button = loading.make<UIButton>();
-    button->accessibilityIdentifier = identifier;
-    button->setImage(UIImage::imageNamed(image), UIControlStateNormal);
-    return button;
-}
-
 // A sheet's synopsis: a scroll view holding the label, as tall as its text up to a ceiling,
 // with the fade over its foot.
 struct SheetText {
@@ -107,9 +99,9 @@ std::vector<std::shared_ptr<NSObject>> QVShowViewControllerNib(UINibLoading& loa
     title->accessibilityIdentifier = "showHeaderTitle";
     title->setTextAlignment(NSTextAlignment::Center);
     auto divider = loading.make<UIView>();
-    auto back = iconButton(loading, "backButton", "ic_back");
-    auto close = iconButton(loading, "closeButton", "ic_close");
-    auto more = iconButton(loading, "moreInformationButton", "ic_info");
+    auto back = QVNibImageButton(loading, "backButton", "ic_back");
+    auto close = QVNibImageButton(loading, "closeButton", "ic_close");
+    auto more = QVNibImageButton(loading, "moreInformationButton", "ic_info");
     QVNibLayout(*root, {{"white", white}, {"blocking", blocking}}, {},
                 {"H:|[white]|", "V:|[white]|", "H:|[blocking]|", "V:|[blocking]|"});
     QVNibLayout(*root, {{"refreshing", refreshing}, {"list", list}}, {},

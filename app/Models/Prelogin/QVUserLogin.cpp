@@ -16,9 +16,9 @@ bool QVUserLogin::isValid() const {
 
 QVPasswordValidStatus QVUserLogin::getPasswordValidStatus() const {
     if (shouldValidatePassword && _characterCount(password) < kQVMinimumPasswordLength) {
-        return QVPasswordValidStatusTooShort;
+        return QVPasswordValidStatus::TooShort;
     }
-    return QVPasswordValidStatusValid;
+    return QVPasswordValidStatus::Valid;
 }
 
 bool QVUserLogin::isEmailFieldValid() const {

@@ -8,9 +8,9 @@
 
 inline constexpr std::size_t kQVMinimumPasswordLength = 6;
 
-enum QVPasswordValidStatus : unsigned {
-    QVPasswordValidStatusValid = 0,
-    QVPasswordValidStatusTooShort = 1,
+enum class QVPasswordValidStatus : unsigned {
+    Valid = 0,
+    TooShort = 1,
 };
 
 // What a viewer types to sign in: e-mail and password. "Blank" below means absent, or nothing

@@ -86,12 +86,12 @@ QVUserGender genderFromString(std::string text) {
         character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
     }
     if (text == "m") {
-        return QVUserGenderMale;
+        return QVUserGender::Male;
     }
     if (text == "f") {
-        return QVUserGenderFemale;
+        return QVUserGender::Female;
     }
-    return QVUserGenderUnknown;
+    return QVUserGender::Unknown;
 }
 
 }  // namespace
@@ -133,11 +133,11 @@ std::shared_ptr<QVUserProfile> QVUserProfile::_userProfileFromObject(const json&
 
 std::string QVUserProfile::genderToString(QVUserGender gender) {
     switch (gender) {
-        case QVUserGenderFemale:
+        case QVUserGender::Female:
             return "f";
-        case QVUserGenderMale:
+        case QVUserGender::Male:
             return "m";
-        case QVUserGenderUnknown:
+        case QVUserGender::Unknown:
             break;
     }
     return "u";
@@ -183,7 +183,7 @@ bool QVUserProfile::isBirthYearValid() const {
 }
 
 bool QVUserProfile::isGenderValid() const {
-    return gender != QVUserGenderUnknown;
+    return gender != QVUserGender::Unknown;
 }
 
 bool QVUserProfile::isPostcodeValid() const {

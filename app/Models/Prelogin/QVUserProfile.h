@@ -12,10 +12,10 @@
 inline constexpr long kQVMinimumBirthYear = 1900;
 
 // The identity service's letters: "u", "f" and "m".
-enum QVUserGender : unsigned {
-    QVUserGenderUnknown = 0,
-    QVUserGenderFemale = 1,
-    QVUserGenderMale = 2,
+enum class QVUserGender : unsigned {
+    Unknown = 0,
+    Female = 1,
+    Male = 2,
 };
 
 // The signed-in user's profile as the identity service keeps it, and what the registration form
@@ -29,7 +29,7 @@ class QVUserProfile : public QVUserLogin {
     std::optional<long> birthYear;
     // Written to the service, never read back from it.
     std::optional<std::string> postcode;
-    QVUserGender gender = QVUserGenderUnknown;
+    QVUserGender gender = QVUserGender::Unknown;
     bool acceptTermsAndConditions = false;
     // One consent for both the news and the marketing subscription.
     bool subscribeToNewsletter = false;

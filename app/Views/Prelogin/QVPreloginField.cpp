@@ -48,23 +48,23 @@ void QVPreloginField::setupWithImageFor(QVPreloginFieldType type) {
     if (!field) {
         return;
     }
-    fieldType_ = std::min(type, QVPreloginFieldTypeBirthday);
-    imageStem_ = kImageStems[fieldType_];
+    fieldType_ = std::min(type, QVPreloginFieldType::Birthday);
+    imageStem_ = kImageStems[static_cast<unsigned>(fieldType_)];
     field->canPerformEditActions = true;
     std::string placeholderKey;
     switch (fieldType_) {
-        case QVPreloginFieldTypeEmail:
+        case QVPreloginFieldType::Email:
             field->keyboardType = UIKeyboardType::EmailAddress;
             field->autocorrectionType = UITextAutocorrectionType::No;
             placeholderKey = "QVPrelogin.Registration.Label.Email";
             break;
-        case QVPreloginFieldTypePassword:
+        case QVPreloginFieldType::Password:
             field->keyboardType = UIKeyboardType::Default;
             field->secureTextEntry = true;
             field->clearsOnBeginEditing = false;
             placeholderKey = "QVPrelogin.Login.Field.Password";
             break;
-        case QVPreloginFieldTypeBirthday:
+        case QVPreloginFieldType::Birthday:
             field->canPerformEditActions = false;
             birthYearData_ = _getBirthYears();
             _setUpYearPicker();
@@ -81,17 +81,22 @@ void QVPreloginField::setupWithImageFor(QVPreloginFieldType type) {
     }
     field->setAttributedPlaceholder(QVStyleHelper::applyTextStyle(
         QVTextStyle::SignInPlaceholder, NSLocalizedString(placeholderKey)));
-    setState(QVPreloginFieldStateNormal);
+    setState(QVPreloginFieldState::Normal);
     field->delegate = sharedAs<QVPreloginField>();
 }
 
+std::string QVPreloginField::iconName(QVPreloginFieldState state, const std::string& stem) {
+    const auto word =
+        kStateNames[static_cast<unsigned>(std::min(state, QVPreloginFieldState::Incorrect))];
+    return std::string("ic_") + word + "_" + stem;
+}
+
 std::string QVPreloginField::imageNameForState(QVPreloginFieldState state) const {
-    return std::string("ic_") + kStateNames[std::min(state, QVPreloginFieldStateIncorrect)] + "_" +
-           imageStem_;
+    return iconName(state, imageStem_);
 }
 
 void QVPreloginField::setState(QVPreloginFieldState state) {
-    state_ = std::min(state, QVPreloginFieldStateIncorrect);
+    state_ = std::min(state, QVPreloginFieldState::Incorrect);
     if (const auto icon = fieldImageView.lock()) {
         icon->setImage(UIImage::imageNamed(imageNameForState(state_)));
     }
@@ -139,8 +144,8 @@ bool QVPreloginField::textFieldShouldBeginEditing(UITextField& /*textField*/) {
 }
 
 void QVPreloginField::textFieldDidBeginEditing(UITextField& textField) {
-    setState(QVPreloginFieldStateCompleted);
-    if (fieldType_ != QVPreloginFieldTypeBirthday || !textField.text().empty() ||
+    setState(QVPreloginFieldState::Completed);
+    if (fieldType_ != QVPreloginFieldType::Birthday || !textField.text().empty() ||
         birthYearData_.empty()) {
         return;
     }
@@ -152,7 +157,7 @@ void QVPreloginField::textFieldDidBeginEditing(UITextField& textField) {
 
 void QVPreloginField::textFieldDidEndEditing(UITextField& textField) {
     if (textField.text().empty()) {
-        setState(QVPreloginFieldStateNormal);
+        setState(QVPreloginFieldState::Normal);
     }
     _reportValue(textField, textField.text());
 }
@@ -167,7 +172,7 @@ bool QVPreloginField::textFieldShouldReturn(UITextField& textField) {
 
 bool QVPreloginField::shouldChangeCharactersInRange(UITextField& textField, NSRange range,
                                                     const std::string& replacementString) {
-    if (fieldType_ == QVPreloginFieldTypeBirthday) {
+    if (fieldType_ == QVPreloginFieldType::Birthday) {
         return false;
     }
     const std::string& text = textField.text();

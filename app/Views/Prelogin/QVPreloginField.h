@@ -16,16 +16,16 @@ class QVPreloginInnerField;
 class UIImageView;
 class UIPickerView;
 
-enum QVPreloginFieldType : unsigned {
-    QVPreloginFieldTypeEmail = 0,
-    QVPreloginFieldTypePassword = 1,
-    QVPreloginFieldTypeBirthday = 2,
+enum class QVPreloginFieldType : unsigned {
+    Email = 0,
+    Password = 1,
+    Birthday = 2,
 };
 
-enum QVPreloginFieldState : unsigned {
-    QVPreloginFieldStateNormal = 0,
-    QVPreloginFieldStateCompleted = 1,
-    QVPreloginFieldStateIncorrect = 2,
+enum class QVPreloginFieldState : unsigned {
+    Normal = 0,
+    Completed = 1,
+    Incorrect = 2,
 };
 
 // Posted (no object) whenever a row's text field is about to begin editing.
@@ -59,9 +59,8 @@ class QVPreloginField : public QVBaseView,
     const std::shared_ptr<UIPickerView>& yearPickerView() const { return yearPickerView_; }
     // The icon's image name for a state: "ic_<state>_<stem>".
     std::string imageNameForState(QVPreloginFieldState state) const;
-
-    // The years from three years before the current (Gregorian) year down to 1900.
-    static std::vector<std::string> _getBirthYears();
+    // The same for any row's icon named by `stem`.
+    static std::string iconName(QVPreloginFieldState state, const std::string& stem);
 
     // UITextFieldDelegate.
     bool textFieldShouldBeginEditing(UITextField& textField) override;
@@ -91,12 +90,15 @@ class QVPreloginField : public QVBaseView,
     void _commonInit() override;
 
   private:
+    // The years from three years before the current (Gregorian) year down to 1900.
+    static std::vector<std::string> _getBirthYears();
+
     void _setUpYearPicker();
     void _showYearPicker();
     void _reportValue(UITextField& textField, const std::string& value);
 
-    QVPreloginFieldType fieldType_ = QVPreloginFieldTypeEmail;
-    QVPreloginFieldState state_ = QVPreloginFieldStateNormal;
+    QVPreloginFieldType fieldType_ = QVPreloginFieldType::Email;
+    QVPreloginFieldState state_ = QVPreloginFieldState::Normal;
     std::string imageStem_ = "email";
     std::vector<std::string> birthYearData_;
     std::shared_ptr<UIPickerView> yearPickerView_;

@@ -51,7 +51,7 @@ TEST_P(ArgumentCheckTest, RejectsWithoutSending) {
     const auto error = awaitError(GetParam().call());
 
     EXPECT_EQ(error.domain, QVAccountErrorDomain);
-    EXPECT_EQ(error.code, QVAccountErrorCodeInvalidArguments);
+    EXPECT_EQ(error.code, static_cast<long>(QVAccountErrorCode::InvalidArguments));
     if (GetParam().message) {
         EXPECT_EQ(error.localizedDescription(), *GetParam().message);
     } else {
@@ -165,7 +165,7 @@ class QVAccountDataManagerTest : public AccountServiceTest {
     static void expectAccountError(const NSError& error, QVAccountErrorCode code,
                                    const std::string& message) {
         EXPECT_EQ(error.domain, QVAccountErrorDomain);
-        EXPECT_EQ(error.code, code);
+        EXPECT_EQ(error.code, static_cast<long>(code));
         EXPECT_EQ(error.localizedDescription(), message);
     }
 };
@@ -187,7 +187,7 @@ TEST_F(QVAccountDataManagerTest, AWrongPasswordIsInvalidCredentials) {
 
     expectAccountError(
         awaitError(QVAccountDataManager::loginWithEmail("ada@example.com", "wrong horse")),
-        QVAccountErrorCodeInvalidCredentials,
+        QVAccountErrorCode::InvalidCredentials,
         "Invalid email address/password combination entered.");
 }
 
@@ -197,7 +197,7 @@ TEST_F(QVAccountDataManagerTest, SigningInToAPendingAccountGivesItsTokenAndProfi
     const auto error =
         awaitError(QVAccountDataManager::loginWithEmail("ada@example.com", "secret1"));
 
-    expectAccountError(error, QVAccountErrorCodeIncompleteAccount, kIncompleteProfileMessage);
+    expectAccountError(error, QVAccountErrorCode::IncompleteAccount, kIncompleteProfileMessage);
     EXPECT_FALSE(error.userInfo[QVAccountErrorUserInfo::regToken].get<std::string>().empty());
     const auto profile = QVAccountDataManager::userProfileFromError(error);
     ASSERT_TRUE(profile);
@@ -270,14 +270,15 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, RegistrationRefusalTest,
     testing::Values(
         RegistrationRefusal{"Incomplete", [](auto& p) { p.lastName.reset(); }, QVAccountErrorDomain,
-                            QVAccountErrorCodeIncompleteAccount,
+                            static_cast<long>(QVAccountErrorCode::IncompleteAccount),
                             "An attempt was made to register an account with incomplete data. "
                             "Request the required data and finalise registration."},
         RegistrationRefusal{"UnderThirteen", [](auto& p) { p.birthYear = 2004; },
-                            QVAccountErrorDomain, QVAccountErrorCodeUnderAge,
+                            QVAccountErrorDomain, static_cast<long>(QVAccountErrorCode::UnderAge),
                             "User is under 13 years of age and cannot register."},
         RegistrationRefusal{"InvalidEmail", [](auto& p) { p.email = "ada@example"; },
-                            QVAccountErrorDomain, QVAccountErrorCodeInvalidEmail,
+                            QVAccountErrorDomain,
+                            static_cast<long>(QVAccountErrorCode::InvalidEmail),
                             "The provided email address is invalid."},
         RegistrationRefusal{"EmailInUse", [](auto& p) { p.email = "taken@example.com"; },
                             IdentityErrorDomain, 400003, ""}),
@@ -290,7 +291,7 @@ TEST_F(QVAccountDataManagerTest, ARegistrationWithoutATokenIsNeverSent) {
     const auto error = awaitError(QVAccountDataManager::registerWithUserProfile(
         completeProfile("ada@example.com"), "secret1"));
 
-    EXPECT_EQ(error.code, QVAccountErrorCodeInvalidArguments);
+    EXPECT_EQ(error.code, static_cast<long>(QVAccountErrorCode::InvalidArguments));
     EXPECT_EQ(error.localizedDescription(),
               "Registration failed to complete because the response object was nil, or the "
               "registration token was omitted.");
@@ -305,7 +306,8 @@ TEST_F(QVAccountDataManagerTest, AvailabilityOfAnEmail) {
     EXPECT_TRUE(available.isFulfilled());
     expectAccountError(
         awaitError(QVAccountDataManager::checkEmailAddressIsAvailable("Taken@example.com")),
-        QVAccountErrorCodeEmailInUse, "The specified email address is in use by another account.");
+        QVAccountErrorCode::EmailInUse,
+        "The specified email address is in use by another account.");
 }
 
 TEST_F(QVAccountDataManagerTest, CompletingAPendingAccountSignsIn) {
@@ -330,7 +332,7 @@ TEST_F(QVAccountDataManagerTest, CompletingWithAnEmailInUseIsNotFinalised) {
 
     expectAccountError(awaitError(QVAccountDataManager::updateProfileWithRegistrationToken(
                            regToken, completeProfile("taken@example.com"))),
-                       QVAccountErrorCodeEmailInUse,
+                       QVAccountErrorCode::EmailInUse,
                        "The user has attempted to finalise their account using an email address "
                        "that is already in use.");
     const auto methods = calledMethods();
@@ -355,7 +357,7 @@ TEST_F(QVAccountDataManagerTest, CompletingWithDetailsStillMissingGivesTheGivenT
     const auto error = awaitError(
         QVAccountDataManager::updateProfileWithRegistrationToken(regToken, stillIncomplete));
 
-    expectAccountError(error, QVAccountErrorCodeIncompleteAccount, kIncompleteProfileMessage);
+    expectAccountError(error, QVAccountErrorCode::IncompleteAccount, kIncompleteProfileMessage);
     EXPECT_EQ(error.userInfo[QVAccountErrorUserInfo::regToken], regToken);
     const auto profile = QVAccountDataManager::userProfileFromError(error);
     ASSERT_EQ(profile, stillIncomplete);
@@ -367,7 +369,7 @@ TEST_F(QVAccountDataManagerTest, CompletingWithDetailsStillMissingGivesTheGivenT
     EXPECT_EQ(profile->postcode, "2000");
     EXPECT_EQ(profile->password, "typed secret");
     EXPECT_FALSE(profile->shouldValidatePassword);
-    EXPECT_EQ(profile->gender, QVUserGenderFemale);
+    EXPECT_EQ(profile->gender, QVUserGender::Female);
     EXPECT_TRUE(profile->acceptTermsAndConditions);
     EXPECT_TRUE(profile->subscribeToNewsletter);
     EXPECT_TRUE(profile->agreeShareInformation);
@@ -375,13 +377,14 @@ TEST_F(QVAccountDataManagerTest, CompletingWithDetailsStillMissingGivesTheGivenT
 }
 
 TEST_F(QVAccountDataManagerTest, OnlyAnIncompleteAccountErrorCarriesAProfile) {
-    NSError other = NSError::errorWithDomain(QVAccountErrorDomain, QVAccountErrorCodeEmailInUse);
+    NSError other = NSError::errorWithDomain(QVAccountErrorDomain,
+                                             static_cast<long>(QVAccountErrorCode::EmailInUse));
     other.userObjects.emplace(QVAccountErrorUserInfo::userProfile,
                               NSError::UserObject(completeProfile("ada@example.com")));
 
     EXPECT_EQ(QVAccountDataManager::userProfileFromError(other), nullptr);
     EXPECT_EQ(QVAccountDataManager::userProfileFromError(NSError::errorWithDomain(
-                  QVAccountErrorDomain, QVAccountErrorCodeIncompleteAccount)),
+                  QVAccountErrorDomain, static_cast<long>(QVAccountErrorCode::IncompleteAccount))),
               nullptr);
 }
 
@@ -391,7 +394,7 @@ TEST_F(QVAccountDataManagerTest, PasswordResets) {
     EXPECT_TRUE(await(QVAccountDataManager::sendPasswordResetToEmail("ada@example.com")));
     expectAccountError(
         awaitError(QVAccountDataManager::sendPasswordResetToEmail("bob@example.com")),
-        QVAccountErrorCodeNoSuchUser, "No user exists for the specified email address.");
+        QVAccountErrorCode::NoSuchUser, "No user exists for the specified email address.");
 }
 
 TEST_F(QVAccountDataManagerTest, SignedOutProfileRetrievalSendsNothing) {
@@ -443,7 +446,7 @@ TEST_F(QVAccountDataManagerTest, AbandoningFacebookLogsItOut) {
 
     const auto error = awaitError(QVAccountDataManager::loginWithFacebook());
 
-    expectAccountError(error, QVAccountErrorCodeFacebookLoginCancelled,
+    expectAccountError(error, QVAccountErrorCode::FacebookLoginCancelled,
                        "The user abandoned the Facebook login flow.");
     EXPECT_EQ(error.userInfo.size(), 1U);
     EXPECT_EQ(SocialLoginManager::logOutCount(), 1);
@@ -453,7 +456,7 @@ TEST_F(QVAccountDataManagerTest, AnInvalidFacebookSessionLogsItOut) {
     facebookOutcome = SocialProviderOutcome::failed(403001);
 
     expectAccountError(awaitError(QVAccountDataManager::loginWithFacebook()),
-                       QVAccountErrorCodeFacebookSessionInvalid,
+                       QVAccountErrorCode::FacebookSessionInvalid,
                        "The user's Facebook session became invalid - they most likely deleted the "
                        "app from their Facebook account. Session should now be cleared.");
     EXPECT_EQ(SocialLoginManager::logOutCount(), 1);
@@ -475,7 +478,7 @@ TEST_F(QVAccountDataManagerTest, ANewFacebookIdentityIsIncomplete) {
 
     const auto error = awaitError(QVAccountDataManager::loginWithFacebook());
 
-    expectAccountError(error, QVAccountErrorCodeIncompleteAccount, kIncompleteProfileMessage);
+    expectAccountError(error, QVAccountErrorCode::IncompleteAccount, kIncompleteProfileMessage);
     EXPECT_FALSE(error.userInfo[QVAccountErrorUserInfo::regToken].get<std::string>().empty());
     const auto profile = QVAccountDataManager::userProfileFromError(error);
     ASSERT_TRUE(profile);
@@ -490,7 +493,7 @@ TEST_F(QVAccountDataManagerTest, AFacebookIdentityOfASiteAccountIsLinkedWithItsP
         {{"providerUID", "fb-1"}, {"email", "grace@example.com"}, {"firstName", "Grace"}});
 
     const auto mustLink = awaitError(QVAccountDataManager::loginWithFacebook());
-    expectAccountError(mustLink, QVAccountErrorCodeAccountMustBeLinked,
+    expectAccountError(mustLink, QVAccountErrorCode::AccountMustBeLinked,
                        "The specified social account needs to be linked to its parent 'site' "
                        "identity.");
     EXPECT_EQ(mustLink.userInfo[QVAccountErrorUserInfo::email], "grace@example.com");
@@ -498,7 +501,7 @@ TEST_F(QVAccountDataManagerTest, AFacebookIdentityOfASiteAccountIsLinkedWithItsP
 
     expectAccountError(awaitError(QVAccountDataManager::linkAccountWithRegistrationToken(
                            regToken, "grace@example.com", "wrong horse")),
-                       QVAccountErrorCodeInvalidCredentials, "Invalid password entered.");
+                       QVAccountErrorCode::InvalidCredentials, "Invalid password entered.");
     await(QVAccountDataManager::linkAccountWithRegistrationToken(regToken, "grace@example.com",
                                                                  IdentityTestServer::kPassword));
     IdentityService::setSession(std::nullopt);
@@ -513,7 +516,7 @@ TEST_F(QVAccountDataManagerTest, ALinkRequestWithoutTheExistingLoginIdGivesAnEmp
 
     const auto error = awaitError(QVAccountDataManager::loginWithFacebook());
 
-    EXPECT_EQ(error.code, QVAccountErrorCodeAccountMustBeLinked);
+    EXPECT_EQ(error.code, static_cast<long>(QVAccountErrorCode::AccountMustBeLinked));
     EXPECT_EQ(error.userInfo[QVAccountErrorUserInfo::email], "");
     EXPECT_EQ(error.userInfo[QVAccountErrorUserInfo::regToken], "");
 }

@@ -240,7 +240,7 @@ TEST_F(QVAnalyticsHelperTest, ASignedOutUserHasOnlyTheDeviceVariablesAndUnknownG
 }
 
 TEST_F(QVAnalyticsHelperTest, TheCommonValuesReplaceTheCallersOwn) {
-    signIn("uid-1", QVUserGenderMale, std::nullopt);
+    signIn("uid-1", QVUserGender::Male, std::nullopt);
     QVAnalyticsHelper::sendAction(
         QVAnalyticsActionFaqSelected,
         {{"endpoint", "Elsewhere"}, {"gender", "x"}, {"user-id", "other"}, {"device-os", "none"}});
@@ -260,11 +260,11 @@ TEST_F(QVAnalyticsHelperTest, TheProfileGivesGenderBirthYearAndAgeOnTheGregorian
         // No value: neither "birth-year" nor "age".
         std::optional<long> age;
     } cases[] = {
-        {"female born 1990", QVUserGenderFemale, 1990, "f", 36},
-        {"male born this year", QVUserGenderMale, 2026, "m", 0},
-        {"unknown, no birth year", QVUserGenderUnknown, std::nullopt, "u", std::nullopt},
-        {"birth year 0", QVUserGenderFemale, 0, "f", std::nullopt},
-        {"negative birth year", QVUserGenderMale, -5, "m", std::nullopt},
+        {"female born 1990", QVUserGender::Female, 1990, "f", 36},
+        {"male born this year", QVUserGender::Male, 2026, "m", 0},
+        {"unknown, no birth year", QVUserGender::Unknown, std::nullopt, "u", std::nullopt},
+        {"birth year 0", QVUserGender::Female, 0, "f", std::nullopt},
+        {"negative birth year", QVUserGender::Male, -5, "m", std::nullopt},
         {"out-of-range gender", static_cast<QVUserGender>(9), 1980, "u", 46},
     };
     for (const auto& c : cases) {
@@ -299,7 +299,7 @@ TEST_F(QVAnalyticsHelperTest, ParametersThatAreNoDictionaryCountAsEmpty) {
 // Page views
 
 TEST_F(QVAnalyticsHelperTest, APageViewSendsItsParametersToThePipelineOnly) {
-    signIn("uid-3", QVUserGenderFemale, 2000);
+    signIn("uid-3", QVUserGender::Female, 2000);
     QVAnalyticsHelper::sendPageView(QVAnalyticsPageShowPage, {{"show-id", "s1"}});
 
     const auto screens = pipelineEvents();
@@ -383,7 +383,7 @@ TEST_F(QVAnalyticsHelperTest, ACallersEventTypeAndEndpointAreReplacedBeforePrefi
 // Timed events
 
 TEST_F(QVAnalyticsHelperTest, ATimedEventIsTrackedWithItsDurationAndTheCommonVariables) {
-    signIn("uid-9", QVUserGenderFemale, std::nullopt);
+    signIn("uid-9", QVUserGender::Female, std::nullopt);
     QVAnalyticsHelper::beginTrackingTimedEvent(QVAnalyticsTimedEventVideoSession);
     clock_.advance(42);
     QVAnalyticsHelper::endTrackingTimedEvent(QVAnalyticsTimedEventVideoSession,

@@ -66,7 +66,7 @@ class AccountServiceTest : public testing::Test {
         profile->firstName = "Ada";
         profile->lastName = "Byron";
         profile->birthYear = 1990;
-        profile->gender = QVUserGenderFemale;
+        profile->gender = QVUserGender::Female;
         profile->acceptTermsAndConditions = true;
         profile->subscribeToNewsletter = true;
         return profile;

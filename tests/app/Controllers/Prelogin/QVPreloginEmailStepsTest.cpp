@@ -13,12 +13,11 @@
 #include "app/Views/Prelogin/QVPreloginField.h"
 #include "app/Views/Prelogin/QVPreloginInnerField.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/identity/IdentityService.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/testing/Keyboard.h"
-#include "tests/app/Controllers/Prelogin/PreloginFlowHarness.h"
+#include "tests/app/Controllers/Prelogin/PreloginFlow.h"
 #include "tests/platform/identity/support/IdentityTestServer.h"
 
 namespace lumora::test {
@@ -26,14 +25,14 @@ namespace {
 
 // The e-mail log-in, forgot-password, reset-sent and link-accounts steps against the
 // devserver's identity API.
-class QVPreloginEmailStepsTest : public testing::Test {
+class QVPreloginEmailStepsTest : public ScreenTest {
   protected:
     QVPreloginEmailStepsTest() {
         IdentityTestServer::registerAccount("ada@lumora.test");
         IdentityService::setSession(std::nullopt);
-        flow.presentFlow();
+        flow.present();
         flow.navigation->navigateToLoginFlowReplacingStack(false);
-        flow.settle();
+        flow.advance();
     }
 
     // Types into the row's text field, as a finger and keyboard would.
@@ -46,13 +45,13 @@ class QVPreloginEmailStepsTest : public testing::Test {
     template <class Step>
     void submit(const std::shared_ptr<Step>& step) {
         step->baseButtonAction();
-        RunLoop::main().runUntil([&] { return step->view()->userInteractionEnabled; }, 10);
-        flow.settle(0.5);
+        runUntil([&] { return step->view()->userInteractionEnabled; });
+        flow.advance(0.5);
     }
 
     std::shared_ptr<QVLoginViewController> openLogin() {
         flow.navigation->navigateToEmailLoginWithAnimation(false);
-        flow.settle(0.5);
+        flow.advance(0.5);
         return flow.topStep<QVLoginViewController>();
     }
 
@@ -78,7 +77,7 @@ class QVPreloginEmailStepsTest : public testing::Test {
     }
 
     IdentityTestServer identity;
-    PreloginFlowHarness flow;
+    PreloginFlow flow{*this};
 };
 
 TEST_F(QVPreloginEmailStepsTest, LogInStartsOnTheEmailRowWithTheButtonOff) {
@@ -103,10 +102,9 @@ TEST_F(QVPreloginEmailStepsTest, LogInWithTheRightPasswordDismissesTheFlow) {
     typeInto(step->passwordFieldView.lock(), IdentityTestServer::kPassword);
     EXPECT_TRUE(flow.topCard()->actionButton.lock()->isEnabled());
     submit(step);
-    flow.settle(1);
+    flow.advance(1);
     EXPECT_EQ(flow.launchScreen->presentedViewController(), nullptr);
-    EXPECT_EQ(
-        PreloginFlowHarness::count(PreloginFlowHarness::analytics(), "prelogin-login-success"), 1);
+    EXPECT_EQ(PreloginFlow::sent("prelogin-login-success"), 1);
 }
 
 struct LoginFaultCase {
@@ -130,9 +128,7 @@ TEST_P(QVLoginFaultTest, ShowsItsBannerAndMarksTheRows) {
     EXPECT_TRUE(step->isErrorMessageDisplayed());
     EXPECT_EQ(bannerText(step->errorBanner), NSLocalizedString(fault.banner));
     EXPECT_EQ(identity.requestCount("accounts.login") - callsBefore, fault.sent ? 1u : 0u);
-    EXPECT_EQ(
-        PreloginFlowHarness::count(PreloginFlowHarness::analytics(), "prelogin-login-failure"),
-        fault.sent ? 1 : 0);
+    EXPECT_EQ(PreloginFlow::sent("prelogin-login-failure"), fault.sent ? 1 : 0);
     EXPECT_NE(flow.launchScreen->presentedViewController(), nullptr);
 }
 
@@ -164,7 +160,7 @@ TEST_F(QVPreloginEmailStepsTest, AnIncompleteAccountAtLogInGoesOnToBeCompleted) 
 
 TEST_F(QVPreloginEmailStepsTest, ACompleteAccountAnswerWithoutAProfileOpensAnEmptyOne) {
     flow.navigation->navigateToCompleteAccountFlowWithRegistrationToken("", nullptr);
-    flow.settle();
+    flow.advance();
     const auto complete = flow.topStep<QVLoginCompleteAccountViewController>();
     ASSERT_NE(complete, nullptr);
     ASSERT_NE(complete->incompleteUserProfile, nullptr);
@@ -173,7 +169,7 @@ TEST_F(QVPreloginEmailStepsTest, ACompleteAccountAnswerWithoutAProfileOpensAnEmp
 
 TEST_F(QVPreloginEmailStepsTest, PasswordResetSendsTheTrimmedAddressAndTheServerRecordsTheMail) {
     flow.navigation->navigateToForgotPasswordFlow();
-    flow.settle();
+    flow.advance();
     const auto step = flow.topStep<QVForgotPasswordViewController>();
     ASSERT_NE(step, nullptr);
     EXPECT_FALSE(flow.topCard()->actionButton.lock()->isEnabled());
@@ -190,14 +186,14 @@ TEST_F(QVPreloginEmailStepsTest, PasswordResetSendsTheTrimmedAddressAndTheServer
 
     // Back to log in: a fresh two-card stack.
     sent->baseButtonAction();
-    flow.settle();
+    flow.advance();
     EXPECT_EQ(flow.navigation->viewControllers().size(), 2u);
     EXPECT_NE(flow.topStep<QVPreloginMethodChoiceViewController>(), nullptr);
 }
 
 TEST_F(QVPreloginEmailStepsTest, PasswordResetForAnUnknownAddressShowsItsBanner) {
     flow.navigation->navigateToForgotPasswordFlow();
-    flow.settle();
+    flow.advance();
     const auto step = flow.topStep<QVForgotPasswordViewController>();
     typeInto(step->emailFieldView.lock(), "nobody@lumora.test");
     submit(step);
@@ -223,14 +219,14 @@ TEST_F(QVPreloginEmailStepsTest, LinkingASocialIdentityToAnExistingAccount) {
     ASSERT_FALSE(token.empty());
 
     flow.navigation->navigateToLinkAccountsFlowWithExistingLoginID("ada@lumora.test", token);
-    flow.settle();
+    flow.advance();
     const auto step = flow.topStep<QVLoginLinkAccountsViewController>();
     ASSERT_NE(step, nullptr);
     typeInto(step->passwordFieldView.lock(), "wrong one");
     submit(step);
     EXPECT_EQ(bannerText(step->errorBanner),
               NSLocalizedString("QVPrelogin.LinkAccounts.Error.Password"));
-    EXPECT_EQ(step->passwordFieldView.lock()->state(), QVPreloginFieldStateIncorrect);
+    EXPECT_EQ(step->passwordFieldView.lock()->state(), QVPreloginFieldState::Incorrect);
 
     step->passwordFieldView.lock()->textField()->setText(std::nullopt);
     typeInto(step->passwordFieldView.lock(), IdentityTestServer::kPassword);
@@ -245,14 +241,14 @@ TEST_F(QVPreloginEmailStepsTest, LinkingASocialIdentityToAnExistingAccount) {
 TEST_F(QVPreloginEmailStepsTest, TheLogInAndRegistrationFormsOpenWithTheirRowsInPlace) {
     // Their first frames: only what the steps fade moves, nothing flies in from a corner.
     flow.navigation->navigateToEmailLoginWithAnimation(true);
-    flow.window->layoutIfNeeded();
+    window->layoutIfNeeded();
     const auto login = flow.topStep<QVLoginViewController>();
     ASSERT_NE(login, nullptr);
     EXPECT_FALSE(anyDrawnAway(*login->view()));
-    flow.settle(0.5);
+    flow.advance(0.5);
 
     flow.navigation->navigateToEmailRegistrationFlow();
-    flow.window->layoutIfNeeded();
+    window->layoutIfNeeded();
     const auto form = flow.topStep<QVRegistrationViewController>();
     ASSERT_NE(form, nullptr);
     EXPECT_FALSE(anyDrawnAway(*form->view()));

@@ -5,6 +5,7 @@
 #include "app/Controllers/Prelogin/QVLoginViewController.h"
 #include "app/Controllers/Prelogin/QVPreloginLandingViewController.h"
 #include "app/Controllers/Prelogin/QVRegistrationViewController.h"
+#include "app/Views/Prelogin/QVBoldSplit.h"
 #include "app/Views/Prelogin/QVPreloginAlertView.h"
 #include "app/Views/Prelogin/QVPreloginField.h"
 #include "app/Views/Prelogin/QVPreloginInnerField.h"
@@ -20,7 +21,7 @@
 #include "shared/Helpers/QVAppParamsHelper.h"
 #include "shared/Models/QVAnalyticsConfiguration.h"
 #include "shared/Models/QVAppParams.h"
-#include "tests/app/Controllers/Prelogin/PreloginFlowHarness.h"
+#include "tests/app/Controllers/Prelogin/PreloginFlow.h"
 #include "tests/app/Controllers/ScreenTest.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
 
@@ -29,7 +30,8 @@ namespace {
 
 class QVPreloginFlowTest : public ScreenTest {
   protected:
-    QVPreloginFlowTest() {
+    explicit QVPreloginFlowTest(const DeviceProfile& device = DeviceProfile::phone())
+        : ScreenTest(device) {
         // The carousel's swipe actions go out only with detailed static tracking.
         auto appParams = std::make_shared<QVAppParams>();
         appParams->analyticsConfiguration = std::make_shared<QVAnalyticsConfiguration>();
@@ -37,7 +39,7 @@ class QVPreloginFlowTest : public ScreenTest {
         QVAppParamsHelper::sharedInstance()->setAppParams(appParams);
     }
 
-    std::optional<PreloginFlowHarness> flow{std::in_place};
+    std::optional<PreloginFlow> flow{std::in_place, *this};
 
     static CGFloat carouselOffset(const QVPreloginOnboardingViewController& step) {
         return step.pageView.lock()->contentOffset().x;
@@ -45,7 +47,7 @@ class QVPreloginFlowTest : public ScreenTest {
 };
 
 TEST_F(QVPreloginFlowTest, AFreshFlowFadesInOnboardingInItsRootCard) {
-    flow->presentFlow();
+    flow->present();
     const auto card = flow->topCard();
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(flow->navigation->viewControllers().size(), 1u);
@@ -60,8 +62,7 @@ TEST_F(QVPreloginFlowTest, AFreshFlowFadesInOnboardingInItsRootCard) {
     const auto transition = flow->navigation->view()->layer()->animationForKey(kCATransition);
     ASSERT_NE(transition, nullptr);
     EXPECT_DOUBLE_EQ(transition->duration, 0.3);
-    EXPECT_EQ(PreloginFlowHarness::count(PreloginFlowHarness::analytics(), "prelogin-onboarding"),
-              1);
+    EXPECT_EQ(PreloginFlow::sent("prelogin-onboarding"), 1);
     // The carousel takes what the buttons leave of the card.
     auto& step = *flow->onboarding;
     EXPECT_NEAR(step.pageView.lock()->frame().size.height +
@@ -71,7 +72,7 @@ TEST_F(QVPreloginFlowTest, AFreshFlowFadesInOnboardingInItsRootCard) {
 }
 
 TEST_F(QVPreloginFlowTest, TheCarouselAlternatesEveryFourAndAHalfSeconds) {
-    flow->presentFlow();
+    flow->present();
     auto& step = *flow->onboarding;
     const CGFloat width = step.view()->bounds().size.width;
     advance(4.5 + 0.3);
@@ -80,31 +81,27 @@ TEST_F(QVPreloginFlowTest, TheCarouselAlternatesEveryFourAndAHalfSeconds) {
     advance(4.5);
     EXPECT_DOUBLE_EQ(carouselOffset(step), 0);
     EXPECT_EQ(step.pageControl->currentPage(), 0);
-    const auto names = PreloginFlowHarness::analytics();
-    EXPECT_EQ(PreloginFlowHarness::count(names, "registration-image-swipe-2"), 1);
-    EXPECT_EQ(PreloginFlowHarness::count(names, "registration-image-swipe-1"), 1);
+    const auto names = PreloginFlow::analytics();
+    EXPECT_EQ(PreloginFlow::count(names, "registration-image-swipe-2"), 1);
+    EXPECT_EQ(PreloginFlow::count(names, "registration-image-swipe-1"), 1);
 }
 
 TEST_F(QVPreloginFlowTest, RepeatedAppearancesKeepOneCarouselTimer) {
-    flow->presentFlow();
+    flow->present();
     auto& step = *flow->onboarding;
     for (int i = 0; i < 3; ++i) {
         step.viewWillAppear(false);
     }
     advance(4.5 + 0.3);
-    EXPECT_EQ(
-        PreloginFlowHarness::count(PreloginFlowHarness::analytics(), "registration-image-swipe-2"),
-        1);
+    EXPECT_EQ(PreloginFlow::sent("registration-image-swipe-2"), 1);
     step.viewWillDisappear(false);
     EXPECT_EQ(step.carouselScrollTimer, nullptr);
     advance(10);
-    EXPECT_EQ(
-        PreloginFlowHarness::count(PreloginFlowHarness::analytics(), "registration-image-swipe-1"),
-        0);
+    EXPECT_EQ(PreloginFlow::sent("registration-image-swipe-1"), 0);
 }
 
 TEST_F(QVPreloginFlowTest, ADragLetGoBetweenPagesSnapsAndRestartsTheInterval) {
-    flow->presentFlow();
+    flow->present();
     auto& step = *flow->onboarding;
     const CGFloat width = step.view()->bounds().size.width;
     const auto carousel = step.pageView.lock();
@@ -137,40 +134,38 @@ TEST_F(QVPreloginFlowTest, AReleasedOnboardingTakesItsCarouselTimerWithIt) {
 TEST_F(QVPreloginFlowTest, ACarouselWithoutWidthReadsPageZero) {
     auto step = std::make_shared<QVPreloginOnboardingViewController>();
     step->view()->setFrame(CGRectZero);
-    EXPECT_EQ(step->_closestPage(), 0);
+    step->scrollViewDidScroll(*step->pageView.lock());
+    EXPECT_EQ(step->pageControl->currentPage(), 0);
 }
 
 TEST_F(QVPreloginFlowTest, GetStartedPushesTheRegistrationLandingAndBackReturns) {
-    flow->presentFlow();
+    flow->present();
     ASSERT_EQ(Finger::tapView(*flow->onboarding->registerButton.lock()), TapOutcome::Delivered);
-    flow->settle();
+    flow->advance();
     EXPECT_EQ(flow->stackOfSteps(), (std::vector<std::string>{"QVPreloginOnboardingViewController",
                                                               "QVPreloginLandingViewController"}));
     const auto card = flow->topCard();
     EXPECT_FALSE(card->backButton.lock()->isHidden());
     EXPECT_EQ(flow->onboarding->carouselScrollTimer, nullptr);
-    EXPECT_EQ(PreloginFlowHarness::count(PreloginFlowHarness::analytics(),
-                                         "prelogin-registration-landing"),
-              1);
+    EXPECT_EQ(PreloginFlow::sent("prelogin-registration-landing"), 1);
 
     ASSERT_EQ(Finger::tapView(*card->backButton.lock()), TapOutcome::Delivered);
-    flow->settle();
+    flow->advance();
     EXPECT_EQ(flow->navigation->viewControllers().size(), 1u);
     EXPECT_NE(flow->onboarding->carouselScrollTimer, nullptr);
-    EXPECT_EQ(PreloginFlowHarness::count(PreloginFlowHarness::analytics(), "prelogin-onboarding"),
-              2);
+    EXPECT_EQ(PreloginFlow::sent("prelogin-onboarding"), 2);
 }
 
 TEST_F(QVPreloginFlowTest, TheFooterLinkLeavesOnboardingUnderTheLogInLanding) {
-    flow->presentFlow();
+    flow->present();
     Finger::tapView(*flow->onboarding->registerButton.lock());
-    flow->settle();
+    flow->advance();
     const auto link = flow->topCard()->footerButton.lock();
     const auto title = link->attributedTitleForState(UIControlStateNormal);
     ASSERT_TRUE(title);
     EXPECT_EQ(title->string(), "Already have an account? Log in");
     ASSERT_EQ(Finger::tapView(*link), TapOutcome::Delivered);
-    flow->settle();
+    flow->advance();
     EXPECT_EQ(flow->stackOfSteps(), (std::vector<std::string>{"QVPreloginOnboardingViewController",
                                                               "QVLoginMethodViewController"}));
     EXPECT_NE(std::dynamic_pointer_cast<QVPreloginContainerViewController>(
@@ -180,9 +175,9 @@ TEST_F(QVPreloginFlowTest, TheFooterLinkLeavesOnboardingUnderTheLogInLanding) {
 }
 
 TEST_F(QVPreloginFlowTest, TappingTheEmailRowSlidesItUpThenPushesTheNextStep) {
-    flow->presentFlow();
+    flow->present();
     Finger::tapView(*flow->onboarding->registerButton.lock());
-    flow->settle();
+    flow->advance();
     const auto landing = flow->topStep<QVPreloginLandingViewController>();
     ASSERT_NE(landing, nullptr);
     const auto top = landing->emailTopConstraint.lock();
@@ -195,21 +190,21 @@ TEST_F(QVPreloginFlowTest, TappingTheEmailRowSlidesItUpThenPushesTheNextStep) {
     Finger::tapView(*landing->facebookButton.lock());
     EXPECT_EQ(landing->loadingAnimationView, nullptr);
     EXPECT_EQ(flow->navigation->viewControllers().size(), 2u);
-    flow->settle(0.31);
+    flow->advance(0.31);
     EXPECT_EQ(flow->stackOfSteps().back(), "QVRegistrationViewController");
     EXPECT_FALSE(row->textField()->isFirstResponder());
 
     // Back: the row slides down again.
     flow->topCard()->navigateBack();
-    flow->settle();
+    flow->advance();
     EXPECT_DOUBLE_EQ(top->constant(), down);
     EXPECT_TRUE(landing->view()->userInteractionEnabled);
 }
 
 TEST_F(QVPreloginFlowTest, TheLogInLandingsBannerOpensOnAFailureNoticeAndClosesOnATap) {
-    flow->presentFlow();
+    flow->present();
     Finger::tapView(*flow->onboarding->loginButton.lock());
-    flow->settle();
+    flow->advance();
     const auto step = flow->topStep<QVLoginMethodViewController>();
     ASSERT_NE(step, nullptr);
     const auto title =
@@ -220,25 +215,25 @@ TEST_F(QVPreloginFlowTest, TheLogInLandingsBannerOpensOnAFailureNoticeAndClosesO
     const CGFloat down = top->constant();
 
     NSNotificationCenter::defaultCenter().postNotificationName(kQVFacebookActionDidFail);
-    flow->settle(0.31);
+    flow->advance(0.31);
     EXPECT_TRUE(step->isErrorMessageDisplayed());
-    const CGFloat banner = step->errorMessageHeightConstraint->constant();
+    const CGFloat banner = step->errorBanner.heightConstraint->constant();
     EXPECT_GT(banner, 20);
     EXPECT_DOUBLE_EQ(top->constant(), down + banner);
-    EXPECT_EQ(step->errorMessageView.lock()->alertLabel.lock()->text(),
+    EXPECT_EQ(step->errorBanner.view.lock()->alertLabel.lock()->text(),
               "Something went wrong. Please try again.");
 
     NSNotificationCenter::defaultCenter().postNotificationName(kQVBackgroundWasTapped);
-    flow->settle(0.31);
+    flow->advance(0.31);
     EXPECT_FALSE(step->isErrorMessageDisplayed());
-    EXPECT_EQ(step->errorMessageHeightConstraint->constant(), 0);
+    EXPECT_EQ(step->errorBanner.heightConstraint->constant(), 0);
     EXPECT_DOUBLE_EQ(top->constant(), down);
 }
 
 TEST_F(QVPreloginFlowTest, TheActionButtonFollowsTheStepWhileTheCardIsOnScreen) {
-    flow->presentFlow();
+    flow->present();
     flow->navigation->navigateToEmailLoginWithAnimation(false);
-    flow->settle();
+    flow->advance();
     const auto card = flow->topCard();
     const auto button = card->actionButton.lock();
     EXPECT_EQ(button->titleForState(UIControlStateNormal), "LOG IN");
@@ -252,7 +247,7 @@ TEST_F(QVPreloginFlowTest, TheActionButtonFollowsTheStepWhileTheCardIsOnScreen) 
     EXPECT_TRUE(button->isEnabled());
 
     flow->navigation->navigateToForgotPasswordFlow();
-    flow->settle();
+    flow->advance();
     step->enableButton(false);
     EXPECT_TRUE(button->isEnabled());
 }
@@ -264,14 +259,15 @@ struct KeyboardCase {
 };
 
 class QVPreloginKeyboardTest : public QVPreloginFlowTest,
-                               public testing::WithParamInterface<KeyboardCase> {};
+                               public testing::WithParamInterface<KeyboardCase> {
+  protected:
+    QVPreloginKeyboardTest() : QVPreloginFlowTest(GetParam().device) {}
+};
 
 TEST_P(QVPreloginKeyboardTest, TheKeyboardInsetsTheCardsScrollViewAndNeverBelowZero) {
-    DeviceProfileScope device(GetParam().device);
-    flow.emplace();
-    flow->presentFlow();
+    flow->present();
     flow->navigation->navigateToEmailLoginWithAnimation(false);
-    flow->settle();
+    flow->advance();
     const auto card = flow->topCard();
     const auto scrollView = card->contentView.lock();
     const CGFloat padding = card->bottomPadding();
@@ -298,14 +294,14 @@ INSTANTIATE_TEST_SUITE_P(Devices, QVPreloginKeyboardTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QVPreloginFlowTest, OnASmallPhoneTheFooterLinkIsTallerAndTheMarginsHalved) {
-    flow->presentFlow();
+    flow->present();
     const auto regular = flow->topCard();
     const CGFloat margin = regular->containerLeftConstraint.lock()->constant();
     const CGFloat linkTop = regular->footerTextTopConstraint.lock()->constant();
     flow.reset();
     DeviceProfileScope device(smallPhone());
-    flow.emplace();
-    flow->presentFlow();
+    flow.emplace(*this);
+    flow->present();
     const auto card = flow->topCard();
     EXPECT_EQ(card->footerButtonHeight.lock()->constant(), 50);
     EXPECT_DOUBLE_EQ(card->containerLeftConstraint.lock()->constant(), margin / 2);
@@ -315,8 +311,8 @@ TEST_F(QVPreloginFlowTest, OnASmallPhoneTheFooterLinkIsTallerAndTheMarginsHalved
 
 TEST_F(QVPreloginFlowTest, OnAPadTheFlowSitsOnItsGroundAndCardsHaveNoMargins) {
     DeviceProfileScope device(largeTabletInLandscape());
-    flow.emplace();
-    flow->presentFlow();
+    flow.emplace(*this);
+    flow->present();
     const auto ground = std::dynamic_pointer_cast<QVPreloginBackgroundViewController>(
         flow->launchScreen->presentedViewController());
     ASSERT_NE(ground, nullptr);
@@ -343,7 +339,8 @@ TEST_F(QVPreloginFlowTest, BoldSplitHandlesTextsWithoutAStar) {
     };
     for (const Case& c : {Case{"Plain text", "Plain text"}, Case{"", ""},
                           Case{"Ask *Bold", "Ask Bold"}, Case{"a*b*c", "ab"}}) {
-        const auto split = QVPreloginContainerViewController::_boldenPartOfString(c.text);
+        const auto split =
+            QVBoldSplit(c.text, QVTextStyle::SignInAlert, QVTextStyle::SignInAlertBold);
         EXPECT_EQ(split.string(), c.shown) << c.text;
     }
 }

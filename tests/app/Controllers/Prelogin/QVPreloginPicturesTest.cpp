@@ -16,9 +16,10 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/testing/Finger.h"
 #include "platform/ui/testing/Keyboard.h"
 #include "platform/ui/testing/ViewVisibility.h"
-#include "tests/app/Controllers/Prelogin/PreloginFlowHarness.h"
+#include "tests/app/Controllers/Prelogin/PreloginFlow.h"
 #include "tests/app/Controllers/ScreenTest.h"
 
 namespace lumora::test {
@@ -50,14 +51,11 @@ CGRect onScreen(const UIView& view) {
 // keeps the pictures to look at.
 class QVPreloginPicturesTest : public PicturesTest {
   protected:
-    QVPreloginPicturesTest() {
-        window->makeKeyAndVisible();
-        flow.emplace();
-    }
+    QVPreloginPicturesTest() { flow.emplace(*this); }
     ~QVPreloginPicturesTest() override { flow.reset(); }
 
     CGBitmap picture(const std::string& what) {
-        flow->settle();
+        flow->advance();
         return PicturesTest::picture("prelogin-" + what);
     }
 
@@ -120,12 +118,12 @@ class QVPreloginPicturesTest : public PicturesTest {
         }
     }
 
-    std::optional<PreloginFlowHarness> flow;
+    std::optional<PreloginFlow> flow;
 };
 
 TEST_P(QVPreloginPicturesTest, OnboardingUnderTheWordmark) {
-    flow->presentFlow();
-    flow->settle(0.7);
+    flow->present();
+    flow->advance(0.7);
     const CGBitmap bitmap = picture("onboarding");
     auto& step = *flow->onboarding;
     // The panel is white beside the get-started title; the carousel's page is navy.
@@ -148,30 +146,31 @@ TEST_P(QVPreloginPicturesTest, OnboardingUnderTheWordmark) {
 }
 
 TEST_P(QVPreloginPicturesTest, ACardWithAFieldInItsErrorState) {
-    flow->presentFlow();
+    flow->present();
     flow->navigation->navigateToLoginFlowReplacingStack(false);
-    flow->settle();
+    flow->advance();
     const auto step = flow->topStep<QVLoginMethodViewController>();
     ASSERT_NE(step, nullptr);
     NSNotificationCenter::defaultCenter().postNotificationName(kQVFacebookActionDidFail);
-    step->emailFieldView.lock()->setState(QVPreloginFieldStateIncorrect);
-    flow->settle(0.31);
+    step->emailFieldView.lock()->setState(QVPreloginFieldState::Incorrect);
+    flow->advance(0.31);
     const CGBitmap bitmap = picture("error-banner");
-    const CGRect frame = onScreen(*step->errorMessageView.lock());
+    const CGRect frame = onScreen(*step->errorBanner.view.lock());
     EXPECT_TRUE(pixelNear(bitmap, static_cast<int>(frame.origin.x * 2 + 6),
                           static_cast<int>(frame.origin.y * 2 + 6), {255, 0, 79, 255}, 12));
 }
 
 TEST_P(QVPreloginPicturesTest, EmailLogInWithItsBanner) {
-    flow->presentFlow();
+    flow->present();
     flow->navigation->navigateToEmailLoginWithAnimation(false);
-    flow->settle(0.5);
+    flow->advance(0.5);
     const auto step = flow->topStep<QVLoginViewController>();
     ASSERT_NE(step, nullptr);
     Keyboard::type("ada@lumora.test");
     picture("email-login");
-    step->_showErrorWithMessage(NSLocalizedString("QVPrelogin.Login.Error"));
-    flow->settle(0.5);
+    // No password yet.
+    EXPECT_FALSE(step->validateEmailAndPassword());
+    flow->advance(0.5);
     const CGBitmap bitmap = picture("email-login-error");
     // The banner opened above the rows, which stay below it.
     const auto banner = step->errorBanner.view.lock();
@@ -186,16 +185,16 @@ TEST_P(QVPreloginPicturesTest, EmailLogInWithItsBanner) {
 }
 
 TEST_P(QVPreloginPicturesTest, RegistrationFormScrollsToItsCheckBoxes) {
-    flow->presentFlow();
+    flow->present();
     flow->navigation->navigateToEmailRegistrationFlow();
-    flow->settle(0.5);
+    flow->advance(0.5);
     const auto form = flow->topStep<QVRegistrationViewController>();
     ASSERT_NE(form, nullptr);
     Keyboard::type("nora@lumora.test");
     form->firstNameTextField.lock()->becomeFirstResponder();
     Keyboard::type("Nora");
     form->dismissKeyboard();
-    form->_toggleGenderImage(QVUserGenderFemale);
+    ASSERT_EQ(Finger::tapView(*form->femaleGenderTouchRegion.lock()), TapOutcome::Delivered);
     form->setAcceptsTermsAndConditions(true);
     const CGBitmap bitmap = picture("registration");
     // The two names share the row; the radios sit side by side, each as wide as its caption.
@@ -229,13 +228,14 @@ TEST_P(QVPreloginPicturesTest, RegistrationFormScrollsToItsCheckBoxes) {
 }
 
 TEST_P(QVPreloginPicturesTest, RegistrationFormWithItsBanner) {
-    flow->presentFlow();
+    flow->present();
     flow->navigation->navigateToEmailRegistrationFlow();
-    flow->settle(0.5);
+    flow->advance(0.5);
     const auto form = flow->topStep<QVRegistrationViewController>();
     ASSERT_NE(form, nullptr);
-    form->_showErrorWithMessage(NSLocalizedString("QVPrelogin.Registration.Error.Postcode"));
-    flow->settle(0.5);
+    Keyboard::type("nora@lumora");
+    EXPECT_FALSE(form->validateInitialFields());
+    flow->advance(0.5);
     picture("registration-error");
     const auto banner = form->errorBanner.view.lock();
     EXPECT_GT(banner->frame().size.height, 30);
@@ -247,13 +247,13 @@ TEST_P(QVPreloginPicturesTest, RegistrationFormWithItsBanner) {
 }
 
 TEST_P(QVPreloginPicturesTest, CompletingAnAccountShowsOnlyTheUnknownRows) {
-    flow->presentFlow();
+    flow->present();
     auto profile = std::make_shared<QVUserProfile>();
     profile->email = "half@lumora.test";
     profile->firstName = "Half";
     profile->birthYear = 1980;
     flow->navigation->navigateToCompleteAccountFlowWithRegistrationToken("token", profile);
-    flow->settle(0.5);
+    flow->advance(0.5);
     const auto complete = flow->topStep<QVLoginCompleteAccountViewController>();
     ASSERT_NE(complete, nullptr);
     const auto form = complete->registrationVc;
@@ -292,13 +292,13 @@ TEST_P(QVPreloginStepPicturesTest, EveryStepShowsItsTextsInFull) {
         {"account-created",
          [](auto& n) { n.navigateToAccountCreatedScreenWithName("Nora", false, false); }},
     };
-    flow->presentFlow();
+    flow->present();
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.open(*flow->navigation);
-        flow->settle(0.5);
-        flow->window->endEditing(true);
-        flow->settle(0.5);
+        flow->advance(0.5);
+        window->endEditing(true);
+        flow->advance(0.5);
         picture(step.name);
         const auto card = flow->topCard();
         ASSERT_NE(card, nullptr);

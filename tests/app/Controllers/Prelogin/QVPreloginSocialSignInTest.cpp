@@ -5,10 +5,9 @@
 #include "app/Controllers/Prelogin/QVLoginMethodViewController.h"
 #include "app/Controllers/Prelogin/QVPreloginLandingViewController.h"
 #include "app/Views/QVLoadingAnimationView.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/identity/IdentityService.h"
 #include "shared/DataManagers/QVAccountDataManager.h"
-#include "tests/app/Controllers/Prelogin/PreloginFlowHarness.h"
+#include "tests/app/Controllers/Prelogin/PreloginFlow.h"
 #include "tests/platform/identity/support/IdentityTestServer.h"
 
 namespace lumora::test {
@@ -16,7 +15,7 @@ namespace {
 
 // The social sign-in of the method-choice steps against the devserver's identity API, with a
 // social network step that the test finishes by hand.
-class QVPreloginSocialSignInTest : public testing::Test {
+class QVPreloginSocialSignInTest : public ScreenTest {
   protected:
     QVPreloginSocialSignInTest() {
         IdentityService::setSocialProviderStep(
@@ -26,9 +25,9 @@ class QVPreloginSocialSignInTest : public testing::Test {
                 presenters.push_back(presenter);
                 pending.push_back(std::move(finish));
             });
-        flow.presentFlow();
+        flow.present();
         flow.navigation->navigateToLoginFlowReplacingStack(false);
-        flow.settle();
+        flow.advance();
         step = flow.topStep<QVLoginMethodViewController>();
     }
 
@@ -38,17 +37,14 @@ class QVPreloginSocialSignInTest : public testing::Test {
         auto finish = std::move(pending.front());
         pending.erase(pending.begin());
         const std::size_t stackBefore = flow.navigation->viewControllers().size();
-        const auto names = PreloginFlowHarness::analytics().size();
+        const auto names = PreloginFlow::analytics().size();
         finish(outcome);
-        RunLoop::main().runUntil(
-            [&] {
-                return flow.router->dashboardRoutes > 0 || !pending.empty() ||
-                       flow.navigation->viewControllers().size() != stackBefore ||
-                       PreloginFlowHarness::analytics().size() > names ||
-                       step->view()->userInteractionEnabled;
-            },
-            10);
-        flow.settle();
+        runUntil([&] {
+            return flow.router->dashboardRoutes > 0 || !pending.empty() ||
+                   flow.navigation->viewControllers().size() != stackBefore ||
+                   PreloginFlow::analytics().size() > names || step->view()->userInteractionEnabled;
+        });
+        flow.advance();
     }
 
     bool loading() const {
@@ -65,7 +61,7 @@ class QVPreloginSocialSignInTest : public testing::Test {
     }
 
     IdentityTestServer identity;
-    PreloginFlowHarness flow;
+    PreloginFlow flow{*this};
     std::shared_ptr<QVPreloginMethodChoiceViewController> step;
     std::vector<std::function<void(SocialProviderOutcome)>> pending;
     std::vector<std::shared_ptr<UIViewController>> presenters;
@@ -84,15 +80,14 @@ TEST_F(QVPreloginSocialSignInTest, ALinkedAccountSignsInAndGoesHome) {
                                            {"password", IdentityTestServer::kPassword}})
                      .error);
     flow.topCard()->navigateBack();
-    flow.settle();
+    flow.advance();
 
     step->facebookButtonAction();
     EXPECT_TRUE(loading());
     EXPECT_EQ(presenters.back(), flow.launchScreen);
     finishSocialStep(SocialProviderOutcome::granted(socialIdentity("fb-sam", "sam@lumora.test")));
     EXPECT_EQ(flow.router->dashboardRoutes, 1);
-    EXPECT_EQ(
-        PreloginFlowHarness::count(PreloginFlowHarness::analytics(), "prelogin-login-success"), 1);
+    EXPECT_EQ(PreloginFlow::sent("prelogin-login-success"), 1);
     EXPECT_FALSE(loading());
 }
 
@@ -123,26 +118,22 @@ TEST_F(QVPreloginSocialSignInTest, CancellingShowsNothingAndGivesTheStepBack) {
     finishSocialStep(SocialProviderOutcome::cancelled());
     EXPECT_EQ(flow.navigation->viewControllers().size(), 2u);
     EXPECT_FALSE(loading());
-    EXPECT_EQ(
-        PreloginFlowHarness::count(PreloginFlowHarness::analytics(), "prelogin-login-failure"), 0);
+    EXPECT_EQ(PreloginFlow::sent("prelogin-login-failure"), 0);
 }
 
 TEST_F(QVPreloginSocialSignInTest, OtherFailuresAreCountedByDirectionAndShowNothing) {
     step->facebookButtonAction();
     finishSocialStep(SocialProviderOutcome::failed(500001));
-    EXPECT_EQ(
-        PreloginFlowHarness::count(PreloginFlowHarness::analytics(), "prelogin-login-failure"), 1);
+    EXPECT_EQ(PreloginFlow::sent("prelogin-login-failure"), 1);
     EXPECT_FALSE(loading());
 
     flow.navigation->navigateToLandingFlow();
-    flow.settle();
+    flow.advance();
     const auto landing = flow.topStep<QVPreloginLandingViewController>();
     landing->facebookButtonAction();
     step = landing;
     finishSocialStep(SocialProviderOutcome::failed(500001));
-    EXPECT_EQ(PreloginFlowHarness::count(PreloginFlowHarness::analytics(),
-                                         "prelogin-registration-failure"),
-              1);
+    EXPECT_EQ(PreloginFlow::sent("prelogin-registration-failure"), 1);
 }
 
 TEST_F(QVPreloginSocialSignInTest, AnInvalidSessionRetriesAndStaysLoadingUntilTheRetryEnds) {

@@ -9,7 +9,6 @@
 #include "app/Views/Prelogin/QVPreloginInnerField.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/identity/IdentityService.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/ui/FloatLabelTextField.h"
@@ -18,23 +17,25 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/testing/Finger.h"
 #include "platform/ui/testing/Keyboard.h"
 #include "shared/Helpers/QVAppParamsHelper.h"
 #include "shared/Models/QVAppParams.h"
-#include "tests/app/Controllers/Prelogin/PreloginFlowHarness.h"
+#include "tests/app/Controllers/Prelogin/PreloginFlow.h"
 #include "tests/platform/identity/support/IdentityTestServer.h"
 
 namespace lumora::test {
 namespace {
 
 // The registration form in both modes, against the devserver's identity API.
-class QVRegistrationTest : public testing::Test {
+class QVRegistrationTest : public ScreenTest {
   protected:
-    QVRegistrationTest() {
+    explicit QVRegistrationTest(const DeviceProfile& device = DeviceProfile::phone())
+        : ScreenTest(device) {
         QVAppParamsHelper::resetSharedInstance();
-        flow.presentFlow();
+        flow.present();
         flow.navigation->navigateToEmailRegistrationFlow();
-        flow.settle(0.5);
+        flow.advance(0.5);
         form = flow.topStep<QVRegistrationViewController>();
     }
     ~QVRegistrationTest() override { QVAppParamsHelper::resetSharedInstance(); }
@@ -56,12 +57,33 @@ class QVRegistrationTest : public testing::Test {
     bool buttonEnabled() const { return flow.topCard()->actionButton.lock()->isEnabled(); }
     void submit(const std::shared_ptr<QVBasePreloginViewController>& step) {
         step->baseButtonAction();
-        RunLoop::main().runUntil([&] { return form->view()->userInteractionEnabled; }, 10);
-        flow.settle(0.5);
+        runUntil([&] { return form->view()->userInteractionEnabled; });
+        flow.advance(0.5);
     }
     std::string bannerText() const {
         const auto label = form->errorBanner.view.lock()->alertLabel.lock();
         return label->text().value_or("");
+    }
+    // Half's account, left incomplete with the first name and birth year known, opened to be
+    // completed.
+    std::shared_ptr<QVLoginCompleteAccountViewController> completeHalfsAccount() {
+        auto profile = std::make_shared<QVUserProfile>();
+        profile->email = "half@lumora.test";
+        profile->firstName = "Half";
+        profile->birthYear = 1980;
+        const std::string token = IdentityTestServer::registerIncompleteAccount(
+            "half@lumora.test", {{"firstName", "Half"}, {"birthYear", 1980}});
+        flow.navigation->navigateToCompleteAccountFlowWithRegistrationToken(token, profile);
+        flow.advance(0.5);
+        return flow.topStep<QVLoginCompleteAccountViewController>();
+    }
+    // Scrolls `view` into sight in the form, then taps it.
+    void tapInForm(const std::shared_ptr<UIView>& view) {
+        const auto scrollView = form->containingScrollView.lock();
+        scrollView->scrollRectToVisible(scrollView->convertRectFromView(view->bounds(), view.get()),
+                                        false);
+        flow.advance();
+        EXPECT_EQ(Finger::tapView(*view), TapOutcome::Delivered);
     }
     static std::string imageName(const std::weak_ptr<UIImageView>& view) {
         const auto image = view.lock()->image();
@@ -69,7 +91,7 @@ class QVRegistrationTest : public testing::Test {
     }
 
     IdentityTestServer identity;
-    PreloginFlowHarness flow;
+    PreloginFlow flow{*this};
     std::shared_ptr<QVRegistrationViewController> form;
 };
 
@@ -144,17 +166,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, QVRegistrationFaultTest,
                              return info.param.name;
                          });
 
-// The smallest phone, installed before the form is built.
-struct SmallPhone {
-    SmallPhone() {
-        DeviceProfile profile = DeviceProfile::phone();
-        profile.screenSize = {320, 568};
-        DeviceProfile::install(profile);
-    }
-    ~SmallPhone() { DeviceProfile::install(DeviceProfile::phone()); }
+class QVRegistrationOnASmallPhoneTest : public QVRegistrationTest {
+  protected:
+    QVRegistrationOnASmallPhoneTest() : QVRegistrationTest(smallPhone()) {}
 };
-
-class QVRegistrationOnASmallPhoneTest : private SmallPhone, public QVRegistrationTest {};
 
 // The banner takes the form to its top; a faulty postcode low in the form is brought into sight
 // too, not left under the card's button.
@@ -162,7 +177,7 @@ TEST_F(QVRegistrationOnASmallPhoneTest, AFaultyPostcodesRowShowsWithItsBanner) {
     fillValidForm("nora@lumora.test", "123");
     submit(form);
     // The banner opens, then the form scrolls to the row.
-    flow.settle(0.5);
+    flow.advance(0.5);
     ASSERT_EQ(bannerText(), NSLocalizedString("QVPrelogin.Registration.Error.Postcode"));
     const auto scrollView = form->containingScrollView.lock();
     const UIView* row = form->postcodeTextField.lock()->superview();
@@ -179,9 +194,7 @@ TEST_F(QVRegistrationTest, ATakenAddressOpensTheExistingAccountStepWithoutAnActi
     fillValidForm("taken@lumora.test");
     submit(form);
     EXPECT_NE(flow.topStep<QVExistingAccountViewController>(), nullptr);
-    EXPECT_EQ(PreloginFlowHarness::count(PreloginFlowHarness::analytics(),
-                                         "prelogin-registration-failure"),
-              0);
+    EXPECT_EQ(PreloginFlow::sent("prelogin-registration-failure"), 0);
 }
 
 TEST_F(QVRegistrationTest, UnderAgeShowsNothing) {
@@ -198,9 +211,7 @@ TEST_F(QVRegistrationTest, ANetworkFailureCountsAndShowsTheGeneralBanner) {
     submit(form);
     NetworkReachabilityManager::sharedManager().setReachable(true);
     EXPECT_EQ(bannerText(), NSLocalizedString("QVPrelogin.Error.General"));
-    EXPECT_EQ(PreloginFlowHarness::count(PreloginFlowHarness::analytics(),
-                                         "prelogin-registration-failure"),
-              1);
+    EXPECT_EQ(PreloginFlow::sent("prelogin-registration-failure"), 1);
 }
 
 TEST_F(QVRegistrationTest, GenderIsRequiredWithFullRegistrationAndTogglesOff) {
@@ -208,34 +219,31 @@ TEST_F(QVRegistrationTest, GenderIsRequiredWithFullRegistrationAndTogglesOff) {
     params->fullRegistration = true;
     QVAppParamsHelper::sharedInstance()->setAppParams(params);
     flow.navigation->navigateToEmailRegistrationFlow();
-    flow.settle(0.5);
+    flow.advance(0.5);
     form = flow.topStep<QVRegistrationViewController>();
     EXPECT_TRUE(form->genderOptionalLabel.lock()->isHidden());
     fillValidForm("nora@lumora.test");
     EXPECT_FALSE(buttonEnabled());
-    form->_toggleGenderImage(QVUserGenderFemale);
+    tapInForm(form->femaleGenderTouchRegion.lock());
     EXPECT_TRUE(buttonEnabled());
     EXPECT_EQ(imageName(form->genderImageView), "ic_completed_gender");
-    form->_toggleGenderImage(QVUserGenderFemale);
+    tapInForm(form->femaleGenderTouchRegion.lock());
     EXPECT_FALSE(buttonEnabled());
     // A banner closing leaves the icon as the choice says.
-    form->_showErrorWithMessage("x");
-    form->_hideError();
+    typeInto(form->postcodeTextField.lock(), "123");
+    EXPECT_FALSE(form->validateInitialFields());
+    ASSERT_TRUE(form->isErrorMessageDisplayed());
+    form->dismissKeyboard();
+    EXPECT_FALSE(form->isErrorMessageDisplayed());
     EXPECT_EQ(imageName(form->genderImageView), "ic_normal_gender");
 }
 
 TEST_F(QVRegistrationTest, FinalisingCollapsesKnownRowsAndKeepsKnownValues) {
-    auto profile = std::make_shared<QVUserProfile>();
-    profile->email = "half@lumora.test";
-    profile->firstName = "Half";
-    profile->birthYear = 1980;
-    const std::string token = IdentityTestServer::registerIncompleteAccount(
-        "half@lumora.test", {{"firstName", "Half"}, {"birthYear", 1980}});
-    flow.navigation->navigateToCompleteAccountFlowWithRegistrationToken(token, profile);
-    flow.settle(0.5);
-    const auto complete = flow.topStep<QVLoginCompleteAccountViewController>();
+    const auto complete = completeHalfsAccount();
     ASSERT_NE(complete, nullptr);
-    const auto expected = std::vector<long>{9001, 9000, 9004, 9005};
+    const auto expected =
+        std::vector{QVRegistrationFieldTag::Password, QVRegistrationFieldTag::Email,
+                    QVRegistrationFieldTag::Gender, QVRegistrationFieldTag::BirthYear};
     EXPECT_EQ(complete->fieldsToCollapse(), expected);
     form = complete->registrationVc;
     EXPECT_EQ(form->passwordFieldHeightConstraint.lock()->constant(), 0);
@@ -249,9 +257,8 @@ TEST_F(QVRegistrationTest, FinalisingCollapsesKnownRowsAndKeepsKnownValues) {
     EXPECT_EQ(form->userProfile->firstName, "Half");
     EXPECT_TRUE(buttonEnabled());
     complete->baseButtonAction();
-    RunLoop::main().runUntil(
-        [&] { return flow.topStep<QVAccountCreatedViewController>() != nullptr; }, 10);
-    flow.settle(0.5);
+    runUntil([&] { return flow.topStep<QVAccountCreatedViewController>() != nullptr; });
+    flow.advance(0.5);
     const auto created = flow.topStep<QVAccountCreatedViewController>();
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(created->name, "Half");
@@ -268,20 +275,54 @@ TEST_F(QVRegistrationTest, AccountCreatedOpensHomeOnceTheViewerIsSignedIn) {
     EXPECT_EQ(flow.router->dashboardRoutes, 1);
     // The card takes no second tap while the flow leaves.
     EXPECT_FALSE(flow.topCard()->view()->userInteractionEnabled);
-    EXPECT_EQ(PreloginFlowHarness::count(PreloginFlowHarness::analytics(),
-                                         "prelogin-registration-success"),
-              1);
+    EXPECT_EQ(PreloginFlow::sent("prelogin-registration-success"), 1);
 }
 
 TEST_F(QVRegistrationTest, AccountCreatedDoesNothingForAViewerSignedOut) {
     flow.navigation->navigateToAccountCreatedScreenWithName("Nora", false, false);
-    flow.settle();
+    flow.advance();
     const auto created = flow.topStep<QVAccountCreatedViewController>();
     ASSERT_NE(created, nullptr);
     created->baseButtonAction();
     EXPECT_EQ(flow.router->dashboardRoutes, 0);
     EXPECT_TRUE(flow.topCard()->view()->userInteractionEnabled);
 }
+
+// The viewer leaves the form while its request is out: the form is let go before the answer
+// comes, and the answer opens nothing.
+class QVRegistrationLeftTest : public QVRegistrationTest,
+                               public testing::WithParamInterface<bool /* finalising */> {};
+
+TEST_P(QVRegistrationLeftTest, AnAnswerAfterTheFormIsGoneDoesNothing) {
+    std::shared_ptr<QVLoginCompleteAccountViewController> complete;
+    if (GetParam()) {
+        complete = completeHalfsAccount();
+        ASSERT_NE(complete, nullptr);
+        form = complete->registrationVc;
+        typeInto(form->lastNameTextField.lock(), "Made");
+        form->dismissKeyboard();
+        form->setAcceptsTermsAndConditions(true);
+    } else {
+        fillValidForm("nora@lumora.test");
+    }
+    ASSERT_TRUE(buttonEnabled());
+    form->baseButtonAction();
+    const std::weak_ptr<QVRegistrationViewController> left = form;
+    form.reset();
+    complete.reset();
+    flow.navigation->navigateToLoginFlowReplacingStack(true);
+    // The clock moves on, the network standing: the transition lets the old card go.
+    flow.advance(0.5);
+    EXPECT_TRUE(left.expired());
+    EXPECT_TRUE(settle());
+    EXPECT_EQ(flow.stackOfSteps(), (std::vector<std::string>{"QVPreloginOnboardingViewController",
+                                                             "QVLoginMethodViewController"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, QVRegistrationLeftTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Finalising" : "NewAccount";
+                         });
 
 }  // namespace
 }  // namespace lumora::test

@@ -79,17 +79,17 @@ TEST_P(QVUserLoginPasswordStatusTest, CountsCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     QVUserLogin, QVUserLoginPasswordStatusTest,
-    testing::Values(PasswordCase{"FiveCharacters", "12345", true, QVPasswordValidStatusTooShort},
-                    PasswordCase{"SixCharacters", "123456", true, QVPasswordValidStatusValid},
-                    PasswordCase{"Absent", std::nullopt, true, QVPasswordValidStatusTooShort},
-                    PasswordCase{"FiveNotValidated", "12345", false, QVPasswordValidStatusValid},
+    testing::Values(PasswordCase{"FiveCharacters", "12345", true, QVPasswordValidStatus::TooShort},
+                    PasswordCase{"SixCharacters", "123456", true, QVPasswordValidStatus::Valid},
+                    PasswordCase{"Absent", std::nullopt, true, QVPasswordValidStatus::TooShort},
+                    PasswordCase{"FiveNotValidated", "12345", false, QVPasswordValidStatus::Valid},
                     PasswordCase{"AbsentNotValidated", std::nullopt, false,
-                                 QVPasswordValidStatusValid},
+                                 QVPasswordValidStatus::Valid},
                     // Ten bytes of UTF-8, five characters.
                     PasswordCase{"FiveAccentedCharacters", "\u00e9\u00e9\u00e9\u00e9\u00e9", true,
-                                 QVPasswordValidStatusTooShort},
+                                 QVPasswordValidStatus::TooShort},
                     PasswordCase{"SixAccentedCharacters", "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9",
-                                 true, QVPasswordValidStatusValid}),
+                                 true, QVPasswordValidStatus::Valid}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EmailFieldCase {

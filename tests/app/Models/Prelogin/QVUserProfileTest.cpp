@@ -29,7 +29,7 @@ TEST(QVUserProfileTest, ReadsAnAccountObject) {
     EXPECT_EQ(profile->lastName, "Lee");
     EXPECT_EQ(profile->email, "ann@example.com");
     EXPECT_EQ(profile->birthYear, 1985);
-    EXPECT_EQ(profile->gender, QVUserGenderFemale);
+    EXPECT_EQ(profile->gender, QVUserGender::Female);
     EXPECT_EQ(profile->postcode, std::nullopt);
     ASSERT_TRUE(profile->photoUrl);
     EXPECT_EQ(profile->photoUrl->absoluteString(), "https://images.example.com/ann.jpg");
@@ -102,7 +102,7 @@ TEST(QVUserProfileTest, ValuesOfTheWrongKindReadAsMissing) {
     EXPECT_EQ(profile->firstName, "");
     EXPECT_EQ(profile->lastName, "");
     EXPECT_EQ(profile->birthYear, std::nullopt);
-    EXPECT_EQ(profile->gender, QVUserGenderUnknown);
+    EXPECT_EQ(profile->gender, QVUserGender::Unknown);
     EXPECT_EQ(profile->photoUrl, std::nullopt);
     EXPECT_FALSE(profile->acceptTermsAndConditions);
     EXPECT_FALSE(profile->subscribeToNewsletter);
@@ -227,19 +227,19 @@ TEST_P(QVUserProfileGenderTest, ReadsTheLetterInEitherCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(QVUserProfile, QVUserProfileGenderTest,
-                         testing::Values(GenderCase{"m", QVUserGenderMale, "m"},
-                                         GenderCase{"M", QVUserGenderMale, "m"},
-                                         GenderCase{"f", QVUserGenderFemale, "f"},
-                                         GenderCase{"F", QVUserGenderFemale, "f"},
-                                         GenderCase{"u", QVUserGenderUnknown, "u"},
-                                         GenderCase{"male", QVUserGenderUnknown, "u"},
-                                         GenderCase{"", QVUserGenderUnknown, "u"},
-                                         GenderCase{nullptr, QVUserGenderUnknown, "u"}));
+                         testing::Values(GenderCase{"m", QVUserGender::Male, "m"},
+                                         GenderCase{"M", QVUserGender::Male, "m"},
+                                         GenderCase{"f", QVUserGender::Female, "f"},
+                                         GenderCase{"F", QVUserGender::Female, "f"},
+                                         GenderCase{"u", QVUserGender::Unknown, "u"},
+                                         GenderCase{"male", QVUserGender::Unknown, "u"},
+                                         GenderCase{"", QVUserGender::Unknown, "u"},
+                                         GenderCase{nullptr, QVUserGender::Unknown, "u"}));
 
 TEST(QVUserProfileTest, NamesEachGenderByItsLetter) {
-    EXPECT_EQ(QVUserProfile::genderToString(QVUserGenderUnknown), "u");
-    EXPECT_EQ(QVUserProfile::genderToString(QVUserGenderFemale), "f");
-    EXPECT_EQ(QVUserProfile::genderToString(QVUserGenderMale), "m");
+    EXPECT_EQ(QVUserProfile::genderToString(QVUserGender::Unknown), "u");
+    EXPECT_EQ(QVUserProfile::genderToString(QVUserGender::Female), "f");
+    EXPECT_EQ(QVUserProfile::genderToString(QVUserGender::Male), "m");
     EXPECT_EQ(QVUserProfile::genderToString(static_cast<QVUserGender>(3)), "u");
 }
 
@@ -251,7 +251,7 @@ QVUserProfile completeProfile() {
     profile.lastName = "Lee";
     profile.birthYear = 1985;
     profile.postcode = "1010";
-    profile.gender = QVUserGenderFemale;
+    profile.gender = QVUserGender::Female;
     profile.acceptTermsAndConditions = true;
     return profile;
 }
@@ -392,10 +392,11 @@ INSTANTIATE_TEST_SUITE_P(
     QVUserProfile, QVUserProfileValidityTest,
     testing::Values(
         ProfileValidityCase{"Complete", [](QVUserProfile&) {}, true, true},
-        ProfileValidityCase{"Male", [](QVUserProfile& p) { p.gender = QVUserGenderMale; }, true,
+        ProfileValidityCase{"Male", [](QVUserProfile& p) { p.gender = QVUserGender::Male; }, true,
                             true},
         ProfileValidityCase{"UnknownGender",
-                            [](QVUserProfile& p) { p.gender = QVUserGenderUnknown; }, true, false},
+                            [](QVUserProfile& p) { p.gender = QVUserGender::Unknown; }, true,
+                            false},
         ProfileValidityCase{"BlankFirstName", [](QVUserProfile& p) { p.firstName = " "; }, false,
                             false},
         ProfileValidityCase{"NoLastName", [](QVUserProfile& p) { p.lastName.reset(); }, false,

@@ -83,9 +83,9 @@ TEST_F(QVPreloginFieldTest, EachTypeConfiguresItsFieldAndShowsItsStateIcons) {
         UIKeyboardType keyboard;
     };
     for (const Case& c :
-         {Case{QVPreloginFieldTypeEmail, "email", false, true, UIKeyboardType::EmailAddress},
-          Case{QVPreloginFieldTypePassword, "password", true, true, UIKeyboardType::Default},
-          Case{QVPreloginFieldTypeBirthday, "birthday", false, false, UIKeyboardType::Default}}) {
+         {Case{QVPreloginFieldType::Email, "email", false, true, UIKeyboardType::EmailAddress},
+          Case{QVPreloginFieldType::Password, "password", true, true, UIKeyboardType::Default},
+          Case{QVPreloginFieldType::Birthday, "birthday", false, false, UIKeyboardType::Default}}) {
         SCOPED_TRACE(c.stem);
         const auto field = row(c.type);
         const auto text = field->textField();
@@ -107,25 +107,25 @@ TEST_F(QVPreloginFieldTest, EachTypeConfiguresItsFieldAndShowsItsStateIcons) {
 }
 
 TEST_F(QVPreloginFieldTest, EditingMovesTheStateAndReportsTheValueWhenItEnds) {
-    const auto field = row(QVPreloginFieldTypeEmail, 4);
+    const auto field = row(QVPreloginFieldType::Email, 4);
     int taps = 0;
     auto observation = NSNotificationCenter::defaultCenter().observe(
         kQVPreloginFieldWasTapped, nullptr, [&](const NSNotification&) { ++taps; });
     const auto text = field->textField();
 
-    field->setState(QVPreloginFieldStateIncorrect);
+    field->setState(QVPreloginFieldState::Incorrect);
     ASSERT_TRUE(text->becomeFirstResponder());
     EXPECT_EQ(taps, 1);
-    EXPECT_EQ(field->state(), QVPreloginFieldStateCompleted);
+    EXPECT_EQ(field->state(), QVPreloginFieldState::Completed);
     text->insertText("a@b.co");
     text->resignFirstResponder();
-    EXPECT_EQ(field->state(), QVPreloginFieldStateCompleted);
+    EXPECT_EQ(field->state(), QVPreloginFieldState::Completed);
     EXPECT_EQ(step->reports.back(), (RecordingStep::Report{4, "a@b.co"}));
 
     text->becomeFirstResponder();
     text->setText("");
     text->resignFirstResponder();
-    EXPECT_EQ(field->state(), QVPreloginFieldStateNormal);
+    EXPECT_EQ(field->state(), QVPreloginFieldState::Normal);
     EXPECT_EQ(step->reports.back(), (RecordingStep::Report{4, ""}));
 }
 
@@ -142,70 +142,70 @@ TEST_F(QVPreloginFieldTest, TypedChangesReportWhatTheFieldShows) {
     };
     const std::vector<Case> cases = {
         {"backspace at the end",
-         QVPreloginFieldTypePassword,
+         QVPreloginFieldType::Password,
          "secret",
          {6, 0},
          [](UITextField& f) { f.deleteBackward(); },
          "secre",
          "secre"},
         {"backspace in the middle",
-         QVPreloginFieldTypePassword,
+         QVPreloginFieldType::Password,
          "secret",
          {3, 0},
          [](UITextField& f) { f.deleteBackward(); },
          "seret",
          "seret"},
         {"backspace of the only character",
-         QVPreloginFieldTypeEmail,
+         QVPreloginFieldType::Email,
          "a",
          {1, 0},
          [](UITextField& f) { f.deleteBackward(); },
          "",
          ""},
         {"backspace of the first character",
-         QVPreloginFieldTypeEmail,
+         QVPreloginFieldType::Email,
          "ab",
          {1, 0},
          [](UITextField& f) { f.deleteBackward(); },
          "b",
          "b"},
         {"backspace of a selection",
-         QVPreloginFieldTypeEmail,
+         QVPreloginFieldType::Email,
          "abcd",
          {1, 2},
          [](UITextField& f) { f.deleteBackward(); },
          "ad",
          "ad"},
         {"backspace of a two-byte character",
-         QVPreloginFieldTypeEmail,
+         QVPreloginFieldType::Email,
          "zoë",
          {4, 0},
          [](UITextField& f) { f.deleteBackward(); },
          "zo",
          "zo"},
         {"typing in the middle",
-         QVPreloginFieldTypeEmail,
+         QVPreloginFieldType::Email,
          "ab",
          {1, 0},
          [](UITextField& f) { f.insertText("x"); },
          "axb",
          "axb"},
         {"pasting over a selection",
-         QVPreloginFieldTypeEmail,
+         QVPreloginFieldType::Email,
          "me@old.com",
          {3, 3},
          [](UITextField& f) { f.paste("new"); },
          "me@new.com",
          "me@new.com"},
         {"typing in a birth year",
-         QVPreloginFieldTypeBirthday,
+         QVPreloginFieldType::Birthday,
          "1990",
          {4, 0},
          [](UITextField& f) { f.insertText("1"); },
          "1990",
          std::nullopt},
         {"pasting in a birth year",
-         QVPreloginFieldTypeBirthday,
+         QVPreloginFieldType::Birthday,
          "1990",
          {4, 0},
          [](UITextField& f) { f.paste("2001"); },
@@ -234,7 +234,7 @@ TEST_F(QVPreloginFieldTest, TypedChangesReportWhatTheFieldShows) {
 }
 
 TEST_F(QVPreloginFieldTest, ABirthYearRowOffersNoEditMenuAndKeepsItsCaretAtTheEnd) {
-    const auto field = row(QVPreloginFieldTypeBirthday);
+    const auto field = row(QVPreloginFieldType::Birthday);
     const auto text = field->textField();
     EXPECT_EQ(text->selectedTextRange(), std::nullopt);
     text->becomeFirstResponder();
@@ -247,7 +247,7 @@ TEST_F(QVPreloginFieldTest, ABirthYearRowOffersNoEditMenuAndKeepsItsCaretAtTheEn
         EXPECT_FALSE(text->canPerformAction(action));
     }
     // A password row keeps the platform's menu, minus copying a secret.
-    const auto password = row(QVPreloginFieldTypePassword, 1)->textField();
+    const auto password = row(QVPreloginFieldType::Password, 1)->textField();
     password->setText("secret");
     password->becomeFirstResponder();
     EXPECT_TRUE(password->canPerformAction(UIEditAction::Paste));
@@ -257,19 +257,19 @@ TEST_F(QVPreloginFieldTest, ABirthYearRowOffersNoEditMenuAndKeepsItsCaretAtTheEn
 TEST_F(QVPreloginFieldTest, TheYearListIsGregorianAndEndsIn1900) {
     // 1 June 2016.
     clock().clock().set(1464739200);
-    const auto years = QVPreloginField::_getBirthYears();
+    const auto years = row(QVPreloginFieldType::Birthday)->birthYearData();
     ASSERT_EQ(years.size(), 114u);
     EXPECT_EQ(years.front(), "2013");
     EXPECT_EQ(years.back(), "1900");
 
     // A clock set before 1903 leaves no year to offer rather than a list running backwards.
     clock().clock().set(-2208988800);  // 1 January 1900
-    EXPECT_TRUE(QVPreloginField::_getBirthYears().empty());
+    EXPECT_TRUE(row(QVPreloginFieldType::Birthday, 1)->birthYearData().empty());
 }
 
 TEST_F(QVPreloginFieldTest, TheFirstFocusOfAnEmptyBirthYearShowsTheYearThirtyYearsBack) {
     clock().clock().set(1464739200);  // 2016
-    const auto field = row(QVPreloginFieldTypeBirthday, 7);
+    const auto field = row(QVPreloginFieldType::Birthday, 7);
     const auto text = field->textField();
     text->becomeFirstResponder();
     EXPECT_EQ(text->text(), "1986");
@@ -287,7 +287,7 @@ TEST_F(QVPreloginFieldTest, TheFirstFocusOfAnEmptyBirthYearShowsTheYearThirtyYea
 
 TEST_F(QVPreloginFieldTest, AShortYearListSelectsItsLastYearInsteadOfRow27) {
     clock().clock().set(-2051222400);  // 1 January 1905: 1902 and 1901 and 1900
-    const auto field = row(QVPreloginFieldTypeBirthday);
+    const auto field = row(QVPreloginFieldType::Birthday);
     ASSERT_EQ(field->birthYearData().size(), 3u);
     field->textField()->becomeFirstResponder();
     EXPECT_EQ(field->textField()->text(), "1900");
@@ -297,14 +297,14 @@ TEST_F(QVPreloginFieldTest, ARowAlreadyHoldingAYearShowsItInThePicker) {
     clock().clock().set(1464739200);  // 2016
     auto field = QVBaseView::make<QVPreloginField>(CGRectMake(0, 0, 320, 64));
     field->textField()->setText("2000");
-    field->setupWithImageFor(QVPreloginFieldTypeBirthday);
+    field->setupWithImageFor(QVPreloginFieldType::Birthday);
     EXPECT_EQ(field->yearPickerView()->selectedRowInComponent(0), 13);
 }
 
 TEST_F(QVPreloginFieldTest, TheReturnKeyMovesAlongTheChainSkippingDisabledFields) {
-    const auto first = row(QVPreloginFieldTypeEmail, 1)->textField();
-    const auto second = row(QVPreloginFieldTypePassword, 2)->textField();
-    const auto third = row(QVPreloginFieldTypeEmail, 3)->textField();
+    const auto first = row(QVPreloginFieldType::Email, 1)->textField();
+    const auto second = row(QVPreloginFieldType::Password, 2)->textField();
+    const auto third = row(QVPreloginFieldType::Email, 3)->textField();
     setQvNextResponder(*first, second);
     setQvNextResponder(*second, third);
     EXPECT_EQ(first->returnKeyType, UIReturnKeyType::Next);
@@ -338,7 +338,7 @@ TEST_F(QVPreloginFieldTest, LinksAreWeak) {
 TEST_F(QVPreloginFieldTest, WithoutAStepThatMovesTheFocusTheReturnKeyEndsEditing) {
     for (bool hasDelegate : {false, true}) {
         SCOPED_TRACE(hasDelegate);
-        const auto field = row(QVPreloginFieldTypeEmail);
+        const auto field = row(QVPreloginFieldType::Email);
         auto passive = std::make_shared<RecordingStep>(false);
         field->delegate = hasDelegate ? passive : std::shared_ptr<RecordingStep>();
         const auto text = field->textField();
@@ -356,7 +356,7 @@ TEST_F(QVPreloginFieldTest, OnASmallPhoneTheSpaceAboveTheFieldShrinks) {
         auto field = QVBaseView::make<QVPreloginField>(CGRectMake(0, 0, 320, 64));
         const auto top = field->floatingFieldTopConstraint.lock();
         const CGFloat nib = top->constant();
-        field->setupWithImageFor(QVPreloginFieldTypeEmail);
+        field->setupWithImageFor(QVPreloginFieldType::Email);
         EXPECT_DOUBLE_EQ(top->constant(), nib * factor);
     }
 }

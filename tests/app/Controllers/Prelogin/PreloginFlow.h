@@ -13,15 +13,12 @@
 #include "app/Controllers/Prelogin/QVPreloginOnboardingViewController.h"
 #include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/SupportingFiles/QVRouteProtocol.h"
-#include "app/Views/QVNibs.h"
 #include "platform/analytics/EventPipeline.h"
-#include "platform/foundation/DeviceProfile.h"
-#include "platform/foundation/UIScreen.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIApplicationDelegate.h"
-#include "platform/ui/UIWindow.h"
 #include "platform/ui/testing/TimeDriver.h"
 #include "platform/ui/testing/ViewFinder.h"
+#include "tests/app/Controllers/ScreenTest.h"
 
 namespace lumora::test {
 
@@ -33,20 +30,17 @@ class RecordingRouter : public UIApplicationDelegate, public QVRouteProtocol {
     int dashboardRoutes = 0;
 };
 
-// A signed-out launch: a window whose root screen presents the sign-in flow as the launch screen
-// does (over the current context, unanimated; on a pad inside the dark ground).
-class PreloginFlowHarness {
+// A signed-out launch in a screen test's window: its root screen presents the sign-in flow as
+// the launch screen does (over the current context, unanimated; on a pad inside the dark
+// ground). The test keeps it as a member, so the window goes before it does.
+class PreloginFlow {
   public:
-    PreloginFlowHarness() {
-        QVRegisterNibs();
+    explicit PreloginFlow(ScreenTest& test) : test_(test) {
         UIApplication::sharedApplication().setDelegate(router);
-        window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
-        window->setRootViewController(launchScreen);
-        window->makeKeyAndVisible();
+        test_.showAsRoot(launchScreen);
     }
-    ~PreloginFlowHarness() { window->setHidden(true); }
 
-    void presentFlow() {
+    void present() {
         onboarding = std::make_shared<QVPreloginOnboardingViewController>();
         auto card = std::make_shared<QVPreloginContainerViewController>(onboarding, true);
         navigation = std::make_shared<QVPreloginNavigationController>(card, launchScreen);
@@ -56,13 +50,14 @@ class PreloginFlowHarness {
         }
         presented->modalPresentationStyle = UIModalPresentationStyle::OverCurrentContext;
         launchScreen->presentViewController(presented, false);
-        settle();
+        advance();
     }
 
-    // Lets a transition finish and lays the screen out, as a frame on screen would.
-    void settle(double seconds = 0.01) {
-        TimeDriver::advance(seconds);
-        window->layoutIfNeeded();
+    // Moves the test's clock on by `seconds` (a frame unless given), then lays the windows out
+    // as a frame on screen would.
+    void advance(double seconds = kFrame) {
+        test_.advance(seconds);
+        TimeDriver::layOutWindows();
     }
 
     std::shared_ptr<QVPreloginContainerViewController> topCard() const {
@@ -98,12 +93,18 @@ class PreloginFlowHarness {
     static long count(const std::vector<std::string>& names, const std::string& name) {
         return std::count(names.begin(), names.end(), name);
     }
+    // How often the pipeline was asked to send `name`.
+    static long sent(const std::string& name) { return count(analytics(), name); }
+
+    static constexpr double kFrame = 0.01;
 
     std::shared_ptr<RecordingRouter> router = std::make_shared<RecordingRouter>();
     std::shared_ptr<UIViewController> launchScreen = std::make_shared<UIViewController>();
-    std::shared_ptr<UIWindow> window;
     std::shared_ptr<QVPreloginOnboardingViewController> onboarding;
     std::shared_ptr<QVPreloginNavigationController> navigation;
+
+  private:
+    ScreenTest& test_;
 };
 
 }  // namespace lumora::test
