@@ -132,18 +132,24 @@ std::optional<PosixZoneRule::Change> PosixZoneRule::_parseChange(std::string_vie
         change = {.kind = Change::Kind::JulianNoLeap, .day = *day};
     } else if (starts(text, 'M')) {
         text.remove_prefix(1);
-        const auto month = number(text, 2);
-        const bool dot = starts(text, '.');
-        text.remove_prefix(dot ? 1 : 0);
-        const auto week = dot ? number(text, 1) : std::nullopt;
-        const bool secondDot = starts(text, '.');
-        text.remove_prefix(secondDot ? 1 : 0);
-        const auto day = secondDot ? number(text, 1) : std::nullopt;
-        if (!month || *month < 1 || *month > 12 || !week || *week < 1 || *week > 5 || !day ||
-            *day > 6) {
-            return std::nullopt;
+        // Month, week and weekday, each after a '.' but the first.
+        int fields[3] = {};
+        const int limits[3][2] = {{1, 12}, {1, 5}, {0, 6}};
+        for (int index = 0; index < 3; ++index) {
+            if (index > 0 && !starts(text, '.')) {
+                return std::nullopt;
+            }
+            text.remove_prefix(index > 0 ? 1 : 0);
+            const auto field = number(text, index == 0 ? 2 : 1);
+            if (!field || *field < limits[index][0] || *field > limits[index][1]) {
+                return std::nullopt;
+            }
+            fields[index] = *field;
         }
-        change = {.kind = Change::Kind::MonthWeekDay, .day = *day, .month = *month, .week = *week};
+        change = {.kind = Change::Kind::MonthWeekDay,
+                  .day = fields[2],
+                  .month = fields[0],
+                  .week = fields[1]};
     } else {
         const auto day = number(text, 3);
         if (!day || *day > 365) {
