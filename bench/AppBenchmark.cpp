@@ -237,7 +237,20 @@ BENCHMARK(BM_ResidentMemoryWithCatalogueCached)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// Serves until killed and prints the arguments of a launch child, so that one launch can be run
+// alone under a profiler.
+int serve() {
+    std::printf("%s %s %d\n", server().baseURL().c_str(), server().certificatePath().c_str(),
+                server().port());
+    std::fflush(stdout);
+    pause();
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--serve") {
+        return serve();
+    }
     if (argc == 5 && std::string(argv[1]) == "--launch-child") {
         return launchChild(argv[2], argv[3], argv[4]);
     }

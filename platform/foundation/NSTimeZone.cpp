@@ -6,10 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
-
-#include <date/tz.h>
 
 namespace {
 
@@ -27,12 +26,10 @@ long long wholeSeconds(NSTimeInterval seconds) {
 }  // namespace
 
 std::optional<NSTimeZone> NSTimeZone::timeZoneWithName(const std::string& name) {
-    try {
-        const date::time_zone* zone = date::locate_zone(name);
-        return NSTimeZone(zone, 0, std::string(zone->name()));
-    } catch (const std::exception&) {
-        return std::nullopt;
+    if (auto rules = TimeZoneRules::named(name)) {
+        return NSTimeZone(std::move(rules), 0, name);
     }
+    return std::nullopt;
 }
 
 NSTimeZone NSTimeZone::timeZoneForSecondsFromGMT(long seconds) {
@@ -53,12 +50,23 @@ NSTimeZone NSTimeZone::systemTimeZone() {
             return *zone;
         }
     }
-    try {
-        const date::time_zone* zone = date::current_zone();
-        return NSTimeZone(zone, 0, std::string(zone->name()));
-    } catch (const std::exception&) {
-        return timeZoneForSecondsFromGMT(0);
-    }
+    // Only the local zone's own file is read, never the database's list of zones.
+    static const std::optional<NSTimeZone> local = []() -> std::optional<NSTimeZone> {
+        const std::filesystem::path file = "/etc/localtime";
+        auto rules = TimeZoneRules::fromFile(file.string());
+        if (!rules) {
+            return std::nullopt;
+        }
+        std::error_code error;
+        const std::string target = std::filesystem::read_symlink(file, error).string();
+        if (const auto folder = target.rfind("zoneinfo/"); folder != std::string::npos) {
+            return NSTimeZone(std::move(rules), 0, target.substr(folder + 9));
+        }
+        std::string name;
+        std::ifstream("/etc/timezone") >> name;
+        return NSTimeZone(std::move(rules), 0, name.empty() ? "Local" : name);
+    }();
+    return local.value_or(timeZoneForSecondsFromGMT(0));
 }
 
 NSTimeZone NSTimeZone::defaultTimeZone() {
@@ -83,12 +91,7 @@ void NSTimeZone::resetDefaultTimeZone() {
 }
 
 long NSTimeZone::secondsFromGMTForDate(NSDate date) const {
-    if (!zone_) {
-        return fixedOffset_;
-    }
-    const date::sys_seconds instant{
-        std::chrono::seconds(wholeSeconds(date.timeIntervalSince1970()))};
-    return static_cast<long>(zone_->get_info(instant).offset.count());
+    return rules_ ? rules_->offsetAt(wholeSeconds(date.timeIntervalSince1970())) : fixedOffset_;
 }
 
 long long NSTimeZone::localSecondsForDate(NSDate date) const {
@@ -96,11 +99,6 @@ long long NSTimeZone::localSecondsForDate(NSDate date) const {
 }
 
 NSDate NSTimeZone::dateForLocalSeconds(long long localSeconds) const {
-    long offset = fixedOffset_;
-    if (zone_) {
-        const date::local_seconds local{std::chrono::seconds(localSeconds)};
-        // For a skipped or repeated time, `first` is the period before the change.
-        offset = static_cast<long>(zone_->get_info(local).first.offset.count());
-    }
+    const long offset = rules_ ? rules_->offsetForLocalTime(localSeconds) : fixedOffset_;
     return NSDate(static_cast<NSTimeInterval>(localSeconds - offset));
 }

@@ -1,20 +1,19 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/foundation/NSDate.h"
-
-namespace date {
-class time_zone;
-}
+#include "platform/foundation/TimeZoneRules.h"
 
 // A time zone of the system's zone database ("Europe/London"), or a fixed offset from GMT.
 class NSTimeZone {
   public:
     static std::optional<NSTimeZone> timeZoneWithName(const std::string& name);
     static NSTimeZone timeZoneForSecondsFromGMT(long seconds);
-    // The machine's zone: the one the TZ environment variable names, else the system's, else GMT.
+    // The machine's zone: the one the TZ environment variable names, else the system's
+    // (/etc/localtime, named by its link into the database or by /etc/timezone), else GMT.
     static NSTimeZone systemTimeZone();
     // The zone the app's calendars and formatters use unless given one: the zone last set here,
     // else the system's.
@@ -40,10 +39,10 @@ class NSTimeZone {
     bool operator==(const NSTimeZone& other) const { return name_ == other.name_; }
 
   private:
-    NSTimeZone(const date::time_zone* zone, long fixedOffset, std::string name)
-        : zone_(zone), fixedOffset_(fixedOffset), name_(std::move(name)) {}
+    NSTimeZone(std::shared_ptr<const TimeZoneRules> rules, long fixedOffset, std::string name)
+        : rules_(std::move(rules)), fixedOffset_(fixedOffset), name_(std::move(name)) {}
 
-    const date::time_zone* zone_;  // nullptr for a fixed offset
+    std::shared_ptr<const TimeZoneRules> rules_;  // nullptr for a fixed offset
     long fixedOffset_;
     std::string name_;
 };

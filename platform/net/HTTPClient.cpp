@@ -96,6 +96,8 @@ struct HTTPClient::Transfer {
     const NSURL requestURL;
     curl_slist* headerList = nullptr;
     std::shared_ptr<const TrustedCertificates> trustedCertificates;
+    // Released after the easy handle, which holds it.
+    std::shared_ptr<CURLSH> sessions;
     std::string body;
     std::size_t maximumBodySize = 0;
     bool bodyTooLarge = false;
@@ -119,6 +121,7 @@ HTTPClient::HTTPClient() {
         throw std::runtime_error("libcurl could not be initialised");
     }
     multi_ = _newConnectionPool();
+    sessions_ = _newSessionCache();
     if (const char* path = std::getenv("LUMORA_CA_FILE"); path && *path) {
         trustedFile_ = path;
     }
@@ -162,10 +165,23 @@ CURLM* HTTPClient::_newConnectionPool() {
     return multi;
 }
 
+std::shared_ptr<CURLSH> HTTPClient::_newSessionCache() {
+    CURLSH* share = curl_share_init();
+    if (!share) {
+        throw std::runtime_error("libcurl could not make a TLS session cache");
+    }
+    // Transfers run on the main loop alone, so the cache needs no locks.
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    return std::shared_ptr<CURLSH>(share, &curl_share_cleanup);
+}
+
 // A connection kept alive was verified against the certificates trusted when it was made, and
 // libcurl would reuse it whatever is trusted now: the pool goes once no transfer uses it, and
-// until then new transfers make connections of their own.
+// until then new transfers make connections of their own. A resumed TLS session skips the peer's
+// verification, and libcurl would resume one made under other certificates (the trusted store is
+// not part of its key): new transfers start a cache of their own at once.
 void HTTPClient::_trustChanged() {
+    sessions_ = _newSessionCache();
     staleConnections_ = true;
     _dropStaleConnections();
 }
@@ -242,6 +258,8 @@ void HTTPClient::_configure(Transfer& transfer, const HTTPRequest& request) {
 
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    transfer.sessions = sessions_;
+    curl_easy_setopt(easy, CURLOPT_SHARE, sessions_.get());
     if (trustedCertificates_) {
         transfer.trustedCertificates = trustedCertificates_;
         trustedCertificates_->applyTo(easy);

@@ -20,7 +20,9 @@
 
 // The app's HTTP client: libcurl's multi interface driven by the main run loop, whose I/O driver
 // it is, so transfers need no threads of ours and every promise settles on the main loop. One
-// connection pool serves every request (kept alive, a few connections per host at most).
+// connection pool serves every request (kept alive, a few connections per host at most), and a
+// new connection to a host resumes the TLS session of an earlier one (the peer was verified when
+// the session was made, under the same trusted certificates).
 // TLS peer and host verification are always on. The trust anchors are the system's, or those set
 // here, or, when the client is made, the PEM file named by the LUMORA_CA_FILE environment
 // variable. Proxy settings of the environment are not used.
@@ -77,6 +79,7 @@ class HTTPClient : public RunLoopIODriver, public std::enable_shared_from_this<H
     void _finish(CURL* easy, CURLcode result);
     void _cancel(std::uint64_t identifier);
     static CURLM* _newConnectionPool();
+    static std::shared_ptr<CURLSH> _newSessionCache();
     void _trustChanged();
     void _dropStaleConnections();
 
@@ -87,6 +90,9 @@ class HTTPClient : public RunLoopIODriver, public std::enable_shared_from_this<H
     std::size_t maximumResponseSize_ = defaultMaximumResponseSize;
     std::shared_ptr<const TrustedCertificates> trustedCertificates_;
     std::optional<std::string> trustedFile_;
+    // TLS sessions made under the certificates trusted now; transfers keep the cache they began
+    // with.
+    std::shared_ptr<CURLSH> sessions_;
     // The pool's connections were made under other trusted certificates.
     bool staleConnections_ = false;
 };

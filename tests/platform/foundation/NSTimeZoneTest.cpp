@@ -1,5 +1,7 @@
 #include "platform/foundation/NSTimeZone.h"
 
+#include <ctime>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -60,6 +62,27 @@ TEST(NSTimeZoneTest, SystemZoneComesFromTZ) {
     }
     const ScopedEnvironment tz("TZ", "No/Such_Zone");
     EXPECT_FALSE(NSTimeZone::systemTimeZone().name().empty());
+}
+
+// The C library reads the same zone: the one TZ names, or the machine's own without it.
+TEST(NSTimeZoneTest, TheSystemZoneKeepsItsSummerTimeAsTheCLibraryDoes) {
+    for (const std::optional<std::string>& tzValue :
+         {std::optional<std::string>("Europe/London"),
+          std::optional<std::string>(":America/New_York"),
+          std::optional<std::string>("Australia/Sydney"), std::optional<std::string>()}) {
+        const ScopedEnvironment tz("TZ", tzValue);
+        tzset();
+        const NSTimeZone zone = NSTimeZone::systemTimeZone();
+        // January and July of 2024 and of 2060, past the zone files' listed changes.
+        for (const std::time_t instant : {1704067200L, 1719792000L, 2840140800L, 2855865600L}) {
+            std::tm local{};
+            localtime_r(&instant, &local);
+            EXPECT_EQ(zone.secondsFromGMTForDate(NSDate(static_cast<NSTimeInterval>(instant))),
+                      local.tm_gmtoff)
+                << tzValue.value_or("(none)") << " " << instant;
+        }
+    }
+    tzset();
 }
 
 TEST(NSTimeZoneTest, DefaultZoneIsTheSetOneUntilReset) {

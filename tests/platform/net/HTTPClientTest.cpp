@@ -457,6 +457,28 @@ TEST_F(HTTPClientTest, TrustedCertificatesSetAgainAreTheOnesUsed) {
     }
 }
 
+// Each request to a server that keeps no connection alive opens a new one: all but the first
+// resume the first one's TLS session, until the trusted certificates are set again.
+TEST_F(HTTPClientTest, NewConnectionsResumeTheHostsTLSSessionUnderTheSameTrust) {
+    TestHTTPSServer closing{serverCertificate()};
+    closing.routes().set_keep_alive_max_count(1);
+    closing.routes().Get("/json", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("{}", "application/json");
+    });
+    closing.start();
+    SSL_CTX* serverContext = closing.routes().ssl_context();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(fetch(url(closing.URL("/json"))).statusCode, 200);
+    }
+    EXPECT_EQ(SSL_CTX_sess_hits(serverContext), 2);
+    // The same certificates set again: a full handshake verifies the server anew.
+    client().setTrustedCertificatesPEM(serverCertificate().pem());
+    EXPECT_EQ(fetch(url(closing.URL("/json"))).statusCode, 200);
+    EXPECT_EQ(SSL_CTX_sess_hits(serverContext), 2);
+    EXPECT_EQ(fetch(url(closing.URL("/json"))).statusCode, 200);
+    EXPECT_EQ(SSL_CTX_sess_hits(serverContext), 3);
+}
+
 // The test server's parser drops fields with empty values, so this one reads the bytes sent.
 TEST_F(HTTPClientTest, AFieldWithAnEmptyValueIsSentEmpty) {
     RawHTTPListener listener;
