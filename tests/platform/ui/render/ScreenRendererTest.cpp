@@ -150,7 +150,11 @@ TEST_F(ScreenRendererTest, AnAnimatedTranslucentGroupMatchesAFreshPicture) {
     const CGPoint centre = card_->center();
     const Animation animations[] = {
         {"fading", [&] { card_->setAlpha(0.3); }, 1},
-        {"moving", [&] { card_->setCenter({centre.x + 17.25, centre.y - 40}); }, 1},
+        {"moving",
+         [&] {
+             card_->setCenter({centre.x + 17.25, centre.y - 40});
+         },
+         1},
         {"shrinking", [&] { card_->setTransform(CGAffineTransformMakeScale(0.7, 0.8)); }, 6},
         {"growing", [&] { card_->setTransform(CGAffineTransformMakeScale(1.3, 1.1)); }, 6},
         {"back at full size", [&] { card_->setTransform(CGAffineTransformIdentity); }, 5},
@@ -170,29 +174,41 @@ TEST_F(ScreenRendererTest, AnAnimatedTranslucentGroupMatchesAFreshPicture) {
 }
 
 // A picture in a translucent group scaling by small steps is resampled once for the step of
-// scale the group is drawn at, not at each new size.
+// scale the group is drawn at, not at each new size: in the card with its label, and alone in a
+// group of its own, which is the picture at the group's opacity.
 TEST_F(ScreenRendererTest, AScalingGroupResamplesItsPictureOncePerStep) {
-    CGBitmap pixels(64, 48);
-    for (int y = 0; y < pixels.height; ++y) {
-        for (int x = 0; x < pixels.width; ++x) {
-            pixels.setPixel(x, y, 0xFF000000u | std::uint32_t(x * 4) << 16 | std::uint32_t(y * 5));
+    const auto picture = [] {
+        CGBitmap pixels(64, 48);
+        for (int y = 0; y < pixels.height; ++y) {
+            for (int x = 0; x < pixels.width; ++x) {
+                // Squares of 8 pixels, whose edges show where the picture lands.
+                pixels.setPixel(x, y, (x / 8 + y / 8) % 2 ? 0xFF2040E0u : 0xFFF0C020u);
+            }
         }
-    }
-    const auto picture = std::make_shared<UIImageView>(CGRect{{4, 4}, {90, 50}});
-    picture->setImage(UIImage::imageWithBitmap(std::move(pixels), 2));
-    card_->addSubview(picture);
-    card_->setAlpha(0.8);
-    for (int step = 0; step < 8; ++step) {
-        card_->setTransform(CGAffineTransformMakeScale(0.97 - step * 0.01, 0.97 - step * 0.01));
-        // Counted before the fresh picture, which resamples at each size.
-        const std::size_t before = ScaledSurfaceCache::shared().keptBytes();
-        const CGBitmap& kept = renderer_.render(2);
-        if (step == 0) {
-            EXPECT_GT(ScaledSurfaceCache::shared().keptBytes(), before);
-        } else {
-            EXPECT_EQ(before, ScaledSurfaceCache::shared().keptBytes()) << "step " << step;
+        const auto view = std::make_shared<UIImageView>(CGRect{{4, 4}, {90, 50}});
+        view->setImage(UIImage::imageWithBitmap(std::move(pixels), 2));
+        return view;
+    };
+    const auto holder = std::make_shared<UIView>(CGRect{{100, 40}, {98, 58}});
+    window_->addSubview(holder);
+    for (UIView* group : {card_.get(), holder.get()}) {
+        group->addSubview(picture());
+        group->setAlpha(0.8);
+        for (int step = 0; step < 8; ++step) {
+            const std::string when =
+                (group == holder.get() ? "alone, step " : "in the card, step ") +
+                std::to_string(step);
+            group->setTransform(CGAffineTransformMakeScale(0.97 - step * 0.01, 0.97 - step * 0.01));
+            // Counted before the fresh picture, which resamples at each size.
+            const std::size_t before = ScaledSurfaceCache::shared().keptBytes();
+            const CGBitmap& kept = renderer_.render(2);
+            if (step == 0) {
+                EXPECT_GT(ScaledSurfaceCache::shared().keptBytes(), before) << when;
+            } else {
+                EXPECT_EQ(before, ScaledSurfaceCache::shared().keptBytes()) << when;
+            }
+            EXPECT_TRUE(nearlyTheSame(kept, ScreenSnapshot::bitmapOfScreen(2))) << when;
         }
-        EXPECT_TRUE(nearlyTheSame(kept, ScreenSnapshot::bitmapOfScreen(2))) << "step " << step;
     }
 }
 
