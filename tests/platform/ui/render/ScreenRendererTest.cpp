@@ -171,6 +171,11 @@ TEST_F(ScreenRendererTest, AnAnimatedTranslucentGroupMatchesAFreshPicture) {
             }
         }
     }
+    // Put down by whole points, then faded: its kept pixels are copied to the new place.
+    card_->setCenter({centre.x + 10, centre.y + 5});
+    expectFresh("put down elsewhere");
+    card_->setAlpha(0.6);
+    expectFresh("put down elsewhere, faded");
 }
 
 // A picture in a translucent group scaling by small steps is resampled once for the step of
