@@ -100,7 +100,8 @@ bool GroupSurfaceCache::Frame::composite(const DisplayList& list, std::size_t be
     const double scaleY = drawnScale(toDevice.yy, frameScale_);
     const bool inPlace = scaleX == toDevice.xx && scaleY == toDevice.yy;
 
-    if (!inPlace && _compositedLonePicture(context_, list, beginGroup, toDevice, frameScale_)) {
+    if (!inPlace &&
+        cache_._compositedLonePicture(context_, list, beginGroup, toDevice, frameScale_)) {
         return true;
     }
     const DisplayList::Layer& layer = list.layers[static_cast<std::size_t>(op.layer)];
@@ -216,7 +217,38 @@ bool GroupSurfaceCache::_compositedLonePicture(CairoContext& context, const Disp
     cairo_matrix_init_scale(&toSurface, double(width) / (area->right - area->left),
                             double(height) / (area->bottom - area->top));
     cairo_matrix_translate(&toSurface, -area->left, -area->top);
-    context.paintSurfaceWithin(resampled.get(), toSurface, area->intersection(begin.groupClip),
+    const PixelRect shown = area->intersection(begin.groupClip);
+    const int shownWidth = shown.right - shown.left;
+    const int shownHeight = shown.bottom - shown.top;
+    if (shown.empty()) {
+        return true;
+    }
+    if (!sampled_ || cairo_image_surface_get_width(sampled_.get()) < shownWidth ||
+        cairo_image_surface_get_height(sampled_.get()) < shownHeight) {
+        sampled_.reset(cairo_image_surface_create(
+            CAIRO_FORMAT_ARGB32,
+            std::max(shownWidth, sampled_ ? cairo_image_surface_get_width(sampled_.get()) : 0),
+            std::max(shownHeight, sampled_ ? cairo_image_surface_get_height(sampled_.get()) : 0)));
+    }
+    {
+        CairoPtr cairo(cairo_create(sampled_.get()));
+        cairo_set_operator(cairo.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cairo.get(), resampled.get(), 0, 0);
+        cairo_pattern_t* source = cairo_get_source(cairo.get());
+        cairo_matrix_t fromSampled;
+        cairo_matrix_init_translate(&fromSampled, shown.left, shown.top);
+        cairo_matrix_t toPicture;
+        cairo_matrix_multiply(&toPicture, &fromSampled, &toSurface);
+        cairo_pattern_set_matrix(source, &toPicture);
+        cairo_pattern_set_filter(source, CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(source, CAIRO_EXTEND_PAD);
+        cairo_rectangle(cairo.get(), 0, 0, shownWidth, shownHeight);
+        cairo_fill(cairo.get());
+    }
+    cairo_surface_flush(sampled_.get());
+    cairo_matrix_t toSampled;
+    cairo_matrix_init_translate(&toSampled, -shown.left, -shown.top);
+    context.paintSurfaceWithin(sampled_.get(), toSampled, shown,
                                std::get<DisplayList::BeginGroup>(begin.call).alpha);
     return true;
 }

@@ -53,13 +53,16 @@ class GroupSurfaceCache {
     // A scaled group whose only drawing is a picture: the picture at the group's alpha, its
     // pixels resampled at the group's step of scale and sampled from there onto the pixels a
     // fresh drawing fills. False for any other group.
-    static bool _compositedLonePicture(CairoContext& context, const DisplayList& list,
-                                       std::size_t beginGroup, const cairo_matrix_t& toDevice,
-                                       CGFloat frameScale);
+    bool _compositedLonePicture(CairoContext& context, const DisplayList& list,
+                                std::size_t beginGroup, const cairo_matrix_t& toDevice,
+                                CGFloat frameScale);
     static Kept _drawnInPlace(CairoContext& context, const DisplayList& list,
                               std::size_t beginGroup, const CGRect& needed);
     static Kept _drawnScaled(const DisplayList& list, std::size_t beginGroup, const CGRect& needed,
                              double scaleX, double scaleY, SharedCairoSurface reusable);
 
     std::unordered_map<const CALayer*, Kept> kept_;
+    // A scaled picture sampled to its pixels before it is blended: pixman samples a picture and
+    // blends it at an alpha faster in two passes than in one. Grown as needed.
+    CairoSurfacePtr sampled_;
 };
