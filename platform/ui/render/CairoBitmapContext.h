@@ -13,7 +13,7 @@ class CairoBitmapContext {
   public:
     CairoBitmapContext(CGSize size, CGFloat scale, bool opaque = false);
 
-    CGContext& context() { return context_; }
+    CairoContext& context() { return context_; }
     CGFloat scale() const { return scale_; }
     // A copy of the pixels drawn so far.
     CGBitmap bitmap() const;

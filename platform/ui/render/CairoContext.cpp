@@ -88,16 +88,71 @@ void CairoContext::beginTransparencyLayer(CGFloat alpha) {
     alpha_ = 1;
 }
 
-void CairoContext::endTransparencyLayer() {
+std::optional<CGFloat> CairoContext::_popLayer() {
     if (layers_.empty()) {
         LOG_ERROR("endTransparencyLayer without a layer");
-        return;
+        return std::nullopt;
     }
     const Layer layer = layers_.back();
     layers_.pop_back();
-    cairo_pop_group_to_source(cairo_);
     alpha_ = layer.alphaOutside;
-    cairo_paint_with_alpha(cairo_, layer.alpha * alpha_);
+    return layer.alpha;
+}
+
+void CairoContext::endTransparencyLayer() {
+    const auto alpha = _popLayer();
+    if (!alpha) {
+        return;
+    }
+    cairo_pop_group_to_source(cairo_);
+    cairo_paint_with_alpha(cairo_, *alpha * alpha_);
+}
+
+CairoContext::EndedLayer CairoContext::endTransparencyLayerUnpainted() {
+    const auto alpha = _popLayer();
+    if (!alpha) {
+        return {};
+    }
+    cairo_pattern_t* group = cairo_pop_group(cairo_);
+    cairo_surface_t* surface = nullptr;
+    EndedLayer ended;
+    if (cairo_pattern_get_surface(group, &surface) == CAIRO_STATUS_SUCCESS) {
+        ended.surface = SharedCairoSurface(cairo_surface_reference(surface), cairo_surface_destroy);
+        cairo_surface_get_device_offset(surface, &ended.offsetX, &ended.offsetY);
+    }
+    cairo_pattern_destroy(group);
+    ended.alpha = *alpha;
+    return ended;
+}
+
+void CairoContext::paintSurface(cairo_surface_t* surface, const cairo_matrix_t& toSurface,
+                                CGFloat alpha) {
+    cairo_save(cairo_);
+    _paintSurface(surface, toSurface, alpha);
+    cairo_restore(cairo_);
+}
+
+void CairoContext::paintSurfaceWithin(cairo_surface_t* surface, const cairo_matrix_t& toSurface,
+                                      const PixelRect& area, CGFloat alpha) {
+    cairo_save(cairo_);
+    cairo_reset_clip(cairo_);
+    cairo_identity_matrix(cairo_);
+    cairo_rectangle(cairo_, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    cairo_clip(cairo_);
+    _paintSurface(surface, toSurface, alpha);
+    cairo_restore(cairo_);
+}
+
+void CairoContext::_paintSurface(cairo_surface_t* surface, const cairo_matrix_t& toSurface,
+                                 CGFloat alpha) {
+    cairo_identity_matrix(cairo_);
+    cairo_set_source_surface(cairo_, surface, 0, 0);
+    cairo_pattern_t* source = cairo_get_source(cairo_);
+    cairo_pattern_set_matrix(source, &toSurface);
+    // Sampled between pixels, the edges repeat rather than fade into nothing.
+    cairo_pattern_set_filter(source, CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(source, CAIRO_EXTEND_PAD);
+    cairo_paint_with_alpha(cairo_, std::clamp<CGFloat>(alpha, 0, 1) * alpha_);
 }
 
 void CairoContext::clipToRect(const CGRect& rect) {
@@ -217,6 +272,18 @@ std::optional<PixelRect> CairoContext::resampledPixels(const CGAffineTransform& 
                      static_cast<int>(bottom)};
 }
 
+SharedCairoSurface CairoContext::resampledSurface(const UIImage& image,
+                                                  const SharedCairoSurface& surface, int width,
+                                                  int height, bool blended) {
+    if (width == cairo_image_surface_get_width(surface.get()) &&
+        height == cairo_image_surface_get_height(surface.get())) {
+        return surface;
+    }
+    const std::shared_ptr<const void> pixels =
+        image.bitmap() ? std::shared_ptr<const void>(image.bitmap()) : surface;
+    return ScaledSurfaceCache::shared().surfaceFor(pixels, surface.get(), width, height, blended);
+}
+
 bool CairoContext::_drawResampled(const UIImage& image, const SharedCairoSurface& surface,
                                   const CGRect& rect) {
     cairo_matrix_t toDevice;
@@ -230,14 +297,8 @@ bool CairoContext::_drawResampled(const UIImage& image, const SharedCairoSurface
     const double top = placed->top;
     const double width = placed->right - placed->left;
     const double height = placed->bottom - placed->top;
-    const bool sameSize = width == cairo_image_surface_get_width(surface.get()) &&
-                          height == cairo_image_surface_get_height(surface.get());
-    const std::shared_ptr<const void> pixels =
-        image.bitmap() ? std::shared_ptr<const void>(image.bitmap()) : surface;
     const auto resampled =
-        sameSize ? surface
-                 : ScaledSurfaceCache::shared().surfaceFor(
-                       pixels, surface.get(), static_cast<int>(width), static_cast<int>(height));
+        resampledSurface(image, surface, static_cast<int>(width), static_cast<int>(height));
     cairo_save(cairo_);
     cairo_identity_matrix(cairo_);
     cairo_new_path(cairo_);

@@ -38,6 +38,28 @@ class CairoContext final : public CGContext {
     // flips, or the size is out of range).
     static std::optional<PixelRect> resampledPixels(const CGAffineTransform& toDevice,
                                                     const CGRect& rect);
+    // `surface`, the pixels of `image`, resampled to `width` x `height` (kept for the next
+    // time); as ScaledSurfaceCache::surfaceFor says of `blended`.
+    static SharedCairoSurface resampledSurface(const UIImage& image,
+                                               const SharedCairoSurface& surface, int width,
+                                               int height, bool blended = false);
+
+    // Ends a transparency layer without compositing it: its pixels, with the device offset they
+    // were drawn at, and the alpha it would have been composited with.
+    struct EndedLayer {
+        SharedCairoSurface surface;
+        double offsetX = 0;
+        double offsetY = 0;
+        CGFloat alpha = 1;
+    };
+    EndedLayer endTransparencyLayerUnpainted();
+    // Composites `surface` at `alpha` times the current alpha through the clip; `toSurface` maps
+    // device pixels to the surface's, which are sampled between unless it moves them by whole
+    // pixels.
+    void paintSurface(cairo_surface_t* surface, const cairo_matrix_t& toSurface, CGFloat alpha);
+    // The same within `area` (device pixels) in place of the clip.
+    void paintSurfaceWithin(cairo_surface_t* surface, const cairo_matrix_t& toSurface,
+                            const PixelRect& area, CGFloat alpha);
 
   private:
     struct Layer {
@@ -45,6 +67,9 @@ class CairoContext final : public CGContext {
         CGFloat alphaOutside;
     };
 
+    void _paintSurface(cairo_surface_t* surface, const cairo_matrix_t& toSurface, CGFloat alpha);
+    // The alpha to composite the ended layer with; nothing without a layer.
+    std::optional<CGFloat> _popLayer();
     void _setSource(const UIColor& color);
     void _addPath(const CGPath& path);
     // Draws a whole image into `rect` snapped to device pixels, from a copy resampled to that

@@ -50,13 +50,14 @@ bool DisplayList::LinearGradient::operator==(const LinearGradient& other) const 
 }
 
 bool DisplayList::Image::operator==(const Image& other) const {
-    // Images are immutable and the list keeps their pixels, so the same pixels are the same
-    // picture; an image of neither pixels nor a file is only itself.
-    const bool samePicture =
-        bitmap || file ? bitmap == other.bitmap && file == other.file : image == other.image;
-    return samePicture && rect == other.rect && scale == other.scale &&
-           pixelWidth == other.pixelWidth && pixelHeight == other.pixelHeight &&
-           capInsets == other.capInsets && resizingMode == other.resizingMode;
+    // Images are immutable and the list holds their pixels, so the same pixels are the same
+    // picture, and pixels drawn since cannot have taken their address. The image's own address
+    // says nothing: a new image may have the old one's. One of neither pixels nor a file draws
+    // nothing, as any other such.
+    return bitmap == other.bitmap && file == other.file && rect == other.rect &&
+           scale == other.scale && pixelWidth == other.pixelWidth &&
+           pixelHeight == other.pixelHeight && capInsets == other.capInsets &&
+           resizingMode == other.resizingMode;
 }
 
 bool DisplayList::Text::operator==(const Text& other) const {
@@ -206,7 +207,8 @@ std::vector<PixelRect> DisplayList::unpaintedParts(const PixelRect& rect) const 
     return parts;
 }
 
-void DisplayList::replay(CGContext& context, const DamageRegion& region) const {
+void DisplayList::replay(CGContext& context, const DamageRegion& region,
+                         GroupCompositor* compositor) const {
     const std::vector<bool> covered = _covered(region);
     std::size_t nextLayer = 0;
     for (std::size_t index = 0; index < ops.size();) {
@@ -227,33 +229,45 @@ void DisplayList::replay(CGContext& context, const DamageRegion& region) const {
             continue;
         }
         const Op& op = ops[index];
-        ++index;
-        if (covered[index - 1]) {
+        if (compositor && std::holds_alternative<BeginGroup>(op.call) && op.groupEnd > index &&
+            compositor->composite(*this, index)) {
+            index = op.groupEnd + 1;
             continue;
         }
-        std::visit(
-            Overloaded{
-                [&](const Save&) { context.saveGState(); },
-                [&](const Restore&) { context.restoreGState(); },
-                [&](const Concat& call) { context.concatCTM(call.transform); },
-                [&](const SetAlpha& call) { context.setAlpha(call.alpha); },
-                [&](const BeginGroup& call) { context.beginTransparencyLayer(call.alpha); },
-                [&](const EndGroup&) { context.endTransparencyLayer(); },
-                [&](const ClipRect& call) { context.clipToRect(call.rect); },
-                [&](const ClipPath& call) { context.clipToPath(call.path, call.rule); },
-                [&](const FillRect& call) { context.fillRect(call.rect, *call.color); },
-                [&](const FillPath& call) { context.fillPath(call.path, *call.color, call.rule); },
-                [&](const StrokePath& call) {
-                    context.strokePath(call.path, *call.color, call.style);
-                },
-                [&](const LinearGradient& call) {
-                    context.drawLinearGradient(call.gradient, call.start, call.end);
-                },
-                [&](const Image& call) { context.drawImage(*call.image, call.rect); },
-                [&](const Text& call) {
-                    context.drawAttributedString(call.text, call.rect, call.options);
-                },
-            },
-            op.call);
+        ++index;
+        if (!covered[index - 1]) {
+            _play(context, op.call);
+        }
     }
+}
+
+void DisplayList::replayCalls(CGContext& context, std::size_t from, std::size_t to) const {
+    for (std::size_t index = from; index < to && index < ops.size(); ++index) {
+        _play(context, ops[index].call);
+    }
+}
+
+void DisplayList::_play(CGContext& context, const Call& recorded) {
+    std::visit(
+        Overloaded{
+            [&](const Save&) { context.saveGState(); },
+            [&](const Restore&) { context.restoreGState(); },
+            [&](const Concat& call) { context.concatCTM(call.transform); },
+            [&](const SetAlpha& call) { context.setAlpha(call.alpha); },
+            [&](const BeginGroup& call) { context.beginTransparencyLayer(call.alpha); },
+            [&](const EndGroup&) { context.endTransparencyLayer(); },
+            [&](const ClipRect& call) { context.clipToRect(call.rect); },
+            [&](const ClipPath& call) { context.clipToPath(call.path, call.rule); },
+            [&](const FillRect& call) { context.fillRect(call.rect, *call.color); },
+            [&](const FillPath& call) { context.fillPath(call.path, *call.color, call.rule); },
+            [&](const StrokePath& call) { context.strokePath(call.path, *call.color, call.style); },
+            [&](const LinearGradient& call) {
+                context.drawLinearGradient(call.gradient, call.start, call.end);
+            },
+            [&](const Image& call) { context.drawImage(*call.image, call.rect); },
+            [&](const Text& call) {
+                context.drawAttributedString(call.text, call.rect, call.options);
+            },
+        },
+        recorded);
 }

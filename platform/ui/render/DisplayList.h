@@ -12,6 +12,18 @@
 #include "platform/ui/render/DamageRegion.h"
 
 class CALayer;
+class DisplayList;
+
+// Draws a translucent group of a list being replayed in place of its calls (from pixels kept
+// between frames, say).
+class GroupCompositor {
+  public:
+    // False when the group is to be replayed call by call after all.
+    virtual bool composite(const DisplayList& list, std::size_t beginGroup) = 0;
+
+  protected:
+    ~GroupCompositor() = default;
+};
 
 // One frame's drawing as recorded: every call made on the context, the layer it was made for
 // and the device pixels it may touch. Two frames' lists tell which pixels differ between them,
@@ -72,7 +84,8 @@ class DisplayList {
         bool operator==(const LinearGradient& other) const;
     };
     struct Image {
-        // Valid while the frame is drawn; the rest says which pixels it shows, and keeps them.
+        // Valid only while the frame is drawn, for drawing; the rest says which pixels it
+        // shows, and keeps them.
         const UIImage* image;
         std::shared_ptr<const CGBitmap> bitmap;
         std::optional<std::filesystem::path> file;
@@ -102,6 +115,10 @@ class DisplayList {
         PixelRect box;
         // What it leaves fully opaque, when it paints over everything beneath it there.
         PixelRect opaque;
+        // For a group's beginning, where its end is, and the pixels its clip touches while that
+        // is an upright rectangle (else nothing).
+        std::size_t groupEnd = 0;
+        PixelRect groupClip;
     };
 
     struct Layer {
@@ -132,7 +149,11 @@ class DisplayList {
     DamageRegion damageSince(const DisplayList& previous) const;
     // Draws what touches `region` on `context` (which should be clipped to it): layers wholly
     // outside it are skipped, and so are calls wholly under opaque paint that comes later.
-    void replay(CGContext& context, const DamageRegion& region) const;
+    // Groups `compositor` takes are not replayed.
+    void replay(CGContext& context, const DamageRegion& region,
+                GroupCompositor* compositor = nullptr) const;
+    // Draws the calls in ops [from, to), all of them.
+    void replayCalls(CGContext& context, std::size_t from, std::size_t to) const;
     // The parts of `rect` that no call paints opaque: where what was there before could show.
     std::vector<PixelRect> unpaintedParts(const PixelRect& rect) const;
 
@@ -141,4 +162,5 @@ class DisplayList {
     // What may change when the layer changes.
     PixelRect _changedBox(std::size_t layer) const;
     std::vector<bool> _covered(const DamageRegion& region) const;
+    static void _play(CGContext& context, const Call& call);
 };

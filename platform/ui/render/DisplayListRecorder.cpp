@@ -126,6 +126,7 @@ void DisplayListRecorder::beginTransparencyLayer(CGFloat alpha) {
     state_.key = mixed(mixed(mixed(state_.key, static_cast<std::uint64_t>(Marker::Group)), alpha),
                        state_.alpha);
     state_.alpha = 1;
+    groupBegins_.push_back(list_.ops.size());
     _record(DisplayList::BeginGroup{alpha});
 }
 
@@ -138,6 +139,12 @@ void DisplayListRecorder::endTransparencyLayer() {
     // with comes back.
     const State began = groups_.back();
     groups_.pop_back();
+    DisplayList::Op& begin = list_.ops[groupBegins_.back()];
+    begin.groupEnd = list_.ops.size();
+    if (began.rectangularClip && state_.transform.b == 0 && state_.transform.c == 0) {
+        begin.groupClip = PixelRect::enclosing(began.exactClip);
+    }
+    groupBegins_.pop_back();
     state_ = began;
     _record(DisplayList::EndGroup{}, began.clip);
 }
@@ -257,7 +264,8 @@ void DisplayListRecorder::_record(DisplayList::Call call, PixelRect box, PixelRe
         layer.treeBox = layer.treeBox.united(box);
         layer.grouped = layer.grouped || std::holds_alternative<DisplayList::BeginGroup>(call);
     }
-    list_.ops.push_back({std::move(call), owner, box, opaque.empty() ? PixelRect{} : opaque});
+    list_.ops.push_back(
+        {std::move(call), owner, box, opaque.empty() ? PixelRect{} : opaque, 0, PixelRect{}});
 }
 
 void DisplayListRecorder::_mix(std::uint64_t value) {

@@ -72,6 +72,8 @@ class DisplayListRecorder final : public CGContext {
     State state_;
     std::vector<State> saved_;
     std::vector<State> groups_;
+    // Where the open groups began in the list.
+    std::vector<std::size_t> groupBegins_;
     std::vector<OpenLayer> openLayers_;
     std::size_t windows_ = 0;
 };

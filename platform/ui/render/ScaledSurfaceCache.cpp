@@ -4,8 +4,8 @@
 
 namespace {
 
-SharedCairoSurface resample(cairo_surface_t* source, int width, int height) {
-    const bool opaque = CairoBitmap::isOpaque(source);
+SharedCairoSurface resample(cairo_surface_t* source, int width, int height, bool blended) {
+    const bool opaque = !blended && CairoBitmap::isOpaque(source);
     SharedCairoSurface scaled(cairo_image_surface_create(
                                   opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height),
                               cairo_surface_destroy);
@@ -31,15 +31,16 @@ ScaledSurfaceCache& ScaledSurfaceCache::shared() {
 ScaledSurfaceCache::ScaledSurfaceCache(std::size_t budgetBytes) : scaled_(budgetBytes) {}
 
 SharedCairoSurface ScaledSurfaceCache::surfaceFor(const std::shared_ptr<const void>& owner,
-                                                  cairo_surface_t* surface, int width, int height) {
-    const std::tuple key{owner.get(), width, height};
+                                                  cairo_surface_t* surface, int width, int height,
+                                                  bool blended) {
+    const std::tuple key{owner.get(), width, height, blended};
     if (const auto* kept = scaled_.find(key)) {
         if (!kept->owner.expired() && !kept->owner.owner_before(owner) &&
             !owner.owner_before(kept->owner)) {
             return kept->surface;
         }
     }
-    auto scaled = resample(surface, width, height);
+    auto scaled = resample(surface, width, height, blended);
     const std::size_t bytes =
         static_cast<std::size_t>(cairo_image_surface_get_stride(scaled.get())) * height;
     scaled_.insert(key, Scaled{owner, scaled}, bytes);

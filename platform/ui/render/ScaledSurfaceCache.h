@@ -19,9 +19,11 @@ class ScaledSurfaceCache {
 
     // `surface` (an image surface whose pixels `owner` keeps) stretched to `width` x `height`
     // pixels with a smoothing filter and its edges repeated. An opaque source gives an RGB24
-    // surface, which cairo copies without blending.
+    // surface, which cairo copies without blending; `blended`, for pixels to be sampled again
+    // and blended, always ARGB32, which pixman samples and blends several times faster.
     SharedCairoSurface surfaceFor(const std::shared_ptr<const void>& owner,
-                                  cairo_surface_t* surface, int width, int height);
+                                  cairo_surface_t* surface, int width, int height,
+                                  bool blended = false);
 
     std::size_t keptBytes() const { return scaled_.keptBytes(); }
     void removeAll() { scaled_.removeAll(); }
@@ -32,5 +34,5 @@ class ScaledSurfaceCache {
         SharedCairoSurface surface;
     };
 
-    LeastRecentlyUsedCache<std::tuple<const void*, int, int>, Scaled> scaled_;
+    LeastRecentlyUsedCache<std::tuple<const void*, int, int, bool>, Scaled> scaled_;
 };

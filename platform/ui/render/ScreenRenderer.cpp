@@ -43,7 +43,8 @@ const CGBitmap& ScreenRenderer::render(CGFloat scale) {
     }
     if (damage_.contains(drawn.bounds)) {
         frame_->clear(unpainted);
-        drawn.replay(frame_->context(), damage_);
+        GroupSurfaceCache::Frame groups(groups_, frame_->context(), wanted);
+        drawn.replay(frame_->context(), damage_, &groups);
     } else {
         // The parts are drawn unclipped on a second bitmap and copied: cairo rounds antialiased
         // edges differently when clipped, and a part must come out as it does in the whole.
@@ -52,11 +53,13 @@ const CGBitmap& ScreenRenderer::render(CGFloat scale) {
             scratch_ = std::make_unique<CairoBitmapContext>(size, wanted, true);
         }
         scratch_->clear(unpainted);
-        drawn.replay(scratch_->context(), damage_);
+        GroupSurfaceCache::Frame groups(groups_, scratch_->context(), wanted);
+        drawn.replay(scratch_->context(), damage_, &groups);
         for (const PixelRect& rect : damage_.rects()) {
             frame_->copyPixels(scratch_->pixels(), rect);
         }
     }
+    groups_.dropUnused();
     previous_ = std::move(drawn);
     return frame_->pixels();
 }

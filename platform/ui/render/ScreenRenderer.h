@@ -5,12 +5,15 @@
 #include "platform/ui/CGBitmap.h"
 #include "platform/ui/render/DamageRegion.h"
 #include "platform/ui/render/DisplayList.h"
+#include "platform/ui/render/GroupSurfaceCache.h"
 
 class CairoBitmapContext;
 
 // The screen drawn into a frame kept from one call to the next. Each call records what the
 // windows draw, compares it with the last call's record and redraws only the pixels where the
-// two may differ; the frame is the same, byte for byte, as ScreenSnapshot draws afresh.
+// two may differ. Translucent groups whose drawing is unchanged are composited from their pixels
+// kept from earlier frames: the frame is the same, byte for byte, as ScreenSnapshot draws afresh
+// where groups are at the frame's scale and on whole pixels, and close to it where they are not.
 class ScreenRenderer {
   public:
     ScreenRenderer();
@@ -29,5 +32,6 @@ class ScreenRenderer {
     std::unique_ptr<CairoBitmapContext> scratch_;
     CGSize frameSize_;
     DisplayList previous_;
+    GroupSurfaceCache groups_;
     DamageRegion damage_;
 };

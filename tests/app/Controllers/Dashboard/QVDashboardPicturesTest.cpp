@@ -138,7 +138,7 @@ std::string firstDifference(const CGBitmap& kept, const CGBitmap& fresh) {
 
 // The frame kept between draws, redrawn only where it changed, is the picture drawn afresh, pixel
 // for pixel: as the home scrolls (by whole and part pixels), as a sheet slides over it and away,
-// and with an animation caught mid-way.
+// and with an animation caught mid-way (within the tolerance of a scaled group while it shrinks).
 TEST_P(QVDashboardPicturesTest, AKeptFrameIsTheFreshPictureThroughScrollsAndPresentations) {
     showHome();
     const auto collection = screen_->collectionView.lock();
@@ -187,7 +187,8 @@ TEST_P(QVDashboardPicturesTest, AKeptFrameIsTheFreshPictureThroughScrollsAndPres
     TimeDriver::advance(0.5);
     expectFresh("dismissed");
 
-    // A section's cell fades, shrinks and drifts; caught at a few points on its way.
+    // A section's cell fades, shrinks and drifts; caught at a few points on its way. Shrunk, it
+    // is sampled from its kept pixels: close to the fresh picture, not the same.
     const auto cell = collection->visibleCells().back();
     UIView::animate(0.6, [&] {
         cell->setAlpha(0.4);
@@ -196,7 +197,19 @@ TEST_P(QVDashboardPicturesTest, AKeptFrameIsTheFreshPictureThroughScrollsAndPres
     });
     for (int step = 0; step < 5; ++step) {
         TimeDriver::advance(0.09);
-        expectFresh("animating, step " + std::to_string(step));
+        EXPECT_TRUE(nearlyTheSame(renderer.render(2), ScreenSnapshot::bitmapOfScreen(2)))
+            << "animating, step " << step;
+    }
+    // Only fading, at full size, it is the fresh picture again.
+    UIView::animate(0.3, [&] {
+        cell->setAlpha(0.7);
+        cell->setTransform(CGAffineTransformIdentity);
+    });
+    TimeDriver::advance(0.3);
+    for (int step = 0; step < 3; ++step) {
+        UIView::animate(0.3, [&] { cell->setAlpha(0.2 + 0.2 * step); });
+        TimeDriver::advance(0.1);
+        expectFresh("fading, step " + std::to_string(step));
     }
 }
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
+
+#include "platform/ui/CALayer.h"
+#include "platform/ui/render/DisplayListRecorder.h"
 
 namespace {
 
@@ -13,7 +17,8 @@ DisplayList opaqueFills(const std::vector<PixelRect>& rects) {
     for (const PixelRect& rect : rects) {
         const CGRect points = {{CGFloat(rect.left), CGFloat(rect.top)},
                                {CGFloat(rect.right - rect.left), CGFloat(rect.bottom - rect.top)}};
-        list.ops.push_back({DisplayList::FillRect{points, UIColor::whiteColor()}, -1, rect, rect});
+        list.ops.push_back(
+            {DisplayList::FillRect{points, UIColor::whiteColor()}, -1, rect, rect, 0, {}});
     }
     return list;
 }
@@ -54,6 +59,29 @@ TEST(DisplayListTest, TheUnpaintedPartsAreWhatNoOpaqueCallCovers) {
             }
         }
     }
+}
+
+// An image freed and another made at its address, as an allocator may do: the frames differ
+// where it is drawn, and a frame drawing the same picture again does not.
+TEST(DisplayListTest, AnImageAtTheAddressOfOneGoneIsAnotherPicture) {
+    const auto red = UIImage::imageWithBitmap(CGBitmap(4, 4, 0xFFFF0000u), 1);
+    const auto blue = UIImage::imageWithBitmap(CGBitmap(4, 4, 0xFF0000FFu), 1);
+    const auto layer = CALayer::layer();
+    alignas(UIImage) unsigned char storage[sizeof(UIImage)];
+    const auto frameDrawing = [&](const UIImage& picture) {
+        const UIImage* image = new (storage) UIImage(picture);
+        DisplayListRecorder recorder(10, 10, 1);
+        recorder.beginLayer(*layer);
+        recorder.drawImage(*image, {{2, 2}, {4, 4}});
+        recorder.endLayer();
+        image->~UIImage();
+        return recorder.finish();
+    };
+    const DisplayList first = frameDrawing(*red);
+    const DisplayList again = frameDrawing(*red);
+    const DisplayList other = frameDrawing(*blue);
+    EXPECT_TRUE(again.damageSince(first).empty());
+    EXPECT_EQ(PixelRect({2, 2, 6, 6}), other.damageSince(again).bounds());
 }
 
 TEST(DamageRegionTest, OverlapsMergeAndManyRectanglesBecomeOne) {

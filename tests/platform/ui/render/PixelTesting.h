@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -104,4 +105,40 @@ inline PixelBounds inkBounds(const CGBitmap& bitmap, int threshold = 64) {
         }
     }
     return bounds;
+}
+
+// A kept frame beside the fresh picture where a translucent group is scaled: the group is sampled
+// from its pixels drawn at the next quarter octave of scale above, within the whole pixels of its
+// clip, so an edge may land up to a pixel from where a fresh drawing puts it (a pixel on it may
+// be off by all the contrast across it) and the inside is filtered twice (off by a level or two).
+// At most kEdgeShareScaled of the pixels off by more than kEdgeApart levels in a channel, and
+// each channel within kMeanApartScaled on average.
+inline constexpr int kEdgeApart = 32;
+inline constexpr double kEdgeShareScaled = 0.01;
+inline constexpr double kMeanApartScaled = 0.5;
+
+inline testing::AssertionResult nearlyTheSame(const CGBitmap& kept, const CGBitmap& fresh) {
+    if (kept.width != fresh.width || kept.height != fresh.height) {
+        return testing::AssertionFailure() << "sizes differ";
+    }
+    long edges = 0;
+    long total = 0;
+    for (std::size_t index = 0; index < kept.pixels.size(); ++index) {
+        int most = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int apart = std::abs(int(kept.pixels[index] >> shift & 0xFF) -
+                                       int(fresh.pixels[index] >> shift & 0xFF));
+            most = std::max(most, apart);
+            total += apart;
+        }
+        edges += most > kEdgeApart;
+    }
+    const double count = std::max<double>(1, double(kept.pixels.size()));
+    const double mean = double(total) / (4.0 * count);
+    const double edgeShare = double(edges) / count;
+    if (edgeShare <= kEdgeShareScaled && mean <= kMeanApartScaled) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << edgeShare * 100 << "% of the pixels more than "
+                                       << kEdgeApart << " apart, " << mean << " on average";
 }
