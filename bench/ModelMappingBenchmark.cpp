@@ -109,25 +109,27 @@ void BM_MapParsedTree(benchmark::State& state) {
 // Memory, in a child process that reads the catalogue from a file and maps it from the text
 // ("text", the mapper's path) or through a whole nlohmann tree first ("tree", the old path).
 
-std::shared_ptr<QVAllShows> mapForMemory(const std::string& text, const std::string& path) {
+// The text is freed as soon as it is parsed: by the adapter on the mapper's path, here on the
+// old one.
+std::shared_ptr<QVAllShows> mapForMemory(std::string text, const std::string& path) {
     if (path == "tree") {
         const nlohmann::json tree = nlohmann::json::parse(text, nullptr, false);
+        std::string().swap(text);
         return JSONAdapter::modelOfClass<QVAllShows>(tree).model();
     }
-    return JSONAdapter::modelOfClassFromData<QVAllShows>(text).model();
+    return JSONAdapter::modelOfClassFromOwnedData<QVAllShows>(std::move(text)).model();
 }
 
 // Prints "<peak RSS> <RSS after mapping> <live heap of the models>" in bytes; the measure it
-// was not asked for is 0. The text is freed before the figures after mapping are taken.
+// was not asked for is 0.
 int memoryChild(const std::string& measure, const std::string& path, const char* file) {
     const std::size_t heapAtStart = heapInUse();
-    auto text = std::make_unique<std::string>();
+    std::string text;
     {
         std::ifstream in(file, std::ios::binary);
-        text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    const auto shows = mapForMemory(*text, path);
-    text.reset();
+    const auto shows = mapForMemory(std::move(text), path);
     if (!shows) {
         return 1;
     }

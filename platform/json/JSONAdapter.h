@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +11,7 @@
 #include "platform/json/JSONMapping.h"
 #include "platform/json/JSONMappingFailure.h"
 #include "platform/json/JSONModel.h"
+#include "platform/json/JSONModelArena.h"
 #include "platform/json/JSONResult.h"
 #include "platform/json/JSONValue.h"
 
@@ -29,11 +32,13 @@ inline constexpr const char* JSONAdapterKeyPathErrorKey = "JSONAdapterKeyPath";
 inline constexpr const char* JSONAdapterUnderlyingErrorKey = "NSUnderlyingError";
 
 // Turns JSON objects into trees of models. A failure anywhere in a document yields no model at
-// all; models are never turned back into JSON.
+// all; models are never turned back into JSON. The models of one document share one arena
+// (JSONModelArena).
 class JSONAdapter {
   public:
     template <class Model>
     static JSONResult<Model> modelOfClass(const JSONValue& object) {
+        const JSONModelArena::Scope arena;
         JSONMappingFailure failure;
         if (!object.isObject()) {
             failure.failKind("a JSON object", object);
@@ -49,6 +54,21 @@ class JSONAdapter {
     template <class Model>
     static JSONResult<Model> modelOfClassFromData(std::string_view data) {
         const JSONDocument document(data);
+        if (!document.isValid()) {
+            return invalidJSONError();
+        }
+        return modelOfClass<Model>(document.root());
+    }
+
+    // The same, taking the text: it is freed once parsed, so that the text, the parsed document
+    // and the models are never all in memory at once.
+    template <class Model>
+    static JSONResult<Model> modelOfClassFromOwnedData(std::string data) {
+        if (data.capacity() - data.size() < JSONDocument::kPadding) {
+            data.reserve(data.size() + JSONDocument::kPadding);
+        }
+        const JSONDocument document(data);
+        std::string().swap(data);
         if (!document.isValid()) {
             return invalidJSONError();
         }

@@ -5,7 +5,7 @@
 JSONDocument::JSONDocument(std::string_view text) : JSONDocument(text, false) {}
 
 JSONDocument::JSONDocument(const std::string& text)
-    : JSONDocument(text, text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING) {}
+    : JSONDocument(text, text.capacity() - text.size() >= kPadding) {}
 
 // The parser's own buffers (its index of the text, its copy of it) go with it here; only the
 // document is kept.

@@ -15,6 +15,9 @@
 // it was made; the text may go once it is made.
 class JSONDocument {
   public:
+    // What the bulk parser reads past the end of the text.
+    static constexpr std::size_t kPadding = simdjson::SIMDJSON_PADDING;
+
     // Parses a padded copy of `text`: the bulk parser reads a little past the end.
     explicit JSONDocument(std::string_view text);
     // Parses `text` where it lies when its spare capacity holds that padding, as a string that

@@ -18,6 +18,7 @@
 #include "platform/json/JSONKeyTable.h"
 #include "platform/json/JSONMappingFailure.h"
 #include "platform/json/JSONModel.h"
+#include "platform/json/JSONModelArena.h"
 #include "platform/json/JSONTransformer.h"
 #include "platform/json/JSONValue.h"
 
@@ -132,7 +133,7 @@ class JSONModelTransformers {
             failure.failKind("an object", object);
             return nullptr;
         }
-        auto model = std::make_shared<Model>();
+        auto model = JSONModelArena::make<Model>();
         if (!Model::JSONKeyPathsByPropertyKey().apply(*model, object, failure)) {
             return nullptr;
         }

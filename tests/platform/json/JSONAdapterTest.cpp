@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -93,9 +95,17 @@ class Strict : public JSONModel {
     }
 };
 
+// Maps text handed over to the adapter; mapping a view of the same text must answer alike.
 template <class Model>
 JSONResult<Model> map(const std::string& text) {
-    return JSONAdapter::modelOfClassFromData<Model>(text);
+    auto handedOver = JSONAdapter::modelOfClassFromOwnedData<Model>(text);
+    const auto viewed = JSONAdapter::modelOfClassFromData<Model>(text);
+    EXPECT_EQ(handedOver.ok(), viewed.ok()) << text;
+    if (handedOver.error() && viewed.error()) {
+        EXPECT_EQ(handedOver.error()->localizedDescription(),
+                  viewed.error()->localizedDescription());
+    }
+    return handedOver;
 }
 
 TEST(JSONAdapterTest, MapsEveryKindOfPropertyAndIgnoresUnmappedKeys) {
@@ -123,6 +133,31 @@ TEST(JSONAdapterTest, MapsEveryKindOfPropertyAndIgnoresUnmappedKeys) {
     EXPECT_EQ(reel.tags, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(reel.extras, nlohmann::json({{"slotname", "x"}, {"n", 1}}));
     EXPECT_EQ(reel.link->absoluteString(), "https://www.test/reels/autumn");
+}
+
+// The models of a document share its arena; any one of them kept alone keeps the memory it lies
+// in, whichever thread lets it go last.
+TEST(JSONAdapterTest, AModelKeptAfterTheRestOfItsDocumentStaysWhole) {
+    auto result = map<Library>(R"({"reels": [
+        {"name": "Autumn", "media": {"poster": {"url": "https://img.test/autumn.jpg"}},
+         "clips": [{"title": "One of the autumn reel's clips"}]},
+        {"name": "Winter", "clips": [{"title": "One of the winter reel's clips", "seconds": 4}]}]})");
+    ASSERT_TRUE(result.ok());
+    auto clip = result.model()->reels[1]->clips[0];
+    auto poster = result.model()->reels[0]->poster;
+    {
+        const Reel copy = *result.model()->reels[0];
+        result = JSONResult<Library>(std::shared_ptr<Library>());
+        EXPECT_EQ(copy.name, "Autumn");
+        EXPECT_EQ(copy.clips[0]->title, "One of the autumn reel's clips");
+    }
+    EXPECT_EQ(clip->title, "One of the winter reel's clips");
+    EXPECT_EQ(clip->seconds, 4);
+    clip.reset();
+    std::thread([last = std::move(poster)]() mutable {
+        EXPECT_EQ(last->url->absoluteString(), "https://img.test/autumn.jpg");
+        last.reset();
+    }).join();
 }
 
 TEST(JSONAdapterTest, MissingKeysLeaveInitialValuesAndNullsEmptyThem) {
