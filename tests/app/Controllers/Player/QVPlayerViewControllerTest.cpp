@@ -305,6 +305,19 @@ TEST_F(QVPlayerViewControllerTest, SkipsStayInsideTheVideo) {
     EXPECT_EQ(player->videoDuration(), 2640);
 }
 
+// The progress observer goes with the stream it watches: closing leaves the player without one.
+TEST_F(QVPlayerViewControllerTest, ClosingRemovesTheProgressObserverFromItsPlayer) {
+    open(testEpisode(*this), std::nullopt);
+    advance(1);
+    const auto stream = player->currentPlayer();
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->timeObserverCount(), 1u);
+    player->exitFullscreenAction();
+    finishTransfers();
+    EXPECT_EQ(player->currentPlayer(), nullptr);
+    EXPECT_EQ(stream->timeObserverCount(), 0u);
+}
+
 TEST_F(QVPlayerViewControllerTest, BackgroundReportsAndEndsItsTaskOnce) {
     open(testEpisode(*this), std::nullopt);
     advance(3);
