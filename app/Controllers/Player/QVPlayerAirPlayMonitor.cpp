@@ -2,15 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "app/Controllers/Player/QVPlayerCastController.h"
-#include "app/Controllers/Player/QVPlayerCastHandover.h"
 #include "app/Controllers/Player/QVPlayerNowPlaying.h"
-#include "app/Controllers/Player/QVPlayerViewController.h"
 #include "app/Helpers/QVTextFormatting.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/media/AVAudioSession.h"
-#include "platform/media/MPVolumeView.h"
+#include "platform/media/AVPlayer.h"
 #include "shared/Helpers/QVAnalyticsHelper.h"
 
 namespace {
@@ -28,10 +25,10 @@ std::optional<std::string> airPlayOutputName() {
 
 void QVPlayerAirPlayMonitor::activeWirelessRouteChanged() {
     const auto player = player_.lock();
-    if (!player || !player->airplayView) {
+    if (!player) {
         return;
     }
-    if (!player->airplayView->wirelessRouteActive()) {
+    if (!player->wirelessRouteActive()) {
         airPlayDidResignActive();
     } else if (isAirplayAudioAndVideo()) {
         airPlayDidBecomeActive();
@@ -45,7 +42,7 @@ bool QVPlayerAirPlayMonitor::isAirplayAudioAndVideo() const {
     }
     // Casting tore the device's player down: the route counts when it would carry the picture
     // of the player that taking over rebuilds.
-    if (player->castHandover_->isCasting()) {
+    if (player->isCasting()) {
         return AVAudioSession::sharedInstance().isAirPlayVideoActive();
     }
     return player->currentPlayer() && player->currentPlayer()->externalPlaybackActive();
@@ -56,18 +53,16 @@ void QVPlayerAirPlayMonitor::airPlayDidBecomeActive() {
     if (!player) {
         return;
     }
-    if (player->castHandover_->isCasting()) {
-        player->castHandover_->chromecastDidResignActive();
-        QVPlayerCastController::stopCasting(player.get());
+    if (player->isCasting()) {
+        player->stopCasting();
     }
     if (!airPlayStartTime_) {
         airPlayStartTime_ = Clock::current().now();
         QVAnalyticsHelper::sendAction(QVAnalyticsActionAirplayStart, nlohmann::json::object());
-        player->controlsFadeOut_.cancel();
-        player->fadeInControls();
+        player->holdControls();
         airPlayActive_ = true;
     }
-    player->_setExternalPlaybackMessage(QVLocalizedFormat(
+    player->setExternalPlaybackMessage(QVLocalizedFormat(
         "QVPlayer.AirPlay.ActiveMessage",
         airPlayOutputName().value_or(NSLocalizedString("QVPlayer.AirPlay.DefaultDeviceName"))));
     QVPlayerNowPlaying::update(player);
@@ -82,13 +77,12 @@ void QVPlayerAirPlayMonitor::airPlayDidResignActive() {
         airPlayActive_ = false;
         player->fadeOutControls();
         // The stream played on meanwhile: a restart resumes here, at its next ready only.
-        player->externalPlaybackStoppedPosition_ = player->_userWatchPosition();
-        player->airPlayStopAwaitsReady_ = true;
+        player->externalPlaybackDidStop(QVPlayerResume::Source::AirPlay);
     }
     recordAirplayStoppedAnalytics();
     // While casting, the message and the lock screen tell of the cast.
-    if (!player->castHandover_->isCasting()) {
-        player->_setExternalPlaybackMessage(std::nullopt);
+    if (!player->isCasting()) {
+        player->setExternalPlaybackMessage(std::nullopt);
         QVPlayerNowPlaying::clear();
     }
 }
@@ -104,5 +98,5 @@ void QVPlayerAirPlayMonitor::recordAirplayStoppedAnalytics() {
         QVAnalyticsActionAirplayStop,
         QVAnalyticsHelper::populateParameters(
             {{"airplay-duration", std::stod(fmt::format("{:.1f}", seconds))}},
-            QVAnalyticsActionAirplayStop, player->video(), player->_userWatchPosition(), false));
+            QVAnalyticsActionAirplayStop, player->video(), player->watchPosition(), false));
 }

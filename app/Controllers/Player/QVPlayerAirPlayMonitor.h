@@ -3,14 +3,14 @@
 #include <memory>
 #include <optional>
 
-class QVPlayerViewController;
+#include "app/Controllers/Player/QVPlayerAirPlayHost.h"
 
 // The player's side of AirPlay: the system player keeps playing and only its picture moves to
 // the AirPlay device. It notices the route, keeps the controls up with a message naming the
 // device, reports each use once, and sets the lock screen meanwhile.
 class QVPlayerAirPlayMonitor {
   public:
-    explicit QVPlayerAirPlayMonitor(std::weak_ptr<QVPlayerViewController> player)
+    explicit QVPlayerAirPlayMonitor(std::weak_ptr<QVPlayerAirPlayHost> player)
         : player_(std::move(player)) {}
 
     bool airPlayActive() const { return airPlayActive_; }
@@ -26,7 +26,7 @@ class QVPlayerAirPlayMonitor {
     void recordAirplayStoppedAnalytics();
 
   private:
-    std::weak_ptr<QVPlayerViewController> player_;
+    std::weak_ptr<QVPlayerAirPlayHost> player_;
     bool airPlayActive_ = false;
     std::optional<double> airPlayStartTime_;
 };

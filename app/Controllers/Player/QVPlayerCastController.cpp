@@ -22,9 +22,9 @@ namespace {
 
 const char* eventName(QVCastCustomEventType type) {
     switch (type) {
-        case QVCastCustomEventTypeSeek:
+        case QVCastCustomEventType::Seek:
             return "seek";
-        case QVCastCustomEventTypeStatusRequest:
+        case QVCastCustomEventType::StatusRequest:
             return "status-request";
     }
     return "unknown";
@@ -174,8 +174,9 @@ bool QVPlayerCastController::isReady() {
     return state == CastMediaPlayerState::Playing || state == CastMediaPlayerState::Paused;
 }
 
-void QVPlayerCastController::createSessionWithVideo(const std::shared_ptr<QVVideoObject>& video,
-                                                    double startTime, const void* owner) {
+void QVPlayerCastController::createSessionWithVideo(
+    const std::shared_ptr<QVVideoObject>& video, double startTime,
+    const std::shared_ptr<QVPlayerCastOwner>& owner) {
     const auto controller = sharedController();
     if (!controller) {
         return;
@@ -238,30 +239,30 @@ std::optional<NSError> QVPlayerCastController::seekToTime(double seconds) {
     if (!std::isfinite(seconds)) {
         return CastErrorMake(CastErrorCodeInvalidState, "the seek position is not a number");
     }
-    return controller->_sendCustomEvent(QVCastCustomEventTypeSeek, {{"position", seconds}});
+    return controller->_sendCustomEvent(QVCastCustomEventType::Seek, {{"position", seconds}});
 }
 
 std::optional<NSError> QVPlayerCastController::requestStatus() {
     const auto controller = sharedController();
-    return controller ? controller->_sendCustomEvent(QVCastCustomEventTypeStatusRequest)
+    return controller ? controller->_sendCustomEvent(QVCastCustomEventType::StatusRequest)
                       : CastErrorMake(CastErrorCodeInvalidState, "casting has not started");
 }
 
-void QVPlayerCastController::clearSession(const void* owner) {
+void QVPlayerCastController::clearSession(const std::shared_ptr<QVPlayerCastOwner>& owner) {
     const auto controller = sharedController();
     // A player released after its successor set casting up must not stop the successor's media.
-    if (!controller || !controller->video_ || controller->owner_ != owner) {
+    if (!controller || !controller->video_ || !owner || controller->owner_.lock() != owner) {
         return;
     }
     controller->video_.reset();
-    controller->owner_ = nullptr;
+    controller->owner_.reset();
     controller->_stopListeningToMediaClient();
     if (const auto session = _currentSession()) {
         session->remoteMediaClient()->stop();
     }
 }
 
-void QVPlayerCastController::stopCasting(const void* owner) {
+void QVPlayerCastController::stopCasting(const std::shared_ptr<QVPlayerCastOwner>& owner) {
     clearSession(owner);
     if (auto* manager = sessionManager(); manager && manager->hasConnectedCastSession()) {
         manager->endSessionAndStopCasting(false);
@@ -408,7 +409,7 @@ void QVPlayerCastController::_receiveStatusReply(
             return;
         }
         currentAdSequence_ = placeholderPod(*count);
-        update.kind = QVCastStatusUpdateKindAd;
+        update.kind = QVCastStatusUpdateKind::Ad;
         update.adSequence = currentAdSequence_;
         if (const auto index = adIndexIn(message, *currentAdSequence_)) {
             update.ad = currentAdSequence_->ads[*index];
@@ -419,7 +420,7 @@ void QVPlayerCastController::_receiveStatusReply(
             ignore("the video has ended already");
             return;
         }
-        update.kind = QVCastStatusUpdateKindComplete;
+        update.kind = QVCastStatusUpdateKind::Complete;
     } else {
         // A reply without a time says nothing about where the receiver is.
         update.currentTime = _receiverPosition(message);
@@ -427,7 +428,7 @@ void QVPlayerCastController::_receiveStatusReply(
             ignore("a progress reply without a usable \"currentTime\"");
             return;
         }
-        update.kind = QVCastStatusUpdateKindProgress;
+        update.kind = QVCastStatusUpdateKind::Progress;
     }
     _tellDelegate([&update, this](QVPlayerCastDelegate& delegate) {
         delegate.castPlayerControllerDidReceiveStatusUpdate(*this, update);

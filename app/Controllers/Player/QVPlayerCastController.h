@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Controllers/Player/QVPlayerCastDelegate.h"
+#include "app/Controllers/Player/QVPlayerCastOwner.h"
 #include "platform/cast/CastDiscoveryManager.h"
 #include "platform/cast/CastGenericChannel.h"
 #include "platform/cast/CastRemoteMediaClient.h"
@@ -19,9 +20,9 @@ class UIView;
 inline constexpr const char* kQVPlayerCastControllerDeviceListChanged =
     "kQVPlayerCastControllerDeviceListChanged";
 
-enum QVCastCustomEventType : unsigned {
-    QVCastCustomEventTypeSeek = 0,
-    QVCastCustomEventTypeStatusRequest = 1,
+enum class QVCastCustomEventType : unsigned {
+    Seek = 0,
+    StatusRequest = 1,
 };
 
 // Connects the app to a cast receiver: one for the process, started at launch. It reports the
@@ -56,7 +57,8 @@ class QVPlayerCastController : public CastSessionManagerListener,
 
     // `owner` is the player setting the playback up; only it may clear it again.
     static void createSessionWithVideo(const std::shared_ptr<QVVideoObject>& video,
-                                       double startTime, const void* owner);
+                                       double startTime,
+                                       const std::shared_ptr<QVPlayerCastOwner>& owner);
     static void commencePlayback();
     static void play();
     static void pause();
@@ -64,18 +66,14 @@ class QVPlayerCastController : public CastSessionManagerListener,
     static std::optional<NSError> requestStatus();
     // Clears the playback `owner` set up (nothing when another player's playback is set up):
     // the stored video goes and the receiver's media stops.
-    static void clearSession(const void* owner);
+    static void clearSession(const std::shared_ptr<QVPlayerCastOwner>& owner);
     // Clears the playback and ends the session, leaving the receiver application running.
-    static void stopCasting(const void* owner);
+    static void stopCasting(const std::shared_ptr<QVPlayerCastOwner>& owner);
 
     const std::shared_ptr<QVVideoObject>& video() const { return video_; }
     double startTime() const { return startTime_; }
     const std::shared_ptr<CastGenericChannel>& customChannel() const { return customChannel_; }
     const std::shared_ptr<PLAdSequence>& currentAdSequence() const { return currentAdSequence_; }
-
-    // Builds and sends one message: the payload with its "eventType".
-    std::optional<NSError> _sendCustomEvent(QVCastCustomEventType type,
-                                            const nlohmann::json& payload = nullptr);
 
     // CastSessionManagerListener
     void didStartSession(CastSessionManager&, const Session&) override;
@@ -100,7 +98,7 @@ class QVPlayerCastController : public CastSessionManagerListener,
   private:
     std::shared_ptr<QVVideoObject> video_;
     double startTime_ = 0;
-    const void* owner_ = nullptr;
+    std::weak_ptr<QVPlayerCastOwner> owner_;
     std::weak_ptr<QVPlayerCastDelegate> castDelegate_;
     std::shared_ptr<CastGenericChannel> customChannel_;
     std::shared_ptr<PLAdSequence> currentAdSequence_;
@@ -108,6 +106,9 @@ class QVPlayerCastController : public CastSessionManagerListener,
     bool contentEnded_ = false;
 
     static std::shared_ptr<CastSession> _currentSession();
+    // Builds and sends one message: the payload with its "eventType".
+    std::optional<NSError> _sendCustomEvent(QVCastCustomEventType type,
+                                            const nlohmann::json& payload = nullptr);
     static std::optional<CastMediaPlayerState> _playerState();
     void _listenToMediaClient(const std::shared_ptr<CastSession>& session);
     void _stopListeningToMediaClient();

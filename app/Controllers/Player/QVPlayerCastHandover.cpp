@@ -1,14 +1,15 @@
 #include "app/Controllers/Player/QVPlayerCastHandover.h"
 
-#include "app/Controllers/Player/QVPlayerAirPlayMonitor.h"
+#include <cmath>
+
 #include "app/Controllers/Player/QVPlayerCastController.h"
 #include "app/Controllers/Player/QVPlayerNowPlaying.h"
-#include "app/Controllers/Player/QVPlayerViewController.h"
 #include "app/Helpers/QVTextFormatting.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSURL.h"
 #include "platform/ui/UIApplication.h"
+#include "shared/Models/QVVideoObject.h"
 
 bool QVPlayerCastHandover::shouldHandOverAtStart() const {
     return !casting_ && !handedBack_ && QVPlayerCastController::canCast() &&
@@ -21,27 +22,25 @@ void QVPlayerCastHandover::chromecastDidBecomeActive() {
     if (!player || casting_ || !QVPlayerCastController::canCast()) {
         return;
     }
-    player->airPlay_->airPlayDidResignActive();
+    player->endAirPlay();
     casting_ = true;
     handedBack_ = false;
     player->setCurrentState(QVPlayerContentState::Content);
-    player->_durationKnown(player->video()->duration.value_or(NAN));
-    const auto& video = player->video();
-    QVPlayerCastController::createSessionWithVideo(video, player->_userWatchPosition(),
-                                                   player.get());
+    const auto video = player->video();
+    player->durationKnown(video->duration.value_or(NAN));
+    QVPlayerCastController::createSessionWithVideo(video, player->watchPosition(),
+                                                   player->castOwner());
     // A video that may not be cast is not loaded on the receiver: only the panel says so.
     if (video->castEnabled) {
         QVPlayerCastController::commencePlayback();
     }
-    player->controlsFadeOut_.cancel();
-    player->fadeInControls();
+    player->holdControls();
     updateCastDeviceName();
     QVPlayerNowPlaying::update(player);
-    player->_tearDownPlayerRecordingPlaystate(false);
-    player->bufferingDidEnd();
+    player->handOverToReceiver();
     if (!video->castEnabled) {
         player->setErrorState(QVPlayerErrorState::CannotCast);
-        _setPlaybackControlsHidden(true);
+        player->setPlaybackControlsHidden(true);
     }
 }
 
@@ -53,17 +52,13 @@ void QVPlayerCastHandover::chromecastDidResignActive() {
     casting_ = false;
     handedBack_ = true;
     player->fadeOutControls();
-    player->externalPlaybackStoppedPosition_ = player->_userWatchPosition();
-    player->_setExternalPlaybackMessage(std::nullopt);
+    player->externalPlaybackDidStop(QVPlayerResume::Source::Receiver);
+    player->setExternalPlaybackMessage(std::nullopt);
     player->setErrorState(QVPlayerErrorState::None);
-    _setPlaybackControlsHidden(false);
+    player->setPlaybackControlsHidden(false);
     QVPlayerNowPlaying::clear();
-    _setClickthroughButtonHidden(true);
-    player->currentAdSequence_.reset();
-    // A pod on the receiver counts as a pre-roll, whose end may never come here.
-    player->suppressPlaystateUpdates_ = false;
-    player->_clearAdCount();
-    player->initialisePlayer();
+    player->setClickthroughButtonHidden(true);
+    player->takeBackFromReceiver();
 }
 
 void QVPlayerCastHandover::updateCastDeviceName() {
@@ -73,16 +68,14 @@ void QVPlayerCastHandover::updateCastDeviceName() {
     }
     const auto name = QVPlayerCastController::castDeviceName().value_or(
         NSLocalizedString("QVPlayer.Chromecast.DefaultDeviceName"));
-    player->_setExternalPlaybackMessage(
+    player->setExternalPlaybackMessage(
         QVLocalizedFormat("QVPlayer.Chromecast.ActiveMessage", name));
 }
 
 void QVPlayerCastHandover::updateCastButtonWidth() {
     if (const auto player = player_.lock()) {
-        const bool offered =
-            QVPlayerCastController::canCast() && QVPlayerCastController::totalDevices() >= 1;
-        player->castButtonWidth_ = offered ? player->originalCastButtonWidth_ : 0;
-        player->_layoutTrailingButtons();
+        player->setCastButtonOffered(QVPlayerCastController::canCast() &&
+                                     QVPlayerCastController::totalDevices() >= 1);
     }
 }
 
@@ -97,31 +90,6 @@ void QVPlayerCastHandover::castClickthroughAction() {
         return;
     }
     UIApplication::sharedApplication().openURL(*url);
-}
-
-// A video that may not be cast plays nowhere: close, AirPlay and the cast button (to stop
-// casting and watch here) are all that is left.
-void QVPlayerCastHandover::_setPlaybackControlsHidden(bool hidden) {
-    const auto player = player_.lock();
-    if (!player) {
-        return;
-    }
-    player->playPauseButton->setHidden(hidden);
-    if (hidden) {
-        for (const auto& view : std::vector<std::shared_ptr<UIView>>{
-                 player->rewindButton, player->fastForwardButton, player->progressSlider,
-                 player->elapsedTimeLabel, player->durationLabel}) {
-            view->setHidden(true);
-        }
-    } else {
-        player->setCurrentState(player->currentState());
-    }
-}
-
-void QVPlayerCastHandover::_setClickthroughButtonHidden(bool hidden) {
-    if (const auto player = player_.lock(); player && player->castClickthroughButton) {
-        player->castClickthroughButton->setHidden(hidden);
-    }
 }
 
 // MARK: QVPlayerCastDelegate
@@ -153,15 +121,15 @@ void QVPlayerCastHandover::castPlayerControllerDidUpdateDevice(QVPlayerCastContr
 void QVPlayerCastHandover::castPlayerControllerDidUpdateMediaStatus(QVPlayerCastController&,
                                                                     const CastMediaStatus&) {
     if (const auto player = player_.lock(); player && casting_) {
-        player->_updatePlayPauseState();
+        player->updatePlayPauseState();
     }
 }
 
 void QVPlayerCastHandover::castPlayerControllerDidEnterAdSequence(
     QVPlayerCastController&, const std::shared_ptr<PLAdSequence>& pod) {
     if (const auto player = player_.lock(); player && casting_) {
-        player->_adSequenceDidBegin(pod);
-        _setClickthroughButtonHidden(false);
+        player->adSequenceDidBegin(pod);
+        player->setClickthroughButtonHidden(false);
     }
 }
 
@@ -170,15 +138,15 @@ void QVPlayerCastHandover::castPlayerControllerDidEnterAd(QVPlayerCastController
                                                           const std::string& clickthroughUrl) {
     if (const auto player = player_.lock(); player && casting_) {
         castClickthroughUrl_ = clickthroughUrl;
-        player->_adDidBegin(ad);
+        player->adDidBegin(ad);
     }
 }
 
 void QVPlayerCastHandover::castPlayerControllerDidExitAdSequence(
     QVPlayerCastController&, const std::shared_ptr<PLAdSequence>& pod) {
     if (const auto player = player_.lock(); player && casting_) {
-        player->_adSequenceDidEnd(pod);
-        _setClickthroughButtonHidden(true);
+        player->adSequenceDidEnd(pod);
+        player->setClickthroughButtonHidden(true);
     }
 }
 
@@ -188,11 +156,11 @@ void QVPlayerCastHandover::castPlayerControllerDidProgressTo(QVPlayerCastControl
     if (!player || !casting_) {
         return;
     }
-    player->_progress(seconds);
+    player->progressTo(seconds);
     if (player->currentState() != QVPlayerContentState::Content) {
         player->setCurrentState(QVPlayerContentState::Content);
     }
-    _setClickthroughButtonHidden(true);
+    player->setClickthroughButtonHidden(true);
 }
 
 void QVPlayerCastHandover::castPlayerControllerVideoDidEnd(QVPlayerCastController&) {
@@ -204,8 +172,7 @@ void QVPlayerCastHandover::castPlayerControllerVideoDidEnd(QVPlayerCastControlle
 // The receiver started where the load asked: nothing is left to resume.
 void QVPlayerCastHandover::castPlayerControllerBecameReady(QVPlayerCastController&) {
     if (const auto player = player_.lock(); player && casting_) {
-        player->resumeTime_ = -1;
-        player->externalPlaybackStoppedPosition_ = -1;
+        player->forgetPendingResume();
     }
 }
 
@@ -216,23 +183,16 @@ void QVPlayerCastHandover::castPlayerControllerDidReceiveStatusUpdate(
         return;
     }
     switch (update.kind) {
-        case QVCastStatusUpdateKindComplete:
+        case QVCastStatusUpdateKind::Complete:
             player->exitFullscreenAction();
             break;
-        case QVCastStatusUpdateKindProgress:
-            player->_progress(*update.currentTime);
+        case QVCastStatusUpdateKind::Progress:
+            player->progressTo(*update.currentTime);
             break;
-        case QVCastStatusUpdateKindAd:
-            player->currentAdSequence_ = update.adSequence;
-            player->setCurrentState(QVPlayerContentState::Ad);
-            player->_clearAdCount();
-            if (update.ad && update.adSequence) {
-                if (const auto index = update.adSequence->indexOfAd(update.ad.get())) {
-                    player->_setAdCount(*index + 1);
-                }
-            }
+        case QVCastStatusUpdateKind::Ad:
+            player->showReceiverAd(update.adSequence, update.ad);
             castClickthroughUrl_ = update.clickthroughUrl;
-            _setClickthroughButtonHidden(false);
+            player->setClickthroughButtonHidden(false);
             break;
     }
 }
@@ -240,5 +200,5 @@ void QVPlayerCastHandover::castPlayerControllerDidReceiveStatusUpdate(
 double QVPlayerCastHandover::castPlayerVideoSessionStartTime() {
     // The player's current session: it begins again when the app comes back to the foreground.
     const auto player = player_.lock();
-    return player ? player->castPlayerVideoSessionStartTime() : 0;
+    return player ? player->videoSessionStartTime() : 0;
 }

@@ -4,15 +4,14 @@
 #include <string>
 
 #include "app/Controllers/Player/QVPlayerCastDelegate.h"
-
-class QVPlayerViewController;
+#include "app/Controllers/Player/QVPlayerCastHost.h"
 
 // The player's side of casting: it hands the video to the receiver when a session starts (the
 // device's stream stops and the player becomes a remote control), follows what the receiver
 // reports, and takes the video back at the receiver's position when the session ends.
 class QVPlayerCastHandover : public QVPlayerCastDelegate {
   public:
-    explicit QVPlayerCastHandover(std::weak_ptr<QVPlayerViewController> player)
+    explicit QVPlayerCastHandover(std::weak_ptr<QVPlayerCastHost> player)
         : player_(std::move(player)) {}
 
     // The video plays on the receiver (the player's casting mode).
@@ -54,11 +53,8 @@ class QVPlayerCastHandover : public QVPlayerCastDelegate {
     double castPlayerVideoSessionStartTime() override;
 
   private:
-    std::weak_ptr<QVPlayerViewController> player_;
+    std::weak_ptr<QVPlayerCastHost> player_;
     bool casting_ = false;
     bool handedBack_ = false;
     std::string castClickthroughUrl_;
-
-    void _setClickthroughButtonHidden(bool hidden);
-    void _setPlaybackControlsHidden(bool hidden);
 };

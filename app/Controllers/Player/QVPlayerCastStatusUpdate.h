@@ -6,15 +6,15 @@
 
 #include "platform/playerlibrary/PLAdSequence.h"
 
-enum QVCastStatusUpdateKind : unsigned {
-    QVCastStatusUpdateKindAd = 0,
-    QVCastStatusUpdateKindProgress = 1,
-    QVCastStatusUpdateKindComplete = 2,
+enum class QVCastStatusUpdateKind : unsigned {
+    Ad = 0,
+    Progress = 1,
+    Complete = 2,
 };
 
 // The receiver's answer to a status request: where its player is now.
 struct QVPlayerCastStatusUpdate {
-    QVCastStatusUpdateKind kind = QVCastStatusUpdateKindProgress;
+    QVCastStatusUpdateKind kind = QVCastStatusUpdateKind::Progress;
     // Seconds; a progress reply always has one.
     std::optional<double> currentTime;
     // An ad reply: the placeholder pod, its advert playing (when the index was in the pod) and

@@ -1,10 +1,11 @@
 #include "app/Controllers/Player/QVPlayerNowPlaying.h"
 
-#include "app/Controllers/Player/QVPlayerViewController.h"
+#include "app/Controllers/Player/QVPlayerExternalPlaybackHost.h"
 #include "platform/media/MPNowPlayingInfoCenter.h"
 #include "platform/media/MPRemoteCommandCenter.h"
+#include "shared/Models/QVVideoObject.h"
 
-void QVPlayerNowPlaying::update(const std::shared_ptr<QVPlayerViewController>& player) {
+void QVPlayerNowPlaying::update(const std::shared_ptr<QVPlayerExternalPlaybackHost>& player) {
     const auto& video = *player->video();
     MPNowPlayingInfoCenter::defaultCenter().nowPlayingInfo = {
         {MPMediaItemPropertyTitle, video.name.value_or("")},
@@ -12,10 +13,10 @@ void QVPlayerNowPlaying::update(const std::shared_ptr<QVPlayerViewController>& p
         {MPMediaItemPropertyPlaybackDuration, video.duration.value_or(0)}};
     auto& commands = MPRemoteCommandCenter::sharedCommandCenter();
     removeTargets(player.get());
-    const std::pair<MPRemoteCommand*, void (QVPlayerViewController::*)()> targets[] = {
-        {&commands.playCommand, &QVPlayerViewController::play},
-        {&commands.pauseCommand, &QVPlayerViewController::pause},
-        {&commands.togglePlayPauseCommand, &QVPlayerViewController::playPause}};
+    const std::pair<MPRemoteCommand*, void (QVPlayerExternalPlaybackHost::*)()> targets[] = {
+        {&commands.playCommand, &QVPlayerExternalPlaybackHost::play},
+        {&commands.pauseCommand, &QVPlayerExternalPlaybackHost::pause},
+        {&commands.togglePlayPauseCommand, &QVPlayerExternalPlaybackHost::playPause}};
     for (const auto& [command, action] : targets) {
         command->enabled = true;
         command->addTarget(player, action);
@@ -34,7 +35,7 @@ void QVPlayerNowPlaying::clear() {
     }
 }
 
-void QVPlayerNowPlaying::removeTargets(const QVPlayerViewController* player) {
+void QVPlayerNowPlaying::removeTargets(const QVPlayerExternalPlaybackHost* player) {
     auto& commands = MPRemoteCommandCenter::sharedCommandCenter();
     for (auto* command :
          {&commands.playCommand, &commands.pauseCommand, &commands.togglePlayPauseCommand}) {

@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "app/Controllers/Player/QVPlayerViewController.h"
 #include "app/Controllers/Player/QVVideoPlayerViewController.h"
 #include "app/Helpers/QVScreenSizeHelper.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -41,7 +40,7 @@ void QVPlayerUpNextPresenter::requestVideoRecommendations() {
                 return;
             }
             QVVideoPlayerUpNextConfiguration configuration;
-            configuration.containerView = player->upNextContainerView;
+            configuration.containerView = player->upNextViews().container;
             configuration.currentVideo = player->video();
             configuration.nextVideo = found->nextVideo;
             configuration.recommendedVideos = found->recommendedVideos;
@@ -53,13 +52,14 @@ void QVPlayerUpNextPresenter::requestVideoRecommendations() {
 
 void QVPlayerUpNextPresenter::layout() {
     const auto player = player_.lock();
-    if (!player || !player->upNextContainerView) {
+    const auto views = player ? player->upNextViews() : QVPlayerUpNextHost::Views{};
+    if (!views.container) {
         return;
     }
-    const auto bounds = player->view()->bounds();
+    const auto bounds = views.root->bounds();
     const CGFloat width = bounds.size.width * upNextScale();
     // The container's untransformed frame hugs the right edge; hidden, it waits past it.
-    auto& container = *player->upNextContainerView;
+    auto& container = *views.container;
     container.setTransform(CGAffineTransformIdentity);
     container.setFrame({bounds.size.width - width, 0, width, bounds.size.height});
     if (upNextController_) {
@@ -71,16 +71,17 @@ void QVPlayerUpNextPresenter::layout() {
 
 void QVPlayerUpNextPresenter::setUpNextVisible(bool visible, bool animated) {
     const auto player = player_.lock();
-    if (!player || !player->upNextContainerView) {
+    const auto views = player ? player->upNextViews() : QVPlayerUpNextHost::Views{};
+    if (!views.container) {
         return;
     }
-    const auto container = player->upNextContainerView;
+    const auto container = views.container;
     container->setHidden(false);
     isNextUpVisible_ = visible;
     const CGFloat width = container->bounds().size.width;
-    const CGFloat screenHeight = player->view()->bounds().size.height;
-    const auto videoView = player->videoPlaybackView;
-    const auto controlsBar = player->bottomContainerBar;
+    const CGFloat screenHeight = views.root->bounds().size.height;
+    const auto videoView = views.video;
+    const auto controlsBar = views.controlsBar;
     const auto apply = [container, visible, width, screenHeight, videoView, controlsBar] {
         container->setTransform(visible ? CGAffineTransformIdentity
                                         : CGAffineTransformMakeTranslation(width, 0));
@@ -125,7 +126,7 @@ void QVPlayerUpNextPresenter::upNextControllerDidSelectVideoWithRequest(
     }
     request->lastShowId = player->video()->showId;
     // The host replaces this player without a report: the video being left keeps its progress.
-    player->_recordPlaystateWithCompletionHandler(nullptr);
+    player->recordPlaystate();
     NSNotificationCenter::defaultCenter().postNotificationName(
         kQVPlayerRequestedNewVideoNotification, request);
 }

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "app/Controllers/Player/QVPlayerUpNextHost.h"
 #include "app/Controllers/Player/QVVideoPlayerUpNextController.h"
 
-class QVPlayerViewController;
 class UIView;
 
 // The player's side of up next: it loads the recommendations once, slides the panel in at the
@@ -15,7 +15,7 @@ class QVPlayerUpNextPresenter : public QVVideoPlayerUpNextDelegate,
   public:
     static constexpr double kAnimationDuration = 0.3;
 
-    explicit QVPlayerUpNextPresenter(std::weak_ptr<QVPlayerViewController> player)
+    explicit QVPlayerUpNextPresenter(std::weak_ptr<QVPlayerUpNextHost> player)
         : player_(std::move(player)) {}
 
     static double upNextScale();
@@ -40,7 +40,7 @@ class QVPlayerUpNextPresenter : public QVVideoPlayerUpNextDelegate,
     void upNextControllerDidLeaveCreditsCuePoint(QVVideoPlayerUpNextController&) override;
 
   private:
-    std::weak_ptr<QVPlayerViewController> player_;
+    std::weak_ptr<QVPlayerUpNextHost> player_;
     std::shared_ptr<QVVideoPlayerUpNextController> upNextController_;
     bool isNextUpVisible_ = false;
     bool hasShownUpNextDisplay_ = false;

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Controllers/Player/QVPlayerAdPluginTransport.h"
 #include "app/Controllers/Player/QVPlayerAirPlayMonitor.h"
 #include "app/Controllers/Player/QVPlayerCastController.h"
 #include "app/Controllers/Player/QVPlayerCastHandover.h"
+#include "app/Controllers/Player/QVPlayerCastOwner.h"
+#include "app/Controllers/Player/QVPlayerCastTransport.h"
+#include "app/Controllers/Player/QVPlayerDeviceTransport.h"
 #include "app/Controllers/Player/QVPlayerNowPlaying.h"
 #include "app/Controllers/Player/QVPlayerUpNextPresenter.h"
 #include "app/Controllers/Player/QVVideoPlayerViewController.h"
@@ -81,22 +85,27 @@ constexpr UIViewAutoresizing kCentred =
 }  // namespace
 
 QVPlayerViewController::QVPlayerViewController(std::shared_ptr<QVVideoRequest> request,
-                                               double resumeTime)
-    : request_(std::move(request)),
-      resumeTime_(resumeTime),
-      shouldSendMediaBeginEvent_(resumeTime == 0 || resumeTime == -1) {}
+                                               std::optional<double> resumeTime)
+    : castOwner_(std::make_shared<QVPlayerCastOwner>()),
+      request_(std::move(request)),
+      shouldSendMediaBeginEvent_(resumeTime.value_or(0) == 0),
+      transport_(std::make_unique<QVPlayerDeviceTransport>(currentPlayer_)) {
+    if (resumeTime) {
+        pendingResume_ = QVPlayerResume{*resumeTime, QVPlayerResume::Source::Viewer};
+    }
+}
 
 QVPlayerViewController::~QVPlayerViewController() {
     observations_.clear();
     playerSessionDidTerminate();
     _endBackgroundTask();
     _restoreIdleTimer();
-    QVPlayerCastController::clearSession(this);
+    QVPlayerCastController::clearSession(castOwner_);
     QVPlayerNowPlaying::removeTargets(this);
 }
 
 QVPlayerPlaybackState QVPlayerViewController::playbackState() const {
-    if (castHandover_ && castHandover_->isCasting()) {
+    if (isCasting()) {
         return QVPlayerPlaybackState::Casting;
     }
     switch (video()->playbackType()) {
@@ -107,6 +116,10 @@ QVPlayerPlaybackState QVPlayerViewController::playbackState() const {
         default:
             return QVPlayerPlaybackState::None;
     }
+}
+
+bool QVPlayerViewController::isCasting() const {
+    return castHandover_ && castHandover_->isCasting();
 }
 
 bool QVPlayerViewController::_isOnceVideo() const {
@@ -334,9 +347,7 @@ void QVPlayerViewController::_playVideo() {
         castHandover_->chromecastDidBecomeActive();
         return;
     }
-    if (initialPlayerIndicatorEnabled_) {
-        _beginStartupRing();
-    }
+    _beginStartupRing();
     const auto mode = playbackState();
     setCurrentState(QVPlayerContentState::Content);
     if (mode == QVPlayerPlaybackState::Once) {
@@ -349,7 +360,7 @@ void QVPlayerViewController::_playVideo() {
         _buildVideoCloudStream();
     } else {
         _failedToPlayToEndOfTime();
-        _durationKnown(0);
+        durationKnown(0);
     }
 }
 
@@ -362,6 +373,7 @@ void QVPlayerViewController::_buildOnceStream() {
     playbackController_->delegate = sharedAs<QVPlayerViewController>();
     playbackController_->addSessionConsumer(adDisplayContainer_);
     playbackController_->allowsExternalPlayback = true;
+    transport_ = std::make_unique<QVPlayerAdPluginTransport>(playbackController_, currentPlayer_);
     const auto& controllerView = playbackController_->view();
     controllerView->setFrame(videoPlaybackView->bounds());
     controllerView->autoresizingMask =
@@ -384,10 +396,7 @@ void QVPlayerViewController::_buildOnceStream() {
 }
 
 void QVPlayerViewController::_buildVideoCloudStream() {
-    if (currentPlayer_ && periodicTimeObserver_) {
-        currentPlayer_->removeTimeObserver(periodicTimeObserver_);
-    }
-    periodicTimeObserver_.reset();
+    periodicTimeObservation_.reset();
     const auto& rendition = video()->videoRenditions;
     if (!rendition || !rendition->videoCloud || !rendition->videoCloud->hlsUrl) {
         _failedToPlayToEndOfTime();
@@ -395,18 +404,20 @@ void QVPlayerViewController::_buildVideoCloudStream() {
     }
     currentPlayerItem_ = AVPlayerItem::playerItemWithURL(*rendition->videoCloud->hlsUrl);
     currentPlayer_ = AVPlayer::playerWithPlayerItem(currentPlayerItem_);
+    _useDeviceTransport();
     const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
-    periodicTimeObserver_ = currentPlayer_->addPeriodicTimeObserverForInterval(
-        CMTime::make(1000, 1000), weakly(weak, [](QVPlayerViewController& self, CMTime time) {
+    periodicTimeObservation_.emplace(
+        currentPlayer_, CMTime::make(1000, 1000),
+        weakly(weak, [](QVPlayerViewController& self, CMTime time) {
             if (time.isNumeric()) {
-                self._progress(static_cast<double>(time.value / time.timescale));
+                self.progressTo(static_cast<double>(time.value / time.timescale));
             }
         }));
     playerLayer_ = AVPlayerLayer::playerLayerWithPlayer(currentPlayer_);
     playerLayer_->setFrame(videoPlaybackView->bounds());
     videoPlaybackView->layer()->addSublayer(playerLayer_);
     static_cast<QVPlayerVideoView&>(*videoPlaybackView).playerLayer = playerLayer_;
-    _durationKnown(video()->duration.value_or(NAN));
+    durationKnown(video()->duration.value_or(NAN));
     currentPlayer_->play();
 }
 
@@ -440,15 +451,15 @@ void QVPlayerViewController::playbackControllerDidChangeDuration(PLPlaybackContr
         return;
     }
     currentSession_ = session;
-    _durationKnown(duration);
+    durationKnown(duration);
 }
 
 void QVPlayerViewController::playbackControllerDidProgressTo(PLPlaybackController&, const Session&,
                                                              double seconds) {
-    _progress(seconds);
+    progressTo(seconds);
 }
 
-void QVPlayerViewController::_progress(double seconds) {
+void QVPlayerViewController::progressTo(double seconds) {
     if (!isFinite(seconds)) {
         return;
     }
@@ -464,7 +475,7 @@ void QVPlayerViewController::_progress(double seconds) {
     }
 }
 
-void QVPlayerViewController::_durationKnown(double duration) {
+void QVPlayerViewController::durationKnown(double duration) {
     if (!isFinite(duration)) {
         return;
     }
@@ -482,9 +493,7 @@ void QVPlayerViewController::_durationKnown(double duration) {
 void QVPlayerViewController::_ready() {
     NSNotificationCenter::defaultCenter().postNotificationName(kQVPlayerBecameReadyNotification);
     _recoverFromFailure();
-    if (initialPlayerIndicatorEnabled_) {
-        _finishStartupRing();
-    }
+    _finishStartupRing();
     _attemptVideoResume(true);
     if (!_videoHasPreroll()) {
         _notifyMediaBegin();
@@ -500,7 +509,7 @@ void QVPlayerViewController::_establishPlayerSessionWithSession(
         currentPlayerItem_ = currentPlayer_ ? currentPlayer_->currentItem() : nullptr;
         // Handing over to the receiver passes here with the old stream: a route already up
         // must not take the video back. Routes chosen while casting come by notification.
-        if (!castHandover_->isCasting()) {
+        if (!isCasting()) {
             airPlay_->activeWirelessRouteChanged();
         }
     }
@@ -535,7 +544,7 @@ void QVPlayerViewController::_addVideoObservers() {
         })));
     observers.keyValue.push_back(currentPlayer_->addObserver(
         "rate", options, weakly(weak, [](QVPlayerViewController& self, const NSKeyValueChange&) {
-            self._updatePlayPauseState();
+            self.updatePlayPauseState();
         })));
     auto& centre = NSNotificationCenter::defaultCenter();
     observers.notifications.push_back(
@@ -604,21 +613,21 @@ std::optional<std::string> QVPlayerViewController::adPodIdentifier(
 
 void QVPlayerViewController::playbackControllerDidEnterAdSequence(
     PLPlaybackController&, const Session&, const std::shared_ptr<PLAdSequence>& sequence) {
-    _adSequenceDidBegin(sequence);
+    adSequenceDidBegin(sequence);
 }
 
 void QVPlayerViewController::playbackControllerDidEnterAd(PLPlaybackController&, const Session&,
                                                           const std::shared_ptr<PLAd>& ad) {
-    _adDidBegin(ad);
+    adDidBegin(ad);
 }
 
 void QVPlayerViewController::playbackControllerDidExitAdSequence(
     PLPlaybackController&, const Session&, const std::shared_ptr<PLAdSequence>& sequence) {
-    _adSequenceDidEnd(sequence);
+    adSequenceDidEnd(sequence);
 }
 
 // The pods of the device's stream and of the receiver (placeholders) go the same way.
-void QVPlayerViewController::_adSequenceDidBegin(const std::shared_ptr<PLAdSequence>& sequence) {
+void QVPlayerViewController::adSequenceDidBegin(const std::shared_ptr<PLAdSequence>& sequence) {
     setCurrentState(QVPlayerContentState::Ad);
     currentAdSequence_ = sequence;
     _clearAdCount();
@@ -632,17 +641,13 @@ void QVPlayerViewController::_adSequenceDidBegin(const std::shared_ptr<PLAdSeque
     }
 }
 
-void QVPlayerViewController::_adDidBegin(const std::shared_ptr<PLAd>& ad) {
-    if (currentAdSequence_) {
-        if (const auto index = currentAdSequence_->indexOfAd(ad.get())) {
-            _setAdCount(*index + 1);
-        }
-    }
+void QVPlayerViewController::adDidBegin(const std::shared_ptr<PLAd>& ad) {
+    _setAdCount(ad);
     ++adsDelivered_;
     _sendVideoAction(QVAnalyticsActionAdStart, videoElapsedTime_, true);
 }
 
-void QVPlayerViewController::_adSequenceDidEnd(const std::shared_ptr<PLAdSequence>& sequence) {
+void QVPlayerViewController::adSequenceDidEnd(const std::shared_ptr<PLAdSequence>& sequence) {
     setCurrentState(QVPlayerContentState::Content);
     // Reports may go out again before the resume seeks, so the pending position is reported.
     suppressPlaystateUpdates_ = false;
@@ -661,35 +666,20 @@ void QVPlayerViewController::_adSequenceDidEnd(const std::shared_ptr<PLAdSequenc
 
 // MARK: transport
 
-bool QVPlayerViewController::_isPlaying() const {
-    if (playbackState() == QVPlayerPlaybackState::Casting) {
-        return QVPlayerCastController::isPlaying();
-    }
-    return currentPlayer_ && currentPlayer_->rate() != 0;
+void QVPlayerViewController::_useDeviceTransport() {
+    transport_ = std::make_unique<QVPlayerDeviceTransport>(currentPlayer_);
 }
 
 void QVPlayerViewController::play() {
-    if (playbackState() == QVPlayerPlaybackState::Casting) {
-        QVPlayerCastController::play();
-    } else if (playbackState() == QVPlayerPlaybackState::Once && playbackController_) {
-        playbackController_->play();
-    } else if (currentPlayer_) {
-        currentPlayer_->play();
-    }
+    transport_->play();
 }
 
 void QVPlayerViewController::pause() {
-    if (playbackState() == QVPlayerPlaybackState::Casting) {
-        QVPlayerCastController::pause();
-    } else if (playbackState() == QVPlayerPlaybackState::Once && playbackController_) {
-        playbackController_->pause();
-    } else if (currentPlayer_) {
-        currentPlayer_->pause();
-    }
+    transport_->pause();
 }
 
 void QVPlayerViewController::playPause() {
-    if (_isPlaying()) {
+    if (transport_->isPlaying()) {
         pause();
     } else {
         play();
@@ -697,18 +687,11 @@ void QVPlayerViewController::playPause() {
 }
 
 bool QVPlayerViewController::canSeek() const {
-    if (playbackState() == QVPlayerPlaybackState::Casting) {
-        return QVPlayerCastController::isReady();
-    }
-    if (playbackState() == QVPlayerPlaybackState::Once) {
-        return playbackController_ && playbackController_->pluginCanSeekNow();
-    }
-    return currentPlayer_ && currentPlayer_->status() == AVPlayerStatus::ReadyToPlay;
+    return transport_->canSeek();
 }
 
 void QVPlayerViewController::scrubToTime(double seconds, bool updatingPlaystate) {
     const double target = std::trunc(seconds);
-    progressSlider->setEnabled(false);
     _setSeekInProgress(true);
     // The report carries what the viewer chose, before it is cut to whole seconds.
     seekTime_ = seconds;
@@ -716,26 +699,14 @@ void QVPlayerViewController::scrubToTime(double seconds, bool updatingPlaystate)
         _recordPlaystateWithCompletionHandler(nullptr);
     }
     seekTime_ = target;
-    const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
-    const auto completion =
-        weakly(weak, [](QVPlayerViewController& self, bool) { self._seekComplete(); });
-    if (playbackState() == QVPlayerPlaybackState::Casting) {
-        (void)QVPlayerCastController::seekToTime(target);
-        _seekComplete();
-    } else if (playbackState() == QVPlayerPlaybackState::Once && playbackController_) {
-        playbackController_->pluginSeekToTime(target, completion);
-    } else if (currentPlayer_) {
-        currentPlayer_->seekToTime(CMTime::makeWithSeconds(target), completion);
-    } else {
-        _seekComplete();
-    }
+    transport_->seekToTime(target,
+                           weakly(sharedAs<QVPlayerViewController>(),
+                                  [](QVPlayerViewController& self) { self._seekComplete(); }));
 }
 
 void QVPlayerViewController::_seekComplete() {
-    progressSlider->setEnabled(currentState_ == QVPlayerContentState::Content &&
-                               errorState_ == QVPlayerErrorState::None);
     _setSeekInProgress(false);
-    _updatePlayPauseState();
+    updatePlayPauseState();
     play();
 }
 
@@ -743,31 +714,42 @@ void QVPlayerViewController::scrubToRelativeTime(double offset) {
     scrubToTime(std::clamp(videoElapsedTime_ + offset, 0.0, std::max(videoDuration_, 0.0)), false);
 }
 
+// A stop on an AirPlay route waits for the next ready; a pod's end passes it by.
 void QVPlayerViewController::_attemptVideoResume(bool atReady) {
-    // An AirPlay stop position is for the next ready only: used there or dropped.
-    const bool withheld = airPlayStopAwaitsReady_ && !atReady;
-    const double external = withheld ? -1 : externalPlaybackStoppedPosition_;
-    const double position = resumeTime_ != -1 ? resumeTime_ : external;
-    const bool seekable = canSeek();
-    if (atReady && std::exchange(airPlayStopAwaitsReady_, false) && !seekable) {
-        externalPlaybackStoppedPosition_ = -1;
+    if (!pendingResume_ ||
+        (pendingResume_->source == QVPlayerResume::Source::AirPlay && !atReady)) {
+        return;
     }
-    if (position != -1 && seekable) {
-        resumeTime_ = -1;
-        if (!withheld) {
-            externalPlaybackStoppedPosition_ = -1;
+    if (!canSeek()) {
+        if (atReady && pendingResume_->source == QVPlayerResume::Source::AirPlay) {
+            pendingResume_.reset();
         }
-        resumeAtTime(position);
+        return;
     }
+    const double position = pendingResume_->position;
+    pendingResume_.reset();
+    resumeAtTime(position);
+}
+
+void QVPlayerViewController::externalPlaybackDidStop(QVPlayerResume::Source source) {
+    // A stored position not used yet is where the viewer is, and it resumes at pod ends too.
+    if (pendingResume_ && pendingResume_->source == QVPlayerResume::Source::Viewer) {
+        return;
+    }
+    // An AirPlay stop still waiting keeps waiting for its ready.
+    if (pendingResume_ && pendingResume_->source == QVPlayerResume::Source::AirPlay) {
+        source = QVPlayerResume::Source::AirPlay;
+    }
+    pendingResume_ = QVPlayerResume{watchPosition(), source};
+}
+
+void QVPlayerViewController::forgetPendingResume() {
+    pendingResume_.reset();
 }
 
 void QVPlayerViewController::resumeAtTime(double seconds) {
     pause();
-    if (playbackState() == QVPlayerPlaybackState::Casting) {
-        (void)QVPlayerCastController::seekToTime(seconds);
-    } else if (playbackState() == QVPlayerPlaybackState::Once && playbackController_) {
-        playbackController_->resumeVideoAtTime(std::trunc(seconds), true);
-    } else {
+    if (!transport_->resumeAtTime(seconds)) {
         scrubToTime(seconds, false);
     }
 }
@@ -796,9 +778,10 @@ void QVPlayerViewController::bufferingDidEnd() {
 
 // MARK: watch position
 
-double QVPlayerViewController::_userWatchPosition() const {
+double QVPlayerViewController::watchPosition() const {
+    const bool stored = pendingResume_ && pendingResume_->source == QVPlayerResume::Source::Viewer;
     const double position =
-        resumeTime_ != -1 ? resumeTime_ : (seekInProgress_ ? seekTime_ : videoElapsedTime_);
+        stored ? pendingResume_->position : (seekInProgress_ ? seekTime_ : videoElapsedTime_);
     return videoDuration_ > 0 ? std::min(position, videoDuration_) : position;
 }
 
@@ -822,7 +805,7 @@ void QVPlayerViewController::_recordPlaystateWithCompletionHandler(
         return;
     }
     // A failed report is dropped, not repeated: the next one carries a newer position anyway.
-    QVContentDataManager::submitUserHistoryForVideo(video(), _userWatchPosition())
+    QVContentDataManager::submitUserHistoryForVideo(video(), watchPosition())
         .then([](const std::shared_ptr<QVUserHistoryRecords>&) {
             NSNotificationCenter::defaultCenter().postNotificationName(kQVUserHistoryDidUpdate);
         })
@@ -885,19 +868,18 @@ void QVPlayerViewController::_restartPlayback() {
     if (isAttemptingResume_) {
         return;
     }
-    const double position = std::trunc(_userWatchPosition());
+    const double position = std::trunc(watchPosition());
     bufferingDidBegin();
-    if (_isOnceVideo()) {
-        if (!playbackController_) {
-            resumeTime_ = position;
-            initialisePlayer();
-            return;
-        }
+    if (_isOnceVideo() && playbackController_) {
         isAttemptingResume_ = true;
         resumeAtTime(position);
         return;
     }
-    resumeTime_ = position;
+    pendingResume_ = QVPlayerResume{position, QVPlayerResume::Source::Viewer};
+    if (_isOnceVideo()) {
+        initialisePlayer();
+        return;
+    }
     if (currentPlayer_) {
         currentPlayer_->replaceCurrentItemWithPlayerItem(nullptr);
     }
@@ -918,7 +900,7 @@ void QVPlayerViewController::_recoverFromFailure() {
 }
 
 void QVPlayerViewController::_failedToPlayToEndOfTime() {
-    _sendVideoAction(QVAnalyticsActionVideoPlayError, _userWatchPosition(), false);
+    _sendVideoAction(QVAnalyticsActionVideoPlayError, watchPosition(), false);
     playerSessionDidStop();
     _removeStartupRing();
     bufferingDidEnd();
@@ -963,10 +945,7 @@ void QVPlayerViewController::playerSessionDidTerminate() {
         currentSession_->terminate();
     }
     _removeVideoObservers();
-    if (currentPlayer_ && periodicTimeObserver_) {
-        currentPlayer_->removeTimeObserver(periodicTimeObserver_);
-    }
-    periodicTimeObserver_.reset();
+    periodicTimeObservation_.reset();
     if (currentPlayer_) {
         currentPlayer_->replaceCurrentItemWithPlayerItem(nullptr);
     }
@@ -995,7 +974,7 @@ void QVPlayerViewController::exitFullscreenAction() {
     controlsFadeOut_.cancel();
     _notifyVideoSessionEnd();
     _restoreIdleTimer();
-    _sendVideoAction(QVAnalyticsActionVideoStop, _userWatchPosition(), true);
+    _sendVideoAction(QVAnalyticsActionVideoStop, watchPosition(), true);
     _tearDownPlayerRecordingPlaystate(true);
     if (const auto parent = parentViewController()) {
         if (const auto host = std::dynamic_pointer_cast<QVVideoPlayerViewController>(parent)) {
@@ -1020,7 +999,7 @@ void QVPlayerViewController::_applicationDidEnterBackground() {
     // Playing on an AirPlay route, the video goes on with the app in the background.
     if (!_airPlayIsActive()) {
         _notifyVideoSessionEnd();
-        _sendVideoAction(QVAnalyticsActionVideoMultitaskExit, _userWatchPosition(), false);
+        _sendVideoAction(QVAnalyticsActionVideoMultitaskExit, watchPosition(), false);
         if (playbackState() != QVPlayerPlaybackState::Casting) {
             pause();
         }

@@ -6,6 +6,13 @@
 #include <string>
 
 #include "app/Controllers/Base/QVBaseViewController.h"
+#include "app/Controllers/Player/QVPlayerAirPlayHost.h"
+#include "app/Controllers/Player/QVPlayerCastHost.h"
+#include "app/Controllers/Player/QVPlayerResume.h"
+#include "app/Controllers/Player/QVPlayerState.h"
+#include "app/Controllers/Player/QVPlayerTimeObservation.h"
+#include "app/Controllers/Player/QVPlayerTransport.h"
+#include "app/Controllers/Player/QVPlayerUpNextHost.h"
 #include "app/Views/Player/QVPlayerLoadingView.h"
 #include "app/Views/Player/QVPlayerScrubber.h"
 #include "app/Views/QVLoadingAnimationView.h"
@@ -33,30 +40,14 @@ class QVPlayerAirPlayMonitor;
 class QVPlayerCastHandover;
 class QVPlayerUpNextPresenter;
 
-// The player's mode, worked out afresh on every call of playbackState().
-enum class QVPlayerPlaybackState : unsigned {
-    None = 0,
-    Once = 1,
-    VideoCloud = 2,
-    Casting = 3,
-};
-
-enum class QVPlayerContentState : unsigned {
-    Ad = 0,
-    Content = 1,
-};
-
-enum class QVPlayerErrorState : unsigned {
-    None = 0,
-    Geoblocked = 1,
-    Playback = 2,
-    CannotCast = 3,
-};
-
 // The full-screen player of one video: a stream with server-side adverts through the player
 // library, or a plain HLS stream on the system player. It follows ad pods, resumes where the
 // viewer stopped, retries after failures and network changes, and reports the watch position.
-class QVPlayerViewController : public QVBaseViewController, public PLPlaybackControllerDelegate {
+class QVPlayerViewController : public QVBaseViewController,
+                               public PLPlaybackControllerDelegate,
+                               public QVPlayerAirPlayHost,
+                               public QVPlayerCastHost,
+                               public QVPlayerUpNextHost {
   public:
     static constexpr double kSkipInterval = 30;
     static constexpr double kControlsFadeDelay = 3;
@@ -68,8 +59,9 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     static constexpr double kLongestRetryDelay = 30;
     static constexpr double kRetryDelayResetProgress = 30;
 
-    // `resumeTime` -1 for none.
-    QVPlayerViewController(std::shared_ptr<QVVideoRequest> request, double resumeTime);
+    // `resumeTime`: the viewer's stored position, if any.
+    QVPlayerViewController(std::shared_ptr<QVVideoRequest> request,
+                           std::optional<double> resumeTime);
     ~QVPlayerViewController() override;
 
     void viewDidLoad() override;
@@ -78,53 +70,52 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     bool prefersStatusBarHidden() const override;
 
     const std::shared_ptr<QVVideoRequest>& request() const { return request_; }
-    std::shared_ptr<QVVideoObject> video() const { return request_->video; }
+    std::shared_ptr<QVVideoObject> video() const override { return request_->video; }
 
     QVPlayerPlaybackState playbackState() const;
-    QVPlayerContentState currentState() const { return currentState_; }
+    QVPlayerContentState currentState() const override { return currentState_; }
     QVPlayerErrorState errorState() const { return errorState_; }
-    double resumeTime() const { return resumeTime_; }
-    double videoDuration() const { return videoDuration_; }
-    double videoElapsedTime() const { return videoElapsedTime_; }
+    // Where the stream goes as soon as it can seek.
+    const std::optional<QVPlayerResume>& pendingResume() const { return pendingResume_; }
+    double videoDuration() const override { return videoDuration_; }
+    double videoElapsedTime() const override { return videoElapsedTime_; }
     bool seekInProgress() const { return seekInProgress_; }
     bool isAttemptingResume() const { return isAttemptingResume_; }
     bool suppressPlaystateUpdates() const { return suppressPlaystateUpdates_; }
     bool shouldSendMediaBeginEvent() const { return shouldSendMediaBeginEvent_; }
-    bool initialPlayerIndicatorEnabled() const { return initialPlayerIndicatorEnabled_; }
-    // Seconds since 1970 at which the current video session began.
-    double castPlayerVideoSessionStartTime() const { return videoSessionStartTime_; }
-    const std::shared_ptr<AVPlayer>& currentPlayer() const { return currentPlayer_; }
+    double videoSessionStartTime() const override { return videoSessionStartTime_; }
+    const std::shared_ptr<AVPlayer>& currentPlayer() const override { return currentPlayer_; }
     const std::shared_ptr<PLPlaybackController>& playbackController() const {
         return playbackController_;
     }
 
     void initialisePlayer();
-    void play();
-    void pause();
-    void playPause();
+    void play() override;
+    void pause() override;
+    void playPause() override;
     bool canSeek() const;
     void scrubToTime(double seconds, bool updatingPlaystate);
     void scrubToRelativeTime(double offset);
     void resumeAtTime(double seconds);
-    void videoDidEnd();
+    void videoDidEnd() override;
     void bufferingDidBegin();
     void bufferingDidEnd();
     void playerSessionDidStop();
     void playerSessionDidTerminate();
 
     // Controls.
-    void setCurrentState(QVPlayerContentState state);
-    void setErrorState(QVPlayerErrorState state);
+    void setCurrentState(QVPlayerContentState state) override;
+    void setErrorState(QVPlayerErrorState state) override;
     // Geoblocked: only the bottom bar and its close button stay.
     void suspendControls();
     void fadeInControls();
-    void fadeOutControls();
+    void fadeOutControls() override;
 
     // Targets.
     void playPauseAction();
     void rewindAction();
     void fastForwardAction();
-    void exitFullscreenAction();
+    void exitFullscreenAction() override;
     void sliderDraggedAction(UISlider* sender, const UIEvent* event);
     void errorMessageAction();
     void playerTappedAction();
@@ -167,34 +158,53 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     const std::shared_ptr<QVPlayerCastHandover>& castHandover() const { return castHandover_; }
     const std::shared_ptr<QVPlayerAirPlayMonitor>& airPlay() const { return airPlay_; }
     const std::shared_ptr<QVPlayerUpNextPresenter>& upNext() const { return upNext_; }
-    double externalPlaybackStoppedPosition() const { return externalPlaybackStoppedPosition_; }
     void viewDidLayoutSubviews() override;
     void viewWillDisappear(bool animated) override;
 
   private:
-    friend class QVPlayerAirPlayMonitor;
-    friend class QVPlayerCastHandover;
-    friend class QVPlayerUpNextPresenter;
+    // QVPlayerExternalPlaybackHost
+    double watchPosition() const override;
+    bool isCasting() const override;
+    void holdControls() override;
+    void setExternalPlaybackMessage(const std::optional<std::string>& message) override;
+    void externalPlaybackDidStop(QVPlayerResume::Source source) override;
+    // QVPlayerAirPlayHost
+    bool wirelessRouteActive() const override;
+    void stopCasting() override;
+    // QVPlayerCastHost
+    const std::shared_ptr<QVPlayerCastOwner>& castOwner() const override { return castOwner_; }
+    void endAirPlay() override;
+    void handOverToReceiver() override;
+    void takeBackFromReceiver() override;
+    void forgetPendingResume() override;
+    void durationKnown(double duration) override;
+    void progressTo(double seconds) override;
+    void updatePlayPauseState() override;
+    void setPlaybackControlsHidden(bool hidden) override;
+    void setClickthroughButtonHidden(bool hidden) override;
+    void setCastButtonOffered(bool offered) override;
+    void adSequenceDidBegin(const std::shared_ptr<PLAdSequence>& sequence) override;
+    void adDidBegin(const std::shared_ptr<PLAd>& ad) override;
+    void adSequenceDidEnd(const std::shared_ptr<PLAdSequence>& sequence) override;
+    void showReceiverAd(const std::shared_ptr<PLAdSequence>& sequence,
+                        const std::shared_ptr<PLAd>& ad) override;
+    // QVPlayerUpNextHost
+    Views upNextViews() override;
+    void recordPlaystate() override;
 
+    std::shared_ptr<QVPlayerCastOwner> castOwner_;
     std::shared_ptr<QVPlayerCastHandover> castHandover_;
     std::shared_ptr<QVPlayerAirPlayMonitor> airPlay_;
     std::shared_ptr<QVPlayerUpNextPresenter> upNext_;
-    // An AirPlay stop position waits for a restarted stream's ready; pod ends leave it alone.
-    bool airPlayStopAwaitsReady_ = false;
     CGFloat originalCastButtonWidth_ = 44;
     CGFloat castButtonWidth_ = 0;
     void _layoutExternalPlayback();
     void _layoutTrailingButtons();
     void _registerExternalPlaybackObservers();
-    void _setExternalPlaybackMessage(const std::optional<std::string>& message);
     bool _externalPlaybackKeepsControls() const;
-    void _adSequenceDidBegin(const std::shared_ptr<PLAdSequence>& sequence);
-    void _adDidBegin(const std::shared_ptr<PLAd>& ad);
-    void _adSequenceDidEnd(const std::shared_ptr<PLAdSequence>& sequence);
 
     std::shared_ptr<QVVideoRequest> request_;
-    double resumeTime_;
-    double externalPlaybackStoppedPosition_ = -1;
+    std::optional<QVPlayerResume> pendingResume_;
     double videoDuration_ = 0;
     double videoElapsedTime_ = 0;
     bool seekInProgress_ = false;
@@ -202,7 +212,6 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     bool isAttemptingResume_ = false;
     bool suppressPlaystateUpdates_ = false;
     bool shouldSendMediaBeginEvent_;
-    bool initialPlayerIndicatorEnabled_ = true;
     // The start-up ring runs and has not stalled: the buffering spinner stays behind it.
     bool startupRingLoading_ = false;
     double videoSessionStartTime_ = 0;
@@ -219,7 +228,10 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     std::shared_ptr<AVPlayer> currentPlayer_;
     std::shared_ptr<AVPlayerItem> currentPlayerItem_;
     std::shared_ptr<AVPlayerLayer> playerLayer_;
-    std::shared_ptr<AVPlayerTimeObserver> periodicTimeObserver_;
+    std::optional<QVPlayerTimeObservation> periodicTimeObservation_;
+    // Chosen with each stream (the device's player before the first); it acts on the stream the
+    // members above hold now, nothing once that is torn down.
+    std::unique_ptr<QVPlayerTransport> transport_;
 
     // Stream observers, held with the objects they observe so each is removed from its own.
     struct StreamObservers {
@@ -245,17 +257,15 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     void _playVideo();
     void _buildOnceStream();
     void _buildVideoCloudStream();
-    void _durationKnown(double duration);
-    void _progress(double seconds);
     void _ready();
     void _establishPlayerSessionWithSession(const std::shared_ptr<PLPlaybackSession>& session);
     void _addVideoObservers();
     void _removeVideoObservers();
     void _seekComplete();
+    void _useDeviceTransport();
     void _attemptVideoResume(bool atReady = false);
     std::shared_ptr<PLPlaybackSession> _session() const;
     bool _videoHasPreroll() const;
-    double _userWatchPosition() const;
     void _recordPlaystateWithCompletionHandler(std::function<void()> completion);
     void _playerDidFail();
     // A reachability change or the viewer: retries at once and starts the delays again.
@@ -278,11 +288,10 @@ class QVPlayerViewController : public QVBaseViewController, public PLPlaybackCon
     void _scheduleControlFadeOut();
     void _setElapsedTime(double seconds);
     void _updateElapsedTimeLabel();
-    void _setAdCount(std::size_t position);
+    void _setAdCount(const std::shared_ptr<PLAd>& ad);
     void _clearAdCount();
-    void _updatePlayPauseState();
     void _setSeekInProgress(bool inProgress);
-    bool _isPlaying() const;
+    void _updateSliderEnabled();
     bool _isOnceVideo() const;
     std::string _timeText(double seconds) const;
 

@@ -35,7 +35,7 @@ std::string QVPlayerViewController::_timeText(double seconds) const {
 void QVPlayerViewController::setCurrentState(QVPlayerContentState state) {
     currentState_ = state;
     const bool ad = state == QVPlayerContentState::Ad;
-    progressSlider->setEnabled(!ad && errorState_ == QVPlayerErrorState::None);
+    _updateSliderEnabled();
     for (const auto& view : std::vector<std::shared_ptr<UIView>>{
              rewindButton, fastForwardButton, progressSlider, elapsedTimeLabel, durationLabel}) {
         view->setHidden(ad);
@@ -43,11 +43,18 @@ void QVPlayerViewController::setCurrentState(QVPlayerContentState state) {
     adCountLabel->setHidden(!ad);
     adPlaybackStatusBarUnderlayView->setHidden(!ad);
     setNeedsStatusBarAppearanceUpdate();
-    _updatePlayPauseState();
+    updatePlayPauseState();
+}
+
+// A seek runs, an advert plays or a panel covers the video: the slider does nothing meanwhile.
+void QVPlayerViewController::_updateSliderEnabled() {
+    progressSlider->setEnabled(currentState_ == QVPlayerContentState::Content &&
+                               errorState_ == QVPlayerErrorState::None && !seekInProgress_);
 }
 
 void QVPlayerViewController::setErrorState(QVPlayerErrorState state) {
     errorState_ = state;
+    _updateSliderEnabled();
     if (externalPlaybackLabel) {
         _placeExternalPlaybackLabel();
     }
@@ -71,7 +78,6 @@ void QVPlayerViewController::setErrorState(QVPlayerErrorState state) {
     errorIconView->setAlpha(panel.iconAlpha);
     errorView->setAlpha(1);
     errorView->setHidden(false);
-    progressSlider->setEnabled(false);
     if (state == QVPlayerErrorState::Playback) {
         hidesStatusBar_ = false;
         setNeedsStatusBarAppearanceUpdate();
@@ -106,6 +112,25 @@ void QVPlayerViewController::suspendControls() {
 
 void QVPlayerViewController::fadeInControls() {
     _setControlsVisible(true);
+}
+
+void QVPlayerViewController::holdControls() {
+    controlsFadeOut_.cancel();
+    fadeInControls();
+}
+
+// A video that may not be cast plays nowhere: close, AirPlay and the cast button (to stop
+// casting and watch here) are all that is left.
+void QVPlayerViewController::setPlaybackControlsHidden(bool hidden) {
+    playPauseButton->setHidden(hidden);
+    if (!hidden) {
+        setCurrentState(currentState_);
+        return;
+    }
+    for (const auto& view : std::vector<std::shared_ptr<UIView>>{
+             rewindButton, fastForwardButton, progressSlider, elapsedTimeLabel, durationLabel}) {
+        view->setHidden(true);
+    }
 }
 
 void QVPlayerViewController::fadeOutControls() {
@@ -158,9 +183,6 @@ void QVPlayerViewController::_beginStartupRing() {
 
 // The start has taken long: the spinner shows over the ring.
 void QVPlayerViewController::_startupRingDidStall() {
-    if (!initialPlayerIndicatorEnabled_) {
-        return;
-    }
     startupRingLoading_ = false;
     bufferingView->setHidden(false);
 }
@@ -202,8 +224,15 @@ void QVPlayerViewController::_updateElapsedTimeLabel() {
     progressSlider->setValue(videoElapsedTime_);
 }
 
-void QVPlayerViewController::_setAdCount(std::size_t position) {
-    const std::size_t count = currentAdSequence_ ? currentAdSequence_->ads.size() : 0;
+// Nothing for an advert outside the current pod.
+void QVPlayerViewController::_setAdCount(const std::shared_ptr<PLAd>& ad) {
+    const auto index =
+        currentAdSequence_ && ad ? currentAdSequence_->indexOfAd(ad.get()) : std::nullopt;
+    if (!index) {
+        return;
+    }
+    const std::size_t position = *index + 1;
+    const std::size_t count = currentAdSequence_->ads.size();
     adCountLabel->setAttributedText(QVStyleHelper::applyTextStyle(
         kTimeTextStyle, formatAdCount(NSLocalizedString("QVPlayer.AdCount"), position, count)));
 }
@@ -212,10 +241,10 @@ void QVPlayerViewController::_clearAdCount() {
     adCountLabel->setAttributedText(std::nullopt);
 }
 
-void QVPlayerViewController::_updatePlayPauseState() {
+void QVPlayerViewController::updatePlayPauseState() {
     const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
     RunLoop::main().post(weakly(weak, [](QVPlayerViewController& self) {
-        const bool playing = self._isPlaying();
+        const bool playing = self.transport_->isPlaying();
         if (self.playPauseButton->isSelected() != playing) {
             self.playPauseButton->setSelected(playing);
         }
@@ -224,6 +253,7 @@ void QVPlayerViewController::_updatePlayPauseState() {
 
 void QVPlayerViewController::_setSeekInProgress(bool inProgress) {
     seekInProgress_ = inProgress;
+    _updateSliderEnabled();
     rewindButton->setEnabled(!inProgress);
     fastForwardButton->setEnabled(!inProgress);
 }

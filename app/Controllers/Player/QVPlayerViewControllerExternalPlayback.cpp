@@ -3,6 +3,7 @@
 #include "app/Controllers/Player/QVPlayerAirPlayMonitor.h"
 #include "app/Controllers/Player/QVPlayerCastController.h"
 #include "app/Controllers/Player/QVPlayerCastHandover.h"
+#include "app/Controllers/Player/QVPlayerCastTransport.h"
 #include "app/Controllers/Player/QVPlayerNowPlaying.h"
 #include "app/Controllers/Player/QVPlayerUpNextPresenter.h"
 #include "app/Controllers/Player/QVPlayerViewController.h"
@@ -121,8 +122,7 @@ void QVPlayerViewController::_registerExternalPlaybackObservers() {
                        })));
 }
 
-void QVPlayerViewController::_setExternalPlaybackMessage(
-    const std::optional<std::string>& message) {
+void QVPlayerViewController::setExternalPlaybackMessage(const std::optional<std::string>& message) {
     if (message) {
         externalPlaybackLabel->setAttributedText(
             QVStyleHelper::applyTextStyle(kMessageTextStyle, *message));
@@ -143,6 +143,64 @@ void QVPlayerViewController::_placeExternalPlaybackLabel() {
 
 bool QVPlayerViewController::_externalPlaybackKeepsControls() const {
     return _airPlayIsActive() || playbackState() == QVPlayerPlaybackState::Casting;
+}
+
+void QVPlayerViewController::setCastButtonOffered(bool offered) {
+    castButtonWidth_ = offered ? originalCastButtonWidth_ : 0;
+    _layoutTrailingButtons();
+}
+
+void QVPlayerViewController::setClickthroughButtonHidden(bool hidden) {
+    if (castClickthroughButton) {
+        castClickthroughButton->setHidden(hidden);
+    }
+}
+
+bool QVPlayerViewController::wirelessRouteActive() const {
+    return airplayView && airplayView->wirelessRouteActive();
+}
+
+void QVPlayerViewController::endAirPlay() {
+    airPlay_->airPlayDidResignActive();
+}
+
+void QVPlayerViewController::stopCasting() {
+    castHandover_->chromecastDidResignActive();
+    QVPlayerCastController::stopCasting(castOwner_);
+}
+
+void QVPlayerViewController::handOverToReceiver() {
+    _tearDownPlayerRecordingPlaystate(false);
+    bufferingDidEnd();
+    transport_ = std::make_unique<QVPlayerCastTransport>();
+}
+
+// A pod on the receiver counts as a pre-roll, whose end may never come here.
+void QVPlayerViewController::takeBackFromReceiver() {
+    currentAdSequence_.reset();
+    suppressPlaystateUpdates_ = false;
+    _clearAdCount();
+    _useDeviceTransport();
+    initialisePlayer();
+}
+
+void QVPlayerViewController::showReceiverAd(const std::shared_ptr<PLAdSequence>& sequence,
+                                            const std::shared_ptr<PLAd>& ad) {
+    currentAdSequence_ = sequence;
+    setCurrentState(QVPlayerContentState::Ad);
+    _clearAdCount();
+    _setAdCount(ad);
+}
+
+QVPlayerUpNextHost::Views QVPlayerViewController::upNextViews() {
+    if (!isViewLoaded()) {
+        return {};
+    }
+    return {view(), upNextContainerView, videoPlaybackView, bottomContainerBar};
+}
+
+void QVPlayerViewController::recordPlaystate() {
+    _recordPlaystateWithCompletionHandler(nullptr);
 }
 
 void QVPlayerViewController::viewDidLayoutSubviews() {

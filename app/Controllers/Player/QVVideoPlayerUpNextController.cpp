@@ -199,7 +199,7 @@ bool QVVideoPlayerUpNextController::isPastCreditsCuePoint(double seconds) const 
 void QVVideoPlayerUpNextController::playerDidProgressToTime(double seconds) {
     elapsedTime_ = seconds;
     if (!isPastCreditsCuePoint(seconds)) {
-        _setState(QVUpNextStateContent);
+        _setState(QVUpNextState::Content);
         return;
     }
     const double credits = creditsDuration();
@@ -208,7 +208,7 @@ void QVVideoPlayerUpNextController::playerDidProgressToTime(double seconds) {
     if (const auto ring = countdownAnimationView.lock()) {
         ring->setPercentage(percentage);
     }
-    _setState(QVUpNextStateCredits);
+    _setState(QVUpNextState::Credits);
 }
 
 void QVVideoPlayerUpNextController::_setState(QVUpNextState state) {
@@ -218,7 +218,7 @@ void QVVideoPlayerUpNextController::_setState(QVUpNextState state) {
     currentState_ = state;
     const auto ring = countdownAnimationView.lock();
     const auto delegate = configuration_.delegate.lock();
-    if (state == QVUpNextStateCredits) {
+    if (state == QVUpNextState::Credits) {
         if (ring) {
             ring->didBeginLoading();
         }

@@ -12,11 +12,11 @@ class QVPlaceHolderImageView;
 class QVUpNextCountdownView;
 class QVVideoPlayerUpNextController;
 
-enum QVUpNextState : unsigned {
-    QVUpNextStateUnknown = 0,
+enum class QVUpNextState : unsigned {
+    Unknown = 0,
     // At or past the credits cue point.
-    QVUpNextStateCredits = 1,
-    QVUpNextStateContent = 2,
+    Credits = 1,
+    Content = 2,
 };
 
 // How the panel talks to the player.
@@ -88,7 +88,7 @@ class QVVideoPlayerUpNextController : public QVBaseViewController,
     // The table's height for the rows that fit whole within `room`, under its section title.
     CGFloat _heightOfWholeRowsWithin(CGFloat room);
     std::shared_ptr<QVVideoRequest> nextVideoRequest_ = std::make_shared<QVVideoRequest>();
-    QVUpNextState currentState_ = QVUpNextStateUnknown;
+    QVUpNextState currentState_ = QVUpNextState::Unknown;
     double elapsedTime_ = 0;
 
     void _setState(QVUpNextState state);

@@ -22,12 +22,13 @@ bool QVVideoPlayerViewController::prefersStatusBarHidden() const {
     return playerController_ && playerController_->prefersStatusBarHidden();
 }
 
-double QVVideoPlayerViewController::resumePositionForVideo(const QVVideoObject& video) {
+std::optional<double> QVVideoPlayerViewController::resumePositionForVideo(
+    const QVVideoObject& video) {
     if (!video.videoId) {
-        return -1;
+        return std::nullopt;
     }
     const auto record = QVContentDataManager::currentProgressForVideoWithId(*video.videoId);
-    return record && record->currentPosition ? *record->currentPosition : -1;
+    return record ? record->currentPosition : std::nullopt;
 }
 
 void QVVideoPlayerViewController::viewDidLoad() {
@@ -49,7 +50,7 @@ void QVVideoPlayerViewController::_setUpForRequest() {
         weakly(weak, [](QVVideoPlayerViewController& self, const NSNotification&) {
             self._playerBecameReady();
         }));
-    const double resumeTime = resumePositionForVideo(*request_->video);
+    const auto resumeTime = resumePositionForVideo(*request_->video);
     // The old player goes (its release tears it down without a report) before the new one.
     if (const auto old = std::exchange(playerController_, nullptr)) {
         old->willMoveToParentViewController(nullptr);
@@ -68,8 +69,8 @@ void QVVideoPlayerViewController::_setUpForRequest() {
     _reportPlay(resumeTime);
 }
 
-void QVVideoPlayerViewController::_reportPlay(double resumeTime) {
-    const bool resumed = resumeTime > 0;
+void QVVideoPlayerViewController::_reportPlay(std::optional<double> resumeTime) {
+    const bool resumed = resumeTime.value_or(0) > 0;
     const auto& video = request_->video;
     QVAnalyticsHelper::sendAction(
         QVAnalyticsActionVideoPlay,

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/Controllers/Base/QVBaseViewController.h"
@@ -33,8 +34,8 @@ class QVVideoPlayerViewController : public QVBaseViewController {
         return playerController_;
     }
 
-    // Where the viewer stopped: the cached watch record's position, or -1 without one.
-    static double resumePositionForVideo(const QVVideoObject& video);
+    // Where the viewer stopped: the cached watch record's position, if there is one.
+    static std::optional<double> resumePositionForVideo(const QVVideoObject& video);
 
   private:
     std::shared_ptr<QVVideoRequest> request_;
@@ -46,7 +47,7 @@ class QVVideoPlayerViewController : public QVBaseViewController {
     NSNotificationCenter::Observation readyObservation_;
 
     void _setUpForRequest();
-    void _reportPlay(double resumeTime);
+    void _reportPlay(std::optional<double> resumeTime);
     void _playerBecameReady();
     void _requestedNewVideo(const NSNotification& notification);
 };

@@ -10,6 +10,8 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/render/UIRenderer.h"
 #include "platform/ui/testing/TimeDriver.h"
+#include "tests/platform/cast/CastStage.h"
+#include "tests/platform/media/MediaScenario.h"
 #include "tests/shared/SessionManagers/ContentServiceTest.h"
 
 namespace lumora::test {
@@ -18,6 +20,7 @@ namespace {
 
 constexpr double kRequestsLimit = 10;
 constexpr double kSettleLimit = 30;
+constexpr double kMediaStep = 0.1;
 
 bool requestsInFlight() {
     return HTTPClient::shared().activeTaskCount() > 0;
@@ -53,7 +56,9 @@ void ScreenTest::TearDown() {
     server.reset();
 }
 
+// The receiver goes after the test's own members: a player that cast clears its playback there.
 ScreenTest::~ScreenTest() {
+    cast_.reset();
     ImageCache::shared().removeAllImages();
     if (pictureDevice_) {
         TextLayoutEngine::install(nullptr);
@@ -61,6 +66,13 @@ ScreenTest::~ScreenTest() {
 }
 
 void ScreenTest::advance(double seconds) {
+    if (playsMedia_) {
+        for (double passed = 0; passed < seconds - 1e-9; passed += kMediaStep) {
+            TimeDriver::advance(kMediaStep);
+            finishTransfers();
+        }
+        return;
+    }
     if (clock_) {
         clock_->advance(seconds);
     } else {
@@ -70,6 +82,21 @@ void ScreenTest::advance(double seconds) {
 
 void ScreenTest::startServer() {
     server = startContentService();
+}
+
+void ScreenTest::startMedia() {
+    server = startMediaServer();
+    EXPECT_TRUE(QVContentSessionManager::configure(server->baseURL(), server->certificatePEM()));
+    playsMedia_ = true;
+}
+
+NSURL ScreenTest::mediaURL(const std::string& path) const {
+    return lumora::test::mediaURL(*server, path);
+}
+
+CastStage& ScreenTest::startCast() {
+    cast_ = std::make_unique<CastStage>(*server);
+    return *cast_;
 }
 
 void ScreenTest::showInWindow(const std::shared_ptr<UIViewController>& screen) {

@@ -27,6 +27,8 @@
 
 namespace lumora::test {
 
+class CastStage;
+
 // Screen tests run on a manual clock, or on the system clock where the screen must meet real time.
 enum class ScreenClock { Manual, System };
 
@@ -48,11 +50,19 @@ class ScreenTest : public testing::Test {
     void TearDown() final;
 
   public:
+    // Lets `seconds` pass. Once media plays (startMedia) it passes in tenths, the network
+    // answering after each, as a stream loads while it plays.
     void advance(double seconds);
     ManualClockScope& clock() { return *clock_; }
 
     // A devserver of its own, with the content client set up against it.
     void startServer();
+    // The same serving media, its clock standing at 2016-03-01T10:07:30Z for live channels.
+    void startMedia();
+    NSURL mediaURL(const std::string& path) const;
+    // A cast receiver on the network playing the media; after startMedia().
+    CastStage& startCast();
+    CastStage& cast() { return *cast_; }
 
     // `screen` as the root of a screen stack in the key window, laid out.
     void showInWindow(const std::shared_ptr<UIViewController>& screen);
@@ -83,6 +93,8 @@ class ScreenTest : public testing::Test {
     DeviceProfileScope device_;
     std::optional<ManualClockScope> clock_;
     std::optional<PictureDevice> pictureDevice_;
+    bool playsMedia_ = false;
+    std::unique_ptr<CastStage> cast_;
 };
 
 // A screen test drawn on each picture device: TEST_P, instantiated with pictureDevices().

@@ -16,37 +16,47 @@
 
 namespace lumora::test {
 
+// The devserver for media, its clock standing at 2016-03-01T10:07:30Z for live channels, and the
+// HTTP client trusting it.
+inline std::unique_ptr<devserver::DevServer> startMediaServer() {
+    using namespace std::chrono_literals;
+    auto server = devserver::DevServer::start(
+        {.now = [] { return date::sys_days{date::year{2016} / 3 / 1} + 10h + 7min + 30s; }});
+    HTTPClient::shared().setTrustedCertificatesPEM(server->certificatePEM());
+    HTTPClient::shared().setTimeoutInterval(10);
+    return server;
+}
+
+// The address of `path` under the server's media.
+inline NSURL mediaURL(const devserver::DevServer& server, const std::string& path) {
+    return *NSURL::URLWithString("https://127.0.0.1:" + std::to_string(server.port()) + "/media/" +
+                                 path);
+}
+
+// Runs the loop until no request is in flight and nothing is posted.
+inline void finishTransfers() {
+    do {
+        ASSERT_TRUE(RunLoop::main().runUntil(
+            [] { return HTTPClient::shared().activeTaskCount() == 0; }, 20));
+        RunLoop::main().drain();
+    } while (HTTPClient::shared().activeTaskCount() > 0);
+}
+
 // Media played from the real devserver on the manual clock: the network runs in real time
 // (pump() lets every transfer in flight finish), while playback time moves only when the test
-// advances the clock. The server's own clock stands at 2016-03-01T10:07:30Z for live channels.
+// advances the clock.
 class MediaScenario : public testing::Test {
   protected:
-    MediaScenario() {
-        using namespace std::chrono_literals;
-        server = devserver::DevServer::start(
-            {.now = [] { return date::sys_days{date::year{2016} / 3 / 1} + 10h + 7min + 30s; }});
-        HTTPClient::shared().setTrustedCertificatesPEM(server->certificatePEM());
-        HTTPClient::shared().setTimeoutInterval(10);
-    }
+    MediaScenario() : server(startMediaServer()) {}
     ~MediaScenario() override {
         HTTPClient::resetShared();
         RunLoop::main().reset();
         server.reset();
     }
 
-    NSURL url(const std::string& path) const {
-        return *NSURL::URLWithString("https://127.0.0.1:" + std::to_string(server->port()) +
-                                     "/media/" + path);
-    }
+    NSURL url(const std::string& path) const { return mediaURL(*server, path); }
 
-    // Runs the loop until no request is in flight and nothing is posted.
-    static void pump() {
-        do {
-            ASSERT_TRUE(RunLoop::main().runUntil(
-                [] { return HTTPClient::shared().activeTaskCount() == 0; }, 20));
-            RunLoop::main().drain();
-        } while (HTTPClient::shared().activeTaskCount() > 0);
-    }
+    static void pump() { finishTransfers(); }
 
     // Lets `seconds` pass in steps of 0.1 s, the network answering after each.
     void play(double seconds) {

@@ -11,6 +11,7 @@
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
 #include "shared/Models/QVLiveBroadcast.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/platform/media/MediaScenario.h"
 
 namespace lumora::test {
@@ -18,16 +19,15 @@ namespace {
 
 // The live player on the devserver's live channel, presented as the live list and the home
 // screen present it.
-class QVLiveStreamPlayerViewControllerTest : public MediaScenario {
+class QVLiveStreamPlayerViewControllerTest : public ScreenTest {
   protected:
     QVLiveStreamPlayerViewControllerTest() {
+        startMedia();
+        window->setFrame({{0, 0}, {568, 320}});
         window->setRootViewController(root);
         window->makeKeyAndVisible();
     }
-    ~QVLiveStreamPlayerViewControllerTest() override {
-        window->setHidden(true);
-        UIApplication::resetSharedApplication();
-    }
+    ~QVLiveStreamPlayerViewControllerTest() override { UIApplication::resetSharedApplication(); }
 
     std::shared_ptr<QVLiveBroadcast> broadcast(std::optional<std::string> title,
                                                std::optional<std::string> channel) const {
@@ -36,7 +36,7 @@ class QVLiveStreamPlayerViewControllerTest : public MediaScenario {
         broadcast->channelName = std::move(channel);
         broadcast->liveStreamRendition = std::make_shared<QVVideoCloudRendition>();
         broadcast->liveStreamRendition->brightcoveId = "5900001";
-        broadcast->liveStreamRendition->hlsUrl = url("live/vela-one/master.m3u8");
+        broadcast->liveStreamRendition->hlsUrl = mediaURL("live/vela-one/master.m3u8");
         return broadcast;
     }
 
@@ -44,12 +44,11 @@ class QVLiveStreamPlayerViewControllerTest : public MediaScenario {
         std::shared_ptr<QVLiveBroadcast> broadcast) {
         auto live = std::make_shared<QVLiveStreamPlayerViewController>(std::move(broadcast));
         root->presentViewController(live, true);
-        pump();
-        play(1);
+        finishTransfers();
+        advance(1);
         return live;
     }
 
-    std::shared_ptr<UIWindow> window = std::make_shared<UIWindow>(CGRect{{0, 0}, {568, 320}});
     std::shared_ptr<UIViewController> root = std::make_shared<UIViewController>();
 };
 
@@ -80,7 +79,7 @@ TEST_F(QVLiveStreamPlayerViewControllerTest, PlaysTheChannelAndReportsThePlayOnE
                   test.sentTitle);
 
         live->dismissViewControllerAnimated(true, nullptr);
-        play(0.4);
+        advance(0.4);
         EXPECT_FALSE(UIApplication::sharedApplication().idleTimerDisabled);
     }
 }
@@ -90,7 +89,7 @@ TEST_F(QVLiveStreamPlayerViewControllerTest, TheEndOfTheStreamClosesThePlayer) {
     const auto item = live->player()->currentItem();
     NSNotificationCenter::defaultCenter().postNotificationName(
         AVPlayerItemDidPlayToEndTimeNotification, item);
-    play(0.4);
+    advance(0.4);
     EXPECT_EQ(root->presentedViewController(), nullptr);
 
     // Released, the player no longer hears its item.

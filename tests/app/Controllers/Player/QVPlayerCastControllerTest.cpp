@@ -8,8 +8,11 @@
 #include "platform/cast/CastSession.h"
 #include "platform/ui/UIView.h"
 #include "shared/Helpers/QVAppParamsHelper.h"
-#include "tests/platform/cast/CastScenario.h"
+#include "tests/app/Controllers/Player/TestEpisode.h"
+#include "tests/app/Controllers/ScreenTest.h"
+#include "tests/platform/cast/CastStage.h"
 #include "tests/platform/foundation/LogCapture.h"
+#include "tests/platform/media/MediaScenario.h"
 
 using nlohmann::json;
 using testing::ElementsAre;
@@ -80,9 +83,11 @@ class CastDelegateRecorder : public QVPlayerCastDelegate {
 };
 
 // The cast controller against our receiver application, which plays the devserver's media.
-class QVPlayerCastControllerTest : public CastScenario {
+class QVPlayerCastControllerTest : public ScreenTest {
   protected:
     QVPlayerCastControllerTest() {
+        startMedia();
+        startCast();
         allowCasting(true);
         QVPlayerCastController::start();
         QVPlayerCastController::setDelegate(delegate);
@@ -99,47 +104,47 @@ class QVPlayerCastControllerTest : public CastScenario {
     }
 
     void startSession() {
-        ASSERT_TRUE(sessions().startSessionWithDevice(receiver->device()));
-        pump();
+        ASSERT_TRUE(cast().sessions().startSessionWithDevice(cast().receiver->device()));
+        finishTransfers();
     }
 
+    // Without its show id, which the load sends empty.
     std::shared_ptr<QVVideoObject> episode() {
-        auto video = std::make_shared<QVVideoObject>();
-        video->videoId = "hl-s01e01";
-        video->name = "Harbour Lights";
-        video->duration = 2640;
-        video->castEnabled = true;
+        auto video = testEpisode(*this, {.show = true});
+        video->showId.reset();
         return video;
     }
 
     // Sets the episode up from `startTime` for this test's "player" and loads it on the receiver.
     void loadEpisode(double startTime) {
-        QVPlayerCastController::createSessionWithVideo(episode(), startTime, this);
+        QVPlayerCastController::createSessionWithVideo(episode(), startTime, owner);
         QVPlayerCastController::commencePlayback();
-        pump();
+        finishTransfers();
     }
 
-    void cast(double startTime) {
+    void castEpisode(double startTime) {
         startSession();
         loadEpisode(startTime);
     }
 
     void receive(const json& message) {
-        receiver->sendRaw(message.dump());
-        pump();
+        cast().receiver->sendRaw(message.dump());
+        finishTransfers();
     }
 
     std::shared_ptr<CastDelegateRecorder> delegate = std::make_shared<CastDelegateRecorder>();
+    // This test's "player".
+    std::shared_ptr<QVPlayerCastOwner> owner = std::make_shared<QVPlayerCastOwner>();
 };
 
 TEST_F(QVPlayerCastControllerTest, ASessionLoadsTheVideoWithTheAppsCustomData) {
-    cast(600);
+    castEpisode(600);
     EXPECT_THAT(delegate->events, ElementsAre("started", "ready"));
     EXPECT_TRUE(QVPlayerCastController::hasActiveCastSession());
     EXPECT_EQ(QVPlayerCastController::castDeviceName(), "Living Room TV");
     EXPECT_TRUE(QVPlayerCastController::isPlaying());
-    ASSERT_TRUE(receiver->loadedMedia());
-    const auto& media = *receiver->loadedMedia();
+    ASSERT_TRUE(cast().receiver->loadedMedia());
+    const auto& media = *cast().receiver->loadedMedia();
     EXPECT_EQ(media.contentID, "hl-s01e01");
     EXPECT_EQ(media.contentType, "application/xml");
     EXPECT_EQ(media.metadata.metadataType, CastMediaMetadataType::TVShow);
@@ -152,25 +157,26 @@ TEST_F(QVPlayerCastControllerTest, ASessionLoadsTheVideoWithTheAppsCustomData) {
     EXPECT_EQ(media.customData["sessionStartTime"], 1.5e9);
     EXPECT_TRUE(media.customData["profile"].is_object());
     EXPECT_TRUE(media.customData["distinctId"].is_string());
-    EXPECT_EQ(receiver->contentTime(), 600);
+    EXPECT_EQ(cast().receiver->contentTime(), 600);
     // One channel on the namespace, however often it was registered.
-    EXPECT_EQ(sessions().currentCastSession()->channels().size(), 1u);
+    EXPECT_EQ(cast().sessions().currentCastSession()->channels().size(), 1u);
 }
 
 TEST_F(QVPlayerCastControllerTest, ASeekSendsOneMessageAndANonNumberIsNeverSent) {
-    cast(600);
+    castEpisode(600);
     EXPECT_FALSE(QVPlayerCastController::seekToTime(125.5));
-    pump();
-    EXPECT_EQ(receiver->messagesIn().back(), json({{"eventType", "seek"}, {"position", 125.5}}));
-    const auto count = receiver->messagesIn().size();
+    finishTransfers();
+    EXPECT_EQ(cast().receiver->messagesIn().back(),
+              json({{"eventType", "seek"}, {"position", 125.5}}));
+    const auto count = cast().receiver->messagesIn().size();
     EXPECT_TRUE(QVPlayerCastController::seekToTime(std::numeric_limits<double>::quiet_NaN()));
-    pump();
-    EXPECT_EQ(receiver->messagesIn().size(), count);
-    EXPECT_EQ(receiver->contentTime(), 125.5);
+    finishTransfers();
+    EXPECT_EQ(cast().receiver->messagesIn().size(), count);
+    EXPECT_EQ(cast().receiver->contentTime(), 125.5);
 }
 
 TEST_F(QVPlayerCastControllerTest, PodsBecomePlaceholdersAndAnAdOutsideThePodIsIgnored) {
-    cast(600);
+    castEpisode(600);
     receive({{"eventType", "ad-pod-started"}, {"totalAds", 3}});
     ASSERT_TRUE(delegate->pod);
     ASSERT_EQ(delegate->pod->ads.size(), 3u);
@@ -190,7 +196,7 @@ TEST_F(QVPlayerCastControllerTest, PodsBecomePlaceholdersAndAnAdOutsideThePodIsI
 }
 
 TEST_F(QVPlayerCastControllerTest, MalformedMessagesAreIgnored) {
-    cast(600);
+    castEpisode(600);
     receive({{"eventType", "ad-pod-started"}, {"totalAds", 2}});
     const auto eventsBefore = delegate->events.size();
     const auto progressBefore = delegate->progress.size();
@@ -217,10 +223,10 @@ TEST_F(QVPlayerCastControllerTest, MalformedMessagesAreIgnored) {
         R"({"eventType": "status-request", "eventSubType": "ad", "totalAds": 0})",
     };
     for (const auto& text : malformed) {
-        receiver->sendRaw(text);
+        cast().receiver->sendRaw(text);
     }
-    receiver->sendRaw(R"({"eventType": "content-end"})", "urn:x-cast:another");
-    pump();
+    cast().receiver->sendRaw(R"({"eventType": "content-end"})", "urn:x-cast:another");
+    finishTransfers();
     EXPECT_EQ(delegate->events.size(), eventsBefore);
     // The receiver's own progress goes on meanwhile; none of the malformed times came through.
     for (const double seconds :
@@ -232,7 +238,7 @@ TEST_F(QVPlayerCastControllerTest, MalformedMessagesAreIgnored) {
 }
 
 TEST_F(QVPlayerCastControllerTest, StatusRepliesOfEachKind) {
-    cast(600);
+    castEpisode(600);
     receive({{"eventType", "status-request"}, {"eventSubType", "complete"}});
     receive(
         {{"eventType", "status-request"}, {"eventSubType", "progress"}, {"currentTime", 912.5}});
@@ -244,10 +250,10 @@ TEST_F(QVPlayerCastControllerTest, StatusRepliesOfEachKind) {
     receive(
         {{"eventType", "status-request"}, {"eventSubType", "ad"}, {"totalAds", 2}, {"adIndex", 5}});
     ASSERT_EQ(delegate->updates.size(), 4u);
-    EXPECT_EQ(delegate->updates[0].kind, QVCastStatusUpdateKindComplete);
-    EXPECT_EQ(delegate->updates[1].kind, QVCastStatusUpdateKindProgress);
+    EXPECT_EQ(delegate->updates[0].kind, QVCastStatusUpdateKind::Complete);
+    EXPECT_EQ(delegate->updates[1].kind, QVCastStatusUpdateKind::Progress);
     EXPECT_EQ(delegate->updates[1].currentTime, 912.5);
-    EXPECT_EQ(delegate->updates[2].kind, QVCastStatusUpdateKindAd);
+    EXPECT_EQ(delegate->updates[2].kind, QVCastStatusUpdateKind::Ad);
     EXPECT_EQ(delegate->updates[2].adSequence->ads.size(), 3u);
     EXPECT_EQ(delegate->updates[2].ad, delegate->updates[2].adSequence->ads[1]);
     EXPECT_EQ(delegate->updates[2].clickthroughUrl, "https://ads.test/2");
@@ -257,54 +263,54 @@ TEST_F(QVPlayerCastControllerTest, StatusRepliesOfEachKind) {
 }
 
 TEST_F(QVPlayerCastControllerTest, AReconnectAsksForTheStatusAndTheReplyRebuildsThePod) {
-    cast(810);
-    play(9);
-    ASSERT_EQ(receiver->phase(), CastReceiverPhase::Ad);
-    receiver->dropConnection();
-    pump();
-    receiver->reconnect();
-    pump();
-    EXPECT_EQ(receiver->messagesIn().back(), json({{"eventType", "status-request"}}));
+    castEpisode(810);
+    advance(9);
+    ASSERT_EQ(cast().receiver->phase(), CastReceiverPhase::Ad);
+    cast().receiver->dropConnection();
+    finishTransfers();
+    cast().receiver->reconnect();
+    finishTransfers();
+    EXPECT_EQ(cast().receiver->messagesIn().back(), json({{"eventType", "status-request"}}));
     ASSERT_FALSE(delegate->updates.empty());
     const auto& update = delegate->updates.back();
-    EXPECT_EQ(update.kind, QVCastStatusUpdateKindAd);
+    EXPECT_EQ(update.kind, QVCastStatusUpdateKind::Ad);
     EXPECT_EQ(update.adSequence->ads.size(), 3u);
     EXPECT_EQ(update.adSequence, controller()->currentAdSequence());
     EXPECT_TRUE(update.ad);
 }
 
 TEST_F(QVPlayerCastControllerTest, OnlyThePlayerThatSetCastingUpClearsIt) {
-    cast(600);
-    const int successor = 0;
-    QVPlayerCastController::createSessionWithVideo(episode(), 700, &successor);
+    castEpisode(600);
+    const auto successor = std::make_shared<QVPlayerCastOwner>();
+    QVPlayerCastController::createSessionWithVideo(episode(), 700, successor);
     QVPlayerCastController::commencePlayback();
-    pump();
-    const auto stops = receiver->stopCount();
+    finishTransfers();
+    const auto stops = cast().receiver->stopCount();
     // The old player goes after its successor has set casting up: the receiver plays on.
-    QVPlayerCastController::clearSession(this);
-    pump();
-    EXPECT_EQ(receiver->stopCount(), stops);
+    QVPlayerCastController::clearSession(owner);
+    finishTransfers();
+    EXPECT_EQ(cast().receiver->stopCount(), stops);
     EXPECT_TRUE(controller()->video());
-    QVPlayerCastController::clearSession(&successor);
-    pump();
-    EXPECT_EQ(receiver->stopCount(), stops + 1);
+    QVPlayerCastController::clearSession(successor);
+    finishTransfers();
+    EXPECT_EQ(cast().receiver->stopCount(), stops + 1);
     EXPECT_FALSE(controller()->video());
 }
 
 TEST_F(QVPlayerCastControllerTest, WithCastingSwitchedOffNothingIsLoaded) {
     allowCasting(false);
-    cast(600);
-    EXPECT_EQ(receiver->mediaLoadCount(), 0u);
+    castEpisode(600);
+    EXPECT_EQ(cast().receiver->mediaLoadCount(), 0u);
     auto view = std::make_shared<UIView>(CGRect{0, 0, 44, 44});
     QVPlayerCastController::addCastButtonToView(*view);
     EXPECT_TRUE(view->subviews().empty());
 }
 
 TEST_F(QVPlayerCastControllerTest, StopCastingEndsTheSessionButLeavesTheReceiverRunning) {
-    cast(600);
-    QVPlayerCastController::stopCasting(this);
-    pump();
-    EXPECT_THAT(sessions().endRequests(), ElementsAre(false));
+    castEpisode(600);
+    QVPlayerCastController::stopCasting(owner);
+    finishTransfers();
+    EXPECT_THAT(cast().sessions().endRequests(), ElementsAre(false));
     EXPECT_FALSE(QVPlayerCastController::hasActiveCastSession());
     EXPECT_THAT(delegate->events, ElementsAre("started", "ready", "ended"));
     EXPECT_FALSE(controller()->customChannel());
@@ -316,7 +322,7 @@ std::string nestedArrays(std::size_t depth, const std::string& inner = "1") {
 }
 
 TEST_F(QVPlayerCastControllerTest, DeepMessagesAreIgnoredAndLoggedByTypeAndSize) {
-    cast(600);
+    castEpisode(600);
     const auto deep = nestedArrays(100000);
     const std::vector<std::string> texts = {
         R"({"eventType": )" + deep + "}",
@@ -329,9 +335,9 @@ TEST_F(QVPlayerCastControllerTest, DeepMessagesAreIgnoredAndLoggedByTypeAndSize)
     VerboseLogging verbose;
     LogCapture log;
     for (const auto& text : texts) {
-        receiver->sendRaw(text);
+        cast().receiver->sendRaw(text);
     }
-    pump();
+    finishTransfers();
     EXPECT_THAT(delegate->events, ElementsAre("started", "ready"));
     EXPECT_TRUE(delegate->updates.empty());
     EXPECT_THAT(log.text(),
@@ -357,27 +363,27 @@ TEST_F(QVPlayerCastControllerTest, AnEndCountsOncePerLoad) {
         {{{"eventType", "status-request"}, {"eventSubType", "complete"}},
          [](const CastDelegateRecorder& recorder) { return recorder.updates.size(); }},
     };
-    cast(600);
+    castEpisode(600);
     for (const auto& [end, heard] : cases) {
         SCOPED_TRACE(end.dump());
         delegate->events.clear();
         delegate->updates.clear();
         for (int repeat = 0; repeat < 5; ++repeat) {
-            receiver->sendRaw(end.dump());
+            cast().receiver->sendRaw(end.dump());
         }
-        pump();
+        finishTransfers();
         EXPECT_EQ(heard(*delegate), 1u);
         // The next video loads: its end counts again.
         loadEpisode(0);
-        receiver->sendRaw(end.dump());
-        pump();
+        cast().receiver->sendRaw(end.dump());
+        finishTransfers();
         EXPECT_EQ(heard(*delegate), 2u);
         loadEpisode(0);
     }
 }
 
 TEST_F(QVPlayerCastControllerTest, ReceiverPositionsPastTheEndAreTakenAsTheEnd) {
-    cast(600);
+    castEpisode(600);
     for (const double seconds : {3000.0, 1e308}) {
         receive({{"eventType", "content-progress"}, {"currentTime", seconds}});
         receive({{"eventType", "status-request"},
@@ -395,11 +401,11 @@ TEST_F(QVPlayerCastControllerTest, ReceiverPositionsPastTheEndAreTakenAsTheEnd) 
 }
 
 TEST_F(QVPlayerCastControllerTest, TheReceiversPodEndsWithItsSession) {
-    cast(600);
+    castEpisode(600);
     receive({{"eventType", "ad-pod-started"}, {"totalAds", 3}});
     ASSERT_TRUE(controller()->currentAdSequence());
-    receiver->endSession(std::nullopt);
-    pump();
+    cast().receiver->endSession(std::nullopt);
+    finishTransfers();
     EXPECT_FALSE(controller()->currentAdSequence());
 }
 

@@ -17,7 +17,10 @@
 #include "platform/ui/render/UIRenderer.h"
 #include "shared/Helpers/QVAppParamsHelper.h"
 #include "shared/SessionManagers/QVContentSessionManager.h"
-#include "tests/platform/cast/CastScenario.h"
+#include "tests/app/Controllers/Player/TestEpisode.h"
+#include "tests/app/Controllers/ScreenTest.h"
+#include "tests/platform/cast/CastStage.h"
+#include "tests/platform/media/MediaScenario.h"
 #include "tests/support/PictureDevices.h"
 
 namespace lumora::test {
@@ -25,59 +28,36 @@ namespace {
 
 // The player in landscape with up next slid in at the credits, and while it casts; kept as
 // pictures when LUMORA_PICTURES_DIR names a folder.
-class QVPlayerExternalPlaybackPicturesTest : public CastScenario,
-                                             public testing::WithParamInterface<PictureDevice> {
+class QVPlayerExternalPlaybackPicturesTest : public PicturesTest {
   protected:
     QVPlayerExternalPlaybackPicturesTest() {
-        QVRegisterNibs();
-        DeviceProfile::install(GetParam().profile);
-        UIRenderer::install();
-        EXPECT_TRUE(
-            QVContentSessionManager::configure(server->baseURL(), server->certificatePEM()));
+        startMedia();
+        startCast();
         auto params = std::make_shared<QVAppParams>();
         params->canCast = true;
         QVAppParamsHelper::sharedInstance()->setAppParams(params);
         QVPlayerCastController::start();
-        window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
     }
-    ~QVPlayerExternalPlaybackPicturesTest() override {
-        window->setHidden(true);
-        TextLayoutEngine::install(nullptr);
-        DeviceProfile::install(DeviceProfile::phone());
-        UIApplication::resetSharedApplication();
-    }
+    ~QVPlayerExternalPlaybackPicturesTest() override { UIApplication::resetSharedApplication(); }
 
     std::shared_ptr<QVPlayerViewController> open(double resumeTime) {
-        auto video = std::make_shared<QVVideoObject>();
-        video->videoId = "hl-s01e01";
-        video->showId = "harbour-lights";
-        video->name = "Harbour Lights";
-        video->showTitle = "Harbour Lights";
-        video->duration = 2640;
-        video->castEnabled = true;
-        video->creditsCuePoint = 2565;
-        video->videoRenditions = std::make_shared<QVVideoRendition>();
-        video->videoRenditions->videoCloud = std::make_shared<QVVideoCloudRendition>();
-        video->videoRenditions->videoCloud->hlsUrl = url("vod/hl-s01e01/master.m3u8");
         auto request = std::make_shared<QVVideoRequest>();
-        request->video = video;
+        request->video = testEpisode(*this, {.show = true, .credits = true});
         auto player = std::make_shared<QVPlayerViewController>(request, resumeTime);
         window->setRootViewController(player);
         window->makeKeyAndVisible();
-        pump();
+        finishTransfers();
         return player;
     }
 
-    void keep(const std::string& name) { pictureOfScreen("player-" + name, GetParam()); }
-
-    std::shared_ptr<UIWindow> window;
+    void keep(const std::string& name) { picture("player-" + name); }
 };
 
 TEST_P(QVPlayerExternalPlaybackPicturesTest, UpNextAndCasting) {
     auto player = open(2560);
-    play(10);
+    advance(10);
     player->fadeInControls();
-    play(1);
+    advance(1);
     ASSERT_TRUE(player->upNext()->isNextUpVisible());
     // The panel fills the right of the screen; the video sits in the top left, inside it.
     const auto panel = player->upNextContainerView->frame();
@@ -86,10 +66,10 @@ TEST_P(QVPlayerExternalPlaybackPicturesTest, UpNextAndCasting) {
     keep("upnext");
 
     player = open(600);
-    play(1);
-    ASSERT_TRUE(sessions().startSessionWithDevice(receiver->device()));
-    pump();
-    play(2);
+    advance(1);
+    ASSERT_TRUE(cast().sessions().startSessionWithDevice(cast().receiver->device()));
+    finishTransfers();
+    advance(2);
     EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::Casting);
     keep("casting");
 }

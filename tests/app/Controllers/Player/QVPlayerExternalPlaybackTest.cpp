@@ -20,7 +20,10 @@
 #include "shared/Helpers/QVAppParamsHelper.h"
 #include "shared/SessionManagers/QVContentSessionManager.h"
 #include "shared/SessionManagers/QVSessionState.h"
-#include "tests/platform/cast/CastScenario.h"
+#include "tests/app/Controllers/Player/TestEpisode.h"
+#include "tests/app/Controllers/ScreenTest.h"
+#include "tests/platform/cast/CastStage.h"
+#include "tests/platform/media/MediaScenario.h"
 
 using nlohmann::json;
 using testing::ElementsAre;
@@ -31,25 +34,18 @@ namespace {
 // The player against the devserver's streams and our receiver application on the manual clock,
 // with casting allowed. hl-s01e01: 2640 s, credits from 2565 s, mid-roll at 818 s (3 adverts);
 // its recommendations name hl-s01e02 as the next video.
-class QVPlayerExternalPlaybackTest : public CastScenario {
+class QVPlayerExternalPlaybackTest : public ScreenTest {
   protected:
     QVPlayerExternalPlaybackTest() {
-        QVRegisterNibs();
-        EXPECT_TRUE(
-            QVContentSessionManager::configure(server->baseURL(), server->certificatePEM()));
-        HTTPClient::shared().setTimeoutInterval(10);
-        auto profile = std::make_shared<QVUserProfile>();
-        profile->userId = "viewer-1";
-        QVSessionState::sharedState()->currentUserProfile = profile;
-        QVContentSessionManager::updateUserToken();
+        startMedia();
+        startCast();
+        signIn("viewer-1");
         allowCasting(true);
         QVPlayerCastController::start();
-        window = std::make_shared<UIWindow>(CGRect{{0, 0}, {568, 320}});
+        window->setFrame({{0, 0}, {568, 320}});
     }
     ~QVPlayerExternalPlaybackTest() override {
         AVAudioSession::sharedInstance().disconnectAirPlay();
-        window->setHidden(true);
-        window.reset();
         player.reset();
         UIApplication::resetSharedApplication();
     }
@@ -61,35 +57,23 @@ class QVPlayerExternalPlaybackTest : public CastScenario {
     }
 
     std::shared_ptr<QVVideoObject> episode() {
-        auto video = std::make_shared<QVVideoObject>();
-        video->videoId = "hl-s01e01";
-        video->externalMediaId = "6100001";
-        video->showId = "harbour-lights";
-        video->name = "Harbour Lights";
-        video->showTitle = "Harbour Lights";
-        video->duration = 2640;
-        video->castEnabled = true;
-        video->creditsCuePoint = 2565;
-        video->videoRenditions = std::make_shared<QVVideoRendition>();
-        video->videoRenditions->videoCloud = std::make_shared<QVVideoCloudRendition>();
-        video->videoRenditions->videoCloud->hlsUrl = url("vod/hl-s01e01/master.m3u8");
-        return video;
+        return testEpisode(*this, {.show = true, .credits = true});
     }
 
-    void open(std::shared_ptr<QVVideoObject> video, double resumeTime) {
+    void open(std::shared_ptr<QVVideoObject> video, std::optional<double> resumeTime) {
         auto request = std::make_shared<QVVideoRequest>();
         request->video = std::move(video);
         player = std::make_shared<QVPlayerViewController>(request, resumeTime);
         window->setRootViewController(player);
         window->makeKeyAndVisible();
-        pump();
-        play(1);
+        finishTransfers();
+        advance(1);
     }
 
     void startCasting() {
-        ASSERT_TRUE(sessions().startSessionWithDevice(receiver->device()));
-        pump();
-        pump();
+        ASSERT_TRUE(cast().sessions().startSessionWithDevice(cast().receiver->device()));
+        finishTransfers();
+        finishTransfers();
     }
 
     // The names of the actions sent, in order.
@@ -105,7 +89,6 @@ class QVPlayerExternalPlaybackTest : public CastScenario {
 
     std::string message() const { return player->externalPlaybackLabel->text().value_or(""); }
 
-    std::shared_ptr<UIWindow> window;
     std::shared_ptr<QVPlayerViewController> player;
 };
 
@@ -114,8 +97,8 @@ TEST_F(QVPlayerExternalPlaybackTest, CastingAt600ThenBackToTheDeviceAtTheReceive
     ASSERT_NEAR(player->videoElapsedTime(), 600, 1);
     startCasting();
     EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::Casting);
-    ASSERT_TRUE(receiver->loadedMedia());
-    EXPECT_NEAR(receiver->loadedMedia()->customData["startTime"].get<double>(), 600, 1);
+    ASSERT_TRUE(cast().receiver->loadedMedia());
+    EXPECT_NEAR(cast().receiver->loadedMedia()->customData["startTime"].get<double>(), 600, 1);
     // The device's stream is gone; the controls stay up with the device's name.
     EXPECT_FALSE(player->currentPlayer());
     EXPECT_EQ(message(), "Casting to Living Room TV");
@@ -124,26 +107,26 @@ TEST_F(QVPlayerExternalPlaybackTest, CastingAt600ThenBackToTheDeviceAtTheReceive
 
     // A seek goes to the receiver, whose progress moves the player.
     player->scrubToTime(900, false);
-    pump();
-    play(2);
+    finishTransfers();
+    advance(2);
     EXPECT_NEAR(player->videoElapsedTime(), 901, 1.1);
     EXPECT_TRUE(player->playPauseButton->isSelected());
 
-    receiver->endSession(std::nullopt);
-    pump();
+    cast().receiver->endSession(std::nullopt);
+    finishTransfers();
     EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::VideoCloud);
     EXPECT_EQ(message(), "");
     EXPECT_TRUE(MPNowPlayingInfoCenter::defaultCenter().nowPlayingInfo.is_null());
-    play(2);
+    advance(2);
     ASSERT_TRUE(player->currentPlayer());
     EXPECT_NEAR(player->videoElapsedTime(), 903, 2);
-    EXPECT_EQ(player->externalPlaybackStoppedPosition(), -1);
+    EXPECT_FALSE(player->pendingResume());
 }
 
 TEST_F(QVPlayerExternalPlaybackTest, TheReceiversPodsDriveTheAdCountAndTheClickThrough) {
     open(episode(), 810);
     startCasting();
-    play(9);
+    advance(9);
     EXPECT_EQ(player->currentState(), QVPlayerContentState::Ad);
     EXPECT_EQ(player->adCountLabel->text(), "Ad 1 of 3");
     EXPECT_FALSE(player->castClickthroughButton->isHidden());
@@ -151,9 +134,9 @@ TEST_F(QVPlayerExternalPlaybackTest, TheReceiversPodsDriveTheAdCountAndTheClickT
     EXPECT_THAT(
         UIApplication::sharedApplication().openedURLs(),
         ElementsAre(*NSURL::URLWithString("https://example.com/lumora-ads/hl-s01e01-pod1-ad1")));
-    play(10.5);
+    advance(10.5);
     EXPECT_EQ(player->adCountLabel->text(), "Ad 2 of 3");
-    play(16);
+    advance(16);
     EXPECT_EQ(player->currentState(), QVPlayerContentState::Content);
     EXPECT_TRUE(player->castClickthroughButton->isHidden());
     // No analytics of the player's own while the receiver plays.
@@ -163,12 +146,12 @@ TEST_F(QVPlayerExternalPlaybackTest, TheReceiversPodsDriveTheAdCountAndTheClickT
 TEST_F(QVPlayerExternalPlaybackTest, AStatusReplyAfterAReconnectRebuildsThePod) {
     open(episode(), 810);
     startCasting();
-    play(9);
+    advance(9);
     player->setCurrentState(QVPlayerContentState::Content);
-    receiver->dropConnection();
-    pump();
-    receiver->reconnect();
-    pump();
+    cast().receiver->dropConnection();
+    finishTransfers();
+    cast().receiver->reconnect();
+    finishTransfers();
     EXPECT_EQ(player->currentState(), QVPlayerContentState::Ad);
     EXPECT_EQ(player->adCountLabel->text(), "Ad 1 of 3");
 }
@@ -177,13 +160,13 @@ TEST_F(QVPlayerExternalPlaybackTest, AClickThroughIsOpenedOnlyWhenItIsAWebAddres
     open(episode(), 600);
     startCasting();
     for (const char* url : {"javascript:alert(1)", "file:///etc/passwd", "lumora://show/x", ""}) {
-        receiver->sendRaw(json({{"eventType", "status-request"},
-                                {"eventSubType", "ad"},
-                                {"totalAds", 1},
-                                {"adIndex", 0},
-                                {"clickthroughUrl", url}})
-                              .dump());
-        pump();
+        cast().receiver->sendRaw(json({{"eventType", "status-request"},
+                                       {"eventSubType", "ad"},
+                                       {"totalAds", 1},
+                                       {"adIndex", 0},
+                                       {"clickthroughUrl", url}})
+                                     .dump());
+        finishTransfers();
         player->castHandover()->castClickthroughAction();
     }
     EXPECT_TRUE(UIApplication::sharedApplication().openedURLs().empty());
@@ -194,12 +177,12 @@ TEST_F(QVPlayerExternalPlaybackTest, ACompleteReplyClosesThePlayer) {
     window->setRootViewController(std::make_shared<UIViewController>());
     window->makeKeyAndVisible();
     window->rootViewController()->presentViewController(host, false);
-    pump();
+    finishTransfers();
     startCasting();
     ASSERT_EQ(host->playerController()->playbackState(), QVPlayerPlaybackState::Casting);
-    receiver->sendRaw(R"({"eventType": "status-request", "eventSubType": "complete"})");
-    pump();
-    play(0.5);
+    cast().receiver->sendRaw(R"({"eventType": "status-request", "eventSubType": "complete"})");
+    finishTransfers();
+    advance(0.5);
     EXPECT_FALSE(window->rootViewController()->presentedViewController());
 }
 
@@ -209,7 +192,7 @@ TEST_F(QVPlayerExternalPlaybackTest, WithCastingSwitchedOffTheLocalStreamPlaysOn
     startCasting();
     EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::VideoCloud);
     EXPECT_TRUE(player->currentPlayer());
-    EXPECT_EQ(receiver->mediaLoadCount(), 0u);
+    EXPECT_EQ(cast().receiver->mediaLoadCount(), 0u);
 }
 
 TEST_F(QVPlayerExternalPlaybackTest, AVideoThatCannotBeCastShowsThePanelWithoutLoading) {
@@ -218,7 +201,7 @@ TEST_F(QVPlayerExternalPlaybackTest, AVideoThatCannotBeCastShowsThePanelWithoutL
     open(video, 600);
     startCasting();
     EXPECT_EQ(player->errorState(), QVPlayerErrorState::CannotCast);
-    EXPECT_EQ(receiver->mediaLoadCount(), 0u);
+    EXPECT_EQ(cast().receiver->mediaLoadCount(), 0u);
     // Nothing plays anywhere: no control but close, AirPlay and the cast button (to stop).
     const std::vector<std::shared_ptr<UIView>> controls = {
         player->playPauseButton, player->rewindButton, player->fastForwardButton,
@@ -228,8 +211,8 @@ TEST_F(QVPlayerExternalPlaybackTest, AVideoThatCannotBeCastShowsThePanelWithoutL
     }
     EXPECT_FALSE(player->castButtonView->isHidden());
     EXPECT_FALSE(player->exitFullscreenButton->isHidden());
-    receiver->endSession(std::nullopt);
-    pump();
+    cast().receiver->endSession(std::nullopt);
+    finishTransfers();
     EXPECT_EQ(player->errorState(), QVPlayerErrorState::None);
     for (const auto& control : controls) {
         EXPECT_FALSE(control->isHidden()) << control->accessibilityIdentifier;
@@ -239,7 +222,7 @@ TEST_F(QVPlayerExternalPlaybackTest, AVideoThatCannotBeCastShowsThePanelWithoutL
 TEST_F(QVPlayerExternalPlaybackTest, AirPlayStartsOnceShowsTheDeviceAndStopsWithItsDuration) {
     open(episode(), 600);
     AVAudioSession::sharedInstance().connectAirPlay("Bedroom TV", true);
-    pump();
+    finishTransfers();
     EXPECT_TRUE(player->airPlay()->airPlayActive());
     EXPECT_EQ(actions("airplay-start").size(), 1u);
     EXPECT_EQ(message(), "Playing on Bedroom TV");
@@ -251,15 +234,15 @@ TEST_F(QVPlayerExternalPlaybackTest, AirPlayStartsOnceShowsTheDeviceAndStopsWith
     EXPECT_TRUE(commands.pauseCommand.enabled);
     EXPECT_FALSE(commands.skipForwardCommand.enabled);
     EXPECT_TRUE(commands.pauseCommand.trigger());
-    pump();
+    finishTransfers();
     EXPECT_FALSE(player->playPauseButton->isSelected());
     // The controls stay up.
     player->playerTappedAction();
     EXPECT_EQ(player->bottomContainerBar->alpha(), 1);
 
-    play(12.5);
+    advance(12.5);
     AVAudioSession::sharedInstance().disconnectAirPlay();
-    pump();
+    finishTransfers();
     const auto stops = actions("airplay-stop");
     ASSERT_EQ(stops.size(), 1u);
     EXPECT_NEAR(stops[0]["airplay-duration"].get<double>(), 12.5, 0.11);
@@ -272,7 +255,7 @@ TEST_F(QVPlayerExternalPlaybackTest, AirPlayStartsOnceShowsTheDeviceAndStopsWith
 TEST_F(QVPlayerExternalPlaybackTest, AnAudioOnlySpeakerLeavesThePlayerAsItIs) {
     open(episode(), 600);
     AVAudioSession::sharedInstance().connectAirPlay("Kitchen Speaker", false);
-    pump();
+    finishTransfers();
     EXPECT_FALSE(player->airPlay()->airPlayActive());
     EXPECT_TRUE(actions("airplay-start").empty());
     EXPECT_EQ(message(), "");
@@ -284,27 +267,27 @@ TEST_F(QVPlayerExternalPlaybackTest, AirPlayWhileCastingEndsTheCastSessionFirst)
     ASSERT_EQ(player->playbackState(), QVPlayerPlaybackState::Casting);
     player->airPlay()->airPlayDidBecomeActive();
     EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::VideoCloud);
-    pump();
-    EXPECT_THAT(sessions().endRequests(), ElementsAre(false));
+    finishTransfers();
+    EXPECT_THAT(cast().sessions().endRequests(), ElementsAre(false));
     EXPECT_FALSE(QVPlayerCastController::hasActiveCastSession());
     EXPECT_TRUE(player->currentPlayer());
-    EXPECT_EQ(receiver->mediaLoadCount(), 1u);
+    EXPECT_EQ(cast().receiver->mediaLoadCount(), 1u);
 }
 
 // The viewer picks an AirPlay television while the video is cast: the route takes it over.
 TEST_F(QVPlayerExternalPlaybackTest, AnAirPlayRouteChosenWhileCastingTakesTheVideoOver) {
     open(episode(), 600);
     startCasting();
-    play(2);
+    advance(2);
     ASSERT_EQ(player->playbackState(), QVPlayerPlaybackState::Casting);
     AVAudioSession::sharedInstance().connectAirPlay("Bedroom TV", true);
-    pump();
+    finishTransfers();
     EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::VideoCloud);
     EXPECT_FALSE(QVPlayerCastController::hasActiveCastSession());
-    EXPECT_EQ(receiver->playerState(), CastMediaPlayerState::Idle);
+    EXPECT_EQ(cast().receiver->playerState(), CastMediaPlayerState::Idle);
     EXPECT_TRUE(player->airPlay()->airPlayActive());
     EXPECT_EQ(message(), "Playing on Bedroom TV");
-    play(2);
+    advance(2);
     ASSERT_TRUE(player->currentPlayer());
     EXPECT_TRUE(player->currentPlayer()->externalPlaybackActive());
     EXPECT_NEAR(player->videoElapsedTime(), 603, 2);
@@ -314,11 +297,11 @@ TEST_F(QVPlayerExternalPlaybackTest, AnAirPlayRouteChosenWhileCastingTakesTheVid
 TEST_F(QVPlayerExternalPlaybackTest, AirPlayEndingWhileCastingLeavesTheCastOnTheLockScreen) {
     open(episode(), 600);
     AVAudioSession::sharedInstance().connectAirPlay("Bedroom TV", true);
-    pump();
+    finishTransfers();
     startCasting();
     ASSERT_EQ(player->playbackState(), QVPlayerPlaybackState::Casting);
     AVAudioSession::sharedInstance().disconnectAirPlay();
-    pump();
+    finishTransfers();
     EXPECT_EQ(MPNowPlayingInfoCenter::defaultCenter().nowPlayingInfo["title"], "Harbour Lights");
     EXPECT_TRUE(MPRemoteCommandCenter::sharedCommandCenter().pauseCommand.enabled);
     EXPECT_EQ(message(), "Casting to Living Room TV");
@@ -328,12 +311,12 @@ TEST_F(QVPlayerExternalPlaybackTest, AirPlayEndingWhileCastingLeavesTheCastOnThe
 TEST_F(QVPlayerExternalPlaybackTest, CastingOffDuringTheReceiversPodLeavesReportsOn) {
     open(episode(), 810);
     startCasting();
-    play(9);
+    advance(9);
     ASSERT_EQ(player->currentState(), QVPlayerContentState::Ad);
     ASSERT_TRUE(player->suppressPlaystateUpdates());
-    sessions().endSession();
-    pump();
-    play(3);
+    cast().sessions().endSession();
+    finishTransfers();
+    advance(3);
     EXPECT_FALSE(player->suppressPlaystateUpdates());
 }
 
@@ -342,45 +325,43 @@ TEST_F(QVPlayerExternalPlaybackTest, CastingOffDuringTheReceiversPodLeavesReport
 TEST_F(QVPlayerExternalPlaybackTest, AReceiverPositionPastTheEndStandsAtTheEnd) {
     open(episode(), 600);
     startCasting();
-    receiver->sendRaw(json({{"eventType", "content-progress"}, {"currentTime", 3000}}).dump());
-    pump();
+    cast().receiver->sendRaw(
+        json({{"eventType", "content-progress"}, {"currentTime", 3000}}).dump());
+    finishTransfers();
     EXPECT_EQ(player->videoElapsedTime(), 2640);
     player->rewindAction();
-    pump();
-    EXPECT_EQ(receiver->messagesIn().back(), json({{"eventType", "seek"}, {"position", 2610.0}}));
+    finishTransfers();
+    EXPECT_EQ(cast().receiver->messagesIn().back(),
+              json({{"eventType", "seek"}, {"position", 2610.0}}));
 }
 
 TEST_F(QVPlayerExternalPlaybackTest, AReleasedPlayerLeavesNoRemoteCommandTarget) {
     open(episode(), 600);
     AVAudioSession::sharedInstance().connectAirPlay("Bedroom TV", true);
-    pump();
+    finishTransfers();
     auto& commands = MPRemoteCommandCenter::sharedCommandCenter();
     EXPECT_EQ(commands.playCommand.targetCount(), 1u);
     window->setRootViewController(std::make_shared<UIViewController>());
     player.reset();
-    pump();
+    finishTransfers();
     EXPECT_EQ(commands.playCommand.targetCount(), 0u);
     EXPECT_EQ(commands.togglePlayPauseCommand.targetCount(), 0u);
 }
 
 TEST_F(QVPlayerExternalPlaybackTest, TheAirPlayStopPositionIsNotResumedAtALaterPodEnd) {
-    auto video = episode();
-    video->videoRenditions->once = std::make_shared<QVOnceRendition>();
-    video->videoRenditions->once->url =
-        url("once/hl-s01e01/master.m3u8?deviceId=%5Bdeviceid%5D&adId=%5Bb64-deviceid%5D");
-    open(video, -1);
-    play(16.2);
+    open(testEpisode(*this, {.adverts = true, .show = true, .credits = true}), std::nullopt);
+    advance(16.2);
     ASSERT_EQ(player->currentState(), QVPlayerContentState::Content);
     AVAudioSession::sharedInstance().connectAirPlay("Bedroom TV", true);
-    pump();
+    finishTransfers();
     ASSERT_TRUE(player->airPlay()->airPlayActive());
-    play(3);
+    advance(3);
     AVAudioSession::sharedInstance().disconnectAirPlay();
-    pump();
+    finishTransfers();
     // The stream played on: the mid-roll's end carries on after the break, not back at 3 s.
     player->scrubToTime(816, false);
-    pump();
-    play(2.2 + 24 + 1.5);
+    finishTransfers();
+    advance(2.2 + 24 + 1.5);
     EXPECT_EQ(player->currentState(), QVPlayerContentState::Content);
     EXPECT_GT(player->videoElapsedTime(), 817);
 }
@@ -389,22 +370,22 @@ TEST_F(QVPlayerExternalPlaybackTest, TheHostsNextPlayerTakesTheReceiverOverFromT
     auto host = std::make_shared<QVVideoPlayerViewController>(episode(), nullptr);
     window->setRootViewController(host);
     window->makeKeyAndVisible();
-    pump();
+    finishTransfers();
     startCasting();
-    play(1);
-    ASSERT_EQ(receiver->loadedMedia()->contentID, "hl-s01e01");
+    advance(1);
+    ASSERT_EQ(cast().receiver->loadedMedia()->contentID, "hl-s01e01");
     auto next = std::make_shared<QVVideoRequest>();
     next->video = episode();
     next->video->videoId = "hl-s01e02";
     next->source = QVVideoRequestSourceUpNext;
     NSNotificationCenter::defaultCenter().postNotificationName(
         kQVPlayerRequestedNewVideoNotification, next);
-    pump();
-    play(1);
+    finishTransfers();
+    advance(1);
     // The old player's release stopped its own media only; the new one plays on the receiver.
-    ASSERT_TRUE(receiver->loadedMedia());
-    EXPECT_EQ(receiver->loadedMedia()->contentID, "hl-s01e02");
-    EXPECT_EQ(receiver->playerState(), CastMediaPlayerState::Playing);
+    ASSERT_TRUE(cast().receiver->loadedMedia());
+    EXPECT_EQ(cast().receiver->loadedMedia()->contentID, "hl-s01e02");
+    EXPECT_EQ(cast().receiver->playerState(), CastMediaPlayerState::Playing);
     EXPECT_EQ(host->playerController()->playbackState(), QVPlayerPlaybackState::Casting);
     EXPECT_EQ(QVPlayerCastController::sharedController()->video()->videoId, "hl-s01e02");
 }
@@ -422,7 +403,7 @@ TEST_F(QVPlayerExternalPlaybackTest, UpNextFromTheCreditsToTheAutoplay) {
     EXPECT_FALSE(upNext->isNextUpVisible());
     EXPECT_TRUE(player->upNextContainerView->isHidden());
 
-    play(5);
+    advance(5);
     EXPECT_TRUE(upNext->isNextUpVisible());
     EXPECT_FALSE(player->upNextContainerView->isHidden());
     const auto shown = actions("next-up-shown");
@@ -430,7 +411,7 @@ TEST_F(QVPlayerExternalPlaybackTest, UpNextFromTheCreditsToTheAutoplay) {
     EXPECT_EQ(shown[0]["coming-up-next-show-shown"], "same as current show");
     EXPECT_NEAR(shown[0]["coming-up-next-countdown-time"].get<double>(), 75, 1);
     // The video shrinks into the top left.
-    play(0.4);
+    advance(0.4);
     const auto video = player->videoPlaybackView->frame();
     EXPECT_NEAR(video.size.width, 568 * QVPlayerUpNextPresenter::videoScale(), 0.5);
     EXPECT_EQ(video.origin.x, 20);
@@ -441,22 +422,22 @@ TEST_F(QVPlayerExternalPlaybackTest, UpNextFromTheCreditsToTheAutoplay) {
 
     // A seek back hides it; forward again shows it without a second event.
     player->scrubToTime(600, false);
-    play(1.5);
+    advance(1.5);
     EXPECT_FALSE(upNext->isNextUpVisible());
     EXPECT_EQ(player->videoPlaybackView->frame().origin, CGPointMake(0, 0));
     player->scrubToTime(2630, false);
-    play(1.5);
+    advance(1.5);
     EXPECT_TRUE(upNext->isNextUpVisible());
     EXPECT_EQ(actions("next-up-shown").size(), 1u);
 
-    play(12);
+    advance(12);
     ASSERT_EQ(requested.size(), 1u);
     EXPECT_EQ(requested[0]->video->videoId, "hl-s01e02");
     EXPECT_EQ(requested[0]->source, QVVideoRequestSourceUpNext);
     EXPECT_TRUE(requested[0]->wasAutoplayed);
     EXPECT_EQ(requested[0]->lastShowId, "harbour-lights");
     // The episode it left is reported played to its end.
-    pump();
+    finishTransfers();
     const auto history = server->watchHistories()["viewer-1"];
     ASSERT_FALSE(history.empty());
     EXPECT_EQ(history.front().videoId, "hl-s01e01");

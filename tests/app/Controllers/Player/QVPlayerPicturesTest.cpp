@@ -12,7 +12,10 @@
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/render/ScreenSnapshot.h"
 #include "platform/ui/render/UIRenderer.h"
+#include "services/devserver/MediaRoutes.h"
 #include "shared/Models/QVLiveBroadcast.h"
+#include "tests/app/Controllers/Player/TestEpisode.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/platform/media/MediaScenario.h"
 #include "tests/platform/ui/render/PixelTesting.h"
 #include "tests/support/DeviceProfileScope.h"
@@ -24,67 +27,27 @@ namespace {
 // The player in landscape: starting with its ring, with its controls and the scrubber's ad-break
 // ticks, during the pre-roll and in the error panel; and the live player. Kept as pictures when
 // LUMORA_PICTURES_DIR names a folder.
-class QVPlayerPicturesTest : public MediaScenario,
-                             public testing::WithParamInterface<PictureDevice> {
+class QVPlayerPicturesTest : public PicturesTest {
   protected:
-    QVPlayerPicturesTest() : device_(GetParam().profile) {
-        UIRenderer::install();
-        QVRegisterNibs();
-        window = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
-    }
-    ~QVPlayerPicturesTest() override {
-        window->setHidden(true);
-        TextLayoutEngine::install(nullptr);
-        UIApplication::resetSharedApplication();
-    }
+    QVPlayerPicturesTest() { startMedia(); }
+    ~QVPlayerPicturesTest() override { UIApplication::resetSharedApplication(); }
 
-    std::shared_ptr<QVPlayerViewController> open(bool withAds, bool settle = true) {
-        auto video = std::make_shared<QVVideoObject>();
-        video->videoId = "hl-s01e01";
-        video->duration = 2640;
-        for (const double time : {0.0, 818.0, 1690.0}) {
-            auto cuePoint = std::make_shared<QVVideoCuePoint>();
-            cuePoint->time = time;
-            video->cuePoints.push_back(cuePoint);
-        }
-        video->videoRenditions = std::make_shared<QVVideoRendition>();
-        if (withAds) {
-            video->videoRenditions->once = std::make_shared<QVOnceRendition>();
-            video->videoRenditions->once->url =
-                url("once/hl-s01e01/master.m3u8?deviceId=%5Bdeviceid%5D");
-        } else {
-            video->videoRenditions->videoCloud = std::make_shared<QVVideoCloudRendition>();
-            video->videoRenditions->videoCloud->hlsUrl = url("vod/hl-s01e01/master.m3u8");
-        }
+    // With adverts, the ad breaks tick on the scrubber.
+    std::shared_ptr<QVPlayerViewController> open(bool withAds, bool waitForRequests = true) {
         auto request = std::make_shared<QVVideoRequest>();
-        request->video = video;
-        auto player = std::make_shared<QVPlayerViewController>(request, -1);
+        request->video = testEpisode(*this, {.adverts = withAds, .cuePoints = true});
+        auto player = std::make_shared<QVPlayerViewController>(request, std::nullopt);
         window->setRootViewController(player);
         window->makeKeyAndVisible();
-        if (settle) {
-            pump();
+        if (waitForRequests) {
+            finishTransfers();
         }
         return player;
     }
 
-    CGBitmap keep(const std::string& name) { return pictureOfScreen("player-" + name, GetParam()); }
+    CGBitmap keep(const std::string& name) { return picture("player-" + name); }
 
-    // Some pixel of `view`'s area (at scale 2) passes `test`.
-    static bool anyIn(const CGBitmap& bitmap, const UIView& view, bool (*test)(Pixel)) {
-        const CGRect frame = view.convertRectToView(view.bounds(), nullptr);
-        for (int y = static_cast<int>(frame.origin.y * 2); y < CGRectGetMaxY(frame) * 2; ++y) {
-            for (int x = static_cast<int>(frame.origin.x * 2); x < CGRectGetMaxX(frame) * 2; ++x) {
-                if (test(pixelAt(bitmap, x, y))) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-    static bool pink(Pixel p) { return p.red > 200 && p.green < 80 && p.blue < 140; }
-
-    DeviceProfileScope device_;
-    std::shared_ptr<UIWindow> window;
+    static bool ringPink(Pixel p) { return p.red > 200 && p.green < 80 && p.blue < 140; }
 };
 
 TEST_P(QVPlayerPicturesTest, TheRingWhileTheStreamStarts) {
@@ -92,36 +55,36 @@ TEST_P(QVPlayerPicturesTest, TheRingWhileTheStreamStarts) {
     server->media().faults().set("hl-s01e01", {.stalledSegment = 0, .stallSeconds = 1});
     const auto player = open(false, false);
     for (int tick = 0; tick < 30; ++tick) {
-        clock.advance(0.1);
+        clock().advance(0.1);
         RunLoop::main().drain();
     }
     const auto ring = player->initialLoadingView;
     ASSERT_NE(ring, nullptr);
     const auto bitmap = keep("ring");
-    EXPECT_TRUE(anyIn(bitmap, *ring, pink));
+    EXPECT_TRUE(anyIn(bitmap, *ring, ringPink));
     // Centred on the screen.
     const CGRect frame = ring->convertRectToView(ring->bounds(), nullptr);
     EXPECT_NEAR(CGRectGetMidX(frame), window->bounds().size.width / 2, 1);
     EXPECT_NEAR(CGRectGetMidY(frame), window->bounds().size.height / 2, 1);
-    pump();
+    finishTransfers();
 }
 
 TEST_P(QVPlayerPicturesTest, ControlsWithTheAdBreakTicksAdvertAndErrorPanel) {
     auto player = open(false);
-    play(3);
+    advance(3);
     player->fadeInControls();
     player->scrubToTime(1000, false);
-    pump();
-    play(0.5);
+    finishTransfers();
+    advance(0.5);
     EXPECT_EQ(player->bottomContainerBar->alpha(), 1);
     const auto bitmap = keep("controls");
     const auto& slider = *player->progressSlider;
-    EXPECT_TRUE(anyIn(bitmap, slider, pink));
+    EXPECT_TRUE(anyIn(bitmap, slider, ringPink));
     // The plain stream carries no breaks: its slider has no ticks.
     EXPECT_TRUE(slider.tickMarkPercentages().empty());
 
     player = open(true);
-    play(2);
+    advance(2);
     EXPECT_EQ(player->currentState(), QVPlayerContentState::Ad);
     keep("advert");
 
@@ -132,9 +95,9 @@ TEST_P(QVPlayerPicturesTest, ControlsWithTheAdBreakTicksAdvertAndErrorPanel) {
 
 TEST_P(QVPlayerPicturesTest, TheScrubberShowsATickAtEachBreak) {
     auto player = open(true);
-    play(17);
+    advance(17);
     player->fadeInControls();
-    play(0.4);
+    advance(0.4);
     const auto& slider = *player->progressSlider;
     ASSERT_EQ(slider.tickMarkPercentages().size(), 3u);
     EXPECT_NEAR(slider.tickMarkPercentages()[1], 818.0 / 2640, 1e-9);
@@ -146,14 +109,14 @@ TEST_P(QVPlayerPicturesTest, TheLivePlayerShowsTheChannel) {
     broadcast->title = "Night Ward";
     broadcast->channelName = "Vela One";
     broadcast->liveStreamRendition = std::make_shared<QVVideoCloudRendition>();
-    broadcast->liveStreamRendition->hlsUrl = url("live/vela-one/master.m3u8");
+    broadcast->liveStreamRendition->hlsUrl = mediaURL("live/vela-one/master.m3u8");
     const auto root = std::make_shared<UIViewController>();
     window->setRootViewController(root);
     window->makeKeyAndVisible();
     const auto live = std::make_shared<QVLiveStreamPlayerViewController>(broadcast);
     root->presentViewController(live, true);
-    pump();
-    play(2);
+    finishTransfers();
+    advance(2);
     EXPECT_GT(live->player()->rate(), 0);
     EXPECT_FALSE(live->isShowingError());
     keep("live");

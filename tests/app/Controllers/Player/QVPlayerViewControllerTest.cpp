@@ -21,9 +21,12 @@
 #include "platform/playerlibrary/PLPlaybackManager.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
+#include "services/devserver/MediaRoutes.h"
 #include "shared/Helpers/QVAppParamsHelper.h"
 #include "shared/SessionManagers/QVContentSessionManager.h"
 #include "shared/SessionManagers/QVSessionState.h"
+#include "tests/app/Controllers/Player/TestEpisode.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/platform/media/MediaScenario.h"
 
 namespace lumora::test {
@@ -32,59 +35,34 @@ namespace {
 // The player against the devserver's real streams on the manual clock, signed in so that watch
 // positions land in the viewer's history. hl-s01e01: 2640 s with cue points at 0, 818 and 1690;
 // a pre-roll of 10 s + 6 s and mid-rolls of 10 s + 6 s + 8 s.
-class QVPlayerViewControllerTest : public MediaScenario {
+class QVPlayerViewControllerTest : public ScreenTest {
   protected:
     QVPlayerViewControllerTest() {
-        EXPECT_TRUE(
-            QVContentSessionManager::configure(server->baseURL(), server->certificatePEM()));
-        HTTPClient::shared().setTimeoutInterval(10);
-        auto profile = std::make_shared<QVUserProfile>();
-        profile->userId = "viewer-1";
-        QVSessionState::sharedState()->currentUserProfile = profile;
-        QVContentSessionManager::updateUserToken();
-        QVRegisterNibs();
-        window = std::make_shared<UIWindow>(CGRect{{0, 0}, {568, 320}});
+        startMedia();
+        signIn("viewer-1");
+        window->setFrame({{0, 0}, {568, 320}});
     }
     ~QVPlayerViewControllerTest() override {
-        window->setHidden(true);
-        window.reset();
         player.reset();
         UIApplication::resetSharedApplication();
     }
 
-    std::shared_ptr<QVVideoObject> episode(bool withAds) {
-        auto video = std::make_shared<QVVideoObject>();
-        video->videoId = "hl-s01e01";
-        video->externalMediaId = "6100001";
-        video->duration = 2640;
-        video->videoRenditions = std::make_shared<QVVideoRendition>();
-        if (withAds) {
-            video->videoRenditions->once = std::make_shared<QVOnceRendition>();
-            video->videoRenditions->once->url =
-                url("once/hl-s01e01/master.m3u8?deviceId=%5Bdeviceid%5D&adId=%5Bb64-deviceid%5D");
-            video->videoRenditions->once->brightcoveId = "6100001";
-        }
-        video->videoRenditions->videoCloud = std::make_shared<QVVideoCloudRendition>();
-        video->videoRenditions->videoCloud->hlsUrl = url("vod/hl-s01e01/master.m3u8");
-        video->videoRenditions->videoCloud->brightcoveId = "6100001";
-        return video;
-    }
-
-    void open(std::shared_ptr<QVVideoObject> video, double resumeTime, bool settle = true) {
+    void open(std::shared_ptr<QVVideoObject> video, std::optional<double> resumeTime,
+              bool waitForRequests = true) {
         auto request = std::make_shared<QVVideoRequest>();
         request->video = std::move(video);
         player = std::make_shared<QVPlayerViewController>(request, resumeTime);
         window->setRootViewController(player);
         window->makeKeyAndVisible();
-        if (settle) {
-            pump();
+        if (waitForRequests) {
+            finishTransfers();
         }
     }
 
     // Plays until `done` holds, for at most `seconds`.
     bool playUntil(const std::function<bool()>& done, double seconds) {
         for (double passed = 0; passed < seconds && !done(); passed += 0.1) {
-            play(0.1);
+            advance(0.1);
         }
         return done();
     }
@@ -106,7 +84,7 @@ class QVPlayerViewControllerTest : public MediaScenario {
     std::vector<nlohmann::json> collected(devserver::AnalyticsCollector::Kind kind) {
         EventPipeline::sharedPipeline()->flush();
         AudienceTracker::sharedTracker()->flush();
-        pump();
+        finishTransfers();
         return server->analytics().events(kind);
     }
 
@@ -129,43 +107,43 @@ class QVPlayerViewControllerTest : public MediaScenario {
                              [&](const auto& request) { return request.path.ends_with(end); });
     }
 
-    std::shared_ptr<UIWindow> window;
     std::shared_ptr<QVPlayerViewController> player;
 };
 
 TEST_F(QVPlayerViewControllerTest, ThePreRollPlaysThenTheStoredPositionResumes) {
-    open(episode(true), 95);
+    open(testEpisode(*this, {.adverts = true}), 95);
     EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::Once);
     EXPECT_EQ(player->currentState(), QVPlayerContentState::Ad);
     EXPECT_TRUE(player->suppressPlaystateUpdates());
     EXPECT_FALSE(player->progressSlider->isEnabled());
     EXPECT_FALSE(player->canSeek());
-    EXPECT_EQ(player->resumeTime(), 95);
+    ASSERT_TRUE(player->pendingResume());
+    EXPECT_EQ(player->pendingResume()->position, 95);
 
-    play(16.2);
+    advance(16.2);
     EXPECT_EQ(player->currentState(), QVPlayerContentState::Content);
     EXPECT_FALSE(player->suppressPlaystateUpdates());
-    EXPECT_EQ(player->resumeTime(), -1);
-    play(1);
+    EXPECT_FALSE(player->pendingResume());
+    advance(1);
     EXPECT_NEAR(player->videoElapsedTime(), 96, 0.6);
     EXPECT_FALSE(player->shouldSendMediaBeginEvent());
 }
 
 TEST_F(QVPlayerViewControllerTest, ClosingDuringThePreRollReportsNothing) {
-    open(episode(true), -1);
-    play(3);
+    open(testEpisode(*this, {.adverts = true}), std::nullopt);
+    advance(3);
     player->exitFullscreenAction();
-    pump();
+    finishTransfers();
     EXPECT_EQ(reports(), 0);
     EXPECT_FALSE(UIApplication::sharedApplication().idleTimerDisabled);
 }
 
 TEST_F(QVPlayerViewControllerTest, TheSecondAdvertOfAMidRollCountsTwoOfThree) {
-    open(episode(true), -1);
-    play(16.2);
+    open(testEpisode(*this, {.adverts = true}), std::nullopt);
+    advance(16.2);
     player->scrubToTime(816, false);
-    pump();
-    play(12.2);
+    finishTransfers();
+    advance(12.2);
     EXPECT_EQ(player->currentState(), QVPlayerContentState::Ad);
     EXPECT_EQ(player->adPodIdentifier(
                   player->playbackController()->currentSession()->breaks()[1].sequence),
@@ -184,45 +162,45 @@ TEST_F(QVPlayerViewControllerTest, ReportsWaitForTheFirstSecondOfThePlainStream)
         int reports;
     } cases[] = {{0.5, 0}, {1.1, 1}};
     for (const auto& test : cases) {
-        open(episode(false), -1);
+        open(testEpisode(*this), std::nullopt);
         EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::VideoCloud);
         const int before = reports();
-        play(test.played);
+        advance(test.played);
         player->exitFullscreenAction();
-        pump();
+        finishTransfers();
         EXPECT_EQ(reports() - before, test.reports) << test.played;
     }
 }
 
 TEST_F(QVPlayerViewControllerTest, TheNetworkGoingAndComingBackShowsTheErrorThenResumes) {
-    open(episode(false), -1);
-    play(5);
+    open(testEpisode(*this), std::nullopt);
+    advance(5);
     auto& network = NetworkReachabilityManager::sharedManager();
     network.startMonitoring();
-    pump();
+    finishTransfers();
     network.setStatus(NetworkReachabilityStatus::NotReachable);
-    pump();
+    finishTransfers();
     EXPECT_EQ(player->errorState(), QVPlayerErrorState::Playback);
     EXPECT_FALSE(player->errorView->isHidden());
     EXPECT_EQ(player->currentPlayer()->rate(), 0);
 
     const auto firstRing = player->initialLoadingView;
     network.setStatus(NetworkReachabilityStatus::ReachableViaWiFi);
-    play(0.4);
-    pump();
+    advance(0.4);
+    finishTransfers();
     EXPECT_EQ(player->errorView->alpha(), 0);
     // The retry starts the stream anew, with a ring of its own.
     ASSERT_NE(player->initialLoadingView, nullptr);
     EXPECT_NE(player->initialLoadingView, firstRing);
     EXPECT_FALSE(player->initialLoadingView->isHidden());
-    play(2);
+    advance(2);
     EXPECT_NEAR(player->videoElapsedTime(), 6, 1.1);
 }
 
 TEST_F(QVPlayerViewControllerTest, AVideoWithoutAPlayableRenditionShowsThePlaybackError) {
-    auto video = episode(false);
+    auto video = testEpisode(*this);
     video->videoRenditions = nullptr;
-    open(video, -1);
+    open(video, std::nullopt);
     EXPECT_EQ(player->playbackState(), QVPlayerPlaybackState::None);
     EXPECT_EQ(player->errorState(), QVPlayerErrorState::Playback);
     EXPECT_FALSE(player->progressSlider->isEnabled());
@@ -245,13 +223,13 @@ TEST_F(QVPlayerViewControllerTest, ARetryThatFailsAgainKeepsThePanelAndTheContro
          }},
     };
     for (const auto& test : cases) {
-        auto video = episode(false);
+        auto video = testEpisode(*this);
         test.breakVideo(*video);
-        open(video, -1);
-        play(0.5);
+        open(video, std::nullopt);
+        advance(0.5);
         ASSERT_EQ(player->errorState(), QVPlayerErrorState::Playback) << test.name;
         player->errorMessageAction();
-        play(2);
+        advance(2);
         EXPECT_EQ(player->errorState(), QVPlayerErrorState::Playback) << test.name;
         EXPECT_EQ(player->errorView->alpha(), 1) << test.name;
         EXPECT_EQ(player->bottomContainerBar->alpha(), 1) << test.name;
@@ -265,7 +243,7 @@ TEST_F(QVPlayerViewControllerTest, ARetryThatFailsAgainKeepsThePanelAndTheContro
 TEST_F(QVPlayerViewControllerTest, AStreamThatFailsBeforeItIsReadyShowsThePanelAndRetriesBehindIt) {
     server->media().faults().set("hl-s01e01", {.failingSegment = 0});
     const auto masters = [&] { return requestsEndingWith("/vod/hl-s01e01/master.m3u8"); };
-    open(episode(false), -1);
+    open(testEpisode(*this), std::nullopt);
     const auto failed = [&] { return player->errorState() == QVPlayerErrorState::Playback; };
     ASSERT_TRUE(playUntil(failed, 5));
     EXPECT_EQ(player->errorView->alpha(), 1);
@@ -274,7 +252,7 @@ TEST_F(QVPlayerViewControllerTest, AStreamThatFailsBeforeItIsReadyShowsThePanelA
 
     // The automatic retries go on, quietly: the panel stays and no ring starts.
     const auto before = masters();
-    play(4);
+    advance(4);
     EXPECT_GT(masters(), before);
     EXPECT_EQ(player->errorView->alpha(), 1);
     EXPECT_EQ(player->initialLoadingView, nullptr);
@@ -286,13 +264,13 @@ TEST_F(QVPlayerViewControllerTest, AStreamThatFailsBeforeItIsReadyShowsThePanelA
         return player->currentPlayer() && player->currentPlayer()->rate() > 0;
     };
     ASSERT_TRUE(playUntil(playing, 10));
-    play(0.5);
+    advance(0.5);
     EXPECT_EQ(player->errorState(), QVPlayerErrorState::None);
     EXPECT_EQ(player->errorView->alpha(), 0);
 }
 
 TEST_F(QVPlayerViewControllerTest, EachErrorStateShowsItsMessageAndIcon) {
-    open(episode(false), -1);
+    open(testEpisode(*this), std::nullopt);
     const struct {
         QVPlayerErrorState state;
         std::string icon;
@@ -315,10 +293,10 @@ TEST_F(QVPlayerViewControllerTest, EachErrorStateShowsItsMessageAndIcon) {
 }
 
 TEST_F(QVPlayerViewControllerTest, SkipsStayInsideTheVideo) {
-    open(episode(false), -1);
-    play(3);
+    open(testEpisode(*this), std::nullopt);
+    advance(3);
     player->rewindAction();
-    pump();
+    finishTransfers();
     EXPECT_NEAR(player->currentPlayer()->currentTime().seconds(), 0, 0.11);
     // A duration that is not a number leaves the known one.
     const auto controller = PLPlaybackManager::sharedManager().createPlaybackController(
@@ -327,13 +305,26 @@ TEST_F(QVPlayerViewControllerTest, SkipsStayInsideTheVideo) {
     EXPECT_EQ(player->videoDuration(), 2640);
 }
 
+// The progress observer goes with the stream it watches: closing leaves the player without one.
+TEST_F(QVPlayerViewControllerTest, ClosingRemovesTheProgressObserverFromItsPlayer) {
+    open(testEpisode(*this), std::nullopt);
+    advance(1);
+    const auto stream = player->currentPlayer();
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->timeObserverCount(), 1u);
+    player->exitFullscreenAction();
+    finishTransfers();
+    EXPECT_EQ(player->currentPlayer(), nullptr);
+    EXPECT_EQ(stream->timeObserverCount(), 0u);
+}
+
 TEST_F(QVPlayerViewControllerTest, BackgroundReportsAndEndsItsTaskOnce) {
-    open(episode(false), -1);
-    play(3);
+    open(testEpisode(*this), std::nullopt);
+    advance(3);
     const int before = reports();
     NSNotificationCenter::defaultCenter().postNotificationName(
         UIApplicationDidEnterBackgroundNotification);
-    pump();
+    finishTransfers();
     EXPECT_EQ(reports() - before, 1);
     EXPECT_EQ(UIApplication::sharedApplication().openBackgroundTaskCount(), 0u);
     EXPECT_EQ(player->currentPlayer()->rate(), 0);
@@ -342,20 +333,20 @@ TEST_F(QVPlayerViewControllerTest, BackgroundReportsAndEndsItsTaskOnce) {
 TEST_F(QVPlayerViewControllerTest, TheHostResumesFromTheWatchRecordAndSwapsPlayers) {
     int closed = 0;
     const auto host = std::make_shared<QVVideoPlayerViewController>(
-        episode(false), [&](const std::shared_ptr<QVVideoObject>&) { ++closed; });
+        testEpisode(*this), [&](const std::shared_ptr<QVVideoObject>&) { ++closed; });
     window->setRootViewController(host);
     window->makeKeyAndVisible();
-    pump();
+    finishTransfers();
     const auto first = host->playerController();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->resumeTime(), -1);
+    EXPECT_FALSE(first->pendingResume());
 
     auto next = std::make_shared<QVVideoRequest>();
-    next->video = episode(false);
+    next->video = testEpisode(*this);
     next->video->showId = "other";
     NSNotificationCenter::defaultCenter().postNotificationName(
         kQVPlayerRequestedNewVideoNotification, next);
-    pump();
+    finishTransfers();
     EXPECT_EQ(closed, 1);
     EXPECT_NE(host->playerController(), first);
     EXPECT_EQ(host->request(), next);
@@ -363,10 +354,10 @@ TEST_F(QVPlayerViewControllerTest, TheHostResumesFromTheWatchRecordAndSwapsPlaye
     EXPECT_FALSE(next->hasPreviousVideo());
 
     auto third = std::make_shared<QVVideoRequest>();
-    third->video = episode(false);
+    third->video = testEpisode(*this);
     NSNotificationCenter::defaultCenter().postNotificationName(
         kQVPlayerRequestedNewVideoNotification, third);
-    pump();
+    finishTransfers();
     EXPECT_EQ(host->request(), third);
     EXPECT_EQ(third->lastShowId, "other");
     // An object of another kind is never taken for a request.
@@ -385,26 +376,26 @@ TEST_F(QVPlayerViewControllerTest, TheHostResumesFromTheWatchRecordAndSwapsPlaye
 TEST_F(QVPlayerViewControllerTest, AStartStillLoadingAfterNineSecondsShowsTheSpinnerOverTheRing) {
     // The first segment answers two seconds late (real time); the ring runs on the test's clock.
     server->media().faults().set("hl-s01e01", {.stalledSegment = 0, .stallSeconds = 2});
-    open(episode(false), -1, false);
+    open(testEpisode(*this), std::nullopt, false);
     const auto ring = player->initialLoadingView;
     ASSERT_NE(ring, nullptr);
     EXPECT_FALSE(ring->isHidden());
     for (int tick = 0; tick < 90; ++tick) {
-        clock.advance(0.1);
+        clock().advance(0.1);
         RunLoop::main().drain();
     }
     // Buffering has begun, but the ring stands for it until the start stalls.
     EXPECT_TRUE(player->bufferingView->isHidden());
     EXPECT_NEAR(ring->lastProgress, 0.9, 1e-9);
-    clock.advance(0.1);
+    clock().advance(0.1);
     RunLoop::main().drain();
     EXPECT_FALSE(player->bufferingView->isHidden());
     EXPECT_FALSE(player->loadingAnimationView->isHidden());
     EXPECT_EQ(ring->progressTimer, nullptr);
 
     // Ready at last: the ring fills and fades away.
-    pump();
-    play(0.7);
+    finishTransfers();
+    advance(0.7);
     EXPECT_EQ(player->initialLoadingView, ring);
     EXPECT_EQ(ring->alpha(), 0);
     EXPECT_GT(player->currentPlayer()->rate(), 0);
@@ -415,7 +406,7 @@ TEST_F(QVPlayerViewControllerTest, AFailedStreamResumesWhereItFailedOrShowsTheEr
         // A resume after a failure builds a new session, which asks the ad service again.
         PLPlaybackManager::sharedManager().eventOrder.resumeMakesNewSession = true;
         server->media().faults().set("hl-s01e01", {.failingSegment = 4});
-        open(episode(true), -1);
+        open(testEpisode(*this, {.adverts = true}), std::nullopt);
         // The item's failure shows the error panel; the library's Fail that follows retries.
         const auto failed = [&] { return player->errorState() == QVPlayerErrorState::Playback; };
         ASSERT_TRUE(playUntil(failed, 40))
@@ -425,7 +416,7 @@ TEST_F(QVPlayerViewControllerTest, AFailedStreamResumesWhereItFailedOrShowsTheEr
         if (adServiceFails) {
             server->media().faults().set("hl-s01e01", {.adServiceFails = true});
         }
-        play(3);
+        advance(3);
         EXPECT_FALSE(player->isAttemptingResume());
         if (adServiceFails) {
             // ResumeFail: the error panel stays, and a tap on it is the way to try again.
@@ -449,36 +440,36 @@ TEST_F(QVPlayerViewControllerTest, AStreamThatKeepsFailingIsFetchedAgainLessAndL
     PLPlaybackManager::sharedManager().eventOrder.resumeMakesNewSession = true;
     server->media().faults().set("hl-s01e01", {.failingSegment = 4});
     const auto masters = [&] { return requestsEndingWith("/once/hl-s01e01/master.m3u8"); };
-    open(episode(true), -1);
+    open(testEpisode(*this, {.adverts = true}), std::nullopt);
     const auto failed = [&] { return player->errorState() == QVPlayerErrorState::Playback; };
     ASSERT_TRUE(playUntil(failed, 40));
     const auto before = masters();
     // Waits of 1, 2, 4, 8 and 16 s fit in 40 s: five more retries (each asks for the master
     // twice), not one after each failure; the last waits 16 s.
-    play(24);
+    advance(24);
     const auto afterFourRetries = masters();
     EXPECT_EQ(afterFourRetries - before, 8);
-    play(7);
+    advance(7);
     EXPECT_EQ(masters(), afterFourRetries);
-    play(9);
+    advance(9);
     EXPECT_EQ(masters() - before, 10);
 
     // The network coming back tries at once.
     auto& network = NetworkReachabilityManager::sharedManager();
     network.startMonitoring();
-    pump();
+    finishTransfers();
     const auto settled = masters();
     network.setStatus(NetworkReachabilityStatus::NotReachable);
-    pump();
+    finishTransfers();
     network.setStatus(NetworkReachabilityStatus::ReachableViaWiFi);
-    play(0.5);
+    advance(0.5);
     EXPECT_GT(masters(), settled);
     server->media().faults().clear();
 }
 
 TEST_F(QVPlayerViewControllerTest, APlayWithAPreRollReportsItsEventsToTheCollector) {
     collectAnalytics();
-    auto video = episode(true);
+    auto video = testEpisode(*this, {.adverts = true});
     video->showId = "harbour-lights";
     video->showTitle = "Harbour Lights";
     video->name = "Pilot";
@@ -487,10 +478,10 @@ TEST_F(QVPlayerViewControllerTest, APlayWithAPreRollReportsItsEventsToTheCollect
         video, [&](const std::shared_ptr<QVVideoObject>&) { ++closed; });
     window->setRootViewController(host);
     window->makeKeyAndVisible();
-    pump();
-    play(17);
+    finishTransfers();
+    advance(17);
     host->playerController()->exitFullscreenAction();
-    pump();
+    finishTransfers();
     EXPECT_EQ(closed, 1);
 
     using Kind = devserver::AnalyticsCollector::Kind;
@@ -542,11 +533,11 @@ TEST_F(QVPlayerViewControllerTest, APlayWithAPreRollReportsItsEventsToTheCollect
 
 TEST_F(QVPlayerViewControllerTest, ResumingInsideTheVideoNeverSendsMediaBegin) {
     collectAnalytics();
-    open(episode(false), 42.5);
-    play(3);
+    open(testEpisode(*this), 42.5);
+    advance(3);
     EXPECT_NEAR(player->videoElapsedTime(), 44, 1.1);
     player->exitFullscreenAction();
-    pump();
+    finishTransfers();
     const auto actions = collected(devserver::AnalyticsCollector::Kind::Pipeline);
     EXPECT_TRUE(named(actions, "event", "media-begin").empty());
     EXPECT_EQ(named(actions, "event", "video-stop").size(), 1u);
@@ -564,12 +555,12 @@ TEST_F(QVPlayerViewControllerTest, InTheBackgroundAnAirPlayRouteKeepsTheVideoPla
         if (airPlay) {
             AVAudioSession::sharedInstance().connectAirPlay("Living Room", true);
         }
-        open(episode(false), -1);
-        play(3);
+        open(testEpisode(*this), std::nullopt);
+        advance(3);
         const int before = reports();
         NSNotificationCenter::defaultCenter().postNotificationName(
             UIApplicationDidEnterBackgroundNotification);
-        pump();
+        finishTransfers();
         // The watch position is reported either way, inside a background task that ends.
         EXPECT_EQ(reports() - before, 1) << airPlay;
         EXPECT_EQ(UIApplication::sharedApplication().openBackgroundTaskCount(), 0u);
@@ -578,7 +569,7 @@ TEST_F(QVPlayerViewControllerTest, InTheBackgroundAnAirPlayRouteKeepsTheVideoPla
         // With AirPlay the controls stay on screen.
         player->fadeInControls();
         player->playerTappedAction();
-        play(0.4);
+        advance(0.4);
         EXPECT_EQ(player->bottomContainerBar->alpha() == 1, airPlay);
 
         AVAudioSession::sharedInstance().disconnectAirPlay();

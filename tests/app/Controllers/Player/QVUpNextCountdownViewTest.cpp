@@ -5,17 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Views/QVNibs.h"
-#include "tests/platform/ui/UITestEnvironment.h"
+#include "tests/app/Controllers/ScreenTest.h"
 
+namespace lumora::test {
 namespace {
 
-class QVUpNextCountdownViewTest : public UITest {
+class QVUpNextCountdownViewTest : public ScreenTest {
   protected:
-    QVUpNextCountdownViewTest() {
-        QVRegisterNibs();
-        superview->addSubview(ring);
-    }
+    QVUpNextCountdownViewTest() { superview->addSubview(ring); }
 
     std::shared_ptr<UIView> superview = std::make_shared<UIView>(CGRectMake(0, 0, 200, 200));
     std::shared_ptr<QVUpNextCountdownView> ring =
@@ -65,3 +62,4 @@ TEST_F(QVUpNextCountdownViewTest, NeverStallsNorFadesLikeTheStartUpRing) {
 }
 
 }  // namespace
+}  // namespace lumora::test

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/Controllers/Player/QVUpNextCountdownView.h"
-#include "app/Views/QVNibs.h"
 #include "app/Views/QVPlaceHolderImageView.h"
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/ui/UIApplication.h"
+#include "tests/app/Controllers/ScreenTest.h"
 
 namespace lumora::test {
 namespace {
@@ -42,9 +42,8 @@ std::shared_ptr<QVVideoObject> video(const std::string& id, std::optional<double
 }
 
 // The panel on its own, in a container of the player's, with a recording delegate.
-class QVVideoPlayerUpNextControllerTest : public testing::Test {
+class QVVideoPlayerUpNextControllerTest : public ScreenTest {
   protected:
-    QVVideoPlayerUpNextControllerTest() { QVRegisterNibs(); }
     ~QVVideoPlayerUpNextControllerTest() override {
         DeviceProfile::install(DeviceProfile::phone());
         UIApplication::resetSharedApplication();
@@ -78,10 +77,10 @@ TEST_F(QVVideoPlayerUpNextControllerTest, TheCreditsStartTheRingWhichEmptiesToTh
     const auto panel = make(video("current", 1300));
     const auto ring = panel->countdownAnimationView.lock();
     panel->playerDidProgressToTime(1299);
-    EXPECT_EQ(panel->currentState(), QVUpNextStateContent);
+    EXPECT_EQ(panel->currentState(), QVUpNextState::Content);
     EXPECT_TRUE(ring->isHidden());
     panel->playerDidProgressToTime(1300);
-    EXPECT_EQ(panel->currentState(), QVUpNextStateCredits);
+    EXPECT_EQ(panel->currentState(), QVUpNextState::Credits);
     EXPECT_FALSE(ring->isHidden());
     EXPECT_EQ(ring->percentage(), 0);
     panel->playerDidProgressToTime(1315);
@@ -105,14 +104,14 @@ TEST_F(QVVideoPlayerUpNextControllerTest, WithoutACuePointUpNextWaitsForTheEnd) 
     const auto panel = make(video("current", std::nullopt));
     panel->playerDidProgressToTime(1);
     panel->playerDidProgressToTime(1329);
-    EXPECT_EQ(panel->currentState(), QVUpNextStateContent);
+    EXPECT_EQ(panel->currentState(), QVUpNextState::Content);
     EXPECT_EQ(delegate->events, (std::vector<std::string>{"content"}));
 }
 
 TEST_F(QVVideoPlayerUpNextControllerTest, CreditsOfNoLengthLeaveTheRingEmpty) {
     const auto panel = make(video("current", 1330));
     panel->playerDidProgressToTime(1330);
-    EXPECT_EQ(panel->currentState(), QVUpNextStateCredits);
+    EXPECT_EQ(panel->currentState(), QVUpNextState::Credits);
     EXPECT_EQ(panel->countdownAnimationView.lock()->percentage(), 1);
 }
 
