@@ -62,7 +62,7 @@ void QVPlayerAirPlayMonitor::airPlayDidBecomeActive() {
     }
     if (!airPlayStartTime_) {
         airPlayStartTime_ = Clock::current().now();
-        QVAnalyticsHelper::sendAction(QVAnalyticsActionAirplayStart, nlohmann::json::object());
+        QVAnalyticsHelper::sendAction(QVAnalyticsAction::AirplayStart, nlohmann::json::object());
         player->controlsFadeOut_.cancel();
         player->fadeInControls();
         airPlayActive_ = true;
@@ -101,8 +101,8 @@ void QVPlayerAirPlayMonitor::recordAirplayStoppedAnalytics() {
     }
     const double seconds = Clock::current().now() - *started;
     QVAnalyticsHelper::sendAction(
-        QVAnalyticsActionAirplayStop,
+        QVAnalyticsAction::AirplayStop,
         QVAnalyticsHelper::populateParameters(
             {{"airplay-duration", std::stod(fmt::format("{:.1f}", seconds))}},
-            QVAnalyticsActionAirplayStop, player->video(), player->_userWatchPosition(), false));
+            QVAnalyticsAction::AirplayStop, player->video(), player->_userWatchPosition(), false));
 }

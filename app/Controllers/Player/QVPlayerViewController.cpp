@@ -100,9 +100,9 @@ QVPlayerPlaybackState QVPlayerViewController::playbackState() const {
         return QVPlayerPlaybackState::Casting;
     }
     switch (video()->playbackType()) {
-        case QVVideoPlaybackTypeOnce:
+        case QVVideoPlaybackType::Once:
             return QVPlayerPlaybackState::Once;
-        case QVVideoPlaybackTypeVideoCloud:
+        case QVVideoPlaybackType::VideoCloud:
             return QVPlayerPlaybackState::VideoCloud;
         default:
             return QVPlayerPlaybackState::None;
@@ -110,7 +110,7 @@ QVPlayerPlaybackState QVPlayerViewController::playbackState() const {
 }
 
 bool QVPlayerViewController::_isOnceVideo() const {
-    return video()->playbackType() == QVVideoPlaybackTypeOnce;
+    return video()->playbackType() == QVVideoPlaybackType::Once;
 }
 
 UIInterfaceOrientationMask QVPlayerViewController::supportedInterfaceOrientations() const {
@@ -320,7 +320,7 @@ void QVPlayerViewController::initialisePlayer() {
     const auto appParams = QVAppParamsHelper::sharedInstance()->appParams();
     if (appParams && appParams->isGeoblocked && video()->isGeoblocked) {
         suspendControls();
-        QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessageGeoblock);
+        QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessage::Geoblock);
         setErrorState(QVPlayerErrorState::Geoblocked);
         return;
     }
@@ -627,7 +627,7 @@ void QVPlayerViewController::_adSequenceDidBegin(const std::shared_ptr<PLAdSeque
         suppressPlaystateUpdates_ = true;
     }
     if (identifier) {
-        _sendVideoAction(QVAnalyticsActionAdPodStart, videoElapsedTime_, true,
+        _sendVideoAction(QVAnalyticsAction::AdPodStart, videoElapsedTime_, true,
                          {{"ad-pod", *identifier}});
     }
 }
@@ -639,7 +639,7 @@ void QVPlayerViewController::_adDidBegin(const std::shared_ptr<PLAd>& ad) {
         }
     }
     ++adsDelivered_;
-    _sendVideoAction(QVAnalyticsActionAdStart, videoElapsedTime_, true);
+    _sendVideoAction(QVAnalyticsAction::AdStart, videoElapsedTime_, true);
 }
 
 void QVPlayerViewController::_adSequenceDidEnd(const std::shared_ptr<PLAdSequence>& sequence) {
@@ -918,7 +918,7 @@ void QVPlayerViewController::_recoverFromFailure() {
 }
 
 void QVPlayerViewController::_failedToPlayToEndOfTime() {
-    _sendVideoAction(QVAnalyticsActionVideoPlayError, _userWatchPosition(), false);
+    _sendVideoAction(QVAnalyticsAction::VideoPlayError, _userWatchPosition(), false);
     playerSessionDidStop();
     _removeStartupRing();
     bufferingDidEnd();
@@ -995,7 +995,7 @@ void QVPlayerViewController::exitFullscreenAction() {
     controlsFadeOut_.cancel();
     _notifyVideoSessionEnd();
     _restoreIdleTimer();
-    _sendVideoAction(QVAnalyticsActionVideoStop, _userWatchPosition(), true);
+    _sendVideoAction(QVAnalyticsAction::VideoStop, _userWatchPosition(), true);
     _tearDownPlayerRecordingPlaystate(true);
     if (const auto parent = parentViewController()) {
         if (const auto host = std::dynamic_pointer_cast<QVVideoPlayerViewController>(parent)) {
@@ -1020,7 +1020,7 @@ void QVPlayerViewController::_applicationDidEnterBackground() {
     // Playing on an AirPlay route, the video goes on with the app in the background.
     if (!_airPlayIsActive()) {
         _notifyVideoSessionEnd();
-        _sendVideoAction(QVAnalyticsActionVideoMultitaskExit, _userWatchPosition(), false);
+        _sendVideoAction(QVAnalyticsAction::VideoMultitaskExit, _userWatchPosition(), false);
         if (playbackState() != QVPlayerPlaybackState::Casting) {
             pause();
         }

@@ -78,7 +78,7 @@ std::vector<long> QVLoginCompleteAccountViewController::fieldsToCollapse() const
 
 void QVLoginCompleteAccountViewController::viewDidAppear(bool animated) {
     QVBasePreloginViewController::viewDidAppear(animated);
-    QVAnalyticsHelper::sendPageView(QVAnalyticsPagePreloginRegistrationMoreDetails, nullptr);
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPage::PreloginRegistrationMoreDetails, nullptr);
 }
 
 void QVLoginCompleteAccountViewController::finaliseAccount() {
