@@ -83,8 +83,8 @@ std::shared_ptr<QVDashboard> dashboard() {
     for (int index = 0; index < kSections; ++index) {
         auto section = std::make_shared<QVSection>();
         section->title = "Section " + std::to_string(index);
-        section->presentationStyle = index % 3 == 2 ? QVSectionPresentationStyleTileHorizontal
-                                                    : QVSectionPresentationStyleTileLandscape;
+        section->presentationStyle = index % 3 == 2 ? QVSectionPresentationStyle::TileHorizontal
+                                                    : QVSectionPresentationStyle::TileLandscape;
         for (int item = 0; item < kShowsPerSection; ++item) {
             section->items.push_back(show(next++));
         }

@@ -326,7 +326,7 @@ int fuzzDeepLink(const std::uint8_t* data, std::size_t size) {
     }
     const auto link = QVDeepLink::deepLinkFromUrl(*url);
     require(link != nullptr);
-    if (link->linkType == QVDeepLinkTypeUnknown) {
+    if (link->linkType == QVDeepLinkType::Unknown) {
         require(!link->isValid());
     }
     link->description();

@@ -178,7 +178,7 @@ void QVDashboardDataSource::didSelectItemAtIndexPath(UICollectionView& collectio
             if (!canReportShowSelection()) {
                 return;
             }
-            QVAnalyticsHelper::sendAction(QVAnalyticsActionHomepageHeroSelected, nullptr);
+            QVAnalyticsHelper::sendAction(QVAnalyticsAction::HomepageHeroSelected, nullptr);
             QVSectionsDataSource::didSelectItemAtIndexPath(collectionView, indexPath);
             return;
         case Kind::Service:
@@ -234,7 +234,7 @@ void QVDashboardDataSource::_sendAnalyticsEventForShow(
     const auto& all = sections_;
     const auto belt = std::find(all.begin(), all.end(), section);
     QVAnalyticsHelper::sendAction(
-        QVAnalyticsActionHomepageFeaturedSelected,
+        QVAnalyticsAction::HomepageFeaturedSelected,
         {{"show-title", show && show->name ? *show->name : ""},
          {"position", (item - items.begin()) + 1},
          {"belt-position", QVLocalizedFormat("QVDashboard.Analytics.BeltPosition",

@@ -82,7 +82,7 @@ void QVFinishWatchingDataSource::didSelectItemAtIndexPath(UICollectionView& /*co
     if (!delegate || !delegate->respondsToDidSelectVideo()) {
         return;
     }
-    QVAnalyticsHelper::sendAction(QVAnalyticsActionFinishWatchingSelected,
+    QVAnalyticsHelper::sendAction(QVAnalyticsAction::FinishWatchingSelected,
                                   {{"position", std::to_string(indexPath.item + 1)}});
     delegate->didSelectVideo(videos_.at(static_cast<std::size_t>(indexPath.item)));
 }

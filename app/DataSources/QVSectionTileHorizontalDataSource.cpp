@@ -11,7 +11,7 @@ void QVSectionTileHorizontalDataSource::setupWithSections(
     originalSection_ = sections.front();
     auto belt = std::make_shared<QVSection>();
     belt->title = originalSection_->title;
-    belt->presentationStyle = QVSectionPresentationStyleBelt;
+    belt->presentationStyle = QVSectionPresentationStyle::Belt;
     belt->items = originalSection_->items;
     QVSectionsDataSource::setupWithSections({belt});
 }

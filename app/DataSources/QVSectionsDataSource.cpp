@@ -43,7 +43,7 @@ void QVSectionsDataSource::registerWithCollectionView(UICollectionView& collecti
 std::shared_ptr<UICollectionViewCell> QVSectionsDataSource::cellForItemAtIndexPath(
     UICollectionView& collectionView, const NSIndexPath& indexPath) {
     const auto section = sectionForIndex(indexPath.section);
-    if (section && section->presentationStyle == QVSectionPresentationStyleTileHorizontal) {
+    if (section && section->presentationStyle == QVSectionPresentationStyle::TileHorizontal) {
         auto cell = std::static_pointer_cast<QVSectionTileHorizontalCollectionViewCell>(
             collectionView.dequeueReusableCellWithReuseIdentifier(
                 QVReuseIdentifier<QVSectionTileHorizontalCollectionViewCell>(), indexPath));
@@ -90,7 +90,7 @@ long QVSectionsDataSource::numberOfItemsInSection(UICollectionView& /*collection
     if (!found) {
         return 0;
     }
-    if (found->presentationStyle == QVSectionPresentationStyleTileHorizontal) {
+    if (found->presentationStyle == QVSectionPresentationStyle::TileHorizontal) {
         return 1;
     }
     return static_cast<long>(found->items.size());
@@ -126,11 +126,11 @@ std::optional<CGSize> QVSectionsDataSource::sizeForItemAtIndexPath(
     const NSIndexPath& indexPath) {
     const CGSize tile = baseTileSize();
     const auto section = sectionForIndex(indexPath.section);
-    const auto style = section ? section->presentationStyle : QVSectionPresentationStyleUnknown;
-    if (style == QVSectionPresentationStyleTileHorizontal) {
+    const auto style = section ? section->presentationStyle : QVSectionPresentationStyle::Unknown;
+    if (style == QVSectionPresentationStyle::TileHorizontal) {
         return CGSizeMake(mainScreenWidth(), tile.height + 10);
     }
-    if (style == QVSectionPresentationStyleBelt) {
+    if (style == QVSectionPresentationStyle::Belt) {
         const bool scrolls =
             static_cast<long>(section->items.size()) > minimumNumberOfItemsForScrollingBelt();
         const CGFloat factor = scrolls ? 0.95 : 1;
@@ -143,7 +143,7 @@ std::optional<UIEdgeInsets> QVSectionsDataSource::insetForSectionAtIndex(
     UICollectionView& /*collectionView*/, UICollectionViewLayout& /*layout*/, long section) {
     UIEdgeInsets inset = QVStyleHelper::sectionsCellInset();
     const auto found = sectionForIndex(section);
-    if (found && found->presentationStyle == QVSectionPresentationStyleTileHorizontal) {
+    if (found && found->presentationStyle == QVSectionPresentationStyle::TileHorizontal) {
         inset.left = 0;
         inset.bottom = 0;
         inset.right = 0;

@@ -384,7 +384,7 @@ void QVShowDataSource::didSelectItemAtIndexPath(UICollectionView& collectionView
         return;
     }
     QVSectionsDataSource::didSelectItemAtIndexPath(collectionView, indexPath);
-    QVAnalyticsHelper::sendAction(QVAnalyticsActionOtherShowSelected, nullptr);
+    QVAnalyticsHelper::sendAction(QVAnalyticsAction::OtherShowSelected, nullptr);
 }
 
 void QVShowDataSource::willDisplayCell(UICollectionView& /*collectionView*/,

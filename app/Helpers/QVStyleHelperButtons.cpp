@@ -119,7 +119,7 @@ void QVStyleHelper::applyRegistrationTwoButtonStyleToButton(UIButton& button) {
 }
 
 void QVStyleHelper::applyImageToPlayStateButton(UIButton& button, QVVideoPlayedState state) {
-    button.setImage(UIImage::imageNamed(state == QVVideoPlayedStateUnplayed ? "btn_play_normal"
-                                                                            : "btn_play_watched"),
+    button.setImage(UIImage::imageNamed(state == QVVideoPlayedState::Unplayed ? "btn_play_normal"
+                                                                              : "btn_play_watched"),
                     UIControlStateNormal);
 }

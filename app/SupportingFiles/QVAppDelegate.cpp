@@ -185,7 +185,7 @@ void QVAppDelegate::setupPushNotifications() {
 void QVAppDelegate::applicationDidBecomeActive(UIApplication& /*application*/) {
     IdentityService::handleDidBecomeActive();
     getAppParams();
-    QVAnalyticsHelper::beginTrackingTimedEvent(QVAnalyticsTimedEventUserSession);
+    QVAnalyticsHelper::beginTrackingTimedEvent(QVAnalyticsTimedEvent::UserSession);
     QVSessionState::sharedState()->setAdditionalPushNotificationServiceData(
         {{kQVPushNotificationSegmentKey, QVAnalyticsHelper::kruxSegmentsForCurrentUser()}});
 }
@@ -203,7 +203,7 @@ void QVAppDelegate::getAppParams() {
 }
 
 void QVAppDelegate::applicationDidEnterBackground(UIApplication& /*application*/) {
-    QVAnalyticsHelper::endTrackingTimedEvent(QVAnalyticsTimedEventUserSession, nullptr);
+    QVAnalyticsHelper::endTrackingTimedEvent(QVAnalyticsTimedEvent::UserSession, nullptr);
     // A suspended app may be ended without being told: what the store holds is saved now.
     saveContext();
 }
@@ -249,13 +249,13 @@ void QVAppDelegate::_handleDeepLinkFromDictionary(const nlohmann::json& userInfo
     auto deepLink = std::make_shared<QVDeepLink>();
     const auto showId = pushLinkId(link, "showId");
     if (*type == "show") {
-        deepLink->linkType = QVDeepLinkTypeShow;
+        deepLink->linkType = QVDeepLinkType::Show;
         if (showId) {
             deepLink->userInfo = {{kQVDeepLinkUserInfoShowIdKey, *showId}};
         }
     } else if (*type == "video") {
         const auto videoId = pushLinkId(link, "videoId");
-        deepLink->linkType = QVDeepLinkTypeVideo;
+        deepLink->linkType = QVDeepLinkType::Video;
         if (showId && videoId) {
             deepLink->userInfo = {{kQVDeepLinkUserInfoShowIdKey, *showId},
                                   {kQVDeepLinkUserInfoVideoIdKey, *videoId}};
@@ -370,7 +370,7 @@ void QVAppDelegate::navigateToDashboard() {
 }
 
 void QVAppDelegate::handleCallToAction(const std::shared_ptr<QVCallToAction>& callToAction) {
-    if (!callToAction || callToAction->action != QVCallToActionTypeBrowseGenre ||
+    if (!callToAction || callToAction->action != QVCallToActionType::BrowseGenre ||
         !callToAction->parameters.is_object()) {
         return;
     }

@@ -112,7 +112,8 @@ void QVLoadingView::startLoadingWithLoadAnimation(bool loadAnimation, bool visib
 
 void QVLoadingView::_loadFailed(const NSError& error) {
     setHidden(!showOnPromiseFailure);
-    if (error.domain == QVAppErrorDomain && error.code == QVContentErrorCodeNotConnected) {
+    if (error.domain == QVAppErrorDomain &&
+        error.code == static_cast<long>(QVContentErrorCode::NotConnected)) {
         setNoConnectionMessageVisible(true);
     }
     showContentFailedError();

@@ -97,9 +97,11 @@ constexpr std::array<ActionEvent, 28> kActionEvents = {{
     {"next-up-shown", ActionGate::Always},
 }};
 
-template <std::size_t N>
-std::string nameAt(const std::array<const char*, N>& names, unsigned identifier) {
-    return identifier < N ? names[identifier] : "";
+// The tables are in the identifiers' order; an identifier past the end has no name.
+template <std::size_t N, typename Identifier>
+std::string nameAt(const std::array<const char*, N>& names, Identifier identifier) {
+    const auto index = static_cast<std::size_t>(identifier);
+    return index < N ? names[index] : "";
 }
 
 bool isGateOpen(ActionGate gate) {
@@ -175,12 +177,12 @@ void QVAnalyticsHelper::sendKruxPageView(QVAnalyticsPage page,
 
 void QVAnalyticsHelper::sendAction(QVAnalyticsAction action,
                                    const QVAnalyticsParameters& parameters) {
-    if (action >= kActionEvents.size()) {
+    if (static_cast<std::size_t>(action) >= kActionEvents.size()) {
         LOG_WARNING("QVAnalyticsHelper: action {} is unknown; it is not sent",
                     static_cast<unsigned>(action));
         return;
     }
-    const auto& event = kActionEvents[action];
+    const auto& event = kActionEvents[static_cast<std::size_t>(action)];
     auto properties = _populateParametersWithCommonVariables(parameters);
     if (isGateOpen(event.gate)) {
         EventPipeline::sharedPipeline()->track(event.name, properties);
@@ -211,7 +213,7 @@ void QVAnalyticsHelper::endTrackingTimedEvent(QVAnalyticsTimedEvent event,
 }
 
 void QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessage message) {
-    sendPageView(QVAnalyticsPageErrorMessage, {{"error-message", errorMessageForType(message)}});
+    sendPageView(QVAnalyticsPage::ErrorMessage, {{"error-message", errorMessageForType(message)}});
 }
 
 QVAnalyticsParameters QVAnalyticsHelper::commonVariables() {
@@ -236,27 +238,27 @@ QVAnalyticsParameters QVAnalyticsHelper::populateParameters(
         result["video-stop-position"] = QVIntegerValue::fromNumber(elapsedTime);
     };
     switch (action) {
-        case QVAnalyticsActionVideoPlay:
-        case QVAnalyticsActionMediaBegin:
+        case QVAnalyticsAction::VideoPlay:
+        case QVAnalyticsAction::MediaBegin:
             addIdentity(true);
             result["stream-resume"] = flagText(resumed);
             result["vod-type"] = text(v.videoType);
             result["tv-channel"] = text(v.channel);
             result["genre-id"] = joined(v.genres, ",");
             break;
-        case QVAnalyticsActionAdStart:
-        case QVAnalyticsActionAdPodStart:
+        case QVAnalyticsAction::AdStart:
+        case QVAnalyticsAction::AdPodStart:
             addIdentity(true);
             break;
-        case QVAnalyticsActionVideoStop:
+        case QVAnalyticsAction::VideoStop:
             addIdentity(false);
             addPosition();
             break;
-        case QVAnalyticsActionVideoMultitaskExit:
-        case QVAnalyticsActionAirplayStop:
+        case QVAnalyticsAction::VideoMultitaskExit:
+        case QVAnalyticsAction::AirplayStop:
             addPosition();
             break;
-        case QVAnalyticsActionVideoPlayError:
+        case QVAnalyticsAction::VideoPlayError:
             result["brightcove-id"] = text(v.externalMediaId);
             break;
         default:
@@ -271,11 +273,11 @@ QVAnalyticsParameters QVAnalyticsHelper::populateParameters(
     auto result = parametersObject(parameters, "populateParameters");
     const auto& v = videoOrEmpty(video);
     switch (pageChange) {
-        case QVAnalyticsPageChangeVideoPlay:
+        case QVAnalyticsPageChange::VideoPlay:
             result["stream-resume"] = flagText(resumed);
             [[fallthrough]];
-        case QVAnalyticsPageChangeMediaBegin:
-        case QVAnalyticsPageChangeAdPodEnd:
+        case QVAnalyticsPageChange::MediaBegin:
+        case QVAnalyticsPageChange::AdPodEnd:
             result["show-title"] = text(v.showTitle);
             result["show-id"] = text(v.showId);
             result["episode-title"] = text(v.name);
@@ -295,12 +297,12 @@ QVAnalyticsParameters QVAnalyticsHelper::upNextAnalyticsParametersForRequest(
     }
     auto result = parametersObject(dictionary, "upNextAnalyticsParametersForRequest");
     constexpr const char* usageKey = "next-up-screen-usage";
-    if (request.source == QVVideoRequestSourceRecommendation) {
+    if (request.source == QVVideoRequestSource::Recommendation) {
         // Without a position the event still says it came from a recommendation.
         const auto& position = request.recommendationPosition;
         result[usageKey] =
             "recommended for you position " + (position ? numberText(*position) : std::string());
-    } else if (request.source == QVVideoRequestSourceUpNext) {
+    } else if (request.source == QVVideoRequestSource::UpNext) {
         result[usageKey] = "coming up next";
     } else {
         result.erase(usageKey);

@@ -33,32 +33,32 @@ std::shared_ptr<QVDeepLink> QVDeepLink::deepLinkFromUrl(const NSURL& url) {
     if (leading == kShowsComponent && components.size() > 2) {
         const std::size_t afterShows = components.size() - 2;
         if (afterShows == 2) {
-            link->linkType = QVDeepLinkTypeShow;
+            link->linkType = QVDeepLinkType::Show;
             link->userInfo = {{kQVDeepLinkUserInfoShowIdKey, components[3]}};
         } else if (afterShows == 4) {
-            link->linkType = QVDeepLinkTypeVideo;
+            link->linkType = QVDeepLinkType::Video;
             link->userInfo = {{kQVDeepLinkUserInfoShowIdKey, components[4]},
                               {kQVDeepLinkUserInfoVideoIdKey, components[5]}};
         }
     } else if (leading == kSearchComponent) {
-        link->linkType = QVDeepLinkTypeSearch;
+        link->linkType = QVDeepLinkType::Search;
     } else if (leading == kRootComponent) {
-        link->linkType = QVDeepLinkTypeHome;
+        link->linkType = QVDeepLinkType::Home;
     }
     return link;
 }
 
 std::string QVDeepLink::nameForLinkType(QVDeepLinkType linkType) {
     switch (linkType) {
-        case QVDeepLinkTypeHome:
+        case QVDeepLinkType::Home:
             return "home";
-        case QVDeepLinkTypeSearch:
+        case QVDeepLinkType::Search:
             return "search";
-        case QVDeepLinkTypeShow:
+        case QVDeepLinkType::Show:
             return "show";
-        case QVDeepLinkTypeVideo:
+        case QVDeepLinkType::Video:
             return "video";
-        case QVDeepLinkTypeUnknown:
+        case QVDeepLinkType::Unknown:
             break;
     }
     return "unknown";
@@ -66,15 +66,15 @@ std::string QVDeepLink::nameForLinkType(QVDeepLinkType linkType) {
 
 bool QVDeepLink::isValid() const {
     switch (linkType) {
-        case QVDeepLinkTypeHome:
-        case QVDeepLinkTypeSearch:
+        case QVDeepLinkType::Home:
+        case QVDeepLinkType::Search:
             return true;
-        case QVDeepLinkTypeShow:
+        case QVDeepLinkType::Show:
             return hasId(userInfo, kQVDeepLinkUserInfoShowIdKey);
-        case QVDeepLinkTypeVideo:
+        case QVDeepLinkType::Video:
             return hasId(userInfo, kQVDeepLinkUserInfoShowIdKey) &&
                    hasId(userInfo, kQVDeepLinkUserInfoVideoIdKey);
-        case QVDeepLinkTypeUnknown:
+        case QVDeepLinkType::Unknown:
             break;
     }
     return false;

@@ -7,12 +7,12 @@
 
 #include "platform/foundation/NSURL.h"
 
-enum QVDeepLinkType : unsigned {
-    QVDeepLinkTypeUnknown = 0,
-    QVDeepLinkTypeHome = 1,
-    QVDeepLinkTypeSearch = 2,
-    QVDeepLinkTypeShow = 3,
-    QVDeepLinkTypeVideo = 4,
+enum class QVDeepLinkType : unsigned {
+    Unknown = 0,
+    Home = 1,
+    Search = 2,
+    Show = 3,
+    Video = 4,
 };
 
 // A show link holds the show id; a video link the show id and the video id (string values). Null
@@ -26,7 +26,7 @@ inline constexpr const char* kQVDeepLinkUserInfoVideoIdKey = "kQVDeepLinkUserInf
 // the broadcaster's site, or field by field from a push payload.
 class QVDeepLink {
   public:
-    QVDeepLinkType linkType = QVDeepLinkTypeUnknown;
+    QVDeepLinkType linkType = QVDeepLinkType::Unknown;
     QVDeepLinkUserInfo userInfo;
 
     // Never null: a link that is not recognised has the unknown type. Only the path counts:

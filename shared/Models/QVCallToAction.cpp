@@ -15,7 +15,7 @@ const JSONMapping<QVCallToAction>& QVCallToAction::JSONKeyPathsByPropertyKey() {
         {"title", &QVCallToAction::title_, "title"},
         {"action", &QVCallToAction::action, "action",
          JSONTransformers::valueMappingTransformer<QVCallToActionType>(
-             {{"browse-genre", QVCallToActionTypeBrowseGenre}}, QVCallToActionTypeNone)},
+             {{"browse-genre", QVCallToActionType::BrowseGenre}}, QVCallToActionType::None)},
         {"parameters", &QVCallToAction::parameters, "parameters"},
     };
     return mapping;

@@ -7,11 +7,11 @@
 
 #include "shared/Models/QVBaseModel.h"
 
-enum QVCallToActionType : unsigned {
+enum class QVCallToActionType : unsigned {
     // A tap on the button does nothing.
-    QVCallToActionTypeNone = 0,
+    None = 0,
     // Opens browsing at the genre named by the parameters' "genreSlug".
-    QVCallToActionTypeBrowseGenre = 1,
+    BrowseGenre = 1,
 };
 
 // A JSON object; null when the action has none.
@@ -21,7 +21,7 @@ inline constexpr const char* QVCallToActionParametersGenreSlugKey = "genreSlug";
 // The action button of a section header.
 class QVCallToAction : public QVBaseModel {
   public:
-    QVCallToActionType action = QVCallToActionTypeNone;
+    QVCallToActionType action = QVCallToActionType::None;
     QVCallToActionParameters parameters;
 
     // On a phone, the app's own short text for every button, whatever the service sent;

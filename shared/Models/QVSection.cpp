@@ -7,11 +7,11 @@ const JSONMapping<QVSection>& QVSection::JSONKeyPathsByPropertyKey() {
         {"presentationStyle", &QVSection::presentationStyle, "presentationStyle",
          JSONTransformers::valueMappingTransformer<QVSectionPresentationStyle>(
              {
-                 {"tile-landscape", QVSectionPresentationStyleTileLandscape},
-                 {"poster-grid", QVSectionPresentationStylePosterGrid},
-                 {"tile-horizontal", QVSectionPresentationStyleTileHorizontal},
+                 {"tile-landscape", QVSectionPresentationStyle::TileLandscape},
+                 {"poster-grid", QVSectionPresentationStyle::PosterGrid},
+                 {"tile-horizontal", QVSectionPresentationStyle::TileHorizontal},
              },
-             QVSectionPresentationStyleUnknown)},
+             QVSectionPresentationStyle::Unknown)},
         {"callToAction", &QVSection::callToAction, "callToAction"},
     };
     return mapping;

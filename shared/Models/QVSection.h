@@ -9,13 +9,13 @@
 #include "shared/Models/QVCallToAction.h"
 #include "shared/Models/QVShow.h"
 
-enum QVSectionPresentationStyle : unsigned {
-    QVSectionPresentationStyleUnknown = 0,
-    QVSectionPresentationStyleTileLandscape = 1,
-    QVSectionPresentationStylePosterGrid = 2,
-    QVSectionPresentationStyleTileHorizontal = 3,
+enum class QVSectionPresentationStyle : unsigned {
+    Unknown = 0,
+    TileLandscape = 1,
+    PosterGrid = 2,
+    TileHorizontal = 3,
     // Never sent by the service: the sections layout makes belts of horizontal tile sections.
-    QVSectionPresentationStyleBelt = 4,
+    Belt = 4,
 };
 
 // One section of the dashboard or of a show page.
@@ -23,7 +23,7 @@ class QVSection : public QVBaseModel {
   public:
     std::optional<std::string> title;
     std::vector<std::shared_ptr<QVShow>> items;
-    QVSectionPresentationStyle presentationStyle = QVSectionPresentationStyleUnknown;
+    QVSectionPresentationStyle presentationStyle = QVSectionPresentationStyle::Unknown;
     // nullptr when the section has none.
     std::shared_ptr<QVCallToAction> callToAction;
 

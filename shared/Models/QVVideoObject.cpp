@@ -5,22 +5,22 @@
 
 QVVideoPlaybackType QVVideoObject::playbackType() const {
     if (videoRenditions && videoRenditions->hasOnceRendition()) {
-        return QVVideoPlaybackTypeOnce;
+        return QVVideoPlaybackType::Once;
     }
     if (videoRenditions && videoRenditions->videoCloud && videoRenditions->videoCloud->hlsUrl) {
-        return QVVideoPlaybackTypeVideoCloud;
+        return QVVideoPlaybackType::VideoCloud;
     }
-    return QVVideoPlaybackTypeNone;
+    return QVVideoPlaybackType::None;
 }
 
 QVVideoPlayedState QVVideoObject::playedState() const {
     if (!history) {
-        return QVVideoPlayedStateUnplayed;
+        return QVVideoPlayedState::Unplayed;
     }
     if (history->isComplete) {
-        return QVVideoPlayedStateComplete;
+        return QVVideoPlayedState::Complete;
     }
-    return _startedPosition() ? QVVideoPlayedStateInProgress : QVVideoPlayedStateUnplayed;
+    return _startedPosition() ? QVVideoPlayedState::InProgress : QVVideoPlayedState::Unplayed;
 }
 
 double QVVideoObject::percentageOfVideoPlayed() const {

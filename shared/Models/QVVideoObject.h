@@ -13,18 +13,18 @@
 #include "shared/Models/QVVideoRendition.h"
 
 // How a video is played; the player engine chooses its path by it.
-enum QVVideoPlaybackType : unsigned {
-    QVVideoPlaybackTypeNone = 0,
+enum class QVVideoPlaybackType : unsigned {
+    None = 0,
     // A stream with server-side ads, through the video player library.
-    QVVideoPlaybackTypeOnce = 2,
+    Once = 2,
     // A plain HLS stream, through the system player.
-    QVVideoPlaybackTypeVideoCloud = 3,
+    VideoCloud = 3,
 };
 
-enum QVVideoPlayedState : unsigned {
-    QVVideoPlayedStateUnplayed = 0,
-    QVVideoPlayedStateInProgress = 1,
-    QVVideoPlayedStateComplete = 2,
+enum class QVVideoPlayedState : unsigned {
+    Unplayed = 0,
+    InProgress = 1,
+    Complete = 2,
 };
 
 // One video: an episode or an extra.

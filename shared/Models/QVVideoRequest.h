@@ -7,13 +7,13 @@
 #include "shared/Models/QVVideoObject.h"
 
 // How the viewer came to a video.
-enum QVVideoRequestSource : unsigned {
+enum class QVVideoRequestSource : unsigned {
     // Opened from a browsing screen.
-    QVVideoRequestSourceDirect = 0,
+    Direct = 0,
     // The "coming up next" video, by countdown or by a tap.
-    QVVideoRequestSourceUpNext = 1,
+    UpNext = 1,
     // A row of the recommendations table.
-    QVVideoRequestSourceRecommendation = 2,
+    Recommendation = 2,
 };
 
 // A request to play a video, with how the viewer came to it.
@@ -23,7 +23,7 @@ class QVVideoRequest {
     // The show of the video that played before this one in the same player; none for a play
     // started from a browsing screen.
     std::optional<std::string> lastShowId;
-    QVVideoRequestSource source = QVVideoRequestSourceDirect;
+    QVVideoRequestSource source = QVVideoRequestSource::Direct;
     // 1-based row of a chosen recommendation.
     std::optional<double> recommendationPosition;
     // The up-next countdown started the video by itself.

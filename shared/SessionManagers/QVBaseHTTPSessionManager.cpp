@@ -48,7 +48,8 @@ NSError QVBaseHTTPSessionManager::_transformError(const NSError& error) {
     const bool networkDomain =
         error.domain == NSURLErrorDomain || error.domain == kCFErrorDomainCFNetwork;
     if (networkDomain && error.code == NSURLErrorNotConnectedToInternet) {
-        return NSError::errorWithDomain(QVAppErrorDomain, QVContentErrorCodeNotConnected);
+        return NSError::errorWithDomain(QVAppErrorDomain,
+                                        static_cast<long>(QVContentErrorCode::NotConnected));
     }
     return error;
 }

@@ -14,11 +14,11 @@ inline constexpr const char* QVContentSessionErrorDomain =
     "LumoraApp.sessionManager.content.errorDomain";
 
 // The content client's errors carry no user info.
-enum QVContentErrorCode : long {
+enum class QVContentErrorCode : long {
     // The request failed because the device is not connected to the internet.
-    QVContentErrorCodeNotConnected = 3000,
+    NotConnected = 3000,
     // A response arrived but gave no root model of the expected class.
-    QVContentErrorCodeUnexpectedResponse = 7000,
+    UnexpectedResponse = 7000,
 };
 
 // The base of the app's clients of its JSON services: requests whose "not connected" failures

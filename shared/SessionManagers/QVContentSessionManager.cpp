@@ -130,7 +130,8 @@ Promise<std::shared_ptr<QVServiceResult>> QVContentSessionManager::_wrapResponse
     return response.then([](const RESTClientResponse& answer) {
         if (!std::dynamic_pointer_cast<Model>(answer.result)) {
             return Promise<std::shared_ptr<QVServiceResult>>::rejected(NSError::errorWithDomain(
-                QVContentSessionErrorDomain, QVContentErrorCodeUnexpectedResponse));
+                QVContentSessionErrorDomain,
+                static_cast<long>(QVContentErrorCode::UnexpectedResponse)));
         }
         return Promise<std::shared_ptr<QVServiceResult>>::fulfilled(
             std::make_shared<QVServiceResult>(answer.result, getTTLFromResponse(answer)));

@@ -193,7 +193,7 @@ void QVDashboardViewController::viewDidAppear(bool animated) {
         forceDataRefresh_ = false;
         _loadDataWithAnimation(false);
     }
-    QVAnalyticsHelper::sendPageView(QVAnalyticsPageDashboard, nullptr);
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPage::Dashboard, nullptr);
 }
 
 void QVDashboardViewController::applicationDidBecomeActive() {
@@ -240,7 +240,7 @@ Promise<void> QVDashboardViewController::dataPromise() {
             // A failed pull to refresh ends too: the bar collapses and the content comes back,
             // with the overlay's error over it.
             screen.pullToRefresh_->endRefreshing();
-            QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessageDashboard);
+            QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessage::Dashboard);
         }));
 }
 
@@ -434,12 +434,12 @@ void QVDashboardViewController::handleDeepLink(const std::shared_ptr<QVDeepLink>
     }
     const std::weak_ptr<QVDashboardViewController> weakSelf = sharedAs<QVDashboardViewController>();
     switch (deepLink->linkType) {
-        case QVDeepLinkTypeShow:
-        case QVDeepLinkTypeVideo: {
+        case QVDeepLinkType::Show:
+        case QVDeepLinkType::Video: {
             const auto& info = deepLink->userInfo;
             const std::string showId = info.value(kQVDeepLinkUserInfoShowIdKey, "");
             std::optional<std::string> videoId;
-            if (deepLink->linkType == QVDeepLinkTypeVideo) {
+            if (deepLink->linkType == QVDeepLinkType::Video) {
                 videoId = info.value(kQVDeepLinkUserInfoVideoIdKey, "");
             }
             _dismissCurrentViewControllers(
@@ -449,7 +449,7 @@ void QVDashboardViewController::handleDeepLink(const std::shared_ptr<QVDeepLink>
                 }));
             break;
         }
-        case QVDeepLinkTypeSearch:
+        case QVDeepLinkType::Search:
             _dismissCurrentViewControllers(weakly(weakSelf, [](QVDashboardViewController& self) {
                 self.headerViewDidSelectSearch(*self.headerView.lock());
             }));

@@ -49,9 +49,9 @@ void QVLiveStreamPlayerViewController::_sendPlayAnalytics() {
     const std::string show = liveBroadcast_ ? liveBroadcast_->title.value_or("") : "";
     const std::string channel = liveBroadcast_ ? liveBroadcast_->channelName.value_or("") : "";
     QVAnalyticsHelper::sendAction(
-        QVAnalyticsActionLiveStreamPlay,
+        QVAnalyticsAction::LiveStreamPlay,
         {{"brightcove-id", brightcoveId}, {"live-stream-show", show}, {"tv-channel", channel}});
     QVAnalyticsHelper::sendPageChange(
-        QVAnalyticsPageChangeLiveStreamPlay, QVAnalyticsPageLivestreamPage,
+        QVAnalyticsPageChange::LiveStreamPlay, QVAnalyticsPage::LivestreamPage,
         {{"brightcove-id", brightcoveId}, {"live-stream-show", show}});
 }

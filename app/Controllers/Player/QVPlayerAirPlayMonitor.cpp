@@ -58,7 +58,7 @@ void QVPlayerAirPlayMonitor::airPlayDidBecomeActive() {
     }
     if (!airPlayStartTime_) {
         airPlayStartTime_ = Clock::current().now();
-        QVAnalyticsHelper::sendAction(QVAnalyticsActionAirplayStart, nlohmann::json::object());
+        QVAnalyticsHelper::sendAction(QVAnalyticsAction::AirplayStart, nlohmann::json::object());
         player->holdControls();
         airPlayActive_ = true;
     }
@@ -95,8 +95,8 @@ void QVPlayerAirPlayMonitor::recordAirplayStoppedAnalytics() {
     }
     const double seconds = Clock::current().now() - *started;
     QVAnalyticsHelper::sendAction(
-        QVAnalyticsActionAirplayStop,
+        QVAnalyticsAction::AirplayStop,
         QVAnalyticsHelper::populateParameters(
             {{"airplay-duration", std::stod(fmt::format("{:.1f}", seconds))}},
-            QVAnalyticsActionAirplayStop, player->video(), player->watchPosition(), false));
+            QVAnalyticsAction::AirplayStop, player->video(), player->watchPosition(), false));
 }

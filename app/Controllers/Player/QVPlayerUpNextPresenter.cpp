@@ -143,7 +143,7 @@ void QVPlayerUpNextPresenter::upNextControllerDidAdvanceToCreditsCuePoint(
         const bool sameShow = next && next->showId == player->video()->showId;
         const double left = std::ceil(player->videoDuration() - player->videoElapsedTime());
         QVAnalyticsHelper::sendAction(
-            QVAnalyticsActionNextUpShown,
+            QVAnalyticsAction::NextUpShown,
             {{"coming-up-next-show-shown",
               sameShow ? "same as current show" : "different to current show"},
              {"coming-up-next-countdown-time", std::stod(fmt::format("{:.1f}", left))}});

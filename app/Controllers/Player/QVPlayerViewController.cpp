@@ -109,9 +109,9 @@ QVPlayerPlaybackState QVPlayerViewController::playbackState() const {
         return QVPlayerPlaybackState::Casting;
     }
     switch (video()->playbackType()) {
-        case QVVideoPlaybackTypeOnce:
+        case QVVideoPlaybackType::Once:
             return QVPlayerPlaybackState::Once;
-        case QVVideoPlaybackTypeVideoCloud:
+        case QVVideoPlaybackType::VideoCloud:
             return QVPlayerPlaybackState::VideoCloud;
         default:
             return QVPlayerPlaybackState::None;
@@ -123,7 +123,7 @@ bool QVPlayerViewController::isCasting() const {
 }
 
 bool QVPlayerViewController::_isOnceVideo() const {
-    return video()->playbackType() == QVVideoPlaybackTypeOnce;
+    return video()->playbackType() == QVVideoPlaybackType::Once;
 }
 
 UIInterfaceOrientationMask QVPlayerViewController::supportedInterfaceOrientations() const {
@@ -333,7 +333,7 @@ void QVPlayerViewController::initialisePlayer() {
     const auto appParams = QVAppParamsHelper::sharedInstance()->appParams();
     if (appParams && appParams->isGeoblocked && video()->isGeoblocked) {
         suspendControls();
-        QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessageGeoblock);
+        QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessage::Geoblock);
         setErrorState(QVPlayerErrorState::Geoblocked);
         return;
     }
@@ -636,7 +636,7 @@ void QVPlayerViewController::adSequenceDidBegin(const std::shared_ptr<PLAdSequen
         suppressPlaystateUpdates_ = true;
     }
     if (identifier) {
-        _sendVideoAction(QVAnalyticsActionAdPodStart, videoElapsedTime_, true,
+        _sendVideoAction(QVAnalyticsAction::AdPodStart, videoElapsedTime_, true,
                          {{"ad-pod", *identifier}});
     }
 }
@@ -644,7 +644,7 @@ void QVPlayerViewController::adSequenceDidBegin(const std::shared_ptr<PLAdSequen
 void QVPlayerViewController::adDidBegin(const std::shared_ptr<PLAd>& ad) {
     _setAdCount(ad);
     ++adsDelivered_;
-    _sendVideoAction(QVAnalyticsActionAdStart, videoElapsedTime_, true);
+    _sendVideoAction(QVAnalyticsAction::AdStart, videoElapsedTime_, true);
 }
 
 void QVPlayerViewController::adSequenceDidEnd(const std::shared_ptr<PLAdSequence>& sequence) {
@@ -900,7 +900,7 @@ void QVPlayerViewController::_recoverFromFailure() {
 }
 
 void QVPlayerViewController::_failedToPlayToEndOfTime() {
-    _sendVideoAction(QVAnalyticsActionVideoPlayError, watchPosition(), false);
+    _sendVideoAction(QVAnalyticsAction::VideoPlayError, watchPosition(), false);
     playerSessionDidStop();
     _removeStartupRing();
     bufferingDidEnd();
@@ -974,7 +974,7 @@ void QVPlayerViewController::exitFullscreenAction() {
     controlsFadeOut_.cancel();
     _notifyVideoSessionEnd();
     _restoreIdleTimer();
-    _sendVideoAction(QVAnalyticsActionVideoStop, watchPosition(), true);
+    _sendVideoAction(QVAnalyticsAction::VideoStop, watchPosition(), true);
     _tearDownPlayerRecordingPlaystate(true);
     if (const auto parent = parentViewController()) {
         if (const auto host = std::dynamic_pointer_cast<QVVideoPlayerViewController>(parent)) {
@@ -999,7 +999,7 @@ void QVPlayerViewController::_applicationDidEnterBackground() {
     // Playing on an AirPlay route, the video goes on with the app in the background.
     if (!_airPlayIsActive()) {
         _notifyVideoSessionEnd();
-        _sendVideoAction(QVAnalyticsActionVideoMultitaskExit, watchPosition(), false);
+        _sendVideoAction(QVAnalyticsAction::VideoMultitaskExit, watchPosition(), false);
         if (playbackState() != QVPlayerPlaybackState::Casting) {
             pause();
         }

@@ -22,7 +22,7 @@ bool QVPlayerViewController::_externalPlaybackHandlesAnalytics() const {
 void QVPlayerViewController::viewWillAppear(bool animated) {
     QVBaseViewController::viewWillAppear(animated);
     const auto& shown = *video();
-    QVAnalyticsHelper::sendKruxPageView(QVAnalyticsPageEpisodePage,
+    QVAnalyticsHelper::sendKruxPageView(QVAnalyticsPage::EpisodePage,
                                         {{"show-title", orEmpty(shown.showTitle)},
                                          {"show-id", orEmpty(shown.showId)},
                                          {"episode-title", orEmpty(shown.name)},
@@ -32,7 +32,7 @@ void QVPlayerViewController::viewWillAppear(bool animated) {
 
 void QVPlayerViewController::_notifyVideoSessionStart() {
     videoSessionStartTime_ = Clock::current().now();
-    QVAnalyticsHelper::beginTrackingTimedEvent(QVAnalyticsTimedEventVideoSession);
+    QVAnalyticsHelper::beginTrackingTimedEvent(QVAnalyticsTimedEvent::VideoSession);
 }
 
 void QVPlayerViewController::_notifyVideoSessionEnd() {
@@ -40,7 +40,7 @@ void QVPlayerViewController::_notifyVideoSessionEnd() {
         return;
     }
     QVAnalyticsHelper::endTrackingTimedEvent(
-        QVAnalyticsTimedEventVideoSession,
+        QVAnalyticsTimedEvent::VideoSession,
         {{"episode-title", orEmpty(video()->name)}, {"show-title", orEmpty(video()->showTitle)}});
 }
 
@@ -49,11 +49,11 @@ void QVPlayerViewController::_notifyMediaBegin() {
     if (!std::exchange(shouldSendMediaBeginEvent_, false) || _externalPlaybackHandlesAnalytics()) {
         return;
     }
-    _sendVideoAction(QVAnalyticsActionMediaBegin, 0, true);
+    _sendVideoAction(QVAnalyticsAction::MediaBegin, 0, true);
     QVAnalyticsHelper::sendPageChange(
-        QVAnalyticsPageChangeMediaBegin, QVAnalyticsPageEpisodePage,
+        QVAnalyticsPageChange::MediaBegin, QVAnalyticsPage::EpisodePage,
         QVAnalyticsHelper::populateParameters(nlohmann::json::object(),
-                                              QVAnalyticsPageChangeMediaBegin, video(), false));
+                                              QVAnalyticsPageChange::MediaBegin, video(), false));
 }
 
 // `action` at `position` (not resumed), unless a cast receiver reports it.
@@ -76,8 +76,8 @@ void QVPlayerViewController::_sendAdPodEnd(const std::string& identifier) {
     }
     const auto parameters = QVAnalyticsHelper::populateParameters(
         {{"ad-pod", identifier}, {"num-ads-delivered", adsDelivered_}},
-        QVAnalyticsPageChangeAdPodEnd, video(), false);
-    QVAnalyticsHelper::sendAction(QVAnalyticsActionAdPodEnd, parameters);
-    QVAnalyticsHelper::sendPageChange(QVAnalyticsPageChangeAdPodEnd, QVAnalyticsPageEpisodePage,
+        QVAnalyticsPageChange::AdPodEnd, video(), false);
+    QVAnalyticsHelper::sendAction(QVAnalyticsAction::AdPodEnd, parameters);
+    QVAnalyticsHelper::sendPageChange(QVAnalyticsPageChange::AdPodEnd, QVAnalyticsPage::EpisodePage,
                                       parameters);
 }

@@ -253,11 +253,11 @@ void QVVideoPlayerUpNextController::_choose(const std::shared_ptr<QVVideoObject>
 }
 
 void QVVideoPlayerUpNextController::playerDidEndVideo() {
-    _choose(configuration_.nextVideo, QVVideoRequestSourceUpNext, std::nullopt, true);
+    _choose(configuration_.nextVideo, QVVideoRequestSource::UpNext, std::nullopt, true);
 }
 
 void QVVideoPlayerUpNextController::playNextVideoAction() {
-    _choose(configuration_.nextVideo, QVVideoRequestSourceUpNext, std::nullopt, false);
+    _choose(configuration_.nextVideo, QVVideoRequestSource::UpNext, std::nullopt, false);
 }
 
 // MARK: table
@@ -301,7 +301,7 @@ void QVVideoPlayerUpNextController::didSelectRowAtIndexPath(UITableView&,
                                                             const NSIndexPath& indexPath) {
     const auto row = static_cast<std::size_t>(indexPath.row());
     if (row < configuration_.recommendedVideos.size()) {
-        _choose(configuration_.recommendedVideos[row], QVVideoRequestSourceRecommendation,
+        _choose(configuration_.recommendedVideos[row], QVVideoRequestSource::Recommendation,
                 static_cast<double>(row + 1), false);
     }
 }

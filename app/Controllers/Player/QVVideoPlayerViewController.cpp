@@ -73,22 +73,22 @@ void QVVideoPlayerViewController::_reportPlay(std::optional<double> resumeTime) 
     const bool resumed = resumeTime.value_or(0) > 0;
     const auto& video = request_->video;
     QVAnalyticsHelper::sendAction(
-        QVAnalyticsActionVideoPlay,
+        QVAnalyticsAction::VideoPlay,
         QVAnalyticsHelper::upNextAnalyticsParametersForRequest(
             *request_,
-            QVAnalyticsHelper::populateParameters(nlohmann::json::object(),
-                                                  QVAnalyticsActionVideoPlay, video, 0, resumed)));
+            QVAnalyticsHelper::populateParameters(
+                nlohmann::json::object(), QVAnalyticsAction::VideoPlay, video, 0, resumed)));
     QVAnalyticsHelper::sendPageChange(
-        QVAnalyticsPageChangeVideoPlay, QVAnalyticsPageEpisodePage,
+        QVAnalyticsPageChange::VideoPlay, QVAnalyticsPage::EpisodePage,
         QVAnalyticsHelper::populateParameters(nlohmann::json::object(),
-                                              QVAnalyticsPageChangeVideoPlay, video, resumed));
+                                              QVAnalyticsPageChange::VideoPlay, video, resumed));
 }
 
 // The first ready of each new player tells how long it took to start.
 void QVVideoPlayerViewController::_playerBecameReady() {
     readyObservation_.cancel();
     QVAnalyticsHelper::sendAction(
-        QVAnalyticsActionPlayerReady,
+        QVAnalyticsAction::PlayerReady,
         {{"player-startup-time",
           static_cast<long>(std::trunc(Clock::current().now() - startupTime_))}});
 }

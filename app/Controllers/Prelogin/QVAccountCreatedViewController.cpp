@@ -40,9 +40,9 @@ void QVAccountCreatedViewController::viewDidLoad() {
 
 void QVAccountCreatedViewController::viewDidAppear(bool animated) {
     QVBasePreloginViewController::viewDidAppear(animated);
-    QVAnalyticsHelper::sendPageView(QVAnalyticsPagePreloginAccountCreated, nullptr);
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPage::PreloginAccountCreated, nullptr);
     QVAnalyticsHelper::sendAction(
-        QVAnalyticsActionPreloginRegistrationSuccess,
+        QVAnalyticsAction::PreloginRegistrationSuccess,
         getParamsForUserValidationMethodWithIsFacebook(isFacebookRegistration));
 }
 

@@ -127,7 +127,7 @@ void QVBasePreloginViewController::navigateToFacebookLoginFromRegistration(bool 
         .then(weakly(self,
                      [](QVBasePreloginViewController&, const nlohmann::json&) {
                          QVAnalyticsHelper::sendAction(
-                             QVAnalyticsActionPreloginLoginSuccess,
+                             QVAnalyticsAction::PreloginLoginSuccess,
                              getParamsForUserValidationMethodWithIsFacebook(true));
                          if (const auto router = std::dynamic_pointer_cast<QVRouteProtocol>(
                                  UIApplication::sharedApplication().delegate())) {
@@ -172,8 +172,8 @@ void QVBasePreloginViewController::_routeSocialSignInFailure(const NSError& erro
             return;
         default:
             QVAnalyticsHelper::sendAction(fromRegistration
-                                              ? QVAnalyticsActionPreloginRegistrationFailure
-                                              : QVAnalyticsActionPreloginLoginFailure,
+                                              ? QVAnalyticsAction::PreloginRegistrationFailure
+                                              : QVAnalyticsAction::PreloginLoginFailure,
                                           getParamsForUserValidationMethodWithIsFacebook(true));
     }
 }

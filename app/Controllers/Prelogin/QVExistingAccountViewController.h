@@ -20,7 +20,7 @@ class QVExistingAccountViewController : public QVPreloginMethodChoiceViewControl
 
   protected:
     Texts texts() const override;
-    QVAnalyticsPage pageView() const override { return QVAnalyticsPagePreloginLoginExisting; }
+    QVAnalyticsPage pageView() const override { return QVAnalyticsPage::PreloginLoginExisting; }
     void navigateToEmailStep() override;
     // The block's frame height, read once the view and the block are laid out.
     CGFloat blockHeight() override;

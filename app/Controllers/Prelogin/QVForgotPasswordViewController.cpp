@@ -75,7 +75,7 @@ void QVForgotPasswordViewController::viewDidLoad() {
 
 void QVForgotPasswordViewController::viewDidAppear(bool animated) {
     QVBasePreloginViewController::viewDidAppear(animated);
-    QVAnalyticsHelper::sendPageView(QVAnalyticsPagePreloginForgotPassword, nullptr);
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPage::PreloginForgotPassword, nullptr);
 }
 
 std::string QVForgotPasswordViewController::_typedEmail() const {

@@ -78,7 +78,7 @@ std::vector<QVRegistrationFieldTag> QVLoginCompleteAccountViewController::fields
 
 void QVLoginCompleteAccountViewController::viewDidAppear(bool animated) {
     QVBasePreloginViewController::viewDidAppear(animated);
-    QVAnalyticsHelper::sendPageView(QVAnalyticsPagePreloginRegistrationMoreDetails, nullptr);
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPage::PreloginRegistrationMoreDetails, nullptr);
 }
 
 void QVLoginCompleteAccountViewController::finaliseAccount() {

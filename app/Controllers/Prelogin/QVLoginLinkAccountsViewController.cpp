@@ -63,7 +63,7 @@ void QVLoginLinkAccountsViewController::viewDidLoad() {
 
 void QVLoginLinkAccountsViewController::viewDidAppear(bool animated) {
     QVBasePreloginViewController::viewDidAppear(animated);
-    QVAnalyticsHelper::sendPageView(QVAnalyticsPagePreloginLinkExistingAccount, nullptr);
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPage::PreloginLinkExistingAccount, nullptr);
 }
 
 void QVLoginLinkAccountsViewController::_openForgotPassword() {

@@ -12,7 +12,7 @@ class QVLoginMethodViewController : public QVPreloginMethodChoiceViewController 
 
   protected:
     Texts texts() const override;
-    QVAnalyticsPage pageView() const override { return QVAnalyticsPagePreloginLoginLanding; }
+    QVAnalyticsPage pageView() const override { return QVAnalyticsPage::PreloginLoginLanding; }
     void navigateToEmailStep() override;
     std::optional<std::string> initialErrorText() const override { return std::nullopt; }
     void backgroundTapped() override { _hideError(); }

@@ -83,7 +83,7 @@ void QVLoginViewController::viewDidLoad() {
 
 void QVLoginViewController::viewDidAppear(bool animated) {
     QVBasePreloginViewController::viewDidAppear(animated);
-    QVAnalyticsHelper::sendPageView(QVAnalyticsPagePreloginLoginEmail, nullptr);
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPage::PreloginLoginEmail, nullptr);
 }
 
 void QVLoginViewController::_animateIn() {
@@ -178,12 +178,12 @@ void QVLoginViewController::baseButtonAction() {
     const auto params = getParamsForUserValidationMethodWithIsFacebook(false);
     const auto self = sharedAs<QVLoginViewController>();
     QVAccountDataManager::loginWithEmail(userLogin->email, userLogin->password)
-        .then(
-            weakly(self,
-                   [params](QVLoginViewController& step, const std::shared_ptr<IdentityResponse>&) {
-                       QVAnalyticsHelper::sendAction(QVAnalyticsActionPreloginLoginSuccess, params);
-                       step._finishSignIn();
-                   }))
+        .then(weakly(
+            self,
+            [params](QVLoginViewController& step, const std::shared_ptr<IdentityResponse>&) {
+                QVAnalyticsHelper::sendAction(QVAnalyticsAction::PreloginLoginSuccess, params);
+                step._finishSignIn();
+            }))
         .catchError(weakly(
             self,
             [params](QVLoginViewController& step, const NSError& error) {
@@ -201,7 +201,7 @@ void QVLoginViewController::baseButtonAction() {
                     default:
                         step._showErrorWithMessage(NSLocalizedString("QVPrelogin.Error.General"));
                 }
-                QVAnalyticsHelper::sendAction(QVAnalyticsActionPreloginLoginFailure, params);
+                QVAnalyticsHelper::sendAction(QVAnalyticsAction::PreloginLoginFailure, params);
             }))
         .finally(weakly(self, [](QVLoginViewController& step) { step.didFinishLoading(); }));
 }

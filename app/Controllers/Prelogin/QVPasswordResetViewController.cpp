@@ -27,7 +27,7 @@ void QVPasswordResetViewController::viewDidLoad() {
 
 void QVPasswordResetViewController::viewDidAppear(bool animated) {
     QVBasePreloginViewController::viewDidAppear(animated);
-    QVAnalyticsHelper::sendPageView(QVAnalyticsPagePreloginPasswordReset, nullptr);
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPage::PreloginPasswordReset, nullptr);
 }
 
 void QVPasswordResetViewController::baseButtonAction() {

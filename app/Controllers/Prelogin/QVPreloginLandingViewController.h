@@ -11,6 +11,8 @@ class QVPreloginLandingViewController : public QVPreloginMethodChoiceViewControl
 
   protected:
     Texts texts() const override;
-    QVAnalyticsPage pageView() const override { return QVAnalyticsPagePreloginRegistrationLanding; }
+    QVAnalyticsPage pageView() const override {
+        return QVAnalyticsPage::PreloginRegistrationLanding;
+    }
     void navigateToEmailStep() override;
 };

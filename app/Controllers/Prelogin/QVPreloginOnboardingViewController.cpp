@@ -152,7 +152,7 @@ void QVPreloginOnboardingViewController::viewWillAppear(bool animated) {
 
 void QVPreloginOnboardingViewController::viewDidAppear(bool animated) {
     QVBasePreloginViewController::viewDidAppear(animated);
-    QVAnalyticsHelper::sendPageView(QVAnalyticsPagePreloginOnboarding, nullptr);
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPage::PreloginOnboarding, nullptr);
     UIView* superview = view()->superview();
     if (!superview) {
         return;
@@ -270,8 +270,8 @@ void QVPreloginOnboardingViewController::_navigateToPage(long page) {
                                    true);
     }
     if (page == 0) {
-        QVAnalyticsHelper::sendAction(QVAnalyticsActionRegistrationImageSwipe1, nullptr);
+        QVAnalyticsHelper::sendAction(QVAnalyticsAction::RegistrationImageSwipe1, nullptr);
     } else if (page == 1) {
-        QVAnalyticsHelper::sendAction(QVAnalyticsActionRegistrationImageSwipe2, nullptr);
+        QVAnalyticsHelper::sendAction(QVAnalyticsAction::RegistrationImageSwipe2, nullptr);
     }
 }

@@ -215,7 +215,7 @@ void QVRegistrationViewController::_fillFromProfile() {
 void QVRegistrationViewController::viewDidAppear(bool animated) {
     QVBasePreloginViewController::viewDidAppear(animated);
     if (!isFinalisingAccount) {
-        QVAnalyticsHelper::sendPageView(QVAnalyticsPagePreloginRegistrationEmail, nullptr);
+        QVAnalyticsHelper::sendPageView(QVAnalyticsPage::PreloginRegistrationEmail, nullptr);
     }
 }
 
@@ -535,7 +535,7 @@ void QVRegistrationViewController::_routeFailure(const NSError& error) {
             break;
     }
     if (!isFinalisingAccount) {
-        QVAnalyticsHelper::sendAction(QVAnalyticsActionPreloginRegistrationFailure,
+        QVAnalyticsHelper::sendAction(QVAnalyticsAction::PreloginRegistrationFailure,
                                       getParamsForUserValidationMethodWithIsFacebook(false));
     }
     _showErrorWithMessage(NSLocalizedString("QVPrelogin.Error.General"));

@@ -18,7 +18,7 @@ void QVEditProfileViewController::viewDidLoad() {
     pluginView->autoresizingMask =
         UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
     view()->addSubview(pluginView);
-    QVAnalyticsHelper::sendPageView(QVAnalyticsPageEditProfile, nullptr);
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPage::EditProfile, nullptr);
 }
 
 std::string QVEditProfileViewController::title() const {

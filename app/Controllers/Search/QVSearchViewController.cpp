@@ -76,7 +76,7 @@ void QVSearchViewController::viewWillAppear(bool animated) {
     if (allShows_) {
         reloadWithAllShows(allShows_, QVSearchHistoryDataManager::allSearchHistory());
     }
-    QVAnalyticsHelper::sendPageView(QVAnalyticsPageSearch, nullptr);
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPage::Search, nullptr);
 }
 
 void QVSearchViewController::viewDidAppear(bool animated) {
@@ -168,7 +168,7 @@ void QVSearchViewController::textFieldDidBeginEditing(UITextField& textField) {
     dataSource_->setDisplaySearchHistory(true);
     textField.setAttributedPlaceholder(std::nullopt);
     textField.setPlaceholder(std::nullopt);
-    QVAnalyticsHelper::sendAction(QVAnalyticsActionSearchFieldUsed, nullptr);
+    QVAnalyticsHelper::sendAction(QVAnalyticsAction::SearchFieldUsed, nullptr);
     _reloadResultsResettingScrollPosition(false);
 }
 
@@ -217,7 +217,7 @@ void QVSearchViewController::didSelectGenre(const std::shared_ptr<QVGenre>& genr
     _showChoiceInField(genre ? std::optional<std::string>(genre->displayName.value_or(""))
                              : std::nullopt);
     if (genre) {
-        QVAnalyticsHelper::sendPageView(QVAnalyticsPageBrowseGenre,
+        QVAnalyticsHelper::sendPageView(QVAnalyticsPage::BrowseGenre,
                                         {{"genre-id", genre->slug.value_or("")}});
     }
     dataSource_->setSelectedGenre(genre);

@@ -158,7 +158,7 @@ bool QVHTMLContentViewController::shouldStartLoadWithRequest(
         const auto components = url.pathComponents();
         if (components.size() >= 2 &&
             components[components.size() - 2] == kAnalyticsPathComponent) {
-            QVAnalyticsHelper::sendAction(QVAnalyticsActionFaqSelected,
+            QVAnalyticsHelper::sendAction(QVAnalyticsAction::FaqSelected,
                                           {{"faq-title", components.back() + "?"}});
         }
         return true;

@@ -11,7 +11,7 @@ class QVPrivacyPolicyViewController : public QVHTMLContentViewController {
     std::string templateName() const override { return "template-privacy"; }
     Promise<std::string> dataPromise() override;
     QVAnalyticsErrorMessage errorMessage() const override {
-        return QVAnalyticsErrorMessagePrivacyPolicy;
+        return QVAnalyticsErrorMessage::PrivacyPolicy;
     }
 
     // Each paragraph, cleaned to the allowed markup, in its own p element.

@@ -61,7 +61,7 @@ void QVSettingsViewController::viewDidLoad() {
                                             QVVersionHelper::currentVersionNumber().value_or(""))));
         label->setTextAlignment(NSTextAlignment::Center);
     }
-    QVAnalyticsHelper::sendPageView(QVAnalyticsPageSettings, nullptr);
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPage::Settings, nullptr);
 }
 
 void QVSettingsViewController::viewWillAppear(bool animated) {
@@ -111,7 +111,7 @@ void QVSettingsViewController::didSelectEditProfile() {
 
 void QVSettingsViewController::didSelectHelp() {
     _showPage(std::make_shared<QVHelpViewController>(),
-              [] { QVAnalyticsHelper::sendPageView(QVAnalyticsPageHelp, nullptr); });
+              [] { QVAnalyticsHelper::sendPageView(QVAnalyticsPage::Help, nullptr); });
 }
 
 void QVSettingsViewController::didSelectPrivacyPolicy() {
@@ -157,7 +157,7 @@ void QVSettingsViewController::didSelectLogOut() {
 
 void QVSettingsViewController::_logOut() {
     UIApplication::sharedApplication().beginIgnoringInteractionEvents();
-    QVAnalyticsHelper::sendAction(QVAnalyticsActionLogoutSelected, nullptr);
+    QVAnalyticsHelper::sendAction(QVAnalyticsAction::LogoutSelected, nullptr);
     const auto self = sharedAs<QVSettingsViewController>();
     const CGFloat top = tableView.expired() ? 0 : tableView.lock()->frame().origin.y;
     loadingView =

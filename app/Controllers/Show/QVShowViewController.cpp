@@ -245,7 +245,7 @@ Promise<void> QVShowViewController::dataPromiseByRefreshingData() {
                          }
                      }))
         .catchError([endRefreshing](const NSError&) {
-            QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessageShowPage);
+            QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessage::ShowPage);
             endRefreshing();
         });
 }
@@ -287,7 +287,7 @@ void QVShowViewController::_sendPageView() {
                                               {"show-title", show->name.value_or("")},
                                               {"genre-id", joined(show->genres)},
                                               {"tv-channel", show->channel.value_or("")}};
-    QVAnalyticsHelper::sendPageView(QVAnalyticsPageShowPage, parameters, parameters);
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPage::ShowPage, parameters, parameters);
 }
 
 void QVShowViewController::_playPendingVideo() {

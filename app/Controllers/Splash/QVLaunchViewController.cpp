@@ -353,7 +353,7 @@ bool QVLaunchViewController::canHandleDeepLink(const std::shared_ptr<QVDeepLink>
 }
 
 void QVLaunchViewController::handleDeepLink(const std::shared_ptr<QVDeepLink>& deepLink) {
-    if (!deepLink || deepLink->linkType == QVDeepLinkTypeUnknown) {
+    if (!deepLink || deepLink->linkType == QVDeepLinkType::Unknown) {
         return;
     }
     if (isLoggedIn()) {

@@ -67,21 +67,21 @@ void QVEpisodeView::updateDisplayedStateWithImageSize(CGSize size) {
     }
     image->loadImageWithURL(url);
     const auto button = playEpisodeButton.lock();
-    const QVVideoPlayedState state = video ? video->playedState() : QVVideoPlayedStateUnplayed;
+    const QVVideoPlayedState state = video ? video->playedState() : QVVideoPlayedState::Unplayed;
     if (displayStyle == QVEpisodeViewDisplayStyle::Details) {
         episodeOverlayView.lock()->setHidden(true);
         watchedEpisodeProgressContainerView.lock()->setHidden(true);
         button->setHidden(true);
         titleContainerView.lock()->setHidden(true);
-        if (state == QVVideoPlayedStateComplete) {
+        if (state == QVVideoPlayedState::Complete) {
             _showCompletedState();
         }
-    } else if (state == QVVideoPlayedStateComplete) {
+    } else if (state == QVVideoPlayedState::Complete) {
         _showCompletedState();
-    } else if (state == QVVideoPlayedStateInProgress) {
+    } else if (state == QVVideoPlayedState::InProgress) {
         episodeOverlayView.lock()->setHidden(true);
         watchedEpisodeProgressContainerView.lock()->setHidden(false);
-        QVStyleHelper::applyImageToPlayStateButton(*button, QVVideoPlayedStateInProgress);
+        QVStyleHelper::applyImageToPlayStateButton(*button, QVVideoPlayedState::InProgress);
         const CGFloat bar =
             isPad() ? size.width : std::max<CGFloat>(size.width - kPhoneProgressInset, 0);
         watchedProgressInnerViewTrailingConstraint.lock()->setConstant(
@@ -89,7 +89,7 @@ void QVEpisodeView::updateDisplayedStateWithImageSize(CGSize size) {
     } else {
         episodeOverlayView.lock()->setHidden(true);
         watchedEpisodeProgressContainerView.lock()->setHidden(true);
-        QVStyleHelper::applyImageToPlayStateButton(*button, QVVideoPlayedStateUnplayed);
+        QVStyleHelper::applyImageToPlayStateButton(*button, QVVideoPlayedState::Unplayed);
     }
     button->adjustsImageWhenDisabled = false;
 }
@@ -98,5 +98,5 @@ void QVEpisodeView::_showCompletedState() {
     episodeOverlayView.lock()->setHidden(false);
     watchedEpisodeProgressContainerView.lock()->setHidden(true);
     QVStyleHelper::applyImageToPlayStateButton(*playEpisodeButton.lock(),
-                                               QVVideoPlayedStateComplete);
+                                               QVVideoPlayedState::Complete);
 }

@@ -83,5 +83,5 @@ void QVShowEpisodeCollectionViewCell::moreInformationTapped() {
     if (callback) {
         callback(video);
     }
-    QVAnalyticsHelper::sendAction(QVAnalyticsActionVideoDetail, nullptr);
+    QVAnalyticsHelper::sendAction(QVAnalyticsAction::VideoDetail, nullptr);
 }

@@ -56,9 +56,9 @@ void QVShowExtraCollectionViewCell::setupWithVideo(std::shared_ptr<QVVideoObject
     const auto overlay = episodeOverlayView.lock();
     const auto progress = watchedProgressOuterContainer.lock();
     const QVVideoPlayedState state = video->playedState();
-    overlay->setHidden(state != QVVideoPlayedStateComplete);
-    progress->setHidden(state != QVVideoPlayedStateInProgress);
-    if (state == QVVideoPlayedStateInProgress) {
+    overlay->setHidden(state != QVVideoPlayedState::Complete);
+    progress->setHidden(state != QVVideoPlayedState::InProgress);
+    if (state == QVVideoPlayedState::InProgress) {
         watchedProgressTrailingConstraint.lock()->setConstant(QVProgressTrailingInset(
             progress->frame().size.width, video->percentageOfVideoPlayed()));
     }

@@ -83,9 +83,9 @@ class QVDashboardDataSourceTest : public UITest {
         if (hero) {
             dashboard->heroItem = makeShow("hero");
         }
-        dashboard->sections = {makeSection("First", 4, QVSectionPresentationStyleTileLandscape),
-                               makeSection("Second", 4, QVSectionPresentationStyleTileLandscape),
-                               makeSection("Belt", 5, QVSectionPresentationStyleTileHorizontal)};
+        dashboard->sections = {makeSection("First", 4, QVSectionPresentationStyle::TileLandscape),
+                               makeSection("Second", 4, QVSectionPresentationStyle::TileLandscape),
+                               makeSection("Belt", 5, QVSectionPresentationStyle::TileHorizontal)};
         return dashboard;
     }
 

@@ -87,8 +87,8 @@ TEST_P(QVSectionsGeometryTest, TilesBeltsAndHeadersFollowTheScreen) {
     const GeometryCase& device = GetParam();
     DeviceProfileScope scope(device.profile);
     const CGFloat width = device.profile.screenSize.width;
-    showSections({makeSection("Grid", 5, QVSectionPresentationStyleTileLandscape),
-                  makeSection("Belt", 7, QVSectionPresentationStyleTileHorizontal),
+    showSections({makeSection("Grid", 5, QVSectionPresentationStyle::TileLandscape),
+                  makeSection("Belt", 7, QVSectionPresentationStyle::TileHorizontal),
                   makeSection("Odd style", 1, QVSectionPresentationStyle(9))});
 
     EXPECT_NEAR(itemSize(0).width, device.tile.width, 0.001);
@@ -111,7 +111,7 @@ TEST_P(QVSectionsGeometryTest, TilesBeltsAndHeadersFollowTheScreen) {
     for (int shows : {device.beltMinimum, device.beltMinimum + 1}) {
         auto beltSource = std::make_shared<QVSectionTileHorizontalDataSource>();
         beltSource->setupWithSections(
-            {makeSection("Belt", shows, QVSectionPresentationStyleTileHorizontal)});
+            {makeSection("Belt", shows, QVSectionPresentationStyle::TileHorizontal)});
         const CGSize size = *beltSource->sizeForItemAtIndexPath(
             *collection_, *collection_->collectionViewLayout(), {0, 0});
         const CGFloat factor = shows > device.beltMinimum ? 0.95 : 1;
@@ -140,10 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(QVSectionsDataSourceTest, HeadersShowTitlesInCapitalsAndTheirCallToAction) {
-    auto withAction = makeSection("New this week", 2, QVSectionPresentationStyleTileLandscape);
+    auto withAction = makeSection("New this week", 2, QVSectionPresentationStyle::TileLandscape);
     withAction->callToAction = std::make_shared<QVCallToAction>();
     withAction->callToAction->setTitle("All drama");
-    showSections({withAction, makeSection("Second", 2, QVSectionPresentationStyleTileLandscape)});
+    showSections({withAction, makeSection("Second", 2, QVSectionPresentationStyle::TileLandscape)});
 
     const auto first = std::static_pointer_cast<QVSectionHeaderView>(
         collection_->supplementaryViewForElementKind(UICollectionElementKindSectionHeader, {0, 0}));
@@ -166,7 +166,7 @@ TEST_F(QVSectionsDataSourceTest, HeadersShowTitlesInCapitalsAndTheirCallToAction
 }
 
 TEST_F(QVSectionsDataSourceTest, AHeaderlessSectionIsNeverAskedForAHeaderButAnswersAnEmptyView) {
-    showSections({makeSection("Belt", 3, QVSectionPresentationStyleTileHorizontal)});
+    showSections({makeSection("Belt", 3, QVSectionPresentationStyle::TileHorizontal)});
     const auto cell = std::static_pointer_cast<QVSectionTileHorizontalCollectionViewCell>(
         collection_->cellForItemAtIndexPath({0, 0}));
     ASSERT_TRUE(cell);
@@ -181,7 +181,7 @@ TEST_F(QVSectionsDataSourceTest, AHeaderlessSectionIsNeverAskedForAHeaderButAnsw
 }
 
 TEST_F(QVSectionsDataSourceTest, ATappedTileBouncesThenReportsItsFrameInTheWindow) {
-    showSections({makeSection("Grid", 6, QVSectionPresentationStyleTileLandscape)});
+    showSections({makeSection("Grid", 6, QVSectionPresentationStyle::TileLandscape)});
     collection_->setContentOffset({0, 40});
     const auto cell = collection_->cellForItemAtIndexPath({0, 1});
     ASSERT_TRUE(cell);
@@ -206,7 +206,7 @@ TEST_F(QVSectionsDataSourceTest, ATappedTileBouncesThenReportsItsFrameInTheWindo
 }
 
 TEST_F(QVSectionsDataSourceTest, ATileOutOfSightReportsItsLaidOutFrameWithoutABounce) {
-    showSections({makeSection("Grid", 30, QVSectionPresentationStyleTileLandscape)});
+    showSections({makeSection("Grid", 30, QVSectionPresentationStyle::TileLandscape)});
     ASSERT_EQ(collection_->cellForItemAtIndexPath({0, 29}), nullptr);
     const CGRect laidOut = collection_->layoutAttributesForItemAtIndexPath({0, 29})->frame();
 
@@ -219,7 +219,7 @@ TEST_F(QVSectionsDataSourceTest, ATileOutOfSightReportsItsLaidOutFrameWithoutABo
 }
 
 TEST_F(QVSectionsDataSourceTest, WithoutADelegateATapNeitherBouncesNorReports) {
-    showSections({makeSection("Grid", 2, QVSectionPresentationStyleTileLandscape)});
+    showSections({makeSection("Grid", 2, QVSectionPresentationStyle::TileLandscape)});
     delegate_.reset();
     collection_->simulateTapOnItemAtIndexPath({0, 0});
     advance(1);
@@ -237,7 +237,7 @@ class RecordingBeltDelegate : public QVSectionBeltDelegate {
 };
 
 TEST_F(QVSectionsDataSourceTest, ABeltTellsItsDelegateAtOnceAndTheScreenAfterTheBounce) {
-    const auto section = makeSection("Belt", 4, QVSectionPresentationStyleTileHorizontal);
+    const auto section = makeSection("Belt", 4, QVSectionPresentationStyle::TileHorizontal);
     showSections({section});
     const auto cell = std::static_pointer_cast<QVSectionTileHorizontalCollectionViewCell>(
         collection_->cellForItemAtIndexPath({0, 0}));
@@ -263,19 +263,19 @@ TEST_F(QVSectionsDataSourceTest, ABeltTellsItsDelegateAtOnceAndTheScreenAfterThe
     source->setupWithSections({});
     source->setupWithSections({section, section});
     EXPECT_EQ(source->originalSection(), section);
-    EXPECT_EQ(source->sections().at(0)->presentationStyle, QVSectionPresentationStyleBelt);
+    EXPECT_EQ(source->sections().at(0)->presentationStyle, QVSectionPresentationStyle::Belt);
     EXPECT_EQ(source->sections().at(0)->items, section->items);
 }
 
 TEST_F(QVSectionsDataSourceTest, AReusedBeltCellStartsItsNewSectionAtTheFirstShow) {
     // Two belts far apart, so the second reuses the first one's cell.
     std::vector<std::shared_ptr<QVSection>> sections = {
-        makeSection("First", 8, QVSectionPresentationStyleTileHorizontal)};
+        makeSection("First", 8, QVSectionPresentationStyle::TileHorizontal)};
     for (int grid = 0; grid < 6; ++grid) {
-        sections.push_back(
-            makeSection("Grid" + std::to_string(grid), 6, QVSectionPresentationStyleTileLandscape));
+        sections.push_back(makeSection("Grid" + std::to_string(grid), 6,
+                                       QVSectionPresentationStyle::TileLandscape));
     }
-    sections.push_back(makeSection("Last", 8, QVSectionPresentationStyleTileHorizontal));
+    sections.push_back(makeSection("Last", 8, QVSectionPresentationStyle::TileHorizontal));
     const long last = long(sections.size()) - 1;
     showSections(sections);
     const auto beltCell = [&](long section) {
@@ -300,7 +300,7 @@ TEST_F(QVSectionsDataSourceTest, AReusedBeltCellStartsItsNewSectionAtTheFirstSho
 }
 
 TEST_F(QVSectionsDataSourceTest, TilesShowTheirOverlayTitleOnlyWhenTheShowHasOne) {
-    auto section = makeSection("Grid", 2, QVSectionPresentationStyleTileLandscape);
+    auto section = makeSection("Grid", 2, QVSectionPresentationStyle::TileLandscape);
     section->items[1]->overlayTitle = "  ";
     showSections({section});
     const auto first = std::static_pointer_cast<QVSectionShowCollectionViewCell>(
@@ -330,7 +330,7 @@ TEST_P(QVCenterCellSnapTest, FlingsStopWithACellCentred) {
     collection_ = std::make_shared<UICollectionView>(CGRectMake(0, 0, 300, 100), layout);
     dataSource_ = std::make_shared<QVSectionsDataSource>();
     dataSource_->registerWithCollectionView(*collection_);
-    dataSource_->setupWithSections({makeSection("Strip", 8, QVSectionPresentationStyleBelt)});
+    dataSource_->setupWithSections({makeSection("Strip", 8, QVSectionPresentationStyle::Belt)});
     collection_->setDataSource(dataSource_);
     // Sizes come from the layout here.
     collection_->layoutIfNeeded();
@@ -355,7 +355,7 @@ TEST_F(QVSectionsDataSourceTest, SnappingNeverGoesBeforeTheStartOrAppliesOnAPad)
     dataSource_ = std::make_shared<QVSectionsDataSource>();
     dataSource_->registerWithCollectionView(*collection_);
     // Two cells: the content is narrower than the strip, and the last cell is picked.
-    dataSource_->setupWithSections({makeSection("Strip", 2, QVSectionPresentationStyleBelt)});
+    dataSource_->setupWithSections({makeSection("Strip", 2, QVSectionPresentationStyle::Belt)});
     collection_->setDataSource(dataSource_);
     collection_->layoutIfNeeded();
     EXPECT_EQ(layout->targetContentOffsetForProposedContentOffset({40, 0}, {}), CGPointZero);
@@ -370,8 +370,9 @@ TEST_F(QVSectionsDataSourceTest, InsertedItemsSlideInOnlyInTheListedSections) {
     collection_ = std::make_shared<UICollectionView>(CGRectMake(0, 0, 320, 500), layout);
     dataSource_ = std::make_shared<QVSectionsDataSource>();
     dataSource_->registerWithCollectionView(*collection_);
-    dataSource_->setupWithSections({makeSection("A", 2, QVSectionPresentationStyleTileLandscape),
-                                    makeSection("B", 2, QVSectionPresentationStyleTileLandscape)});
+    dataSource_->setupWithSections(
+        {makeSection("A", 2, QVSectionPresentationStyle::TileLandscape),
+         makeSection("B", 2, QVSectionPresentationStyle::TileLandscape)});
     collection_->setDataSource(dataSource_);
     collection_->setDelegate(dataSource_);
     collection_->layoutIfNeeded();

@@ -38,7 +38,7 @@ inline std::shared_ptr<QVSingleShow> makeShowPage(
     }
     for (int index = 0; index < sections; ++index) {
         page->sections.push_back(makeSection("More " + std::to_string(index), 4,
-                                             QVSectionPresentationStyleTileLandscape));
+                                             QVSectionPresentationStyle::TileLandscape));
     }
     page->configuration = std::make_shared<QVAdditionalConfiguration>();
     page->configuration->staticAdParams = nlohmann::json::object();

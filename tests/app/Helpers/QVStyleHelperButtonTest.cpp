@@ -227,15 +227,15 @@ TEST_F(QVStyleHelperButtonTest, ThePlayButtonShowsWhetherTheVideoWasWatched) {
         const char* image;
     };
     const Case cases[] = {
-        {QVVideoPlayedStateUnplayed, "btn_play_normal"},
-        {QVVideoPlayedStateInProgress, "btn_play_watched"},
-        {QVVideoPlayedStateComplete, "btn_play_watched"},
+        {QVVideoPlayedState::Unplayed, "btn_play_normal"},
+        {QVVideoPlayedState::InProgress, "btn_play_watched"},
+        {QVVideoPlayedState::Complete, "btn_play_watched"},
     };
     for (const Case& c : cases) {
         QVStyleHelper::applyImageToPlayStateButton(button, c.state);
         const auto image = button.imageForState(UIControlStateNormal);
-        ASSERT_NE(nullptr, image) << c.state;
-        EXPECT_EQ(c.image, image->name().value_or("")) << c.state;
+        ASSERT_NE(nullptr, image) << static_cast<unsigned>(c.state);
+        EXPECT_EQ(c.image, image->name().value_or("")) << static_cast<unsigned>(c.state);
     }
 }
 

@@ -243,7 +243,7 @@ TEST_F(QVAppDelegateTest, APushVideoLinkWithoutItsVideoIsRefusedByTheLinksOwnRul
     delegate->_handleDeepLinkFromDictionary(
         {{"link", {{"type", "show"}, {"showId", "night-ward"}}}});
     ASSERT_TRUE(launchScreen()->pendingDeepLinkRequest());
-    EXPECT_EQ(launchScreen()->pendingDeepLinkRequest()->linkType, QVDeepLinkTypeShow);
+    EXPECT_EQ(launchScreen()->pendingDeepLinkRequest()->linkType, QVDeepLinkType::Show);
     EXPECT_EQ(launchScreen()->pendingDeepLinkRequest()->userInfo,
               nlohmann::json({{kQVDeepLinkUserInfoShowIdKey, "night-ward"}}));
 }
@@ -294,7 +294,7 @@ TEST_F(QVAppDelegateTest, WebLinksOfTheSiteAreTakenOthersRefused) {
     EXPECT_TRUE(
         delegate->continueUserActivity(application, {NSUserActivityTypeBrowsingWeb, showURL}));
     ASSERT_TRUE(launchScreen()->pendingDeepLinkRequest());
-    EXPECT_EQ(launchScreen()->pendingDeepLinkRequest()->linkType, QVDeepLinkTypeShow);
+    EXPECT_EQ(launchScreen()->pendingDeepLinkRequest()->linkType, QVDeepLinkType::Show);
 
     EXPECT_FALSE(delegate->continueUserActivity(application, {"com.example.handoff", showURL}));
     EXPECT_FALSE(
@@ -310,7 +310,7 @@ TEST_F(QVAppDelegateTest, AWebLinkAtLaunchIsReadFromTheLaunchOptions) {
                {{"webpageURL", "https://www.vela.example/shows/drama/night-ward"}}},
               {"UIApplicationLaunchOptionsUserActivityTypeKey", NSUserActivityTypeBrowsingWeb}}}});
     ASSERT_TRUE(launchScreen()->pendingDeepLinkRequest());
-    EXPECT_EQ(launchScreen()->pendingDeepLinkRequest()->linkType, QVDeepLinkTypeShow);
+    EXPECT_EQ(launchScreen()->pendingDeepLinkRequest()->linkType, QVDeepLinkType::Show);
 }
 
 TEST_F(QVAppDelegateTest, AnOutOfDateBuildGetsTheSuggestedAlertWithTwoButtons) {
@@ -422,7 +422,7 @@ TEST_F(QVAppDelegateTest, AfterASignInTheFlowGivesWayToTheHomeScreen) {
 
 TEST_F(QVAppDelegateTest, ABrowseCallToActionOpensBrowsingOnTheHomeScreen) {
     auto action = std::make_shared<QVCallToAction>();
-    action->action = QVCallToActionTypeBrowseGenre;
+    action->action = QVCallToActionType::BrowseGenre;
     action->parameters = {{"genreSlug", "drama"}};
 
     launchToDashboard();

@@ -10,8 +10,8 @@ class QVLoadingViewPicturesTest : public lumora::test::PicturesTest {};
 
 TEST_P(QVLoadingViewPicturesTest, TheErrorStateWithTheNoConnectionBannerReadsClearly) {
     const auto overlay = QVLoadingView::initWithSuperview(*window, 64, true, true, [] {
-        return Promise<void>::rejected(
-            NSError::errorWithDomain(QVAppErrorDomain, QVContentErrorCodeNotConnected));
+        return Promise<void>::rejected(NSError::errorWithDomain(
+            QVAppErrorDomain, static_cast<long>(QVContentErrorCode::NotConnected)));
     });
     overlay->startLoadingWithLoadAnimation(true, false);
     advance(2);

@@ -42,7 +42,8 @@ class QVLoadingViewTest : public UITest {
         advance(0);
     }
     static NSError notConnected() {
-        return NSError::errorWithDomain(QVAppErrorDomain, QVContentErrorCodeNotConnected);
+        return NSError::errorWithDomain(QVAppErrorDomain,
+                                        static_cast<long>(QVContentErrorCode::NotConnected));
     }
 
     std::optional<std::string> message() const { return overlay->errorMessageLabel.lock()->text(); }

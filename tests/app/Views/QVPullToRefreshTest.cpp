@@ -34,8 +34,8 @@ class QVPullToRefreshTest : public UITest {
         barHeight_ = QVNibSize(bar_, NSLayoutAttribute::Height, 0);
         source_ = std::make_shared<QVSectionsDataSource>();
         source_->setupWithSections(
-            {makeSection("First", 8, QVSectionPresentationStyleTileLandscape),
-             makeSection("Second", 8, QVSectionPresentationStyleTileLandscape)});
+            {makeSection("First", 8, QVSectionPresentationStyle::TileLandscape),
+             makeSection("Second", 8, QVSectionPresentationStyle::TileLandscape)});
         source_->registerWithCollectionView(*list_);
         list_->setDataSource(source_);
         list_->setDelegate(source_);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -72,69 +73,70 @@ class QVAnalyticsHelperTest : public testing::Test {
 // Names
 
 TEST_F(QVAnalyticsHelperTest, EveryPageHasItsName) {
-    const std::vector<std::string> names = {
-        "dashboard",
-        "search",
-        "browse-genre",
-        "show-page",
-        "episode-page",
-        "livestream-page",
-        "error-message",
-        "settings",
-        "edit-profile",
-        "help",
-        "shows",
-        "prelogin-onboarding",
-        "prelogin-login-landing",
-        "prelogin-registration-landing",
-        "prelogin-registration-email",
-        "prelogin-login-email",
-        "prelogin-link-existing-account",
-        "prelogin-registration-more-details",
-        "prelogin-account-created",
-        "prelogin-forgot-password",
-        "prelogin-password-reset",
-        "prelogin-login-existing",
+    using enum QVAnalyticsPage;
+    const std::pair<QVAnalyticsPage, std::string> cases[] = {
+        {Dashboard, "dashboard"},
+        {Search, "search"},
+        {BrowseGenre, "browse-genre"},
+        {ShowPage, "show-page"},
+        {EpisodePage, "episode-page"},
+        {LivestreamPage, "livestream-page"},
+        {ErrorMessage, "error-message"},
+        {Settings, "settings"},
+        {EditProfile, "edit-profile"},
+        {Help, "help"},
+        {Shows, "shows"},
+        {PreloginOnboarding, "prelogin-onboarding"},
+        {PreloginLoginLanding, "prelogin-login-landing"},
+        {PreloginRegistrationLanding, "prelogin-registration-landing"},
+        {PreloginRegistrationEmail, "prelogin-registration-email"},
+        {PreloginLoginEmail, "prelogin-login-email"},
+        {PreloginLinkExistingAccount, "prelogin-link-existing-account"},
+        {PreloginRegistrationMoreDetails, "prelogin-registration-more-details"},
+        {PreloginAccountCreated, "prelogin-account-created"},
+        {PreloginForgotPassword, "prelogin-forgot-password"},
+        {PreloginPasswordReset, "prelogin-password-reset"},
+        {PreloginLoginExisting, "prelogin-login-existing"},
+        // Identifiers past the last have no name.
+        {static_cast<QVAnalyticsPage>(22), ""},
+        {static_cast<QVAnalyticsPage>(1000), ""},
     };
-    for (unsigned id = 0; id < names.size(); ++id) {
-        EXPECT_EQ(QVAnalyticsHelper::pageNameForIdentifier(static_cast<QVAnalyticsPage>(id)),
-                  names[id])
-            << id;
-    }
-    EXPECT_EQ(QVAnalyticsHelper::pageNameForIdentifier(QVAnalyticsPagePreloginLoginExisting),
-              "prelogin-login-existing");
-    for (unsigned unknown : {22u, 1000u}) {
-        EXPECT_EQ(QVAnalyticsHelper::pageNameForIdentifier(static_cast<QVAnalyticsPage>(unknown)),
-                  "")
-            << unknown;
+    for (const auto& [page, name] : cases) {
+        EXPECT_EQ(QVAnalyticsHelper::pageNameForIdentifier(page), name)
+            << static_cast<unsigned>(page);
     }
 }
 
 TEST_F(QVAnalyticsHelperTest, PageChangesTimedEventsAndErrorMessagesHaveTheirTexts) {
-    const struct {
-        unsigned id;
-        std::string pageChange, timedEvent, errorMessage;
-    } cases[] = {
-        {0, "video-play", "user-session", "Geoblock exception inside video player"},
-        {1, "media-begin", "video-session", "Content fails to load - dashboard"},
-        {2, "ad-pod-end", "", "Content fails to load - show page"},
-        {3, "live-stream-play", "", "Help fails to load"},
-        {4, "", "", "Privacy policy fails to load"},
-        {5, "", "", ""},
-        {4'000'000'000u, "", "", ""},
+    const std::pair<QVAnalyticsPageChange, std::string> pageChanges[] = {
+        {QVAnalyticsPageChange::VideoPlay, "video-play"},
+        {QVAnalyticsPageChange::MediaBegin, "media-begin"},
+        {QVAnalyticsPageChange::AdPodEnd, "ad-pod-end"},
+        {QVAnalyticsPageChange::LiveStreamPlay, "live-stream-play"},
+        {static_cast<QVAnalyticsPageChange>(4), ""},
+        {static_cast<QVAnalyticsPageChange>(4'000'000'000u), ""},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(QVAnalyticsHelper::pageChangeNameForIdentifier(
-                      static_cast<QVAnalyticsPageChange>(c.id)),
-                  c.pageChange)
-            << c.id;
-        EXPECT_EQ(QVAnalyticsHelper::_timedEventName(static_cast<QVAnalyticsTimedEvent>(c.id)),
-                  c.timedEvent)
-            << c.id;
-        EXPECT_EQ(
-            QVAnalyticsHelper::errorMessageForType(static_cast<QVAnalyticsErrorMessage>(c.id)),
-            c.errorMessage)
-            << c.id;
+    for (const auto& [pageChange, name] : pageChanges) {
+        EXPECT_EQ(QVAnalyticsHelper::pageChangeNameForIdentifier(pageChange), name) << name;
+    }
+    const std::pair<QVAnalyticsTimedEvent, std::string> timedEvents[] = {
+        {QVAnalyticsTimedEvent::UserSession, "user-session"},
+        {QVAnalyticsTimedEvent::VideoSession, "video-session"},
+        {static_cast<QVAnalyticsTimedEvent>(2), ""},
+    };
+    for (const auto& [event, name] : timedEvents) {
+        EXPECT_EQ(QVAnalyticsHelper::_timedEventName(event), name) << name;
+    }
+    const std::pair<QVAnalyticsErrorMessage, std::string> errorMessages[] = {
+        {QVAnalyticsErrorMessage::Geoblock, "Geoblock exception inside video player"},
+        {QVAnalyticsErrorMessage::Dashboard, "Content fails to load - dashboard"},
+        {QVAnalyticsErrorMessage::ShowPage, "Content fails to load - show page"},
+        {QVAnalyticsErrorMessage::Help, "Help fails to load"},
+        {QVAnalyticsErrorMessage::PrivacyPolicy, "Privacy policy fails to load"},
+        {static_cast<QVAnalyticsErrorMessage>(5), ""},
+    };
+    for (const auto& [message, text] : errorMessages) {
+        EXPECT_EQ(QVAnalyticsHelper::errorMessageForType(message), text) << text;
     }
     EXPECT_EQ(QVAnalyticsHelper::endpointName(), "Pelago App");
 }
@@ -150,34 +152,34 @@ struct ActionCase {
 };
 
 const ActionCase kActions[] = {
-    {QVAnalyticsActionVideoPlay, "video-play", Gate::Always},
-    {QVAnalyticsActionLiveStreamPlay, "live-stream-play", Gate::Always},
-    {QVAnalyticsActionVideoStop, "video-stop", Gate::Always},
-    {QVAnalyticsActionVideoMultitaskExit, "video-multitask-exit", Gate::Video},
-    {QVAnalyticsActionAirplayStart, "airplay-start", Gate::Always},
-    {QVAnalyticsActionAirplayStop, "airplay-stop", Gate::Always},
-    {QVAnalyticsActionVideoPlayError, "video-play-error", Gate::Always},
-    {QVAnalyticsActionPlayerReady, "player-ready", Gate::Video},
-    {QVAnalyticsActionMediaBegin, "media-begin", Gate::Always},
-    {QVAnalyticsActionHomepageHeroSelected, "homepage-hero-selected", Gate::Static},
-    {QVAnalyticsActionFinishWatchingSelected, "finish-watching-selected", Gate::Static},
-    {QVAnalyticsActionHomepageFeaturedSelected, "homepage-featured-selected", Gate::Always},
-    {QVAnalyticsActionSearchFieldUsed, "search-field-used", Gate::Static},
-    {QVAnalyticsActionOtherShowSelected, "other-show-selected", Gate::Static},
-    {QVAnalyticsActionVideoDetail, "video-detail", Gate::Static},
-    {QVAnalyticsActionLogoutSelected, "logout-selected", Gate::Static},
-    {QVAnalyticsActionFaqSelected, "faq-selected", Gate::Always},
-    {QVAnalyticsActionRegistrationImageSwipe1, "registration-image-swipe-1", Gate::Static},
-    {QVAnalyticsActionRegistrationImageSwipe2, "registration-image-swipe-2", Gate::Static},
-    {QVAnalyticsActionRegistrationImageSwipe3, "registration-image-swipe-3", Gate::Static},
-    {QVAnalyticsActionPreloginRegistrationSuccess, "prelogin-registration-success", Gate::Always},
-    {QVAnalyticsActionPreloginRegistrationFailure, "prelogin-registration-failure", Gate::Always},
-    {QVAnalyticsActionPreloginLoginSuccess, "prelogin-login-success", Gate::Always},
-    {QVAnalyticsActionPreloginLoginFailure, "prelogin-login-failure", Gate::Always},
-    {QVAnalyticsActionAdStart, "ad-start", Gate::Always},
-    {QVAnalyticsActionAdPodStart, "ad-pod-start", Gate::Always},
-    {QVAnalyticsActionAdPodEnd, "ad-pod-end", Gate::Always},
-    {QVAnalyticsActionNextUpShown, "next-up-shown", Gate::Always},
+    {QVAnalyticsAction::VideoPlay, "video-play", Gate::Always},
+    {QVAnalyticsAction::LiveStreamPlay, "live-stream-play", Gate::Always},
+    {QVAnalyticsAction::VideoStop, "video-stop", Gate::Always},
+    {QVAnalyticsAction::VideoMultitaskExit, "video-multitask-exit", Gate::Video},
+    {QVAnalyticsAction::AirplayStart, "airplay-start", Gate::Always},
+    {QVAnalyticsAction::AirplayStop, "airplay-stop", Gate::Always},
+    {QVAnalyticsAction::VideoPlayError, "video-play-error", Gate::Always},
+    {QVAnalyticsAction::PlayerReady, "player-ready", Gate::Video},
+    {QVAnalyticsAction::MediaBegin, "media-begin", Gate::Always},
+    {QVAnalyticsAction::HomepageHeroSelected, "homepage-hero-selected", Gate::Static},
+    {QVAnalyticsAction::FinishWatchingSelected, "finish-watching-selected", Gate::Static},
+    {QVAnalyticsAction::HomepageFeaturedSelected, "homepage-featured-selected", Gate::Always},
+    {QVAnalyticsAction::SearchFieldUsed, "search-field-used", Gate::Static},
+    {QVAnalyticsAction::OtherShowSelected, "other-show-selected", Gate::Static},
+    {QVAnalyticsAction::VideoDetail, "video-detail", Gate::Static},
+    {QVAnalyticsAction::LogoutSelected, "logout-selected", Gate::Static},
+    {QVAnalyticsAction::FaqSelected, "faq-selected", Gate::Always},
+    {QVAnalyticsAction::RegistrationImageSwipe1, "registration-image-swipe-1", Gate::Static},
+    {QVAnalyticsAction::RegistrationImageSwipe2, "registration-image-swipe-2", Gate::Static},
+    {QVAnalyticsAction::RegistrationImageSwipe3, "registration-image-swipe-3", Gate::Static},
+    {QVAnalyticsAction::PreloginRegistrationSuccess, "prelogin-registration-success", Gate::Always},
+    {QVAnalyticsAction::PreloginRegistrationFailure, "prelogin-registration-failure", Gate::Always},
+    {QVAnalyticsAction::PreloginLoginSuccess, "prelogin-login-success", Gate::Always},
+    {QVAnalyticsAction::PreloginLoginFailure, "prelogin-login-failure", Gate::Always},
+    {QVAnalyticsAction::AdStart, "ad-start", Gate::Always},
+    {QVAnalyticsAction::AdPodStart, "ad-pod-start", Gate::Always},
+    {QVAnalyticsAction::AdPodEnd, "ad-pod-end", Gate::Always},
+    {QVAnalyticsAction::NextUpShown, "next-up-shown", Gate::Always},
 };
 
 TEST_F(QVAnalyticsHelperTest, EachActionIsSentUnderItsNameOnlyWhenItsGateIsOpen) {
@@ -231,7 +233,7 @@ TEST_F(QVAnalyticsHelperTest, AnUnknownActionIsNotSent) {
 TEST_F(QVAnalyticsHelperTest, ASignedOutUserHasOnlyTheDeviceVariablesAndUnknownGender) {
     EXPECT_EQ(QVAnalyticsHelper::commonVariables(), signedOutVariables());
 
-    QVAnalyticsHelper::sendAction(QVAnalyticsActionFaqSelected,
+    QVAnalyticsHelper::sendAction(QVAnalyticsAction::FaqSelected,
                                   {{"user-id", "spoofed"}, {"topic", "billing"}});
     auto expected = signedOutVariables();
     expected["topic"] = "billing";
@@ -242,7 +244,7 @@ TEST_F(QVAnalyticsHelperTest, ASignedOutUserHasOnlyTheDeviceVariablesAndUnknownG
 TEST_F(QVAnalyticsHelperTest, TheCommonValuesReplaceTheCallersOwn) {
     signIn("uid-1", QVUserGender::Male, std::nullopt);
     QVAnalyticsHelper::sendAction(
-        QVAnalyticsActionFaqSelected,
+        QVAnalyticsAction::FaqSelected,
         {{"endpoint", "Elsewhere"}, {"gender", "x"}, {"user-id", "other"}, {"device-os", "none"}});
     const auto properties = pipelineEvents().at(0)["properties"];
     EXPECT_EQ(properties["endpoint"], "Pelago App");
@@ -291,7 +293,7 @@ TEST_F(QVAnalyticsHelperTest, OnlyTheEndpointCanBeLeftOut) {
 }
 
 TEST_F(QVAnalyticsHelperTest, ParametersThatAreNoDictionaryCountAsEmpty) {
-    QVAnalyticsHelper::sendAction(QVAnalyticsActionFaqSelected, json::array({"a", "b"}));
+    QVAnalyticsHelper::sendAction(QVAnalyticsAction::FaqSelected, json::array({"a", "b"}));
     ASSERT_EQ(pipelineEvents().size(), 1u);
     EXPECT_EQ(pipelineEvents()[0]["properties"], signedOutVariables());
 }
@@ -300,7 +302,7 @@ TEST_F(QVAnalyticsHelperTest, ParametersThatAreNoDictionaryCountAsEmpty) {
 
 TEST_F(QVAnalyticsHelperTest, APageViewSendsItsParametersToThePipelineOnly) {
     signIn("uid-3", QVUserGender::Female, 2000);
-    QVAnalyticsHelper::sendPageView(QVAnalyticsPageShowPage, {{"show-id", "s1"}});
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPage::ShowPage, {{"show-id", "s1"}});
 
     const auto screens = pipelineEvents();
     ASSERT_EQ(screens.size(), 1u);
@@ -321,7 +323,7 @@ TEST_F(QVAnalyticsHelperTest, APageViewSendsItsParametersToThePipelineOnly) {
 }
 
 TEST_F(QVAnalyticsHelperTest, TheTrackerParametersOfAPageViewGoToTheTrackerOnly) {
-    QVAnalyticsHelper::sendPageView(QVAnalyticsPageSearch, {{"query", "cats"}},
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPage::Search, {{"query", "cats"}},
                                     {{"segment-hint", "kids"}});
     EXPECT_FALSE(pipelineEvents().at(0)["properties"].contains("segment-hint"));
     EXPECT_EQ(trackerEvents().at(0)["pageAttributes"],
@@ -329,7 +331,7 @@ TEST_F(QVAnalyticsHelperTest, TheTrackerParametersOfAPageViewGoToTheTrackerOnly)
 }
 
 TEST_F(QVAnalyticsHelperTest, ATrackerPageViewReachesTheTrackerAloneWithTheEndpoint) {
-    QVAnalyticsHelper::sendKruxPageView(QVAnalyticsPageEpisodePage,
+    QVAnalyticsHelper::sendKruxPageView(QVAnalyticsPage::EpisodePage,
                                         {{"episode", "e4"}, {"endpoint", "Elsewhere"}});
     EXPECT_TRUE(pipelineEvents().empty());
     const auto pages = trackerEvents();
@@ -341,13 +343,13 @@ TEST_F(QVAnalyticsHelperTest, ATrackerPageViewReachesTheTrackerAloneWithTheEndpo
 }
 
 TEST_F(QVAnalyticsHelperTest, APageViewTheTrackerRefusesLeavesThePipelineEventAlone) {
-    QVAnalyticsHelper::sendPageView(QVAnalyticsPageHelp, nullptr, {{"nested", {{"a", 1}}}});
+    QVAnalyticsHelper::sendPageView(QVAnalyticsPage::Help, nullptr, {{"nested", {{"a", 1}}}});
     EXPECT_EQ(pipelineEvents().size(), 1u);
     EXPECT_TRUE(trackerEvents().empty());
 }
 
 TEST_F(QVAnalyticsHelperTest, AnErrorPageIsAPageViewWithItsMessage) {
-    QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessageHelp);
+    QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessage::Help);
     const auto screens = pipelineEvents();
     ASSERT_EQ(screens.size(), 1u);
     EXPECT_EQ(screens[0]["name"], "error-message");
@@ -358,8 +360,8 @@ TEST_F(QVAnalyticsHelperTest, AnErrorPageIsAPageViewWithItsMessage) {
 // Page changes
 
 TEST_F(QVAnalyticsHelperTest, APageChangeNamesEveryAttributeAfterItself) {
-    QVAnalyticsHelper::sendPageChange(QVAnalyticsPageChangeVideoPlay, QVAnalyticsPageEpisodePage,
-                                      {{"show-id", "show-42"}});
+    QVAnalyticsHelper::sendPageChange(QVAnalyticsPageChange::VideoPlay,
+                                      QVAnalyticsPage::EpisodePage, {{"show-id", "show-42"}});
     EXPECT_TRUE(pipelineEvents().empty());
     const auto pages = trackerEvents();
     ASSERT_EQ(pages.size(), 1u);
@@ -372,7 +374,8 @@ TEST_F(QVAnalyticsHelperTest, APageChangeNamesEveryAttributeAfterItself) {
 }
 
 TEST_F(QVAnalyticsHelperTest, ACallersEventTypeAndEndpointAreReplacedBeforePrefixing) {
-    QVAnalyticsHelper::sendPageChange(QVAnalyticsPageChangeAdPodEnd, QVAnalyticsPageLivestreamPage,
+    QVAnalyticsHelper::sendPageChange(QVAnalyticsPageChange::AdPodEnd,
+                                      QVAnalyticsPage::LivestreamPage,
                                       {{"event-type", "x"}, {"endpoint", "y"}, {"position", 3}});
     EXPECT_EQ(trackerEvents().at(0)["pageAttributes"],
               json({{"ad-pod-end_event-type", "ad-pod-end"},
@@ -384,9 +387,9 @@ TEST_F(QVAnalyticsHelperTest, ACallersEventTypeAndEndpointAreReplacedBeforePrefi
 
 TEST_F(QVAnalyticsHelperTest, ATimedEventIsTrackedWithItsDurationAndTheCommonVariables) {
     signIn("uid-9", QVUserGender::Female, std::nullopt);
-    QVAnalyticsHelper::beginTrackingTimedEvent(QVAnalyticsTimedEventVideoSession);
+    QVAnalyticsHelper::beginTrackingTimedEvent(QVAnalyticsTimedEvent::VideoSession);
     clock_.advance(42);
-    QVAnalyticsHelper::endTrackingTimedEvent(QVAnalyticsTimedEventVideoSession,
+    QVAnalyticsHelper::endTrackingTimedEvent(QVAnalyticsTimedEvent::VideoSession,
                                              {{"show-id", "s9"}});
 
     const auto events = productEvents();
@@ -435,17 +438,17 @@ TEST_F(QVAnalyticsHelperTest, EachActionAddsItsVideoProperties) {
         QVAnalyticsAction action;
         json added;
     } cases[] = {
-        {QVAnalyticsActionVideoPlay, play},
-        {QVAnalyticsActionMediaBegin, play},
-        {QVAnalyticsActionAdStart, identity},
-        {QVAnalyticsActionAdPodStart, identity},
-        {QVAnalyticsActionVideoStop, stop},
-        {QVAnalyticsActionVideoMultitaskExit, position},
-        {QVAnalyticsActionAirplayStop, position},
-        {QVAnalyticsActionVideoPlayError, {{"brightcove-id", "bc-1"}}},
-        {QVAnalyticsActionAirplayStart, json::object()},
-        {QVAnalyticsActionAdPodEnd, json::object()},
-        {QVAnalyticsActionLiveStreamPlay, json::object()},
+        {QVAnalyticsAction::VideoPlay, play},
+        {QVAnalyticsAction::MediaBegin, play},
+        {QVAnalyticsAction::AdStart, identity},
+        {QVAnalyticsAction::AdPodStart, identity},
+        {QVAnalyticsAction::VideoStop, stop},
+        {QVAnalyticsAction::VideoMultitaskExit, position},
+        {QVAnalyticsAction::AirplayStop, position},
+        {QVAnalyticsAction::VideoPlayError, {{"brightcove-id", "bc-1"}}},
+        {QVAnalyticsAction::AirplayStart, json::object()},
+        {QVAnalyticsAction::AdPodEnd, json::object()},
+        {QVAnalyticsAction::LiveStreamPlay, json::object()},
     };
     for (const auto& c : cases) {
         json expected = {{"from", "caller"}};
@@ -453,7 +456,7 @@ TEST_F(QVAnalyticsHelperTest, EachActionAddsItsVideoProperties) {
         EXPECT_EQ(QVAnalyticsHelper::populateParameters({{"from", "caller"}}, c.action, fullVideo(),
                                                         59.9, true),
                   expected)
-            << c.action;
+            << static_cast<unsigned>(c.action);
     }
 }
 
@@ -462,13 +465,13 @@ TEST_F(QVAnalyticsHelperTest, MissingVideoValuesBecomeEmptyTextsAndZero) {
     const json expected = {
         {"brightcove-id", ""},      {"show-title", ""}, {"episode-title", ""}, {"show-id", ""},
         {"stream-resume", "false"}, {"vod-type", ""},   {"tv-channel", ""},    {"genre-id", ""}};
-    EXPECT_EQ(
-        QVAnalyticsHelper::populateParameters(nullptr, QVAnalyticsActionVideoPlay, video, 0, false),
-        expected);
-    EXPECT_EQ(QVAnalyticsHelper::populateParameters(nullptr, QVAnalyticsActionVideoPlay, nullptr, 0,
+    EXPECT_EQ(QVAnalyticsHelper::populateParameters(nullptr, QVAnalyticsAction::VideoPlay, video, 0,
                                                     false),
               expected);
-    EXPECT_EQ(QVAnalyticsHelper::populateParameters(nullptr, QVAnalyticsActionVideoMultitaskExit,
+    EXPECT_EQ(QVAnalyticsHelper::populateParameters(nullptr, QVAnalyticsAction::VideoPlay, nullptr,
+                                                    0, false),
+              expected);
+    EXPECT_EQ(QVAnalyticsHelper::populateParameters(nullptr, QVAnalyticsAction::VideoMultitaskExit,
                                                     video, -3.7, false),
               json({{"total-video-duration", 0}, {"video-stop-position", -3}}));
 }
@@ -485,16 +488,16 @@ TEST_F(QVAnalyticsHelperTest, EachPageChangeAddsItsVideoProperties) {
         QVAnalyticsPageChange pageChange;
         json expected;
     } cases[] = {
-        {QVAnalyticsPageChangeVideoPlay, play},
-        {QVAnalyticsPageChangeMediaBegin, described},
-        {QVAnalyticsPageChangeAdPodEnd, described},
-        {QVAnalyticsPageChangeLiveStreamPlay, {{"brightcove-id", "bc-1"}}},
+        {QVAnalyticsPageChange::VideoPlay, play},
+        {QVAnalyticsPageChange::MediaBegin, described},
+        {QVAnalyticsPageChange::AdPodEnd, described},
+        {QVAnalyticsPageChange::LiveStreamPlay, {{"brightcove-id", "bc-1"}}},
         {static_cast<QVAnalyticsPageChange>(9), {{"brightcove-id", "bc-1"}}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(QVAnalyticsHelper::populateParameters(nullptr, c.pageChange, fullVideo(), false),
                   c.expected)
-            << c.pageChange;
+            << static_cast<unsigned>(c.pageChange);
     }
 }
 
@@ -511,15 +514,15 @@ TEST_F(QVAnalyticsHelperTest, UpNextPropertiesDescribeHowTheViewerCameToTheVideo
         std::optional<std::string> usage;
         std::string watched, action;
     } cases[] = {
-        {"recommendation", QVVideoRequestSourceRecommendation, 3, "show-1", false,
+        {"recommendation", QVVideoRequestSource::Recommendation, 3, "show-1", false,
          "recommended for you position 3", "same as current show", "tap"},
-        {"up next by countdown", QVVideoRequestSourceUpNext, std::nullopt, "show-2", true,
+        {"up next by countdown", QVVideoRequestSource::UpNext, std::nullopt, "show-2", true,
          "coming up next", "different to current show", "countdown"},
-        {"direct with a previous video", QVVideoRequestSourceDirect, std::nullopt, "", false,
+        {"direct with a previous video", QVVideoRequestSource::Direct, std::nullopt, "", false,
          std::nullopt, "different to current show", "tap"},
-        {"fractional position", QVVideoRequestSourceRecommendation, 2.5, "show-1", false,
+        {"fractional position", QVVideoRequestSource::Recommendation, 2.5, "show-1", false,
          "recommended for you position 2.5", "same as current show", "tap"},
-        {"recommendation without a position", QVVideoRequestSourceRecommendation, std::nullopt,
+        {"recommendation without a position", QVVideoRequestSource::Recommendation, std::nullopt,
          "show-1", true, "recommended for you position ", "same as current show", "countdown"},
     };
     for (const auto& c : cases) {
@@ -545,7 +548,7 @@ TEST_F(QVAnalyticsHelperTest, UpNextPropertiesDescribeHowTheViewerCameToTheVideo
 TEST_F(QVAnalyticsHelperTest, WithoutAPreviousVideoTheDictionaryIsUnchanged) {
     QVVideoRequest request;
     request.video = fullVideo();
-    request.source = QVVideoRequestSourceUpNext;
+    request.source = QVVideoRequestSource::UpNext;
     const json given = {{"next-up-screen-usage", "kept"}};
     EXPECT_EQ(QVAnalyticsHelper::upNextAnalyticsParametersForRequest(request, given), given);
 }

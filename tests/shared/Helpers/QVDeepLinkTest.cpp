@@ -47,23 +47,23 @@ constexpr const char* kSite = "https://www.example.com";
 INSTANTIATE_TEST_SUITE_P(
     QVDeepLink, QVDeepLinkFromUrlTest,
     testing::Values(
-        UrlCase{std::string(kSite) + "/", QVDeepLinkTypeHome, {}, {}},
-        UrlCase{std::string(kSite) + "/?utm=x#top", QVDeepLinkTypeHome, {}, {}},
-        UrlCase{kSite, QVDeepLinkTypeUnknown, {}, {}},
-        UrlCase{std::string(kSite) + "/search", QVDeepLinkTypeSearch, {}, {}},
-        UrlCase{std::string(kSite) + "/search/x/y", QVDeepLinkTypeSearch, {}, {}},
-        UrlCase{std::string(kSite) + "/Search", QVDeepLinkTypeUnknown, {}, {}},
-        UrlCase{std::string(kSite) + "/shows", QVDeepLinkTypeUnknown, {}, {}},
-        UrlCase{std::string(kSite) + "/shows/x", QVDeepLinkTypeUnknown, {}, {}},
-        UrlCase{std::string(kSite) + "/Shows/a/b", QVDeepLinkTypeUnknown, {}, {}},
-        UrlCase{std::string(kSite) + "/shows/a/b", QVDeepLinkTypeShow, "b", {}},
-        UrlCase{std::string(kSite) + "/shows/a/b/?from=mail#x", QVDeepLinkTypeShow, "b", {}},
-        UrlCase{std::string(kSite) + "/shows/a/b%20c", QVDeepLinkTypeShow, "b c", {}},
-        UrlCase{std::string(kSite) + "/shows/a/b/c", QVDeepLinkTypeUnknown, {}, {}},
-        UrlCase{std::string(kSite) + "/shows/a/b/c/d", QVDeepLinkTypeVideo, "c", "d"},
-        UrlCase{std::string(kSite) + "/shows/a/b/c/d/e", QVDeepLinkTypeUnknown, {}, {}},
-        UrlCase{std::string(kSite) + "/news/shows/a/b", QVDeepLinkTypeUnknown, {}, {}},
-        UrlCase{"lumora://open/shows/a/b", QVDeepLinkTypeShow, "b", {}}));
+        UrlCase{std::string(kSite) + "/", QVDeepLinkType::Home, {}, {}},
+        UrlCase{std::string(kSite) + "/?utm=x#top", QVDeepLinkType::Home, {}, {}},
+        UrlCase{kSite, QVDeepLinkType::Unknown, {}, {}},
+        UrlCase{std::string(kSite) + "/search", QVDeepLinkType::Search, {}, {}},
+        UrlCase{std::string(kSite) + "/search/x/y", QVDeepLinkType::Search, {}, {}},
+        UrlCase{std::string(kSite) + "/Search", QVDeepLinkType::Unknown, {}, {}},
+        UrlCase{std::string(kSite) + "/shows", QVDeepLinkType::Unknown, {}, {}},
+        UrlCase{std::string(kSite) + "/shows/x", QVDeepLinkType::Unknown, {}, {}},
+        UrlCase{std::string(kSite) + "/Shows/a/b", QVDeepLinkType::Unknown, {}, {}},
+        UrlCase{std::string(kSite) + "/shows/a/b", QVDeepLinkType::Show, "b", {}},
+        UrlCase{std::string(kSite) + "/shows/a/b/?from=mail#x", QVDeepLinkType::Show, "b", {}},
+        UrlCase{std::string(kSite) + "/shows/a/b%20c", QVDeepLinkType::Show, "b c", {}},
+        UrlCase{std::string(kSite) + "/shows/a/b/c", QVDeepLinkType::Unknown, {}, {}},
+        UrlCase{std::string(kSite) + "/shows/a/b/c/d", QVDeepLinkType::Video, "c", "d"},
+        UrlCase{std::string(kSite) + "/shows/a/b/c/d/e", QVDeepLinkType::Unknown, {}, {}},
+        UrlCase{std::string(kSite) + "/news/shows/a/b", QVDeepLinkType::Unknown, {}, {}},
+        UrlCase{"lumora://open/shows/a/b", QVDeepLinkType::Show, "b", {}}));
 
 struct ValidityCase {
     const char* name;
@@ -90,45 +90,45 @@ const json kBothIds = {{kQVDeepLinkUserInfoShowIdKey, "s"}, {kQVDeepLinkUserInfo
 INSTANTIATE_TEST_SUITE_P(
     QVDeepLink, QVDeepLinkValidityTest,
     testing::Values(
-        ValidityCase{"Unknown", QVDeepLinkTypeUnknown, kBothIds, false},
-        ValidityCase{"Home", QVDeepLinkTypeHome, nullptr, true},
-        ValidityCase{"Search", QVDeepLinkTypeSearch, nullptr, true},
-        ValidityCase{"Show", QVDeepLinkTypeShow, {{kQVDeepLinkUserInfoShowIdKey, "s"}}, true},
-        ValidityCase{"ShowWithoutUserInfo", QVDeepLinkTypeShow, nullptr, false},
+        ValidityCase{"Unknown", QVDeepLinkType::Unknown, kBothIds, false},
+        ValidityCase{"Home", QVDeepLinkType::Home, nullptr, true},
+        ValidityCase{"Search", QVDeepLinkType::Search, nullptr, true},
+        ValidityCase{"Show", QVDeepLinkType::Show, {{kQVDeepLinkUserInfoShowIdKey, "s"}}, true},
+        ValidityCase{"ShowWithoutUserInfo", QVDeepLinkType::Show, nullptr, false},
         ValidityCase{
-            "ShowWithEmptyId", QVDeepLinkTypeShow, {{kQVDeepLinkUserInfoShowIdKey, ""}}, false},
+            "ShowWithEmptyId", QVDeepLinkType::Show, {{kQVDeepLinkUserInfoShowIdKey, ""}}, false},
         ValidityCase{"ShowWithBlankId",
-                     QVDeepLinkTypeShow,
+                     QVDeepLinkType::Show,
                      {{kQVDeepLinkUserInfoShowIdKey, " \n\t"}},
                      false},
         ValidityCase{
-            "ShowWithNumberId", QVDeepLinkTypeShow, {{kQVDeepLinkUserInfoShowIdKey, 7}}, false},
-        ValidityCase{"Video", QVDeepLinkTypeVideo, kBothIds, true},
+            "ShowWithNumberId", QVDeepLinkType::Show, {{kQVDeepLinkUserInfoShowIdKey, 7}}, false},
+        ValidityCase{"Video", QVDeepLinkType::Video, kBothIds, true},
         ValidityCase{"VideoWithoutVideoId",
-                     QVDeepLinkTypeVideo,
+                     QVDeepLinkType::Video,
                      {{kQVDeepLinkUserInfoShowIdKey, "s"}},
                      false},
         ValidityCase{"VideoWithBlankShowId",
-                     QVDeepLinkTypeVideo,
+                     QVDeepLinkType::Video,
                      {{kQVDeepLinkUserInfoShowIdKey, " "}, {kQVDeepLinkUserInfoVideoIdKey, "v"}},
                      false},
-        ValidityCase{"VideoWithUserInfoNotADictionary", QVDeepLinkTypeVideo, json::array({"s"}),
+        ValidityCase{"VideoWithUserInfoNotADictionary", QVDeepLinkType::Video, json::array({"s"}),
                      false},
         ValidityCase{"OutOfRangeType", static_cast<QVDeepLinkType>(9), kBothIds, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QVDeepLinkTest, AnEmptyPathGivesALinkThatIsNotValid) {
     const auto link = QVDeepLink::deepLinkFromUrl(*NSURL::URLWithString("https://example.com"));
-    EXPECT_EQ(link->linkType, QVDeepLinkTypeUnknown);
+    EXPECT_EQ(link->linkType, QVDeepLinkType::Unknown);
     EXPECT_FALSE(link->isValid());
 }
 
 TEST(QVDeepLinkTest, NamesEachTypeForLogs) {
-    EXPECT_EQ(QVDeepLink::nameForLinkType(QVDeepLinkTypeUnknown), "unknown");
-    EXPECT_EQ(QVDeepLink::nameForLinkType(QVDeepLinkTypeHome), "home");
-    EXPECT_EQ(QVDeepLink::nameForLinkType(QVDeepLinkTypeSearch), "search");
-    EXPECT_EQ(QVDeepLink::nameForLinkType(QVDeepLinkTypeShow), "show");
-    EXPECT_EQ(QVDeepLink::nameForLinkType(QVDeepLinkTypeVideo), "video");
+    EXPECT_EQ(QVDeepLink::nameForLinkType(QVDeepLinkType::Unknown), "unknown");
+    EXPECT_EQ(QVDeepLink::nameForLinkType(QVDeepLinkType::Home), "home");
+    EXPECT_EQ(QVDeepLink::nameForLinkType(QVDeepLinkType::Search), "search");
+    EXPECT_EQ(QVDeepLink::nameForLinkType(QVDeepLinkType::Show), "show");
+    EXPECT_EQ(QVDeepLink::nameForLinkType(QVDeepLinkType::Video), "video");
     EXPECT_EQ(QVDeepLink::nameForLinkType(static_cast<QVDeepLinkType>(5)), "unknown");
 }
 
@@ -148,7 +148,7 @@ TEST(QVDeepLinkTest, DescribesClassAddressTypeAndUserInfo) {
 TEST(QVDeepLinkTest, DescribesIdsThatAreNotUtf8) {
     const auto link =
         QVDeepLink::deepLinkFromUrl(*NSURL::URLWithString("https://e.com/shows/a/%FF"));
-    EXPECT_EQ(link->linkType, QVDeepLinkTypeShow);
+    EXPECT_EQ(link->linkType, QVDeepLinkType::Show);
     EXPECT_THAT(link->description(), testing::HasSubstr(R"("type":"show")"));
 }
 

@@ -28,11 +28,11 @@ TEST_F(QVDashboardTest, MapsTheHeroAndTheSectionsInOrder) {
         std::size_t items;
         bool hasCallToAction;
     } expected[] = {
-        {"Popular", QVSectionPresentationStyleTileLandscape, 2, true},
-        {"Posters", QVSectionPresentationStylePosterGrid, 0, true},
-        {"Just In", QVSectionPresentationStyleTileHorizontal, 1, false},
-        {"Coming Soon", QVSectionPresentationStyleUnknown, 0, false},
-        {"No Style", QVSectionPresentationStyleUnknown, 0, false},
+        {"Popular", QVSectionPresentationStyle::TileLandscape, 2, true},
+        {"Posters", QVSectionPresentationStyle::PosterGrid, 0, true},
+        {"Just In", QVSectionPresentationStyle::TileHorizontal, 1, false},
+        {"Coming Soon", QVSectionPresentationStyle::Unknown, 0, false},
+        {"No Style", QVSectionPresentationStyle::Unknown, 0, false},
     };
     ASSERT_EQ(dashboard->sections.size(), std::size(expected));
     for (std::size_t index = 0; index < std::size(expected); ++index) {
@@ -50,10 +50,10 @@ TEST_F(QVDashboardTest, ACallToActionReadsItsTypeAndParameters) {
     const auto dashboard = mapFixture<QVDashboard>("dashboard.json");
     ASSERT_TRUE(dashboard);
     const QVCallToAction& browse = *dashboard->sections[0]->callToAction;
-    EXPECT_EQ(browse.action, QVCallToActionTypeBrowseGenre);
+    EXPECT_EQ(browse.action, QVCallToActionType::BrowseGenre);
     EXPECT_EQ(browse.parameters[QVCallToActionParametersGenreSlugKey], "drama");
     const QVCallToAction& other = *dashboard->sections[1]->callToAction;
-    EXPECT_EQ(other.action, QVCallToActionTypeNone);
+    EXPECT_EQ(other.action, QVCallToActionType::None);
     EXPECT_TRUE(other.parameters.is_null());
 }
 

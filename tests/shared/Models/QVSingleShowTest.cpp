@@ -46,7 +46,7 @@ TEST(QVSingleShowTest, MapsAShowPageWithEpisodesExtrasSectionsAndAdParameters) {
     EXPECT_TRUE(first.castEnabled);
     EXPECT_EQ(first.creditsCuePoint, 2580);
     EXPECT_EQ(first.genres, (std::vector<std::string>{"drama", "crime"}));
-    EXPECT_EQ(first.playbackType(), QVVideoPlaybackTypeOnce);
+    EXPECT_EQ(first.playbackType(), QVVideoPlaybackType::Once);
     ASSERT_TRUE(first.videoRenditions && first.videoRenditions->once &&
                 first.videoRenditions->onceHls && first.videoRenditions->videoCloud);
     EXPECT_EQ(first.videoRenditions->once->brightcoveId, "bc-101");
@@ -58,10 +58,10 @@ TEST(QVSingleShowTest, MapsAShowPageWithEpisodesExtrasSectionsAndAdParameters) {
     EXPECT_EQ(second.airedDate, NSDate(1457422200.25));
     EXPECT_FALSE(second.isGeoblocked);
     EXPECT_FALSE(second.castEnabled);
-    EXPECT_EQ(second.playbackType(), QVVideoPlaybackTypeVideoCloud);
+    EXPECT_EQ(second.playbackType(), QVVideoPlaybackType::VideoCloud);
 
     ASSERT_EQ(page->sections.size(), 1u);
-    EXPECT_EQ(page->sections[0]->presentationStyle, QVSectionPresentationStyleTileHorizontal);
+    EXPECT_EQ(page->sections[0]->presentationStyle, QVSectionPresentationStyle::TileHorizontal);
     ASSERT_TRUE(page->configuration);
     EXPECT_EQ(page->configuration->staticAdParams["slotname"], "/lumora/shows/harbour");
 }

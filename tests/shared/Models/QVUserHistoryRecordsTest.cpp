@@ -29,9 +29,9 @@ TEST(QVUserHistoryRecordsTest, ARecordDrivesTheVideosPlayedState) {
     ASSERT_TRUE(records && watching);
     ASSERT_EQ(watching->history.size(), 2u);
     QVVideoObject& video = *watching->history[0];
-    EXPECT_EQ(video.playedState(), QVVideoPlayedStateUnplayed);
+    EXPECT_EQ(video.playedState(), QVVideoPlayedState::Unplayed);
     video.history = records->history[0];
-    EXPECT_EQ(video.playedState(), QVVideoPlayedStateInProgress);
+    EXPECT_EQ(video.playedState(), QVVideoPlayedState::InProgress);
     EXPECT_DOUBLE_EQ(video.percentageOfVideoPlayed(), 0.5);
 }
 
@@ -40,7 +40,7 @@ TEST(QVUserHistoryRecordsTest, MapsRecommendations) {
     ASSERT_TRUE(recommendations && recommendations->nextVideo);
     EXPECT_EQ(recommendations->nextVideo->videoId, "vid-102");
     EXPECT_EQ(recommendations->nextVideo->creditsCuePoint, 2640);
-    EXPECT_EQ(recommendations->nextVideo->playbackType(), QVVideoPlaybackTypeVideoCloud);
+    EXPECT_EQ(recommendations->nextVideo->playbackType(), QVVideoPlaybackType::VideoCloud);
     ASSERT_EQ(recommendations->recommendedVideos.size(), 2u);
     EXPECT_EQ(recommendations->recommendedVideos[1]->name, "Round One");
 }

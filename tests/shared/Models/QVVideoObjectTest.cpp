@@ -31,15 +31,15 @@ TEST(QVVideoObjectTest, PlaybackTypeFollowsTheRenditionsThatHaveAURL) {
         QVVideoPlaybackType expected;
         bool hasOnce;
     } cases[] = {
-        {"once and hls", renditions(true, false, true), QVVideoPlaybackTypeOnce, true},
-        {"once only", renditions(true, false, false), QVVideoPlaybackTypeOnce, true},
-        {"hls only", renditions(false, false, true), QVVideoPlaybackTypeVideoCloud, false},
-        {"once without url, hls", renditions(false, true, true), QVVideoPlaybackTypeVideoCloud,
+        {"once and hls", renditions(true, false, true), QVVideoPlaybackType::Once, true},
+        {"once only", renditions(true, false, false), QVVideoPlaybackType::Once, true},
+        {"hls only", renditions(false, false, true), QVVideoPlaybackType::VideoCloud, false},
+        {"once without url, hls", renditions(false, true, true), QVVideoPlaybackType::VideoCloud,
          false},
-        {"once without url, no hls", renditions(false, true, false), QVVideoPlaybackTypeNone,
+        {"once without url, no hls", renditions(false, true, false), QVVideoPlaybackType::None,
          false},
-        {"once hls only", renditions(false, false, false, true), QVVideoPlaybackTypeNone, false},
-        {"no renditions", nullptr, QVVideoPlaybackTypeNone, false},
+        {"once hls only", renditions(false, false, false, true), QVVideoPlaybackType::None, false},
+        {"no renditions", nullptr, QVVideoPlaybackType::None, false},
     };
     for (const auto& c : cases) {
         QVVideoObject video;
@@ -61,17 +61,17 @@ TEST(QVVideoObjectTest, PlayedStateAndPercentageFollowTheWatchRecord) {
         QVVideoPlayedState state;
         double percentage;
     } cases[] = {
-        {"no record", false, 30, false, 60, QVVideoPlayedStateUnplayed, 0},
-        {"complete at 0", true, 0, true, 60, QVVideoPlayedStateComplete, 0},
-        {"complete part-way", true, 30, true, 60, QVVideoPlayedStateComplete, 0.5},
-        {"under one second", true, 0.6, false, 60, QVVideoPlayedStateUnplayed, 0},
-        {"no position", true, std::nullopt, false, 60, QVVideoPlayedStateUnplayed, 0},
-        {"half way", true, 30, false, 60, QVVideoPlayedStateInProgress, 0.5},
-        {"one second", true, 1, false, 4, QVVideoPlayedStateInProgress, 0.25},
-        {"past the end", true, 90, false, 60, QVVideoPlayedStateInProgress, 1},
-        {"no duration", true, 30, false, std::nullopt, QVVideoPlayedStateInProgress, 1},
-        {"zero duration", true, 30, false, 0, QVVideoPlayedStateInProgress, 1},
-        {"negative position", true, -1.5, false, 60, QVVideoPlayedStateInProgress, 0},
+        {"no record", false, 30, false, 60, QVVideoPlayedState::Unplayed, 0},
+        {"complete at 0", true, 0, true, 60, QVVideoPlayedState::Complete, 0},
+        {"complete part-way", true, 30, true, 60, QVVideoPlayedState::Complete, 0.5},
+        {"under one second", true, 0.6, false, 60, QVVideoPlayedState::Unplayed, 0},
+        {"no position", true, std::nullopt, false, 60, QVVideoPlayedState::Unplayed, 0},
+        {"half way", true, 30, false, 60, QVVideoPlayedState::InProgress, 0.5},
+        {"one second", true, 1, false, 4, QVVideoPlayedState::InProgress, 0.25},
+        {"past the end", true, 90, false, 60, QVVideoPlayedState::InProgress, 1},
+        {"no duration", true, 30, false, std::nullopt, QVVideoPlayedState::InProgress, 1},
+        {"zero duration", true, 30, false, 0, QVVideoPlayedState::InProgress, 1},
+        {"negative position", true, -1.5, false, 60, QVVideoPlayedState::InProgress, 0},
     };
     for (const auto& c : cases) {
         QVVideoObject video;

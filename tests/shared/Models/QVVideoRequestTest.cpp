@@ -11,7 +11,7 @@ TEST(QVVideoRequestTest, ARequestForAVideoOpenedFromAShowPageIsADirectPlayWithNo
     QVVideoRequest request;
     request.video = std::make_shared<QVVideoObject>();
     request.video->showId = "show-7";
-    EXPECT_EQ(request.source, QVVideoRequestSourceDirect);
+    EXPECT_EQ(request.source, QVVideoRequestSource::Direct);
     EXPECT_FALSE(request.hasPreviousVideo());
 
     // So its play is not described as one that followed another: the caller's properties go out

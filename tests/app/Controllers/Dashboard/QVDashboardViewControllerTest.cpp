@@ -284,7 +284,7 @@ TEST_F(QVDashboardScreenTest, APromptDueWhileAShowIsOpenWaitsUntilItCloses) {
     ASSERT_TRUE(waitFor([&] { return stack_->presentedViewController() == nullptr; }));
     // A pushed link opens a show; the load that follows leaves the viewer on the show.
     auto link = std::make_shared<QVDeepLink>();
-    link->linkType = QVDeepLinkTypeShow;
+    link->linkType = QVDeepLinkType::Show;
     link->userInfo = {{kQVDeepLinkUserInfoShowIdKey, "night-ward"}};
     screen_->handleDeepLink(link);
     ASSERT_TRUE(waitFor([&] { return stack_->presentedViewController() != nullptr; }));
@@ -367,10 +367,10 @@ TEST_P(QVDashboardDeepLinkTest, ALinkClosesWhatIsOpenAndOpensItsTarget) {
 
     auto link = std::make_shared<QVDeepLink>();
     link->linkType = c.link;
-    if (c.link != QVDeepLinkTypeSearch) {
+    if (c.link != QVDeepLinkType::Search) {
         link->userInfo = {{kQVDeepLinkUserInfoShowIdKey, "night-ward"}};
     }
-    if (c.link == QVDeepLinkTypeVideo) {
+    if (c.link == QVDeepLinkType::Video) {
         link->userInfo[kQVDeepLinkUserInfoVideoIdKey] = "nw-s01e02";
     }
     ASSERT_TRUE(screen_->canHandleDeepLink(link));
@@ -378,7 +378,7 @@ TEST_P(QVDashboardDeepLinkTest, ALinkClosesWhatIsOpenAndOpensItsTarget) {
 
     // The link's screen: browse in a new sheet on a pad, else the root of a presented stack.
     const auto target = [&]() -> std::shared_ptr<UIViewController> {
-        if (c.link == QVDeepLinkTypeSearch && c.pad) {
+        if (c.link == QVDeepLinkType::Search && c.pad) {
             const auto current = screen_->currentActionSheet().lock();
             return current && current != sheet.lock() ? current->contentViewController : nullptr;
         }
@@ -388,16 +388,16 @@ TEST_P(QVDashboardDeepLinkTest, ALinkClosesWhatIsOpenAndOpensItsTarget) {
     };
     ASSERT_TRUE(waitFor([&] {
         const auto shown = target();
-        return c.link == QVDeepLinkTypeSearch
+        return c.link == QVDeepLinkType::Search
                    ? std::dynamic_pointer_cast<QVSearchViewController>(shown) != nullptr
                    : std::dynamic_pointer_cast<QVShowViewController>(shown) != nullptr &&
                          std::static_pointer_cast<QVShowViewController>(shown)->showId() ==
                              "night-ward";
     }));
-    if (c.link != QVDeepLinkTypeSearch) {
+    if (c.link != QVDeepLinkType::Search) {
         const auto page = std::static_pointer_cast<QVShowViewController>(target());
         EXPECT_EQ(page->showId(), "night-ward");
-        EXPECT_EQ(page->initialVideoId(), c.link == QVDeepLinkTypeVideo
+        EXPECT_EQ(page->initialVideoId(), c.link == QVDeepLinkType::Video
                                               ? std::optional<std::string>("nw-s01e02")
                                               : std::nullopt);
         EXPECT_EQ(stack_->presentedViewController()->modalPresentationStyle,
@@ -415,14 +415,14 @@ TEST_P(QVDashboardDeepLinkTest, ALinkClosesWhatIsOpenAndOpensItsTarget) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, QVDashboardDeepLinkTest,
     testing::Values(
-        DeepLinkCase{"phone_show_nothing_open", false, false, false, QVDeepLinkTypeShow},
-        DeepLinkCase{"phone_show_over_a_show_page", false, false, true, QVDeepLinkTypeShow},
-        DeepLinkCase{"phone_video_over_settings", false, true, false, QVDeepLinkTypeVideo},
-        DeepLinkCase{"phone_search_over_a_show_page", false, false, true, QVDeepLinkTypeSearch},
-        DeepLinkCase{"pad_show_over_sheet_and_show_page", true, true, true, QVDeepLinkTypeShow},
-        DeepLinkCase{"pad_search_over_sheet", true, true, false, QVDeepLinkTypeSearch},
+        DeepLinkCase{"phone_show_nothing_open", false, false, false, QVDeepLinkType::Show},
+        DeepLinkCase{"phone_show_over_a_show_page", false, false, true, QVDeepLinkType::Show},
+        DeepLinkCase{"phone_video_over_settings", false, true, false, QVDeepLinkType::Video},
+        DeepLinkCase{"phone_search_over_a_show_page", false, false, true, QVDeepLinkType::Search},
+        DeepLinkCase{"pad_show_over_sheet_and_show_page", true, true, true, QVDeepLinkType::Show},
+        DeepLinkCase{"pad_search_over_sheet", true, true, false, QVDeepLinkType::Search},
         DeepLinkCase{"pad_search_over_sheet_and_show_page", true, true, true,
-                     QVDeepLinkTypeSearch}),
+                     QVDeepLinkType::Search}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

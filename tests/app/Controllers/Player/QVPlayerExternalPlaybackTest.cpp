@@ -377,7 +377,7 @@ TEST_F(QVPlayerExternalPlaybackTest, TheHostsNextPlayerTakesTheReceiverOverFromT
     auto next = std::make_shared<QVVideoRequest>();
     next->video = episode();
     next->video->videoId = "hl-s01e02";
-    next->source = QVVideoRequestSourceUpNext;
+    next->source = QVVideoRequestSource::UpNext;
     NSNotificationCenter::defaultCenter().postNotificationName(
         kQVPlayerRequestedNewVideoNotification, next);
     finishTransfers();
@@ -433,7 +433,7 @@ TEST_F(QVPlayerExternalPlaybackTest, UpNextFromTheCreditsToTheAutoplay) {
     advance(12);
     ASSERT_EQ(requested.size(), 1u);
     EXPECT_EQ(requested[0]->video->videoId, "hl-s01e02");
-    EXPECT_EQ(requested[0]->source, QVVideoRequestSourceUpNext);
+    EXPECT_EQ(requested[0]->source, QVVideoRequestSource::UpNext);
     EXPECT_TRUE(requested[0]->wasAutoplayed);
     EXPECT_EQ(requested[0]->lastShowId, "harbour-lights");
     // The episode it left is reported played to its end.

@@ -95,7 +95,7 @@ TEST_F(QVVideoPlayerUpNextControllerTest, TheCreditsStartTheRingWhichEmptiesToTh
               (std::vector<std::string>{"content", "credits", "content", "selected"}));
     EXPECT_TRUE(ring->isHidden());
     EXPECT_EQ(delegate->request->video->videoId, "next");
-    EXPECT_EQ(delegate->request->source, QVVideoRequestSourceUpNext);
+    EXPECT_EQ(delegate->request->source, QVVideoRequestSource::UpNext);
     EXPECT_TRUE(delegate->request->wasAutoplayed);
     EXPECT_FALSE(delegate->request->recommendationPosition);
 }
@@ -124,7 +124,7 @@ TEST_F(QVVideoPlayerUpNextControllerTest, ATapOnTheNextVideoOrARecommendationCho
     ASSERT_EQ(table->numberOfRowsInSection(0), 4);
     table->simulateTapOnRowAtIndexPath(NSIndexPath::indexPathForRow(2, 0));
     EXPECT_EQ(delegate->request->video->videoId, "recommended-2");
-    EXPECT_EQ(delegate->request->source, QVVideoRequestSourceRecommendation);
+    EXPECT_EQ(delegate->request->source, QVVideoRequestSource::Recommendation);
     EXPECT_EQ(delegate->request->recommendationPosition, 3);
     EXPECT_FALSE(delegate->request->wasAutoplayed);
 }
