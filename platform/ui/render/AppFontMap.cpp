@@ -59,16 +59,11 @@ std::string selection(const std::set<std::string>& families) {
 }
 
 FcConfig* appConfig() {
-    std::set<std::string> families;
     FcConfig* machine = FcConfigReference(nullptr);
+    std::set<std::string> families;
     for (FcSetName set : {FcSetSystem, FcSetApplication}) {
-        const FcFontSet* fonts = FcConfigGetFonts(machine, set);
-        for (int i = 0; fonts && i < fonts->nfont; ++i) {
-            FcChar8* family = nullptr;
-            if (AppFontMap::drawsWith(fonts->fonts[i]) &&
-                FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch) {
-                families.insert(reinterpret_cast<const char*>(family));
-            }
+        if (FcFontSet* fonts = FcConfigGetFonts(machine, set)) {
+            families.merge(AppFontMap::familiesDrawnFrom(fonts));
         }
     }
     FcConfigDestroy(machine);
@@ -101,20 +96,64 @@ PangoFontMap* AppFontMap::shared() {
     return map;
 }
 
-bool AppFontMap::drawsWith(FcPattern* font) {
+namespace {
+
+std::string familyOf(FcPattern* font) {
     FcChar8* family = nullptr;
+    return FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch
+               ? reinterpret_cast<const char*>(family)
+               : "";
+}
+
+// The languages a font writes; none when it names none.
+FcLangSet* languagesOf(FcPattern* font) {
     FcLangSet* languages = nullptr;
-    int spacing = FC_PROPORTIONAL;
-    if (FcPatternGetString(font, FC_FAMILY, 0, &family) != FcResultMatch ||
-        FcPatternGetLangSet(font, FC_LANG, 0, &languages) != FcResultMatch) {
+    return FcPatternGetLangSet(font, FC_LANG, 0, &languages) == FcResultMatch ? languages : nullptr;
+}
+
+bool writesALanguage(FcPattern* font) {
+    FcLangSet* languages = languagesOf(font);
+    if (!languages) {
         return false;
     }
     FcStrSet* written = FcLangSetGetLangs(languages);
     FcStrList* list = FcStrListCreate(written);
-    const bool writesALanguage = FcStrListNext(list) != nullptr;
+    const bool writes = FcStrListNext(list) != nullptr;
     FcStrListDone(list);
     FcStrSetDestroy(written);
+    return writes;
+}
+
+}  // namespace
+
+bool AppFontMap::drawsWith(FcPattern* font) {
+    int spacing = FC_PROPORTIONAL;
     FcPatternGetInteger(font, FC_SPACING, 0, &spacing);
-    return writesALanguage && spacing < FC_MONO &&
-           !namesAnyOf(reinterpret_cast<const char*>(family), {"Serif", "Display", "Mono"});
+    return writesALanguage(font) && spacing < FC_MONO &&
+           !namesAnyOf(familyOf(font), {"Serif", "Display", "Mono"});
+}
+
+std::set<std::string> AppFontMap::familiesDrawnFrom(FcFontSet* installed) {
+    std::set<std::string> families;
+    FcLangSet* written = FcLangSetCreate();
+    for (int i = 0; i < installed->nfont; ++i) {
+        if (drawsWith(installed->fonts[i])) {
+            families.insert(familyOf(installed->fonts[i]));
+            FcLangSet* both = FcLangSetUnion(written, languagesOf(installed->fonts[i]));
+            FcLangSetDestroy(written);
+            written = both;
+        }
+    }
+    // A script only a serif writes (Tibetan, with Noto's fonts) keeps that serif.
+    for (int i = 0; i < installed->nfont; ++i) {
+        FcPattern* font = installed->fonts[i];
+        const std::string family = familyOf(font);
+        if (writesALanguage(font) && namesAnyOf(family, {"Serif"}) &&
+            !namesAnyOf(family, {"Display", "Mono"}) &&
+            !FcLangSetContains(written, languagesOf(font))) {
+            families.insert(family);
+        }
+    }
+    FcLangSetDestroy(written);
+    return families;
 }

@@ -16,7 +16,7 @@ struct Font {
     int spacing = FC_PROPORTIONAL;
 };
 
-bool drawsWith(const Font& font) {
+FcPattern* patternOf(const Font& font) {
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(font.family));
     FcLangSet* languages = FcLangSetCreate();
@@ -30,9 +30,24 @@ bool drawsWith(const Font& font) {
     FcPatternAddLangSet(pattern, FC_LANG, languages);
     FcLangSetDestroy(languages);
     FcPatternAddInteger(pattern, FC_SPACING, font.spacing);
+    return pattern;
+}
+
+bool drawsWith(const Font& font) {
+    FcPattern* pattern = patternOf(font);
     const bool drawn = AppFontMap::drawsWith(pattern);
     FcPatternDestroy(pattern);
     return drawn;
+}
+
+std::set<std::string> familiesDrawnFrom(std::initializer_list<Font> fonts) {
+    FcFontSet* installed = FcFontSetCreate();
+    for (const Font& font : fonts) {
+        FcFontSetAdd(installed, patternOf(font));
+    }
+    auto families = AppFontMap::familiesDrawnFrom(installed);
+    FcFontSetDestroy(installed);
+    return families;
 }
 
 std::set<std::string> familiesOf(PangoFontMap* map) {
@@ -75,11 +90,22 @@ TEST(AppFontMapTest, KeepsTheSansFamiliesThatWriteALanguage) {
     }
 }
 
+TEST(AppFontMapTest, KeepsASerifOnlyForALanguageNoSansWrites) {
+    EXPECT_EQ(familiesDrawnFrom({{"Inter", "en|fr"},
+                                 {"Noto Sans Thai", "th"},
+                                 {"Noto Serif", "en"},
+                                 {"Noto Serif Thai", "th"},
+                                 {"Noto Serif Tibetan", "bo|dz"},
+                                 {"Noto Serif Display", "km"},
+                                 {"Noto Sans Cuneiform", ""}}),
+              (std::set<std::string>{"Inter", "Noto Sans Thai", "Noto Serif Tibetan"}));
+}
+
 TEST(AppFontMapTest, HoldsTheFaceMapsFamiliesAndFallbacksButNotEveryInstalledFont) {
     const auto families = familiesOf(AppFontMap::shared());
-    for (const char* family :
-         {"Inter", "Roboto", "Roboto Condensed", "Noto Sans", "Noto Sans CJK JP",
-          "Noto Sans Arabic", "Noto Sans Hebrew", "Noto Sans Thai", "Noto Sans Devanagari"}) {
+    for (const char* family : {"Inter", "Roboto", "Roboto Condensed", "Noto Sans",
+                               "Noto Sans CJK JP", "Noto Sans Arabic", "Noto Sans Hebrew",
+                               "Noto Sans Thai", "Noto Sans Devanagari", "Noto Serif Tibetan"}) {
         EXPECT_TRUE(families.contains(family)) << family;
     }
     for (const char* family : {"Noto Serif", "DejaVu Serif", "Inter Display", "Noto Sans Mono"}) {

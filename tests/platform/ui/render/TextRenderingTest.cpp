@@ -224,7 +224,7 @@ TEST_F(TextRenderingTest, CharactersTheFaceLacksAreDrawnFromAnotherInstalledFont
     // font has.
     for (const auto& c : {Case{"東京", 2, false}, Case{"한국", 2, false}, Case{"ไทย", 2, false},
                           Case{"ישראל", 4, false}, Case{"مرحبا", 2, false}, Case{"नमस्ते", 1, false},
-                          Case{"\U0010FFFD", 1, true}}) {
+                          Case{"བོད", 1, false}, Case{"\U0010FFFD", 1, true}}) {
         SCOPED_TRACE(c.text);
         const CGBitmap bitmap = draw(text(c.text), {{10, 10}, {180, 60}}, {200, 100}, 2);
         const auto boxes = inkBoxes(bitmap, 0, 0, 400, 200);
