@@ -8,6 +8,7 @@
 #include <pango/pangocairo.h>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/render/AppFontMap.h"
 
 namespace {
 
@@ -43,14 +44,14 @@ std::string lowercase(std::string text) {
     return text;
 }
 
-// Logs, once per family, a face map naming a family that is not installed: fontconfig would
-// quietly draw it in another.
+// Logs, once per family, a face map naming a family missing from the app's fonts: fontconfig
+// would quietly draw it in another.
 void checkInstalled(const std::string& family) {
     static const std::set<std::string> installed = [] {
         std::set<std::string> names = {"sans-serif", "serif", "monospace"};
         PangoFontFamily** families = nullptr;
         int count = 0;
-        pango_font_map_list_families(pango_cairo_font_map_get_default(), &families, &count);
+        pango_font_map_list_families(AppFontMap::shared(), &families, &count);
         for (int i = 0; i < count; ++i) {
             names.insert(lowercase(pango_font_family_get_name(families[i])));
         }
@@ -60,7 +61,7 @@ void checkInstalled(const std::string& family) {
     static std::set<std::string> reported;
     const std::string key = lowercase(family);
     if (!installed.contains(key) && reported.insert(key).second) {
-        LOG_ERROR("The font family \"{}\" is not installed; its text is drawn in another family",
+        LOG_ERROR("The app's fonts have no family \"{}\"; its text is drawn in another family",
                   family);
     }
 }
@@ -164,7 +165,7 @@ PangoAlignment alignmentOf(NSTextAlignment alignment) {
 
 PangoContext* PangoTextLayout::measuringContext() {
     static PangoContext* context = [] {
-        PangoContext* made = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        PangoContext* made = pango_font_map_create_context(AppFontMap::shared());
         configure(made);
         return made;
     }();
@@ -172,7 +173,8 @@ PangoContext* PangoTextLayout::measuringContext() {
 }
 
 GObjectPtr<PangoContext> PangoTextLayout::contextFor(cairo_t* cairo) {
-    GObjectPtr<PangoContext> context(pango_cairo_create_context(cairo));
+    GObjectPtr<PangoContext> context(pango_font_map_create_context(AppFontMap::shared()));
+    pango_cairo_update_context(cairo, context.get());
     configure(context.get());
     return context;
 }

@@ -176,6 +176,19 @@ TEST_F(TextRenderingTest, AFaceMappedToAMissingFamilyStillDraws) {
     EXPECT_FALSE(inkBounds(draw(string, {{0, 0}, size})).empty());
 }
 
+TEST_F(TextRenderingTest, TextIsDrawnFromTheAppsFontsNotEveryInstalledOne) {
+    // The machine has DejaVu Serif and Noto Serif, but the app's fonts leave serifs out: a face
+    // mapped to the one is drawn as the generic serif is, from what the app does have.
+    auto& registry = UIFontFaceRegistry::shared();
+    registry.registerFace("DejaVu-Regular", {"DejaVu", "DejaVu Serif", 400, false});
+    registry.registerFace("Serif-Regular", {"Serif", "serif", 400, false});
+    const CGBitmap dejaVu = draw(text("Hamburg", {}, "DejaVu-Regular", 24), {{0, 0}, {200, 100}});
+    const CGBitmap serif = draw(text("Hamburg", {}, "Serif-Regular", 24), {{0, 0}, {200, 100}});
+    registry.reset();
+    EXPECT_FALSE(inkBounds(serif, 0).empty());
+    EXPECT_EQ(dejaVu.pixels, serif.pixels);
+}
+
 TEST_F(TextRenderingTest, AFingerFindsTheCharacterUnderItOnEveryLine) {
     const auto sentence = text("Watch the latest episode of the week", lineHeight(30, 30));
     const TextLayoutEngine& engine = TextLayoutEngine::current();
@@ -210,7 +223,8 @@ TEST_F(TextRenderingTest, CharactersTheFaceLacksAreDrawnFromAnotherInstalledFont
     // Inter has none of these; the machine's Noto fonts have all but the last, a code point no
     // font has.
     for (const auto& c : {Case{"東京", 2, false}, Case{"한국", 2, false}, Case{"ไทย", 2, false},
-                          Case{"ישראל", 4, false}, Case{"\U0010FFFD", 1, true}}) {
+                          Case{"ישראל", 4, false}, Case{"مرحبا", 2, false}, Case{"नमस्ते", 1, false},
+                          Case{"བོད", 1, false}, Case{"\U0010FFFD", 1, true}}) {
         SCOPED_TRACE(c.text);
         const CGBitmap bitmap = draw(text(c.text), {{10, 10}, {180, 60}}, {200, 100}, 2);
         const auto boxes = inkBoxes(bitmap, 0, 0, 400, 200);
