@@ -35,7 +35,7 @@ JSONModelArena* JSONModelArena::current() {
 
 JSONModelArena::~JSONModelArena() {
     for (const Block& block : blocks_) {
-        ::operator delete(block.start, block.size);
+        ::operator delete(block.start);
     }
 }
 
