@@ -15,6 +15,7 @@
 #include "platform/media/AVAudioSession.h"
 #include "platform/media/MPNowPlayingInfoCenter.h"
 #include "platform/media/MPRemoteCommandCenter.h"
+#include "sim/CommandText.h"
 #include "sim/HostOutput.h"
 
 namespace lumora::sim {
@@ -115,7 +116,7 @@ void castCommand(HostSession&, const std::string& argument, CommandDone done) {
     }
     const auto receiver = discovery().receiverNamed(argument);
     if (!receiver) {
-        done("no cast device named \"" + argument + "\"");
+        done("no cast device named " + CommandText::quoted(argument));
         return;
     }
     if (!sessions().startSessionWithDevice(receiver->device())) {
@@ -139,7 +140,7 @@ void airPlayCommand(HostSession&, const std::string& argument, CommandDone done)
     if (argument == "off") {
         audio.disconnectAirPlay();
     } else if (!audio.connectAirPlayDeviceNamed(argument)) {
-        done("no AirPlay device named \"" + argument + "\"");
+        done("no AirPlay device named " + CommandText::quoted(argument));
         return;
     }
     done(std::nullopt);

@@ -266,6 +266,10 @@ void HTTPClient::_configure(Transfer& transfer, const HTTPRequest& request) {
     } else if (trustedFile_) {
         curl_easy_setopt(easy, CURLOPT_CAINFO, trustedFile_->c_str());
         curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+        // libcurl's store cache lives in the pool and knows the file by its path alone: the
+        // same file rewritten and set again would be read from the old store until the pool
+        // goes, which waits for the transfers under way.
+        curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
     }
 
     curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent);

@@ -54,8 +54,9 @@ class HTTPClient : public RunLoopIODriver, public std::enable_shared_from_this<H
     // A larger response body fails the request with NSURLErrorDataLengthExceedsMaximum.
     void setMaximumResponseSize(std::size_t bytes) { maximumResponseSize_ = bytes; }
 
-    // Each of these three applies from the next request on, which does not reuse a connection
-    // made under the certificates trusted before.
+    // Each of these three applies from the next request on, which uses no connection or
+    // certificate store made under the certificates trusted before, even while transfers made
+    // under them run.
     // Trusts exactly the certificates of `pem` (in place of the system's).
     void setTrustedCertificatesPEM(std::string_view pem);
     // Trusts exactly the certificates of the PEM file at `path`.

@@ -27,6 +27,23 @@ void inheritShowFields(json& video, const json& show) {
     video["genres"] = show["genres"];
 }
 
+// Cue points, when a video has them, are seconds into it: [{"time": 0}, {"time": 818}].
+void checkCuePoints(const json& video, std::string_view where) {
+    const auto cues = video.find("cuePoints");
+    if (cues == video.end()) {
+        return;
+    }
+    const auto isCue = [](const json& cue) {
+        const auto time = cue.is_object() ? cue.find("time") : cue.end();
+        return time != cue.end() && time->is_number() && time->get<double>() >= 0;
+    };
+    if (!cues->is_array() || !std::ranges::all_of(*cues, isCue)) {
+        throw DevServerError(fmt::format(
+            "sample data: {} has \"cuePoints\" that are not a list of {{\"time\": seconds}}",
+            where));
+    }
+}
+
 json summaryOf(const json& show) {
     json summary = show;
     summary.erase("episodes");
@@ -132,6 +149,11 @@ Catalogue Catalogue::load(const std::filesystem::path& directory, std::string_vi
             Fixtures::optionalText(channel, "displayName", "catalogue.json: channel " + slug, slug);
     }
     const auto& genres = Fixtures::require(source, "genres", Kind::array, "catalogue.json");
+    for (const auto& genre : genres) {
+        const auto slug = Fixtures::require(genre, "slug", Kind::string, "catalogue.json: a genre")
+                              .get<std::string>();
+        Fixtures::optionalText(genre, "displayName", "catalogue.json: genre " + slug);
+    }
     json shows = Fixtures::require(source, "shows", Kind::array, "catalogue.json");
     for (auto& show : shows) {
         const auto& showId =
@@ -143,7 +165,9 @@ Catalogue Catalogue::load(const std::filesystem::path& directory, std::string_vi
         for (const char* list : {"episodes", "extras"}) {
             Fixtures::require(show, list, Kind::array, where);
             for (auto& video : show[list]) {
-                Fixtures::require(video, "videoId", Kind::string, where);
+                const auto& videoId = Fixtures::require(video, "videoId", Kind::string, where);
+                checkCuePoints(video,
+                               fmt::format("{}, video {}", where, videoId.get<std::string>()));
                 inheritShowFields(video, show);
             }
         }

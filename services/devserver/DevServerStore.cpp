@@ -183,31 +183,26 @@ bool DevServerStore::isEmpty() const {
     }
 }
 
-std::vector<std::pair<std::string, nlohmann::json>> DevServerStore::records(Kind kind) {
+void DevServerStore::read(Kind kind, const Reader& take) {
     std::scoped_lock lock(mutex_);
-    std::vector<std::pair<std::string, nlohmann::json>> records;
     std::vector<std::string> damaged;
     try {
         {
             SQLite::Statement query(
                 *database_, fmt::format("SELECT key, value FROM {} ORDER BY rowid", tableOf(kind)));
             while (query.executeStep()) {
-                auto value = JsonText::parse(query.getColumn(1).getString());
-                if (value.is_object()) {
-                    records.emplace_back(query.getColumn(0).getString(), std::move(value));
-                } else {
-                    damaged.push_back(query.getColumn(0).getString());
+                auto key = query.getColumn(0).getString();
+                const auto value = JsonText::parse(query.getColumn(1).getString());
+                if (!value.is_object() || !take(key, value)) {
+                    damaged.push_back(std::move(key));
                 }
             }
         }
-        for (const auto& key : damaged) {
-            _setAside(kind, key);
-        }
+        _setAside(kind, damaged);
     } catch (const SQLite::Exception& exception) {
         throw DevServerError(fmt::format("cannot read the devserver's store {}: {}", path_.string(),
                                          exception.what()));
     }
-    return records;
 }
 
 void DevServerStore::write(const std::vector<Write>& writes) {
@@ -241,18 +236,10 @@ void DevServerStore::write(const std::vector<Write>& writes) {
     }
 }
 
-void DevServerStore::setAside(Kind kind, const std::string& key) {
-    std::scoped_lock lock(mutex_);
-    try {
-        _setAside(kind, key);
-    } catch (const SQLite::Exception& exception) {
-        throw DevServerError(
-            fmt::format("cannot set a record aside in the devserver's store {}: {}", path_.string(),
-                        exception.what()));
+void DevServerStore::_setAside(Kind kind, const std::vector<std::string>& keys) {
+    if (keys.empty()) {
+        return;
     }
-}
-
-void DevServerStore::_setAside(Kind kind, const std::string& key) {
     SQLite::Transaction transaction(*database_, SQLite::TransactionBehavior::IMMEDIATE);
     database_->exec(
         "CREATE TABLE IF NOT EXISTS set_aside (kind TEXT NOT NULL, key TEXT NOT NULL, value TEXT)");
@@ -260,17 +247,24 @@ void DevServerStore::_setAside(Kind kind, const std::string& key) {
                            fmt::format("INSERT INTO set_aside (kind, key, value) SELECT ?, key, "
                                        "value FROM {} WHERE key = ?",
                                        tableOf(kind)));
-    keep.bind(1, tableOf(kind));
-    keep.bind(2, key);
-    keep.exec();
     SQLite::Statement remove(*database_,
                              fmt::format("DELETE FROM {} WHERE key = ?", tableOf(kind)));
-    remove.bind(1, key);
-    remove.exec();
+    for (const auto& key : keys) {
+        keep.bind(1, tableOf(kind));
+        keep.bind(2, key);
+        keep.exec();
+        keep.reset();
+        remove.bind(1, key);
+        remove.exec();
+        remove.reset();
+    }
     transaction.commit();
-    LOG_WARNING("the devserver's store {} held a damaged record in {}: {}; it is kept in set_aside",
-                path_.string(), tableOf(kind),
-                nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    // Seen where the devserver or the host runs (warnings are not logged); the keys are left
+    // out, as some are session tokens.
+    LOG_ERROR(
+        "the devserver's store {}: {} damaged record{} in {} set aside (kept in the table "
+        "set_aside)",
+        path_.string(), keys.size(), keys.size() == 1 ? "" : "s", tableOf(kind));
 }
 
 }  // namespace lumora::devserver

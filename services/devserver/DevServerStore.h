@@ -1,11 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -46,19 +46,20 @@ class DevServerStore {
     const std::filesystem::path& path() const { return path_; }
     // Whether it holds no record of any kind (a new store).
     [[nodiscard]] bool isEmpty() const;
-    // Every record of `kind`, as key and value, in the order they were first written. A record
-    // that is not a JSON object is set aside.
-    [[nodiscard]] std::vector<std::pair<std::string, nlohmann::json>> records(Kind kind);
+    // Hands `take` every record of `kind` that is a JSON object, as key and value, in the order
+    // they were first written; `take` answers whether it could make sense of it. The others are
+    // moved out of their table into the table `set_aside` (kind, key, value), so that the rest
+    // loads and nothing is lost, and one error line gives their table and how many. Throws
+    // DevServerError when the store can't be read.
+    using Reader = std::function<bool(const std::string& key, const nlohmann::json& value)>;
+    void read(Kind kind, const Reader& take);
     // Writes all of them or, throwing DevServerError, none.
     void write(const std::vector<Write>& writes);
-    // Moves a record its reader can't make sense of out of its table into the table `set_aside`
-    // (kind, key, value), with a warning, so that the rest loads and nothing is lost.
-    void setAside(Kind kind, const std::string& key);
 
   private:
     DevServerStore(std::filesystem::path path, std::unique_ptr<SQLite::Database> database);
-    // Under the lock.
-    void _setAside(Kind kind, const std::string& key);
+    // Under the lock, in one transaction.
+    void _setAside(Kind kind, const std::vector<std::string>& keys);
 
     std::filesystem::path path_;
     mutable std::mutex mutex_;

@@ -1,6 +1,9 @@
 #include "services/devserver/Fixtures.h"
 
+#include <cstdint>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -63,6 +66,27 @@ std::string Fixtures::optionalText(const nlohmann::json& object, const char* key
             fmt::format("sample data: {} has a \"{}\" that is not text", where, key));
     }
     return found->get<std::string>();
+}
+
+long long Fixtures::requireWholeNumber(const nlohmann::json& object, const char* key,
+                                       long long least, long long most, std::string_view where) {
+    const auto found = requireObject(object, where).find(key);
+    // Read as the kind it is: a number past the signed range would wrap if read as signed.
+    std::optional<long long> number;
+    if (found != object.end() && found->is_number_unsigned()) {
+        if (const auto value = found->get<std::uint64_t>();
+            value <= static_cast<std::uint64_t>(std::numeric_limits<long long>::max())) {
+            number = static_cast<long long>(value);
+        }
+    } else if (found != object.end() && found->is_number_integer()) {
+        number = found->get<long long>();
+    }
+    if (!number || *number < least || *number > most) {
+        throw DevServerError(
+            fmt::format("sample data: {} has a \"{}\" that is not a whole number from {} to {}",
+                        where, key, least, most));
+    }
+    return *number;
 }
 
 }  // namespace lumora::devserver

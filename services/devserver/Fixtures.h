@@ -29,6 +29,10 @@ const nlohmann::json& requireObject(const nlohmann::json& value, std::string_vie
 // `where` and `key` when it is there but not text.
 std::string optionalText(const nlohmann::json& object, const char* key, std::string_view where,
                          std::string fallback = "");
+// The whole number member `key` of `object` when it lies in least..most, else throws
+// DevServerError naming `where` and `key`.
+long long requireWholeNumber(const nlohmann::json& object, const char* key, long long least,
+                             long long most, std::string_view where);
 }  // namespace Fixtures
 
 }  // namespace lumora::devserver

@@ -112,38 +112,38 @@ IdentityState IdentityStateStore::load() {
     if (!store_) {
         return state;
     }
-    for (const auto& [uid, record] : store_->records(Kind::account)) {
+    store_->read(Kind::account, [&state](const std::string& uid, const json& record) {
         auto account = accountOf(uid, record);
         if (!account) {
-            store_->setAside(Kind::account, uid);
-            continue;
+            return false;
         }
         state.accounts.emplace(uid, std::move(*account));
-    }
-    for (const auto& [socialKey, record] : store_->records(Kind::socialIdentity)) {
+        return true;
+    });
+    store_->read(Kind::socialIdentity, [&state](const std::string& socialKey, const json& record) {
         const json uid = record.value("uid", json());
         if (!uid.is_string() || !state.accounts.contains(uid.get<std::string>())) {
-            store_->setAside(Kind::socialIdentity, socialKey);
-            continue;
+            return false;
         }
         state.uidsBySocialKey.emplace(socialKey, uid.get<std::string>());
-    }
-    for (const auto& [token, record] : store_->records(Kind::session)) {
+        return true;
+    });
+    store_->read(Kind::session, [&state](const std::string& token, const json& record) {
         auto session = sessionOf(record, state);
         if (!session) {
-            store_->setAside(Kind::session, token);
-            continue;
+            return false;
         }
         state.sessions.emplace(token, std::move(*session));
-    }
-    for (const auto& [hash, record] : store_->records(Kind::resetToken)) {
+        return true;
+    });
+    store_->read(Kind::resetToken, [&state](const std::string& hash, const json& record) {
         auto token = resetTokenOf(record, state);
         if (!token) {
-            store_->setAside(Kind::resetToken, hash);
-            continue;
+            return false;
         }
         state.resetTokens.emplace(hash, std::move(*token));
-    }
+        return true;
+    });
     accounts_.clear();
     sessions_.clear();
     socialKeys_.clear();

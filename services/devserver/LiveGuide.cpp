@@ -15,13 +15,15 @@ using Instant = std::chrono::sys_seconds;
 
 constexpr Seconds kPast = std::chrono::hours(6);
 constexpr Seconds kAhead = std::chrono::hours(18);
+// A week.
+constexpr long long kLongestProgrammeMinutes = 7 * 24 * 60;
 
 std::string iso8601(Instant instant) {
     return date::format("%FT%TZ", instant);
 }
 
 Seconds lengthOf(const json& programme) {
-    return std::chrono::minutes(programme["minutes"].get<int>());
+    return std::chrono::minutes(programme["minutes"].get<long long>());
 }
 
 json broadcastsOf(const json& schedule, Instant from, Instant to) {
@@ -60,21 +62,18 @@ LiveGuide LiveGuide::load(const std::filesystem::path& directory, std::string_vi
     guide.channels_ =
         Fixtures::require(source, "channels", json::value_t::array, "live-channels.json");
     for (const auto& channel : guide.channels_) {
-        const auto where = fmt::format(
-            "live-channels.json: live channel {}",
-            Fixtures::optionalText(channel, "title", "live-channels.json: a live channel", "?"));
+        const auto title =
+            Fixtures::optionalText(channel, "title", "live-channels.json: a live channel", "?");
+        const auto where = fmt::format("live-channels.json: live channel {}", title);
         const auto& schedule = Fixtures::require(channel, "schedule", json::value_t::array, where);
         if (schedule.empty()) {
             throw DevServerError(fmt::format("sample data: {} has an empty schedule", where));
         }
         for (const auto& programme : schedule) {
             Fixtures::require(programme, "title", json::value_t::string, where);
-            const auto minutes = programme.find("minutes");
-            if (minutes == programme.end() || !minutes->is_number_integer() ||
-                minutes->get<int>() <= 0) {
-                throw DevServerError(
-                    fmt::format("sample data: a programme of {} has no length in minutes", where));
-            }
+            Fixtures::requireWholeNumber(
+                programme, "minutes", 1, kLongestProgrammeMinutes,
+                fmt::format("live-channels.json: a programme of live channel {}", title));
         }
     }
     return guide;

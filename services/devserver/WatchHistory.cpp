@@ -29,10 +29,9 @@ WatchHistory::WatchHistory(DevServerStore* store) : store_(store) {
 
 void WatchHistory::_load() {
     std::map<std::string, std::vector<std::pair<std::int64_t, WatchRecord>>> loaded;
-    for (const auto& stored : store_->records(Kind::watchRecord)) {
-        const auto& key = stored.first;
+    store_->read(Kind::watchRecord, [&](const std::string&, const nlohmann::json& stored) {
         const auto field = [&stored](const char* name) {
-            return stored.second.value(name, nlohmann::json());
+            return stored.value(name, nlohmann::json());
         };
         const auto user = field("user");
         const auto videoId = field("videoId");
@@ -44,8 +43,7 @@ void WatchHistory::_load() {
         if (!user.is_string() || !videoId.is_string() || !brightcoveId.is_string() ||
             !position.is_number() || !isComplete.is_boolean() || !lastWatched.is_number_integer() ||
             !sequence.is_number_integer()) {
-            store_->setAside(Kind::watchRecord, key);
-            continue;
+            return false;
         }
         loaded[user.get<std::string>()].emplace_back(
             sequence.get<std::int64_t>(),
@@ -56,7 +54,8 @@ void WatchHistory::_load() {
                         .lastWatched = std::chrono::system_clock::time_point(
                             std::chrono::milliseconds(lastWatched.get<std::int64_t>()))});
         lastSequence_ = std::max(lastSequence_, sequence.get<std::int64_t>());
-    }
+        return true;
+    });
     for (auto& [user, records] : loaded) {
         std::sort(records.begin(), records.end(),
                   [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -74,11 +74,17 @@ TEST(HostHardeningTest, FailingCommandsShowTheirNameAndAShortPieceOfTheirArgumen
                                  "\n"
                                  "type lumora-binger-2\n"
                                  "tree --xml\n"
+                                 "cast " +
+                                 longTarget +
+                                 "\n"
+                                 "airplay " +
+                                 longTarget +
+                                 "\n"
                                  "echo still here\n");
     EXPECT_EQ(run.exitStatus, 1);
     EXPECT_THAT(run.output, HasSubstr("still here"));
     const auto errors = errorLines(run.output);
-    ASSERT_EQ(errors.size(), 7u) << run.output.substr(0, 2000);
+    ASSERT_EQ(errors.size(), 9u) << run.output.substr(0, 2000);
     EXPECT_THAT(errors[0],
                 AllOf(HasSubstr(R"(lumora: error: push {"a":{"a":)"),
                       HasSubstr("…: push: the JSON is nested more than 32 levels deep")));
@@ -89,6 +95,11 @@ TEST(HostHardeningTest, FailingCommandsShowTheirNameAndAShortPieceOfTheirArgumen
     EXPECT_THAT(errors[4], HasSubstr("lumora: error: tap " + std::string(80, 'x') + "…: "));
     EXPECT_THAT(errors[5], HasSubstr("lumora: error: type (the text is not shown): "));
     EXPECT_EQ(errors[6], "lumora: error: tree --xml: tree takes nothing or --json");
+    const std::string excerpt = std::string(80, 'x') + "…";
+    EXPECT_EQ(errors[7],
+              "lumora: error: cast " + excerpt + ": no cast device named \"" + excerpt + "\"");
+    EXPECT_EQ(errors[8], "lumora: error: airplay " + excerpt + ": no AirPlay device named \"" +
+                             excerpt + "\"");
     EXPECT_THAT(run.output, Not(HasSubstr("lumora-binger-2")));
     EXPECT_THAT(run.output, Not(HasSubstr("-the-end")));
     for (const auto& line : errors) {

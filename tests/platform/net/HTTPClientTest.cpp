@@ -65,6 +65,28 @@ class RefusingPort {
     int port_ = 0;
 };
 
+// A server of another authority than the fixture's. It keeps no connection alive, so its stop
+// has none to wait out.
+struct OtherAuthorityServer {
+    OtherAuthorityServer() {
+        server.routes().set_keep_alive_max_count(1);
+        server.routes().Get("/json", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content("{}", "application/json");
+        });
+        server.start();
+    }
+
+    const SelfSignedCertificate certificate = SelfSignedCertificate::make(1, "IP:127.0.0.1");
+    TestHTTPSServer server{certificate};
+};
+
+// Whether a request to `site` fails for its certificate.
+bool refusedAsUntrusted(const TestHTTPSServer& site) {
+    auto promise = HTTPClient::shared().send(HTTPRequest(url(site.URL("/json"))));
+    settle(promise);
+    return promise.isRejected() && promise.error()->code == NSURLErrorServerCertificateUntrusted;
+}
+
 class HTTPClientTest : public testing::Test {
   public:
     HTTPClientTest() {
@@ -432,30 +454,70 @@ TEST_F(HTTPClientTest, TheCertificateFileTheEnvironmentNamesIsTrusted) {
 // The certificates in force are exactly the last ones set, however often they change: the
 // client is pointed at two servers of different authorities in turn.
 TEST_F(HTTPClientTest, TrustedCertificatesSetAgainAreTheOnesUsed) {
-    const auto otherCertificate = SelfSignedCertificate::make(1, "IP:127.0.0.1");
-    TestHTTPSServer other{otherCertificate};
-    // Nothing kept alive for its stop to wait out.
-    other.routes().set_keep_alive_max_count(1);
-    other.routes().Get("/json", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content("{}", "application/json");
-    });
-    other.start();
+    const OtherAuthorityServer other;
     // A connection kept alive from before the change doesn't carry the old trust over.
-    const auto refusedAsUntrusted = [](const TestHTTPSServer& site) {
-        auto promise = client().send(HTTPRequest(url(site.URL("/json"))));
-        settle(promise);
-        return promise.isRejected() && promise.error()->code == -1202;
-    };
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        client().setTrustedCertificatesPEM(otherCertificate.pem());
-        EXPECT_EQ(fetch(url(other.URL("/json"))).statusCode, 200);
+        client().setTrustedCertificatesPEM(other.certificate.pem());
+        EXPECT_EQ(fetch(url(other.server.URL("/json"))).statusCode, 200);
         EXPECT_TRUE(refusedAsUntrusted(server));
         client().setTrustedCertificatesPEM(serverCertificate().pem());
         EXPECT_EQ(fetch(url(server.URL("/json"))).statusCode, 200);
-        EXPECT_TRUE(refusedAsUntrusted(other));
+        EXPECT_TRUE(refusedAsUntrusted(other.server));
     }
 }
+
+// The two forms trust anchors are given in.
+struct AnchorForm {
+    const char* name;
+    std::function<void(const SelfSignedCertificate&)> trust;
+};
+
+void PrintTo(const AnchorForm& form, std::ostream* out) {
+    *out << form.name;
+}
+
+class HTTPClientAnchorTest : public HTTPClientTest,
+                             public testing::WithParamInterface<AnchorForm> {};
+
+// New anchors are in force for the next request even while a transfer made under the old ones is
+// held open (its connection pool then lives on), and again once nothing is in flight.
+TEST_P(HTTPClientAnchorTest, NewAnchorsAreInForceWhileATransferRuns) {
+    const auto& trust = GetParam().trust;
+    const OtherAuthorityServer other;
+    trust(serverCertificate());
+    EXPECT_EQ(fetch(url(server.URL("/json"))).statusCode, 200);
+    const HTTPTask held = client().dataTask(HTTPRequest(url(server.URL("/slow"))));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 2; }, 10));
+
+    trust(other.certificate);
+    EXPECT_TRUE(refusedAsUntrusted(server));
+    EXPECT_EQ(fetch(url(other.server.URL("/json"))).statusCode, 200);
+    EXPECT_TRUE(held.promise().isPending());
+    server.release();
+    settle(held.promise());
+    EXPECT_TRUE(held.promise().isFulfilled());
+
+    trust(serverCertificate());
+    EXPECT_EQ(fetch(url(server.URL("/json"))).statusCode, 200);
+    EXPECT_TRUE(refusedAsUntrusted(other.server));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, HTTPClientAnchorTest,
+    testing::Values(AnchorForm{"PEM",
+                               [](const SelfSignedCertificate& certificate) {
+                                   HTTPClient::shared().setTrustedCertificatesPEM(
+                                       certificate.pem());
+                               }},
+                    // One file, rewritten each time.
+                    AnchorForm{"File",
+                               [](const SelfSignedCertificate& certificate) {
+                                   const auto path = DataFolder::root() / "anchors.pem";
+                                   std::ofstream(path, std::ios::trunc) << certificate.pem();
+                                   HTTPClient::shared().setTrustedCertificatesFile(path.string());
+                               }}),
+    [](const testing::TestParamInfo<AnchorForm>& info) { return info.param.name; });
 
 // Each request to a server that keeps no connection alive opens a new one: all but the first
 // resume the first one's TLS session, until the trusted certificates are set again.

@@ -14,6 +14,7 @@
 
 #include "services/devserver/DevServer.h"
 #include "services/devserver/Fixtures.h"
+#include "tests/platform/foundation/LogCapture.h"
 #include "tests/platform/foundation/TemporaryFolder.h"
 #include "tests/services/devserver/HttpsClient.h"
 
@@ -21,10 +22,12 @@ namespace lumora::devserver {
 namespace {
 
 using lumora::test::fileMode;
+using lumora::test::LogCapture;
 using lumora::test::TemporaryFolder;
 using nlohmann::json;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 std::string contents(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -398,6 +401,43 @@ TEST_F(DevServerStoreTest, ADamagedRecordIsSetAsideAndTheRestLoads) {
                       .getInt(),
                   0);
     }
+}
+
+// Whoever runs the server sees what a start set aside: one line a table, with the count and no
+// key, and nothing once the table is sound again.
+TEST_F(DevServerStoreTest, RecordsSetAsideAreReportedOnceATableWithTheirCount) {
+    const auto storePath = dataFolder() / DevServerStore::kFileName;
+    start().reset();
+    SQLite::Database(storePath.string(), SQLite::OPEN_READWRITE)
+        .exec(R"(INSERT INTO accounts VALUES ('a1', '{"profile": 3}');
+                 INSERT INTO accounts VALUES ('a2', 'not JSON');
+                 INSERT INTO sessions VALUES ('secret-token', '{"uid": "gone"}');)");
+    const auto linesNaming = [](const std::string& text, const std::string& table) {
+        std::vector<std::string> lines;
+        std::istringstream stream(text);
+        for (std::string line; std::getline(stream, line);) {
+            if (line.find("damaged record") != std::string::npos &&
+                line.find(" in " + table + " ") != std::string::npos) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    };
+    {
+        LogCapture log;
+        start().reset();
+        const auto accounts = linesNaming(log.text(), "accounts");
+        ASSERT_EQ(accounts.size(), 1u) << log.text();
+        EXPECT_THAT(accounts[0], HasSubstr(storePath.string() + ": 2 damaged records in accounts"));
+        const auto sessions = linesNaming(log.text(), "sessions");
+        ASSERT_EQ(sessions.size(), 1u) << log.text();
+        EXPECT_THAT(sessions[0], HasSubstr(": 1 damaged record in sessions"));
+        EXPECT_THAT(log.text(), Not(HasSubstr("secret-token")));
+        EXPECT_THAT(log.text(), Not(HasSubstr("watch_records")));
+    }
+    LogCapture log;
+    start().reset();
+    EXPECT_THAT(log.text(), Not(HasSubstr("damaged record")));
 }
 
 }  // namespace

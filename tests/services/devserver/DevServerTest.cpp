@@ -248,6 +248,12 @@ TEST(DevServerStartTest, RefusesSampleDataItCannotServe) {
         return fmt::format(R"({{"{}": {}{}}})", key, std::string(depth, '['),
                            std::string(depth, ']'));
     };
+    // The sample catalogue with one change: nothing else in it is refused.
+    const auto catalogueWith = [&source](const std::function<void(nlohmann::json&)>& change) {
+        auto catalogue = nlohmann::json::parse(readFile(source / "catalogue.json"));
+        change(catalogue);
+        return catalogue.dump();
+    };
     struct Case {
         const char* name;
         const char* file;
@@ -275,6 +281,27 @@ TEST(DevServerStartTest, RefusesSampleDataItCannotServe) {
          "catalogue.json",
          R"({"channels": [{"slug": "one", "displayName": 1}], "genres": [], "shows": []})",
          {"catalogue.json", "channel one", "\"displayName\""}},
+        {"programme of 2^32 + 30 minutes",
+         "live-channels.json",
+         R"({"channels": [{"title": "x", "schedule": [{"title": "y", "minutes": 4294967326}]}]})",
+         {"live-channels.json", "live channel x", "\"minutes\""}},
+        {"programme of 2^64 - 1 minutes",
+         "live-channels.json",
+         R"({"channels": [{"title": "x",
+                           "schedule": [{"title": "y", "minutes": 18446744073709551615}]}]})",
+         {"live-channels.json", "live channel x", "\"minutes\""}},
+        {"genre name that is a number",
+         "catalogue.json",
+         catalogueWith(
+             [](nlohmann::json& catalogue) { catalogue["genres"][0]["displayName"] = 7; }),
+         {"catalogue.json", "genre drama", "\"displayName\""}},
+        {"cue points of the wrong type",
+         "catalogue.json",
+         catalogueWith([](nlohmann::json& catalogue) {
+             auto& episode = catalogue["shows"][0]["episodes"][0];
+             episode["cuePoints"] = R"([{"time": "x"}, 5])"_json;
+         }),
+         {"catalogue.json", "show harbour-lights, video hl-s01e01", "\"cuePoints\""}},
         {"live channel that is no object",
          "live-channels.json",
          R"({"channels": [3]})",
