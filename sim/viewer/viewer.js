@@ -250,6 +250,10 @@ const examples = {
   screenshot: ["viewer.png"],
 };
 
+// What is typed for the device may be a password: its field keeps nothing once sent, and the
+// browser neither offers nor remembers what was typed there.
+const secretFields = new Set(["type"]);
+
 function addCommand(command, quickRow) {
   const { buttons, fields } = controlsFor(command);
   if (!fields.length) {
@@ -279,6 +283,12 @@ function addCommand(command, quickRow) {
   input.placeholder = fields.join(" | ");
   input.setAttribute("aria-label", command.usage);
   input.name = command.name;
+  const secret = secretFields.has(command.name);
+  if (secret) {
+    input.autocomplete = "off";
+    input.spellcheck = false;
+    input.setAttribute("autocapitalize", "off");
+  }
   if (examples[command.name]) {
     const list = document.createElement("datalist");
     list.id = `examples-${command.name}`;
@@ -294,6 +304,9 @@ function addCommand(command, quickRow) {
   form.addEventListener("submit", (event) => {
     event.preventDefault();
     send(command.name, input.value.trim());
+    if (secret) {
+      input.value = "";
+    }
   });
   actions.append(form);
   row.append(name, actions);

@@ -148,4 +148,44 @@ TEST_F(ViewerPageTest, TabsTheHostRefusedTakeAPlaceOnceOneIsFree) {
     }
 }
 
+// What the page's `type` field sends (here a password) reaches the device, and the page keeps it
+// nowhere: the field is emptied once it is sent, and the browser neither offers nor remembers
+// what was typed there.
+TEST_F(ViewerPageTest, TheTypeFieldKeepsNothingOnceItsTextIsSent) {
+    start({});
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
+    }
+    host_->writeInput(
+        "idle\ntap #loginButton\nidle\ntap #emailFieldView\nidle\ntype viewer@lumora.test\n"
+        "key return\necho password-next\n");
+    ASSERT_TRUE(host_->readOutputUntil("password-next", 120s)) << host_->output();
+    browser_->open(address_);
+    const std::string field = "document.querySelector('input[name=\"type\"]')";
+    ASSERT_TRUE(browser_->waitFor(field, 30s));
+    EXPECT_EQ(browser_->evaluate(field + ".autocomplete"), "off");
+
+    const std::string secret = "lumora-viewer-1";
+    browser_->evaluate(field + ".focus(); true");
+    browser_->call("Input.insertText", {{"text", secret}});
+    browser_->evaluate(field + ".form.querySelector('button[type=\"submit\"]').click(); true");
+    ASSERT_TRUE(browser_->waitFor("document.querySelector('#log li')", 30s));
+    EXPECT_EQ(browser_->evaluate("document.querySelector('#log li').className"), "done");
+    EXPECT_EQ(browser_->evaluate(field + ".value"), "");
+    EXPECT_EQ(browser_->evaluate("document.body.innerText.includes('" + secret +
+                                 "') || [...document.querySelectorAll('input')].some("
+                                 "(input) => input.value.includes('" +
+                                 secret + "'))"),
+              false);
+
+    // It reached the device: the viewer is logged in with it.
+    host_->writeInput(
+        "key return\nwait 1\ntap #actionButton\nidle\necho logged-in\ntree --json\necho "
+        "tree-done\n");
+    ASSERT_TRUE(host_->readOutputUntil("tree-done", 120s)) << host_->output();
+    const auto home = HostTree::after(host_->output(), "logged-in");
+    ASSERT_TRUE(home) << host_->output();
+    EXPECT_TRUE(HostTree::find(*home, "dashboardCollection")) << host_->output();
+}
+
 }  // namespace
