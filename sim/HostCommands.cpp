@@ -282,6 +282,226 @@ std::optional<std::pair<CGPoint, CGPoint>> pointIn(const std::vector<std::string
                      count == 4 ? CGPointMake(values[2], values[3]) : CGPointZero};
 }
 
+void waitSeconds(HostSession& session, const std::string& argument, CommandDone done) {
+    const auto seconds = CommandText::number(argument, 0, kWaitLimit);
+    if (!seconds) {
+        done(fmt::format("wait needs a number of seconds, at most {}", kWaitLimit));
+        return;
+    }
+    const double end = Clock::current().now() + *seconds;
+    session.runAheadUntil(end);
+    RunLoop::main()
+        .schedule(
+            end, 0, [done] { done(std::nullopt); }, "host wait")
+        .detach();
+}
+
+void waitUntilIdle(HostSession& session, const std::string&, CommandDone done) {
+    session.runAheadUntil(Clock::current().now() + kIdleLimit);
+    TimeDriver::whenQuiet([] { return HTTPClient::shared().activeTaskCount() > 0; }, kIdleLimit,
+                          [&session, done](bool quiet) {
+                              session.stopRunningAhead();
+                              done(quiet ? std::nullopt
+                                         : std::optional<std::string>(fmt::format(
+                                               "the app was still busy after {} s", kIdleLimit)));
+                          });
+}
+
+void printTree(HostSession&, const std::string& argument, CommandDone done) {
+    if (argument == "--json") {
+        auto tree = WindowStackDescription::windowsAsJSON();
+        tree["castReceivers"] = castReceiverStates();
+        // Text a view shows may be any bytes: bad UTF-8 is replaced, never thrown.
+        HostOutput::print(tree.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                          "\n");
+    } else if (argument.empty()) {
+        HostOutput::print(WindowStackDescription::describeWindows());
+        HostOutput::print(describeCastReceivers());
+    } else {
+        done("tree takes nothing or --json");
+        return;
+    }
+    done(std::nullopt);
+}
+
+void tapTarget(HostSession&, const std::string& argument, CommandDone done) {
+    const auto view = findView(argument);
+    const auto link = view || argument.starts_with('#')
+                          ? std::nullopt
+                          : ViewFinder().pointOfWebLinkWithText(argument);
+    if (!view && !link) {
+        done("nothing on screen to tap for " + CommandText::quoted(argument));
+        return;
+    }
+    const auto outcome = view ? Finger::tapView(*view) : Finger::tapAtPoint(*link);
+    doneNow(done, outcome == TapOutcome::Delivered,
+            fmt::format("the tap on {} was refused: {}", CommandText::quoted(argument),
+                        TapOutcomeName(outcome)));
+}
+
+void typeText(HostSession&, const std::string& argument, CommandDone done) {
+    // No field a viewer fills holds more; a longer one only costs every frame.
+    const auto typed = Keyboard::text();
+    if (typed && characterCount(*typed) + characterCount(argument) > kTypedLimit) {
+        done(fmt::format("a field takes at most {} characters", kTypedLimit));
+        return;
+    }
+    doneNow(done, Keyboard::type(argument), "no text field is taking typing");
+}
+
+void pressKey(HostSession&, const std::string& argument, CommandDone done) {
+    if (argument == "return") {
+        doneNow(done, Keyboard::pressReturn(), "no text field is taking typing");
+    } else if (argument == "delete") {
+        doneNow(done, Keyboard::pressDelete(), "no text field is taking typing");
+    } else if (argument == "space") {
+        // A space alone can't be typed: the host trims a command's argument.
+        doneNow(done, Keyboard::type(" "), "no text field is taking typing");
+    } else {
+        done("key takes return, delete or space");
+    }
+}
+
+void pickRow(HostSession&, const std::string& argument, CommandDone done) {
+    const auto picker = ViewFinder().viewOfClass<UIPickerView>();
+    if (!picker || visibilityOf(*picker) != ViewVisibility::Visible) {
+        done("no picker on screen");
+        return;
+    }
+    const auto row = pickerRow(*picker, argument);
+    if (!row) {
+        done("the picker has no row " + CommandText::quoted(argument));
+        return;
+    }
+    doneNow(done, picker->spinToRow(*row, 0), "the picker would not turn");
+}
+
+void dragScrollView(HostSession&, const std::string& argument, CommandDone done) {
+    auto parts = words(argument);
+    const auto end = dragEnd(parts);
+    const auto move = [&parts](std::size_t index) {
+        return parts.size() == 3 ? CommandText::number(parts[index], -kPointLimit, kPointLimit)
+                                 : std::nullopt;
+    };
+    const auto dx = move(1);
+    const auto dy = move(2);
+    if (!dx || !dy || parts[0].size() < 2 || parts[0].front() != '#') {
+        done("drag needs #ID DX DY, and hold to keep the finger down");
+        return;
+    }
+    const auto scrollView = std::dynamic_pointer_cast<UIScrollView>(findView(parts[0]));
+    if (!scrollView) {
+        done("no scroll view " + CommandText::quoted(parts[0]) + " on screen");
+        return;
+    }
+    finishDrag(Finger::drag(*scrollView, {*dx, *dy}, end), end, done);
+}
+
+void releaseDrag(HostSession&, const std::string&, CommandDone done) {
+    if (!Finger::lift()) {
+        done("no drag is held");
+        return;
+    }
+    finishDrag(TapOutcome::Delivered, DragEnd::Lift, done);
+}
+
+void tapAt(HostSession&, const std::string& argument, CommandDone done) {
+    const auto point = pointIn(words(argument), 2);
+    if (!point) {
+        done("tapat needs X Y in points");
+        return;
+    }
+    const auto outcome = Finger::tapAtPoint(point->first);
+    doneNow(done, outcome == TapOutcome::Delivered,
+            fmt::format("the tap was refused: {}", TapOutcomeName(outcome)));
+}
+
+void dragAt(HostSession&, const std::string& argument, CommandDone done) {
+    auto parts = words(argument);
+    const auto end = dragEnd(parts);
+    const auto points = pointIn(parts, 4);
+    if (!points) {
+        done("dragat needs X Y DX DY in points, and hold to keep the finger down");
+        return;
+    }
+    finishDrag(Finger::dragAtPoint(points->first, points->second, end), end, done);
+}
+
+void openURL(HostSession&, const std::string& argument, CommandDone done) {
+    const auto url = NSURL::URLWithString(argument);
+    auto& application = UIApplication::sharedApplication();
+    if (!url || !application.delegate()) {
+        done("openurl needs a URL");
+        return;
+    }
+    const bool taken = application.delegate()->continueUserActivity(
+        application, {NSUserActivityTypeBrowsingWeb, *url});
+    HostOutput::print(fmt::format("openurl: {}\n",
+                                  taken ? "the app takes the link" : "the app refuses the link"));
+    done(std::nullopt);
+}
+
+void enterBackground(HostSession&, const std::string&, CommandDone done) {
+    UIApplication::sharedApplication().enterBackground();
+    done(std::nullopt);
+}
+
+void enterForeground(HostSession&, const std::string&, CommandDone done) {
+    UIApplication::sharedApplication().enterForeground();
+    done(std::nullopt);
+}
+
+void turnDevice(HostSession&, const std::string&, CommandDone done) {
+    const auto turned = rotateDevice();
+    if (const auto* refusal = std::get_if<std::string>(&turned)) {
+        done(*refusal);
+        return;
+    }
+    const CGSize screen = UIScreen::mainScreen()->bounds().size;
+    HostOutput::print(
+        fmt::format("rotate: {} ({:.0f} x {:.0f} points)\n",
+                    UIInterfaceOrientationName(std::get<UIInterfaceOrientation>(turned)),
+                    screen.width, screen.height));
+    done(std::nullopt);
+}
+
+void setNetwork(HostSession&, const std::string& argument, CommandDone done) {
+    if (argument != "on" && argument != "off") {
+        done("network takes on or off");
+        return;
+    }
+    NetworkReachabilityManager::sharedManager().setReachable(argument == "on");
+    done(std::nullopt);
+}
+
+void printOpenedURLs(HostSession&, const std::string&, CommandDone done) {
+    for (const auto& url : UIApplication::sharedApplication().openedURLs()) {
+        HostOutput::print("opened: " + url.absoluteString() + "\n");
+    }
+    done(std::nullopt);
+}
+
+void echoText(HostSession&, const std::string& argument, CommandDone done) {
+    HostOutput::print(argument + "\n");
+    done(std::nullopt);
+}
+
+void saveScreenshot(HostSession& session, const std::string& argument, CommandDone done) {
+    if (argument.empty()) {
+        done("screenshot needs a file name");
+        return;
+    }
+    const auto path = session.screenshotPath(argument);
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    if (!ScreenSnapshot::writePNGOfScreen(path)) {
+        done("could not write " + CommandText::quoted(path.string()));
+        return;
+    }
+    HostOutput::print("screenshot: " + std::filesystem::absolute(path).string() + "\n");
+    done(std::nullopt);
+}
+
 }  // namespace
 
 void installHostSocialNetwork() {
@@ -290,237 +510,34 @@ void installHostSocialNetwork() {
 
 const std::vector<HostCommand>& hostCommands() {
     static const std::vector<HostCommand> commands = {
-        {"wait", "wait SECONDS",
-         [](HostSession& session, const std::string& argument, CommandDone done) {
-             const auto seconds = CommandText::number(argument, 0, kWaitLimit);
-             if (!seconds) {
-                 done(fmt::format("wait needs a number of seconds, at most {}", kWaitLimit));
-                 return;
-             }
-             const double end = Clock::current().now() + *seconds;
-             session.runAheadUntil(end);
-             RunLoop::main()
-                 .schedule(
-                     end, 0, [done] { done(std::nullopt); }, "host wait")
-                 .detach();
-         }},
-        {"idle", "idle",
-         [](HostSession& session, const std::string&, CommandDone done) {
-             session.runAheadUntil(Clock::current().now() + kIdleLimit);
-             TimeDriver::whenQuiet(
-                 [] { return HTTPClient::shared().activeTaskCount() > 0; }, kIdleLimit,
-                 [&session, done](bool quiet) {
-                     session.stopRunningAhead();
-                     done(quiet ? std::nullopt
-                                : std::optional<std::string>(fmt::format(
-                                      "the app was still busy after {} s", kIdleLimit)));
-                 });
-         }},
-        {"tree", "tree [--json]",
-         [](HostSession&, const std::string& argument, CommandDone done) {
-             if (argument == "--json") {
-                 auto tree = WindowStackDescription::windowsAsJSON();
-                 tree["castReceivers"] = castReceiverStates();
-                 // Text a view shows may be any bytes: bad UTF-8 is replaced, never thrown.
-                 HostOutput::print(
-                     tree.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
-             } else if (argument.empty()) {
-                 HostOutput::print(WindowStackDescription::describeWindows());
-                 HostOutput::print(describeCastReceivers());
-             } else {
-                 done("tree takes nothing or --json");
-                 return;
-             }
-             done(std::nullopt);
-         }},
-        {"tap", "tap TEXT | #ID",
-         [](HostSession&, const std::string& argument, CommandDone done) {
-             const auto view = findView(argument);
-             const auto link = view || argument.starts_with('#')
-                                   ? std::nullopt
-                                   : ViewFinder().pointOfWebLinkWithText(argument);
-             if (!view && !link) {
-                 done("nothing on screen to tap for " + CommandText::quoted(argument));
-                 return;
-             }
-             const auto outcome = view ? Finger::tapView(*view) : Finger::tapAtPoint(*link);
-             doneNow(done, outcome == TapOutcome::Delivered,
-                     fmt::format("the tap on {} was refused: {}", CommandText::quoted(argument),
-                                 TapOutcomeName(outcome)));
-         }},
-        {"type", "type TEXT",
-         [](HostSession&, const std::string& argument, CommandDone done) {
-             // No field a viewer fills holds more; a longer one only costs every frame.
-             const auto typed = Keyboard::text();
-             if (typed && characterCount(*typed) + characterCount(argument) > kTypedLimit) {
-                 done(fmt::format("a field takes at most {} characters", kTypedLimit));
-                 return;
-             }
-             doneNow(done, Keyboard::type(argument), "no text field is taking typing");
-         }},
-        {"key", "key return | key delete | key space",
-         [](HostSession&, const std::string& argument, CommandDone done) {
-             if (argument == "return") {
-                 doneNow(done, Keyboard::pressReturn(), "no text field is taking typing");
-             } else if (argument == "delete") {
-                 doneNow(done, Keyboard::pressDelete(), "no text field is taking typing");
-             } else if (argument == "space") {
-                 // A space alone can't be typed: the host trims a command's argument.
-                 doneNow(done, Keyboard::type(" "), "no text field is taking typing");
-             } else {
-                 done("key takes return, delete or space");
-             }
-         }},
-        {"pick", "pick ROW | TITLE",
-         [](HostSession&, const std::string& argument, CommandDone done) {
-             const auto picker = ViewFinder().viewOfClass<UIPickerView>();
-             if (!picker || visibilityOf(*picker) != ViewVisibility::Visible) {
-                 done("no picker on screen");
-                 return;
-             }
-             const auto row = pickerRow(*picker, argument);
-             if (!row) {
-                 done("the picker has no row " + CommandText::quoted(argument));
-                 return;
-             }
-             doneNow(done, picker->spinToRow(*row, 0), "the picker would not turn");
-         }},
-        {"drag", "drag #ID DX DY [hold]",
-         [](HostSession&, const std::string& argument, CommandDone done) {
-             auto parts = words(argument);
-             const auto end = dragEnd(parts);
-             const auto move = [&parts](std::size_t index) {
-                 return parts.size() == 3
-                            ? CommandText::number(parts[index], -kPointLimit, kPointLimit)
-                            : std::nullopt;
-             };
-             const auto dx = move(1);
-             const auto dy = move(2);
-             if (!dx || !dy || parts[0].size() < 2 || parts[0].front() != '#') {
-                 done("drag needs #ID DX DY, and hold to keep the finger down");
-                 return;
-             }
-             const auto scrollView = std::dynamic_pointer_cast<UIScrollView>(findView(parts[0]));
-             if (!scrollView) {
-                 done("no scroll view " + CommandText::quoted(parts[0]) + " on screen");
-                 return;
-             }
-             finishDrag(Finger::drag(*scrollView, {*dx, *dy}, end), end, done);
-         }},
-        {"release", "release",
-         [](HostSession&, const std::string&, CommandDone done) {
-             if (!Finger::lift()) {
-                 done("no drag is held");
-                 return;
-             }
-             finishDrag(TapOutcome::Delivered, DragEnd::Lift, done);
-         }},
-        {"tapat", "tapat X Y",
-         [](HostSession&, const std::string& argument, CommandDone done) {
-             const auto point = pointIn(words(argument), 2);
-             if (!point) {
-                 done("tapat needs X Y in points");
-                 return;
-             }
-             const auto outcome = Finger::tapAtPoint(point->first);
-             doneNow(done, outcome == TapOutcome::Delivered,
-                     fmt::format("the tap was refused: {}", TapOutcomeName(outcome)));
-         }},
-        {"dragat", "dragat X Y DX DY [hold]",
-         [](HostSession&, const std::string& argument, CommandDone done) {
-             auto parts = words(argument);
-             const auto end = dragEnd(parts);
-             const auto points = pointIn(parts, 4);
-             if (!points) {
-                 done("dragat needs X Y DX DY in points, and hold to keep the finger down");
-                 return;
-             }
-             finishDrag(Finger::dragAtPoint(points->first, points->second, end), end, done);
-         }},
-        {"openurl", "openurl URL",
-         [](HostSession&, const std::string& argument, CommandDone done) {
-             const auto url = NSURL::URLWithString(argument);
-             auto& application = UIApplication::sharedApplication();
-             if (!url || !application.delegate()) {
-                 done("openurl needs a URL");
-                 return;
-             }
-             const bool taken = application.delegate()->continueUserActivity(
-                 application, {NSUserActivityTypeBrowsingWeb, *url});
-             HostOutput::print(fmt::format(
-                 "openurl: {}\n", taken ? "the app takes the link" : "the app refuses the link"));
-             done(std::nullopt);
-         }},
+        {"wait", "wait SECONDS", waitSeconds},
+        {"idle", "idle", waitUntilIdle},
+        {"tree", "tree [--json]", printTree},
+        {"tap", "tap TEXT | #ID", tapTarget},
+        {"type", "type TEXT", typeText},
+        {"key", "key return | key delete | key space", pressKey},
+        {"pick", "pick ROW | TITLE", pickRow},
+        {"drag", "drag #ID DX DY [hold]", dragScrollView},
+        {"release", "release", releaseDrag},
+        {"tapat", "tapat X Y", tapAt},
+        {"dragat", "dragat X Y DX DY [hold]", dragAt},
+        {"openurl", "openurl URL", openURL},
         {"push", "push JSON", sendPush},
         {"social", "social ACCOUNT | social cancel | social fail CODE", decideSocialSignIn},
         {"signout", "signout", signOut},
         {"account", "account EMAIL", printAccount},
-        {"background", "background",
-         [](HostSession&, const std::string&, CommandDone done) {
-             UIApplication::sharedApplication().enterBackground();
-             done(std::nullopt);
-         }},
-        {"foreground", "foreground",
-         [](HostSession&, const std::string&, CommandDone done) {
-             UIApplication::sharedApplication().enterForeground();
-             done(std::nullopt);
-         }},
-        {"rotate", "rotate",
-         [](HostSession&, const std::string&, CommandDone done) {
-             const auto turned = rotateDevice();
-             if (const auto* refusal = std::get_if<std::string>(&turned)) {
-                 done(*refusal);
-                 return;
-             }
-             const CGSize screen = UIScreen::mainScreen()->bounds().size;
-             HostOutput::print(
-                 fmt::format("rotate: {} ({:.0f} x {:.0f} points)\n",
-                             UIInterfaceOrientationName(std::get<UIInterfaceOrientation>(turned)),
-                             screen.width, screen.height));
-             done(std::nullopt);
-         }},
-        {"network", "network on | network off",
-         [](HostSession&, const std::string& argument, CommandDone done) {
-             if (argument != "on" && argument != "off") {
-                 done("network takes on or off");
-                 return;
-             }
-             NetworkReachabilityManager::sharedManager().setReachable(argument == "on");
-             done(std::nullopt);
-         }},
+        {"background", "background", enterBackground},
+        {"foreground", "foreground", enterForeground},
+        {"rotate", "rotate", turnDevice},
+        {"network", "network on | network off", setNetwork},
         {"cast", "cast NAME | cast off | cast end | cast fail", castCommand},
         {"airplay", "airplay [NAME | off]", airPlayCommand},
         {"lockscreen", "lockscreen", lockScreenCommand},
         {"remote", "remote play|pause|toggle|skip-forward|skip-back", remoteCommand},
         {"server", "server KIND [TEXT]", printServerRecords},
-        {"opened", "opened",
-         [](HostSession&, const std::string&, CommandDone done) {
-             for (const auto& url : UIApplication::sharedApplication().openedURLs()) {
-                 HostOutput::print("opened: " + url.absoluteString() + "\n");
-             }
-             done(std::nullopt);
-         }},
-        {"echo", "echo TEXT",
-         [](HostSession&, const std::string& argument, CommandDone done) {
-             HostOutput::print(argument + "\n");
-             done(std::nullopt);
-         }},
-        {"screenshot", "screenshot FILE",
-         [](HostSession& session, const std::string& argument, CommandDone done) {
-             if (argument.empty()) {
-                 done("screenshot needs a file name");
-                 return;
-             }
-             const auto path = session.screenshotPath(argument);
-             std::error_code ignored;
-             std::filesystem::create_directories(path.parent_path(), ignored);
-             if (!ScreenSnapshot::writePNGOfScreen(path)) {
-                 done("could not write " + CommandText::quoted(path.string()));
-                 return;
-             }
-             HostOutput::print("screenshot: " + std::filesystem::absolute(path).string() + "\n");
-             done(std::nullopt);
-         }},
+        {"opened", "opened", printOpenedURLs},
+        {"echo", "echo TEXT", echoText},
+        {"screenshot", "screenshot FILE", saveScreenshot},
     };
     return commands;
 }

@@ -1,5 +1,6 @@
 #include "sim/ViewerServer.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <future>
@@ -33,8 +34,11 @@ constexpr std::chrono::seconds kRequestDeadline{2};
 constexpr std::chrono::seconds kKeepAlive{1};
 // Each stream holds a worker; the rest stay free for the page's commands.
 constexpr int kStreamLimit = 4;
-// A stream says it is alive this often, which also finds viewers that went away.
+// A stream says it is alive this often, which also finds viewers that went away unseen.
 constexpr std::chrono::seconds kKeepAliveInterval{15};
+// How often a stream waiting for a frame looks whether its viewer has left, whose place another
+// viewer may be waiting for.
+constexpr std::chrono::milliseconds kViewerCheck{250};
 constexpr std::chrono::milliseconds kCommandCheck{200};
 
 const char* kPagePolicy =
@@ -80,6 +84,12 @@ void refuse(httplib::Response& response, int status, const std::string& reason) 
 void refuseAndClose(httplib::Response& response, int status, const std::string& reason) {
     response.set_header("Connection", "close");
     refuse(response, status, reason);
+}
+
+// A stream's viewer sends nothing after its request: the connection's end is all there is to see.
+bool hasHungUp(int socket) {
+    pollfd watched{socket, POLLRDHUP, 0};
+    return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 }  // namespace
@@ -264,10 +274,14 @@ void ViewerServer::_serveEvents(httplib::Response& response) {
     auto seen = std::make_shared<std::uint64_t>(0);
     response.set_chunked_content_provider(
         "text/event-stream",
-        [this, watching, seen](std::size_t, httplib::DataSink& sink) {
-            const auto frame = feed_.frameAfter(*seen, kKeepAliveInterval);
-            if (feed_.isClosed()) {
-                return false;
+        [this, watching, seen, socket = servedSocket](std::size_t, httplib::DataSink& sink) {
+            std::shared_ptr<const ScreenFrame> frame;
+            for (auto waited = std::chrono::milliseconds(0); !frame && waited < kKeepAliveInterval;
+                 waited += kViewerCheck) {
+                frame = feed_.frameAfter(*seen, kViewerCheck);
+                if (feed_.isClosed() || (socket && hasHungUp(*socket))) {
+                    return false;
+                }
             }
             std::string event = ": still here\n\n";
             if (frame) {

@@ -28,15 +28,32 @@ function showFrame(frame) {
   }
 }
 
+function setStatus(state, text) {
+  statusLine.dataset.state = state;
+  statusLine.textContent = text;
+}
+
+// The browser reconnects by itself after a network failure, but gives a stream up for good once
+// the host answers it with an error: the host refuses a viewer beyond the few it serves (503), and
+// the page asks again, waiting longer each time, until a place is free.
+const refusalWaits = [1000, 2000, 4000, 8000];
+let refusals = 0;
+
 function watchScreen() {
   const events = new EventSource("/events");
   events.addEventListener("open", () => {
-    statusLine.dataset.state = "live";
-    statusLine.textContent = "Live";
+    refusals = 0;
+    setStatus("live", "Live");
   });
   events.addEventListener("error", () => {
-    statusLine.dataset.state = "lost";
-    statusLine.textContent = "Reconnecting…";
+    if (events.readyState !== EventSource.CLOSED) {
+      setStatus("lost", "Reconnecting…");
+      return;
+    }
+    const wait = refusalWaits[Math.min(refusals, refusalWaits.length - 1)];
+    refusals += 1;
+    setStatus("refused", `Too many viewers: trying again in ${wait / 1000} s`);
+    setTimeout(watchScreen, wait);
   });
   events.addEventListener("frame", (event) => showFrame(JSON.parse(event.data)));
 }
@@ -233,6 +250,10 @@ const examples = {
   screenshot: ["viewer.png"],
 };
 
+// What is typed for the device may be a password: its field keeps nothing once sent, and the
+// browser neither offers nor remembers what was typed there.
+const secretFields = new Set(["type"]);
+
 function addCommand(command, quickRow) {
   const { buttons, fields } = controlsFor(command);
   if (!fields.length) {
@@ -262,6 +283,12 @@ function addCommand(command, quickRow) {
   input.placeholder = fields.join(" | ");
   input.setAttribute("aria-label", command.usage);
   input.name = command.name;
+  const secret = secretFields.has(command.name);
+  if (secret) {
+    input.autocomplete = "off";
+    input.spellcheck = false;
+    input.setAttribute("autocapitalize", "off");
+  }
   if (examples[command.name]) {
     const list = document.createElement("datalist");
     list.id = `examples-${command.name}`;
@@ -277,6 +304,9 @@ function addCommand(command, quickRow) {
   form.addEventListener("submit", (event) => {
     event.preventDefault();
     send(command.name, input.value.trim());
+    if (secret) {
+      input.value = "";
+    }
   });
   actions.append(form);
   row.append(name, actions);

@@ -34,29 +34,51 @@ HeadlessBrowser::HeadlessBrowser(const std::filesystem::path& program,
            "--no-default-browser-check", "--disable-extensions", "--disable-background-networking",
            "--hide-scrollbars", "--mute-audio", "--user-data-dir=" + profile.string(),
            "--window-size=" + std::to_string(width) + "," + std::to_string(height), "about:blank"},
-          {.extraPipes = true}) {
+          {.extraPipes = true}),
+      width_(width),
+      height_(height) {
     const auto targets = _send("Target.getTargets", nlohmann::json::object(), std::nullopt);
-    std::string targetId;
     for (const auto& target : targets.value("targetInfos", nlohmann::json::array())) {
         if (target.value("type", "") == "page") {
-            targetId = target.value("targetId", "");
-            break;
+            _attach(target.value("targetId", ""));
+            return;
         }
     }
-    if (targetId.empty()) {
-        targetId = _send("Target.createTarget", {{"url", "about:blank"}}, std::nullopt)
-                       .value("targetId", "");
-    }
-    session_ =
-        _send("Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}}, std::nullopt)
-            .value("sessionId", "");
-    call("Page.enable");
-    call("Emulation.setDeviceMetricsOverride",
-         {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}});
+    openTab();
 }
 
-nlohmann::json HeadlessBrowser::call(const std::string& method, nlohmann::json params) {
-    return _send(method, std::move(params), session_);
+int HeadlessBrowser::openTab() {
+    return _attach(
+        _send("Target.createTarget", {{"url", "about:blank"}}, std::nullopt).value("targetId", ""));
+}
+
+void HeadlessBrowser::closeTab(int tab) {
+    _send("Target.closeTarget", {{"targetId", _tab(tab).targetId}}, std::nullopt);
+    _tab(tab).session.clear();
+}
+
+int HeadlessBrowser::_attach(const std::string& targetId) {
+    const auto session =
+        _send("Target.attachToTarget", {{"targetId", targetId}, {"flatten", true}}, std::nullopt)
+            .value("sessionId", "");
+    tabs_.push_back({targetId, session});
+    const int tab = static_cast<int>(tabs_.size()) - 1;
+    call("Page.enable", nlohmann::json::object(), tab);
+    call("Emulation.setDeviceMetricsOverride",
+         {{"width", width_}, {"height", height_}, {"deviceScaleFactor", 1}, {"mobile", false}},
+         tab);
+    return tab;
+}
+
+HeadlessBrowser::Tab& HeadlessBrowser::_tab(int tab) {
+    if (tab < 0 || tab >= static_cast<int>(tabs_.size()) || tabs_[tab].session.empty()) {
+        throw std::runtime_error("no tab " + std::to_string(tab) + " is open");
+    }
+    return tabs_[tab];
+}
+
+nlohmann::json HeadlessBrowser::call(const std::string& method, nlohmann::json params, int tab) {
+    return _send(method, std::move(params), _tab(tab).session);
 }
 
 nlohmann::json HeadlessBrowser::_send(const std::string& method, nlohmann::json params,
@@ -79,9 +101,6 @@ nlohmann::json HeadlessBrowser::_send(const std::string& method, nlohmann::json 
     const auto deadline = Clock::now() + kAnswerLimit;
     for (;;) {
         const auto answer = _readMessage(deadline);
-        if (answer.value("method", "") == "Page.loadEventFired") {
-            loaded_ = true;
-        }
         if (answer.value("id", 0) != id) {
             continue;
         }
@@ -97,7 +116,15 @@ nlohmann::json HeadlessBrowser::_readMessage(Clock::time_point deadline) {
         if (const auto end = buffer_.find('\0'); end != std::string::npos) {
             const auto message = nlohmann::json::parse(buffer_.substr(0, end), nullptr, false);
             buffer_.erase(0, end + 1);
-            return message.is_object() ? message : nlohmann::json::object();
+            if (!message.is_object()) {
+                return nlohmann::json::object();
+            }
+            if (message.value("method", "") == "Page.loadEventFired") {
+                for (auto& tab : tabs_) {
+                    tab.loaded = tab.loaded || tab.session == message.value("sessionId", "");
+                }
+            }
+            return message;
         }
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -117,41 +144,40 @@ nlohmann::json HeadlessBrowser::_readMessage(Clock::time_point deadline) {
     }
 }
 
-void HeadlessBrowser::open(const std::string& url) {
-    loaded_ = false;
-    const auto navigated = call("Page.navigate", {{"url", url}});
+void HeadlessBrowser::open(const std::string& url, int tab) {
+    _tab(tab).loaded = false;
+    const auto navigated = call("Page.navigate", {{"url", url}}, tab);
     if (navigated.contains("errorText")) {
         throw std::runtime_error("cannot open " + url + ": " + navigated["errorText"].dump());
     }
     const auto deadline = Clock::now() + kAnswerLimit;
-    while (!loaded_) {
-        if (_readMessage(deadline).value("method", "") == "Page.loadEventFired") {
-            loaded_ = true;
-        }
+    while (!_tab(tab).loaded) {
+        _readMessage(deadline);
     }
 }
 
-nlohmann::json HeadlessBrowser::evaluate(const std::string& expression) {
+nlohmann::json HeadlessBrowser::evaluate(const std::string& expression, int tab) {
     const auto result =
         call("Runtime.evaluate",
-             {{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}});
+             {{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}}, tab);
     if (result.contains("exceptionDetails")) {
         throw std::runtime_error(expression + ": " + result["exceptionDetails"].dump());
     }
     return result.value("/result/value"_json_pointer, nlohmann::json());
 }
 
-bool HeadlessBrowser::waitFor(const std::string& expression, std::chrono::milliseconds timeout) {
+bool HeadlessBrowser::waitFor(const std::string& expression, std::chrono::milliseconds timeout,
+                              int tab) {
     // The page itself polls, so the wait ends as soon as the expression holds.
     const std::string waiting =
         "new Promise((resolve) => { const until = Date.now() + " + std::to_string(timeout.count()) +
         "; const check = () => { if (" + expression +
         ") { resolve(true); } else if (Date.now() > until) { resolve(false); }"
         " else { setTimeout(check, 25); } }; check(); })";
-    return evaluate(waiting) == true;
+    return evaluate(waiting, tab) == true;
 }
 
-void HeadlessBrowser::click(double x, double y) {
+void HeadlessBrowser::click(double x, double y, int tab) {
     for (const char* type : {"mouseMoved", "mousePressed", "mouseReleased"}) {
         nlohmann::json event = {{"type", type}, {"x", x}, {"y", y}};
         if (std::string(type) != "mouseMoved") {
@@ -159,12 +185,12 @@ void HeadlessBrowser::click(double x, double y) {
             event["buttons"] = std::string(type) == "mousePressed" ? 1 : 0;
             event["clickCount"] = 1;
         }
-        call("Input.dispatchMouseEvent", event);
+        call("Input.dispatchMouseEvent", event, tab);
     }
 }
 
-std::string HeadlessBrowser::screenshot() {
-    const auto shot = call("Page.captureScreenshot", {{"format", "png"}});
+std::string HeadlessBrowser::screenshot(int tab) {
+    const auto shot = call("Page.captureScreenshot", {{"format", "png"}}, tab);
     return Base64::decode(shot.value("data", "")).value_or("");
 }
 

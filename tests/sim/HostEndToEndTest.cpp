@@ -19,6 +19,7 @@
 
 namespace {
 
+using lumora::test::echoedStep;
 using lumora::test::HostTree;
 using lumora::test::kFillInNorasRegistration;
 using lumora::test::runHost;
@@ -42,6 +43,12 @@ testing::AssertionResult appearInOrder(const std::string& text,
         at = found + part.size();
     }
     return testing::AssertionSuccess();
+}
+
+// Whether the first view with `id` in `tree` holds one showing exactly `text`.
+bool holdsText(const nlohmann::json& tree, const std::string& id, const std::string& text) {
+    const auto container = HostTree::find(tree, id);
+    return container && HostTree::findText(*container->node, text);
 }
 
 TEST(HostEndToEndTest, AScriptDrivesTheAppToTheSignInFlow) {
@@ -98,16 +105,21 @@ TEST(HostEndToEndTest, AFreshInstallSignsInWithASampleSocialAccountAndReachesHom
                              "social cancel\n"
                              "tap #logInWithFacebookButton\n"
                              "idle\n"
-                             "tree\n"
+                             "echo == cancelled\n"
+                             "tree --json\n"
                              "social viewer@lumora.test\n"
                              "tap #logInWithFacebookButton\n"
                              "idle\n"
-                             "tree\n"
+                             "echo == signed in\n"
+                             "tree --json\n"
                              "social fail\n");
     // Only the last command fails.
     EXPECT_EQ(run.exitStatus, 1) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("#logInWithFacebookButton"));
-    EXPECT_THAT(run.output, HasSubstr("#dashboardCollection"));
+    const auto cancelled = HostTree::expectedOfStep(run, "cancelled");
+    EXPECT_TRUE(HostTree::find(cancelled, "logInWithFacebookButton")) << run.output;
+    EXPECT_FALSE(HostTree::find(cancelled, "dashboardCollection")) << run.output;
+    EXPECT_TRUE(HostTree::find(HostTree::expectedOfStep(run, "signed in"), "dashboardCollection"))
+        << run.output;
     EXPECT_THAT(run.output, HasSubstr("lumora: error: social fail: social needs"));
 }
 
@@ -133,7 +145,7 @@ TEST(HostEndToEndTest, APendingSocialSignInIsDrawnMovingUntilTheNetworkAnswers) 
                              "screenshot pending-4.png\n"
                              "social viewer@lumora.test\n"
                              "idle\n"
-                             "tree\n");
+                             "tree --json\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     std::vector<std::string> shots;
     for (int shot = 1; shot <= 4; ++shot) {
@@ -145,7 +157,9 @@ TEST(HostEndToEndTest, APendingSocialSignInIsDrawnMovingUntilTheNetworkAnswers) 
         EXPECT_TRUE(shots[shot - 1] != shots[shot]) << "shots " << shot << " and " << shot + 1;
     }
     // The network's answer ends the wait.
-    EXPECT_THAT(run.output, HasSubstr("#dashboardCollection"));
+    const auto home = HostTree::after(run.output, "");
+    ASSERT_TRUE(home) << run.output;
+    EXPECT_TRUE(HostTree::find(*home, "dashboardCollection")) << run.output;
 }
 
 // The line the `account` command printed for `email` after the `count`th time (0-based).
@@ -176,12 +190,14 @@ TEST(HostEndToEndTest, ANewViewerRegistersByEmailSignsOutAndLogsInAgain) {
                                  "tap #termsAndConditionsTouchRegion\n"
                                  "tap #actionButton\n"
                                  "idle\n"
-                                 "tree\n"
+                                 "echo == created\n"
+                                 "tree --json\n"
                                  "screenshot account-created.png\n"
                                  "account nora@lumora.test\n"
                                  "tap #actionButton\n"
                                  "idle\n"
-                                 "tree\n"
+                                 "echo == home\n"
+                                 "tree --json\n"
                                  "signout\n"
                                  "idle\n"
                                  "account nora@lumora.test\n"
@@ -195,14 +211,16 @@ TEST(HostEndToEndTest, ANewViewerRegistersByEmailSignsOutAndLogsInAgain) {
                                  "key return\n"
                                  "tap #actionButton\n"
                                  "idle\n"
-                                 "tree\n"
+                                 "echo == logged in\n"
+                                 "tree --json\n"
                                  "account nora@lumora.test\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("\"Welcome, Nora!\""));
-    const auto firstHome = run.output.find("#dashboardCollection");
-    ASSERT_NE(firstHome, std::string::npos) << run.output;
-    // Home again, in the last tree, after signing out and logging in by e-mail.
-    EXPECT_NE(run.output.find("#dashboardCollection", firstHome + 1), std::string::npos)
+    EXPECT_TRUE(HostTree::findText(HostTree::expectedOfStep(run, "created"), "Welcome, Nora!"))
+        << run.output;
+    EXPECT_TRUE(HostTree::find(HostTree::expectedOfStep(run, "home"), "dashboardCollection"))
+        << run.output;
+    // Home again after signing out and logging in by e-mail.
+    EXPECT_TRUE(HostTree::find(HostTree::expectedOfStep(run, "logged in"), "dashboardCollection"))
         << run.output;
     // The identity service's record at each step: none before; registered by e-mail with the
     // typed profile and a live session; no session after signing out; one again after logging in.
@@ -235,7 +253,7 @@ TEST(HostEndToEndTest, ASignedInUserReachesHomeWhereAPushOpensItsShow) {
                              "background\n"
                              "push {\"link\": {\"type\": \"show\", \"showId\": \"night-ward\"}}\n"
                              "idle\n"
-                             "tree\n"
+                             "tree --json\n"
                              "wait lots\n"
                              "frobnicate\n");
     // Three commands failed, each with one line, and the run went on.
@@ -243,10 +261,12 @@ TEST(HostEndToEndTest, ASignedInUserReachesHomeWhereAPushOpensItsShow) {
     EXPECT_THAT(run.output, HasSubstr("lumora: error: tap #nowhere: nothing on screen"));
     EXPECT_THAT(run.output, HasSubstr("lumora: error: wait lots:"));
     EXPECT_THAT(run.output, HasSubstr("lumora: error: frobnicate: unknown command"));
-    EXPECT_THAT(run.output, HasSubstr("#dashboardCollection"));
+    const auto tree = HostTree::after(run.output, "");
+    ASSERT_TRUE(tree) << run.output;
+    EXPECT_TRUE(HostTree::find(*tree, "dashboardCollection")) << run.output;
     // The linked show's page over the home screen.
-    EXPECT_THAT(run.output, HasSubstr("#showHero"));
-    EXPECT_THAT(run.output, HasSubstr("\"Night Ward\""));
+    EXPECT_TRUE(HostTree::find(*tree, "showHero")) << run.output;
+    EXPECT_TRUE(HostTree::findText(*tree, "Night Ward")) << run.output;
 }
 
 TEST(HostEndToEndTest, ASignedInViewerSearchesFromTheHomeScreen) {
@@ -260,11 +280,13 @@ TEST(HostEndToEndTest, ASignedInViewerSearchesFromTheHomeScreen) {
                              "tap #searchTextField\n"
                              "type nig\n"
                              "idle\n"
-                             "tree\n"
+                             "echo == results\n"
+                             "tree --json\n"
                              // Opens the result, comes back to search, then plays a channel.
                              "tap Night Ward\n"
                              "wait 2\n"
-                             "tree\n"
+                             "echo == show\n"
+                             "tree --json\n"
                              "screenshot show.png\n"
                              "tap #closeButton\n"
                              "wait 1\n"
@@ -272,31 +294,45 @@ TEST(HostEndToEndTest, ASignedInViewerSearchesFromTheHomeScreen) {
                              "idle\n"
                              "tap #searchTextField\n"
                              "idle\n"
-                             "tree\n"
+                             "echo == recent\n"
+                             "tree --json\n"
                              "screenshot recent.png\n"
                              "tap #closeButton\n"
                              "wait 1\n"
                              "tap #livestreamButton\n"
                              "idle\n"
-                             "tree\n"
+                             "echo == live\n"
+                             "tree --json\n"
                              "screenshot live.png\n"
                              "tap #showLabel\n"
                              "wait 2\n"
-                             "tree\n"
+                             "echo == player\n"
+                             "tree --json\n"
                              "screenshot player.png\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     // The typed text finds its show among the results the table lays out.
-    EXPECT_THAT(run.output, HasSubstr("#showTitleLabel"));
-    EXPECT_THAT(run.output, HasSubstr("\"Night Ward\""));
-    EXPECT_TRUE(appearInOrder(run.output,
-                              {// The show page of the result.
-                               "#showHero.name", "\"Night Ward\"",
-                               // Back on search, the show heads the recent searches.
-                               "QVSearchRecentShowsTableViewCell", "\"Night Ward\"",
-                               // The channels on air, then a channel's live player.
-                               "#livestreamTableView", "QVLivestreamTableViewCell", "#showLabel",
-                               "AVPlayerView", "#doneButton"}))
-        << run.output;
+    const auto result = HostTree::find(HostTree::expectedOfStep(run, "results"), "showTitleLabel");
+    ASSERT_TRUE(result) << run.output;
+    EXPECT_EQ(result->text, "Night Ward");
+    // The show page of the result.
+    const auto name = HostTree::find(HostTree::expectedOfStep(run, "show"), "showHero.name");
+    ASSERT_TRUE(name) << run.output;
+    EXPECT_EQ(name->text, "Night Ward");
+    // Back on search, the show heads the recent searches.
+    const auto searches = HostTree::expectedOfStep(run, "recent");
+    const auto recent = HostTree::findClass(searches, "QVSearchRecentShowsTableViewCell");
+    ASSERT_TRUE(recent) << run.output;
+    EXPECT_TRUE(HostTree::findText(*recent->node, "Night Ward")) << run.output;
+    // The channels on air, then a channel's live player.
+    const auto channels = HostTree::expectedOfStep(run, "live");
+    const auto live = HostTree::find(channels, "livestreamTableView");
+    ASSERT_TRUE(live) << run.output;
+    const auto channel = HostTree::findClass(*live->node, "QVLivestreamTableViewCell");
+    ASSERT_TRUE(channel) << run.output;
+    EXPECT_TRUE(HostTree::find(*channel->node, "showLabel")) << run.output;
+    const auto player = HostTree::expectedOfStep(run, "player");
+    EXPECT_TRUE(HostTree::findClass(player, "AVPlayerView")) << run.output;
+    EXPECT_TRUE(HostTree::find(player, "doneButton")) << run.output;
 }
 
 TEST(HostEndToEndTest, AViewerRenamesThemselvesReadsHelpAndSignsOut) {
@@ -321,11 +357,13 @@ TEST(HostEndToEndTest, AViewerRenamesThemselvesReadsHelpAndSignsOut) {
                              "wait 1\n"
                              "tap #saveButton\n"
                              "idle\n"
-                             "tree\n"
+                             "echo == settings\n"
+                             "tree --json\n"
                              "screenshot settings.png\n"
                              "tap Help\n"
                              "idle\n"
-                             "tree\n"
+                             "echo == help\n"
+                             "tree --json\n"
                              "screenshot help.png\n"
                              "tap #backButton\n"
                              "wait 1\n"
@@ -333,39 +371,52 @@ TEST(HostEndToEndTest, AViewerRenamesThemselvesReadsHelpAndSignsOut) {
                              "wait 1\n"
                              "tap #primaryButton\n"
                              "idle\n"
-                             "tree\n"
+                             "echo == signed out\n"
+                             "tree --json\n"
                              "screenshot signed-out.png\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    EXPECT_TRUE(appearInOrder(run.output,
-                              {// Settings greets the viewer by the new name.
-                               "#usernameLabel", "\"Verity Viewer\"",
-                               // The help page in its container.
-                               "#titleLabel", "\"Help\"", "#webView",
-                               // Signed out: the sign-in flow.
-                               "\"New here? GET STARTED\""}))
+    // Settings greets the viewer by the new name, and nothing shows the old one.
+    const auto settings = HostTree::expectedOfStep(run, "settings");
+    const auto greeting = HostTree::find(settings, "usernameLabel");
+    ASSERT_TRUE(greeting) << run.output;
+    EXPECT_EQ(greeting->text, "Verity Viewer");
+    for (const auto& view : HostTree::views(settings)) {
+        EXPECT_THAT(view.text.value_or(""), Not(HasSubstr("Vera Viewer")));
+    }
+    // The help page in its container.
+    const auto help = HostTree::expectedOfStep(run, "help");
+    const auto title = HostTree::find(help, "titleLabel");
+    ASSERT_TRUE(title) << run.output;
+    EXPECT_EQ(title->text, "Help");
+    EXPECT_TRUE(HostTree::find(help, "webView")) << run.output;
+    // Signed out: the sign-in flow.
+    EXPECT_TRUE(
+        HostTree::findText(HostTree::expectedOfStep(run, "signed out"), "New here? GET STARTED"))
         << run.output;
-    EXPECT_THAT(run.output, Not(HasSubstr("Vera Viewer")));
 }
 
 TEST(HostEndToEndTest, ASignedInViewerFindsTheirHomeScreen) {
     TemporaryFolder folder;
     const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test --device phone-large",
                              "idle\n"
-                             "tree\n"
+                             "echo == top\n"
+                             "tree --json\n"
                              "screenshot home.png\n"
                              "drag #dashboardCollection 0 -500\n"
                              "idle\n"
-                             "tree\n");
+                             "echo == scrolled\n"
+                             "tree --json\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    // The header bar, the hero, the viewer's videos to finish and the service's sections.
-    EXPECT_THAT(run.output, HasSubstr("#headerView"));
-    EXPECT_THAT(run.output, HasSubstr("#heroCell"));
-    EXPECT_THAT(run.output, HasSubstr("\"Harbour Lights\""));
-    EXPECT_THAT(run.output, HasSubstr("\"FINISH WATCHING\""));
-    EXPECT_THAT(run.output, HasSubstr("#historyCell"));
-    EXPECT_THAT(run.output, HasSubstr("\"Low Tide\""));
-    EXPECT_THAT(run.output, HasSubstr("\"NEW THIS WEEK\""));
-    EXPECT_THAT(run.output, HasSubstr("#showTile"));
+    // The header bar, the hero and the viewer's videos to finish at the top; the service's
+    // sections further down.
+    const auto top = HostTree::expectedOfStep(run, "top");
+    EXPECT_TRUE(HostTree::find(top, "headerView")) << run.output;
+    EXPECT_TRUE(holdsText(top, "heroCell", "Harbour Lights")) << run.output;
+    EXPECT_TRUE(HostTree::findText(top, "FINISH WATCHING")) << run.output;
+    EXPECT_TRUE(holdsText(top, "historyCell", "Low Tide")) << run.output;
+    const auto scrolled = HostTree::expectedOfStep(run, "scrolled");
+    EXPECT_TRUE(HostTree::findText(scrolled, "NEW THIS WEEK")) << run.output;
+    EXPECT_TRUE(HostTree::find(scrolled, "showTile")) << run.output;
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "home.png"));
 }
 
@@ -424,22 +475,28 @@ TEST(HostEndToEndTest, AViewerOpensAShowItsEpisodeDetailsAndPlaysIt) {
                              "wait 1\n"
                              "tap #heroCell\n"
                              "idle\n"
-                             "tree\n"
+                             "echo == show\n"
+                             "tree --json\n"
                              "screenshot show.png\n"
                              "tap #episodeCell.moreInformation\n"
                              "idle\n"
-                             "tree\n"
+                             "echo == details\n"
+                             "tree --json\n"
                              "screenshot details.png\n"
                              "tap #playNowButton\n"
                              "wait 2\n"
-                             "tree\n");
+                             "echo == playing\n"
+                             "tree --json\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    EXPECT_THAT(run.output, HasSubstr("#showHero"));
-    EXPECT_THAT(run.output, HasSubstr("#episodeCell"));
-    EXPECT_THAT(run.output, HasSubstr("#adBannerView"));
-    EXPECT_THAT(run.output, HasSubstr("#episodeDetails"));
-    EXPECT_THAT(run.output, HasSubstr("\"Play episode\""));
-    EXPECT_THAT(run.output, HasSubstr("#playbackControllerView"));
+    const auto show = HostTree::expectedOfStep(run, "show");
+    EXPECT_TRUE(HostTree::find(show, "showHero")) << run.output;
+    EXPECT_TRUE(HostTree::find(show, "episodeCell")) << run.output;
+    EXPECT_TRUE(HostTree::find(show, "adBannerView")) << run.output;
+    const auto details = HostTree::expectedOfStep(run, "details");
+    EXPECT_TRUE(HostTree::find(details, "episodeDetails")) << run.output;
+    EXPECT_TRUE(HostTree::findText(details, "Play episode")) << run.output;
+    EXPECT_TRUE(HostTree::find(HostTree::expectedOfStep(run, "playing"), "playbackControllerView"))
+        << run.output;
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "shots" / "details.png"));
 }
 
@@ -525,11 +582,11 @@ TEST(HostEndToEndTest, APadStartsInLandscapeAndAPhoneRefusesIt) {
     EXPECT_TRUE(appearInOrder(pad.output, {"rotate: landscape left (1024 x 768 points)",
                                            "rotate: landscape right (1024 x 768 points)"}));
 
-    const auto phone = runHost(folder.path(), "--device phone --landscape", "tree\n");
+    const auto phone = runHost(folder.path(), "--device phone --landscape", "tree --json\n");
     EXPECT_NE(phone.exitStatus, 0) << phone.output;
     EXPECT_THAT(phone.output,
                 HasSubstr("lumora: --landscape: the screen on top supports portrait only"));
-    EXPECT_THAT(phone.output, Not(HasSubstr("UIWindow"))) << "no command runs";
+    EXPECT_TRUE(HostTree::all(phone.output).empty()) << "no command runs\n" << phone.output;
 }
 
 TEST(HostEndToEndTest, TheDevserversRecordsReadAsJsonLines) {
@@ -661,10 +718,12 @@ TEST(HostEndToEndTest, TheHelpPageScrollsToItsEndAndThePrivacyPagesMailLinkGoesT
                                 "wait 1\n"
                                 "idle\n" +
                                     openSettingsPage("Help") +
-                                    "tree\n"
+                                    "echo == top\n"
+                                    "tree --json\n"
                                     "screenshot help-top.png\n" +
                                     dragUp + dragUp + dragUp +
-                                    "tree\n"
+                                    "echo == end\n"
+                                    "tree --json\n"
                                     "screenshot help-end.png\n"
                                     "tap #backButton\n"
                                     "wait 1\n" +
@@ -674,13 +733,16 @@ TEST(HostEndToEndTest, TheHelpPageScrollsToItsEndAndThePrivacyPagesMailLinkGoesT
                                     "wait 1\n"
                                     "opened\n");
     EXPECT_EQ(run.exitStatus, 0) << run.output;
-    EXPECT_TRUE(appearInOrder(run.output,
-                              {// The top of the help page, then its last question in sight.
-                               "UIWebDocumentView", "Why does a video stop to show adverts?",
-                               "UIWebDocumentView", "How do I contact you?",
-                               // The mail link is handed to the system, not loaded in the page.
-                               "opened: mailto:privacy@vela.example"}))
-        << run.output;
+    // The top of the help page, then its last question in sight.
+    const auto shown = [&](const std::string& step) {
+        const auto document =
+            HostTree::findClass(HostTree::expectedOfStep(run, step), "UIWebDocumentView");
+        return document ? document->text.value_or("") : "";
+    };
+    EXPECT_THAT(shown("top"), HasSubstr("Why does a video stop to show adverts?")) << run.output;
+    EXPECT_THAT(shown("end"), HasSubstr("How do I contact you?")) << run.output;
+    // The mail link is handed to the system, not loaded in the page.
+    EXPECT_THAT(echoedStep(run, "end"), HasSubstr("opened: mailto:privacy@vela.example"));
 }
 
 // The search screen after a channel's choice is cleared: typing shows the no-results row, then
@@ -704,23 +766,31 @@ TEST(HostEndToEndTest, TypingAfterAClearedChoiceShowsResultsUnderTheirHeader) {
                        "tap #searchTextField\n"
                        "type zz\n"
                        "wait 1\n"
-                       "echo typed zz\n"
-                       "tree\n"
+                       "echo == typed zz\n"
+                       "tree --json\n"
                        "screenshot zz.png\n"
                        "key delete\n"
                        "key delete\n"
                        "type ki\n"
                        "wait 1\n"
-                       "echo typed ki\n"
-                       "tree\n"
+                       "echo == typed ki\n"
+                       "tree --json\n"
                        "screenshot ki.png\n");
         EXPECT_EQ(run.exitStatus, 0) << run.output;
-        EXPECT_TRUE(appearInOrder(run.output, {"typed zz", "#tableView", "\"No results found\"",
-                                               "typed ki", "#tableView", "\"Kitchen Duel\""}))
+        EXPECT_TRUE(
+            holdsText(HostTree::expectedOfStep(run, "typed zz"), "tableView", "No results found"))
             << run.output;
+        const auto typedKi = HostTree::expectedOfStep(run, "typed ki");
+        const auto results = HostTree::find(typedKi, "tableView");
+        ASSERT_TRUE(results) << run.output;
         // The header lies over the rows, after them in the tree.
-        EXPECT_TRUE(appearInOrder(run.output, {"typed ki", "#tableView", "\"Results\""}))
-            << run.output;
+        std::vector<std::string> texts;
+        for (const auto& view : HostTree::views(*results->node)) {
+            if (view.text == "Kitchen Duel" || view.text == "Results") {
+                texts.push_back(*view.text);
+            }
+        }
+        EXPECT_THAT(texts, ElementsAre("Kitchen Duel", "Results")) << run.output;
     }
 }
 

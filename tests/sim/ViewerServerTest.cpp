@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <future>
+#include <thread>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -301,6 +302,46 @@ TEST_F(ViewerServerTest, ItsConnectionsSendWithoutDelay) {
         ++served;
     }
     EXPECT_EQ(served, 1);
+}
+
+// The screen goes to a few viewers at a time; the rest are refused until one leaves, whose place
+// is free at once, though the screen is still and its stream had nothing to send.
+TEST_F(ViewerServerTest, AViewerWhoLeavesFreesTheirPlaceAtOnce) {
+    using namespace std::chrono_literals;
+    const std::string port = std::to_string(viewer_.port());
+    const auto watch = [&] {
+        auto client = std::make_unique<RawClient>(viewer_.port());
+        client->send("GET /events HTTP/1.1\r\nHost: 127.0.0.1:" + port + "\r\n\r\n");
+        return client;
+    };
+    const auto firstAnswer = [](RawClient& client) {
+        std::string answer;
+        for (int tries = 0; tries < 100 && answer.empty(); ++tries) {
+            answer = client.answer(50ms);
+        }
+        return answer;
+    };
+    std::vector<std::unique_ptr<RawClient>> viewers;
+    for (int viewer = 0; viewer < 4; ++viewer) {
+        viewers.push_back(watch());
+        EXPECT_THAT(firstAnswer(*viewers.back()), testing::StartsWith("HTTP/1.1 200")) << viewer;
+    }
+    auto refused = watch();
+    const auto refusal = firstAnswer(*refused);
+    EXPECT_THAT(refusal, testing::StartsWith("HTTP/1.1 503"));
+    EXPECT_THAT(refusal, HasSubstr("too many viewers"));
+
+    viewers.front().reset();
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    std::string answer;
+    for (;;) {
+        answer = firstAnswer(*watch());
+        if (answer.starts_with("HTTP/1.1 200") || std::chrono::steady_clock::now() > deadline) {
+            break;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    EXPECT_THAT(answer, testing::StartsWith("HTTP/1.1 200"));
 }
 
 TEST_F(ViewerServerTest, ACommandFromThePageRunsInTheHostsQueue) {
