@@ -240,6 +240,10 @@ void doneNow(const CommandDone& done, bool succeeded, const std::string& error) 
     done(succeeded ? std::nullopt : std::optional<std::string>(error));
 }
 
+void doneTyping(const CommandDone& done, TypingOutcome outcome) {
+    doneNow(done, outcome == TypingOutcome::Taken, TypingOutcomeReason(outcome));
+}
+
 // The drag's moves and its deceleration play out before the next command; a held drag's moves
 // only, its finger staying down.
 void finishDrag(TapOutcome outcome, DragEnd end, const CommandDone& done) {
@@ -346,17 +350,17 @@ void typeText(HostSession&, const std::string& argument, CommandDone done) {
         done(fmt::format("a field takes at most {} characters", kTypedLimit));
         return;
     }
-    doneNow(done, Keyboard::type(argument), "no text field is taking typing");
+    doneTyping(done, Keyboard::type(argument));
 }
 
 void pressKey(HostSession&, const std::string& argument, CommandDone done) {
     if (argument == "return") {
-        doneNow(done, Keyboard::pressReturn(), "no text field is taking typing");
+        doneTyping(done, Keyboard::pressReturn());
     } else if (argument == "delete") {
-        doneNow(done, Keyboard::pressDelete(), "no text field is taking typing");
+        doneTyping(done, Keyboard::pressDelete());
     } else if (argument == "space") {
         // A space alone can't be typed: the host trims a command's argument.
-        doneNow(done, Keyboard::type(" "), "no text field is taking typing");
+        doneTyping(done, Keyboard::type(" "));
     } else {
         done("key takes return, delete or space");
     }

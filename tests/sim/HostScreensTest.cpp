@@ -420,9 +420,9 @@ TEST(HostScreensTest, TheScrubberTakesTouchesAgainAfterTheNetworkComesBack) {
 
 namespace {
 
-// On the smallest phone: the year comes from the wheel the picker draws in the keyboard's place,
-// each focused row is brought above the keyboard (a tap on a covered row is refused), the keys of
-// the postcode's pad type, and the status bar shows over the card.
+// On the smallest phone: the year comes from the wheel the picker draws in the keyboard's place
+// (typing there is refused), each focused row is brought above the keyboard (a tap on a covered row
+// is refused), the keys of the postcode's pad type, and the status bar shows over the card.
 TEST(HostScreensTest, AViewerPicksAYearTapsThePostcodesKeysAndSeesEachRowTheyFill) {
     TemporaryFolder folder;
     const auto run = runHost(folder.path(), "--device phone-small",
@@ -432,6 +432,7 @@ TEST(HostScreensTest, AViewerPicksAYearTapsThePostcodesKeysAndSeesEachRowTheyFil
                                  "tree --json\n"
                                  "pick 1985\n"
                                  "pick 1885\n"
+                                 "type 99999999999999999999\n"
                                  "key return\n"
                                  "idle\n"
                                  "tap #postcodeTextField\n"
@@ -449,10 +450,13 @@ TEST(HostScreensTest, AViewerPicksAYearTapsThePostcodesKeysAndSeesEachRowTheyFil
                                  "idle\n"
                                  "echo == account\n"
                                  "account nora@lumora.test\n");
-    // Only the year outside the list is refused.
+    // Only the year outside the list, and typing where the wheel is, are refused.
     EXPECT_EQ(run.exitStatus, 1) << run.output;
     EXPECT_THAT(run.output, HasSubstr("lumora: error: pick 1885: the picker has no row \"1885\""));
-    EXPECT_EQ(linesWith(run.output, "lumora: error:"), 1) << run.output;
+    EXPECT_THAT(run.output,
+                HasSubstr("lumora: error: type (the text is not shown): the field in "
+                          "focus shows its own input view (a picker), not the keyboard"));
+    EXPECT_EQ(linesWith(run.output, "lumora: error:"), 2) << run.output;
     // The wheel where the keys show later, across the foot of the screen; the status bar over
     // all but the keyboard.
     const auto picker =

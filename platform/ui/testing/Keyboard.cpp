@@ -1,39 +1,58 @@
 #include "platform/ui/testing/Keyboard.h"
 
+#include <functional>
+
 #include "platform/foundation/Log.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 
 namespace {
 
-// Hands `key` to the first responder's input: insertText for text, deleteBackward for none.
-bool send(const std::string* text) {
+// Hands a key to the first responder's input.
+TypingOutcome send(const std::function<void(UIKeyInput&)>& press) {
     const auto responder = UIResponder::currentFirstResponder();
-    if (const auto field = std::dynamic_pointer_cast<UITextField>(responder)) {
-        text ? field->insertText(*text) : field->deleteBackward();
-        return true;
+    auto* input = dynamic_cast<UIKeyInput*>(responder.get());
+    if (!input) {
+        LOG_WARNING("Typing refused: no text input is first responder");
+        return TypingOutcome::NoTextInput;
     }
-    if (const auto textView = std::dynamic_pointer_cast<UITextView>(responder)) {
-        text ? textView->insertText(*text) : textView->deleteBackward();
-        return true;
-    }
-    LOG_WARNING("Typing refused: no text input is first responder");
-    return false;
+    press(*input);
+    return TypingOutcome::Taken;
 }
 
 }  // namespace
 
-bool Keyboard::type(const std::string& text) {
-    return send(&text);
+const char* TypingOutcomeReason(TypingOutcome outcome) {
+    switch (outcome) {
+        case TypingOutcome::Taken:
+            return "";
+        case TypingOutcome::NoTextInput:
+            return "no text field is taking typing";
+        case TypingOutcome::NoKeys:
+            return "the field in focus shows its own input view (a picker), not the keyboard";
+        case TypingOutcome::Refused:
+            return "the field in focus refused the text; nothing changed";
+    }
+    return "";
 }
 
-bool Keyboard::pressReturn() {
-    const std::string newline = "\n";
-    return send(&newline);
+TypingOutcome Keyboard::type(const std::string& text) {
+    const auto responder = UIResponder::currentFirstResponder();
+    if (responder && responder->inputView()) {
+        return TypingOutcome::NoKeys;
+    }
+    const auto before = Keyboard::text();
+    const auto outcome = send([&text](UIKeyInput& input) { input.insertText(text); });
+    return outcome == TypingOutcome::Taken && Keyboard::text() == before ? TypingOutcome::Refused
+                                                                         : outcome;
 }
 
-bool Keyboard::pressDelete() {
-    return send(nullptr);
+TypingOutcome Keyboard::pressReturn() {
+    return send([](UIKeyInput& input) { input.insertText("\n"); });
+}
+
+TypingOutcome Keyboard::pressDelete() {
+    return send([](UIKeyInput& input) { input.deleteBackward(); });
 }
 
 std::optional<std::string> Keyboard::text() {

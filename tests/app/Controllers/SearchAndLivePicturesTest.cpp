@@ -179,7 +179,7 @@ TEST_P(SearchAndLivePicturesTest, AQueryTypedInAnyScriptIsDrawnInTheField) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         field->setText("");
-        ASSERT_TRUE(Keyboard::type(c.query));
+        ASSERT_EQ(Keyboard::type(c.query), TypingOutcome::Taken);
         const CGBitmap bitmap = settledPicture(std::string("search-script-") + c.script);
         const CGRect frame = field->convertRectToView(field->bounds(), nullptr);
         const CGFloat scale = UIScreen::mainScreen()->scale();

@@ -31,6 +31,12 @@ struct FieldRecorder : UITextFieldDelegate {
     void editingChanged() { calls.push_back("editing changed"); }
 };
 
+struct RefusingDelegate : UITextFieldDelegate {
+    bool shouldChangeCharactersInRange(UITextField&, NSRange, const std::string&) override {
+        return false;
+    }
+};
+
 struct ScrollRecorder : UIScrollViewDelegate {
     std::vector<std::string> calls;
     void scrollViewWillBeginDragging(UIScrollView&) override { calls.push_back("will begin"); }
@@ -53,18 +59,61 @@ class KeyboardTest : public UITestingFixture {
 };
 
 TEST_F(KeyboardTest, ATapFocusesTheFieldAndTypingGoesThroughItsDelegate) {
-    EXPECT_FALSE(Keyboard::type("x"));
+    EXPECT_EQ(Keyboard::type("x"), TypingOutcome::NoTextInput);
 
     ASSERT_EQ(Finger::tapView(*field_), TapOutcome::Delivered);
     ASSERT_TRUE(field_->isFirstResponder());
-    EXPECT_TRUE(Keyboard::type("Hé"));
-    EXPECT_TRUE(Keyboard::pressDelete());
-    EXPECT_TRUE(Keyboard::pressReturn());
+    EXPECT_EQ(Keyboard::type("Hé"), TypingOutcome::Taken);
+    EXPECT_EQ(Keyboard::pressDelete(), TypingOutcome::Taken);
+    EXPECT_EQ(Keyboard::pressReturn(), TypingOutcome::Taken);
 
     EXPECT_EQ(field_->text(), "H");
     EXPECT_EQ(recorder_->calls,
               (std::vector<std::string>{"change 0+0 \"Hé\"", "editing changed", "change 1+2 \"\"",
                                         "editing changed", "return"}));
+}
+
+// Typing counts only when the focused input's text changed.
+TEST_F(KeyboardTest, TypingThatChangesNothingSaysWhy) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool withPicker;
+        bool delegateRefuses;
+        bool selectsAll;
+        TypingOutcome outcome;
+        const char* textAfter;
+    };
+    const Case cases[] = {
+        {"taken", "1984", false, false, false, TypingOutcome::Taken, "ab1984"},
+        {"over a selection", "x", false, false, true, TypingOutcome::Taken, "x"},
+        {"a picker instead of keys", "99999999999999999999", true, false, false,
+         TypingOutcome::NoKeys, "ab"},
+        {"refused by the delegate", "12a", false, true, false, TypingOutcome::Refused, "ab"},
+        {"the same text over a selection", "ab", false, false, true, TypingOutcome::Refused, "ab"},
+        {"nothing to type", "", false, false, false, TypingOutcome::Refused, "ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto field = std::make_shared<UITextField>(CGRect{{20, 100}, {300, 40}});
+        window_->addSubview(field);
+        auto refusing = std::make_shared<RefusingDelegate>();
+        if (c.delegateRefuses) {
+            field->delegate = refusing;
+        }
+        if (c.withPicker) {
+            field->setInputView(std::make_shared<UIView>(CGRect{{0, 0}, {375, 216}}));
+        }
+        field->setText("ab");
+        ASSERT_TRUE(field->becomeFirstResponder());
+        if (c.selectsAll) {
+            field->setSelectedTextRange({0, 2});
+        }
+
+        EXPECT_EQ(Keyboard::type(c.text), c.outcome);
+        EXPECT_EQ(field->text(), c.textAfter);
+        field->removeFromSuperview();
+    }
 }
 
 TEST_F(KeyboardTest, ADragRunsTheScrollViewsDelegateSequence) {
