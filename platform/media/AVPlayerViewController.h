@@ -34,6 +34,10 @@ class AVPlayerViewController : public UIViewController {
 
     void loadView() override;
     void viewDidAppear(bool animated) override;
+    // Light on the black around the video, as the system's player draws it.
+    UIStatusBarStyle preferredStatusBarStyle() const override {
+        return UIStatusBarStyle::LightContent;
+    }
 
   private:
     std::shared_ptr<AVPlayer> player_;

@@ -204,29 +204,34 @@ void UIApplication::_updateStatusBar() {
     _placeStatusBar();
 }
 
-void UIApplication::_setStatusBarAppearance(bool hidden, UIStatusBarStyle style) {
+void UIApplication::_setStatusBarAppearance(bool hidden, UIStatusBarStyle style,
+                                            UIStatusBarAnimation animation) {
+    const bool fades = animation == UIStatusBarAnimation::Fade && hidden != statusBarHidden_;
     statusBarHidden_ = hidden;
     statusBarStyle_ = style;
-    _placeStatusBar();
+    _placeStatusBar(fades);
 }
 
-void UIApplication::_placeStatusBar() {
+void UIApplication::_placeStatusBar(bool fades) {
     const DeviceProfile& profile = DeviceProfile::current();
     const bool phoneTurned = profile.idiom == UIUserInterfaceIdiom::Phone &&
                              profile.screenSize.width > profile.screenSize.height;
-    if (windows().empty() || statusBarHidden_ || phoneTurned) {
+    if (windows().empty() || phoneTurned) {
         if (statusBar_) {
-            statusBar_->setHidden(true);
+            statusBar_->setShown(false, false);
         }
         return;
     }
     if (!statusBar_) {
+        if (statusBarHidden_) {
+            return;
+        }
         statusBar_ = std::make_shared<UIStatusBarWindow>();
     }
     statusBar_->setFrame(
         CGRectMake(0, 0, UIScreen::mainScreen()->bounds().size.width, UIStatusBarWindow::height));
     statusBar_->style = statusBarStyle_;
-    statusBar_->setHidden(false);
+    statusBar_->setShown(!statusBarHidden_, fades);
 }
 
 void UIApplication::_setKeyWindow(const std::shared_ptr<UIWindow>& window) {

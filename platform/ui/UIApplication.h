@@ -13,7 +13,9 @@
 #include "platform/foundation/UIApplicationNotifications.h"
 #include "platform/foundation/UIInterfaceOrientation.h"
 #include "platform/ui/UIApplicationDelegate.h"
+#include "platform/ui/UIStatusBarAnimation.h"
 #include "platform/ui/UIStatusBarStyle.h"
+#include "platform/ui/UITurnedScreens.h"
 
 class UIView;
 class UIViewController;
@@ -83,7 +85,8 @@ class UIApplication {
     // follow. Whenever that changes, an interface in an orientation no longer allowed turns to
     // an allowed one: the other one of its shape first, portrait before upside down and
     // landscape right before left. The screen's bounds, the windows filling it, the keyboard and
-    // hit-testing turn with it. A phone never turns upside down.
+    // hit-testing turn with it; a screen that doesn't take the new orientation keeps its layout,
+    // drawn upright on the device (UITurnedScreens). A phone never turns upside down.
     UIInterfaceOrientation interfaceOrientation() const;
     // The controller that decides, if any window is shown.
     std::shared_ptr<UIViewController> orientationController() const;
@@ -94,6 +97,9 @@ class UIApplication {
     bool turnInterfaceTo(UIInterfaceOrientation orientation);
     // Turns the interface when its orientation is no longer allowed (what decides changed).
     void _updateInterfaceOrientation();
+    // The screens kept upright on the device while the interface is turned to an orientation
+    // they don't take (a portrait list under a landscape-only player).
+    const UITurnedScreens& turnedScreens() const { return turnedScreens_; }
 
     // http, https, mailto and tel URLs can be opened; each opened URL is recorded.
     bool canOpenURL(const NSURL& url) const;
@@ -121,7 +127,9 @@ class UIApplication {
     // hide or a window's root changes.
     bool isStatusBarHidden() const { return statusBarHidden_; }
     UIStatusBarStyle statusBarStyle() const { return statusBarStyle_; }
-    void _setStatusBarAppearance(bool hidden, UIStatusBarStyle style);
+    // A change between shown and hidden fades when `animation` is Fade.
+    void _setStatusBarAppearance(bool hidden, UIStatusBarStyle style,
+                                 UIStatusBarAnimation animation = UIStatusBarAnimation::None);
     // The status bar's window: shown while a window of the app is, unless the status bar is
     // hidden or a phone is turned to landscape (there is none then); not among `windows()`.
     std::shared_ptr<UIStatusBarWindow> statusBarWindow() const { return statusBar_; }
@@ -148,7 +156,7 @@ class UIApplication {
     void _willEnterForeground();
     void _expireBackgroundTasks();
     void _turnInterface(UIInterfaceOrientation orientation);
-    void _placeStatusBar();
+    void _placeStatusBar(bool fades = false);
 
     std::shared_ptr<UIApplicationDelegate> delegate_;
     UIApplicationState state_ = UIApplicationState::Inactive;
@@ -165,6 +173,7 @@ class UIApplication {
     UIBackgroundTaskIdentifier nextBackgroundTask_ = 1;
     Cancellation backgroundExpiry_;
     bool turning_ = false;
+    UITurnedScreens turnedScreens_;
 };
 
 // Makes the delegate, launches, and runs the main run loop until it stops; answers the exit code.

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "platform/foundation/DeviceProfile.h"
 #include "platform/foundation/Log.h"
@@ -111,22 +113,26 @@ void UIApplication::_turnInterface(UIInterfaceOrientation orientation) {
     }
     turning_ = true;
     const CGRect oldBounds = UIScreen::mainScreen()->bounds();
+    const bool resizes = turned.screenSize != before.screenSize;
     const auto shown = windows();
-    if (turned.screenSize != before.screenSize) {
+    // Windows that fill the screen go on filling it.
+    std::vector<std::shared_ptr<UIWindow>> filling;
+    std::ranges::copy_if(shown, std::back_inserter(filling),
+                         [&](const auto& window) { return window->frame() == oldBounds; });
+    turnedScreens_.interfaceWillTurn(filling, before.interfaceOrientation(), orientation, resizes);
+    if (resizes) {
         for (const auto& window : shown) {
             if (const auto root = window->rootViewController()) {
-                root->_interfaceWillTurn(turned.screenSize);
+                root->_interfaceWillTurn(orientation, turned.screenSize);
             }
         }
     }
     DeviceProfile::install(turned);
     const CGRect bounds = UIScreen::mainScreen()->bounds();
-    for (const auto& window : shown) {
-        // Windows that fill the screen go on filling it.
-        if (window->frame() == oldBounds) {
-            window->setFrame(bounds);
-        }
+    for (const auto& window : filling) {
+        window->setFrame(bounds);
     }
+    turnedScreens_.interfaceDidTurn(orientation, bounds);
     for (const auto& window : shown) {
         window->layoutIfNeeded();
     }

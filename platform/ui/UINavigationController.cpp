@@ -167,6 +167,10 @@ void UINavigationController::_replaceTop(const std::shared_ptr<UIViewController>
     if (onScreen && newTop) {
         newTop->_appearanceWill(true, animated);
     }
+    // The new top says at once whether the status bar shows.
+    if (isViewLoaded() && view()->window()) {
+        setNeedsStatusBarAppearanceUpdate();
+    }
     UIView* const leavingView = oldTop && oldTop->isViewLoaded() && isViewLoaded() &&
                                         oldTop->view()->superview() == view().get()
                                     ? oldTop->view().get()

@@ -7,7 +7,8 @@
 // on screen), with the did-callbacks after the transition: animated, the screens slide as the
 // platform draws it (UIScreenTransition); not animated, on the next turn. No bar is drawn, but a
 // shown one takes kNavigationBarHeight at the top of a top controller's scroll view that adjusts
-// for bars. The top controller says whether the status bar hides.
+// for bars. The top controller says whether the status bar hides, from the moment it becomes
+// the top.
 class UINavigationController : public UIViewController {
   public:
     explicit UINavigationController(const std::shared_ptr<UIViewController>& rootViewController);

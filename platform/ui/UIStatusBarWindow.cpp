@@ -29,6 +29,35 @@ UIStatusBarWindow::UIStatusBarWindow() {
     userInteractionEnabled = false;
 }
 
+void UIStatusBarWindow::setShown(bool shown, bool fades) {
+    // Shown or fading in: on screen with a full alpha to come.
+    const bool showing = !isHidden() && alpha() == 1;
+    if (shown == showing) {
+        return;
+    }
+    if (!fades) {
+        // Cuts a fade the other way short; its end then does nothing.
+        layer()->removeAllAnimations();
+        UIView::performWithoutAnimation([&] { setAlpha(1); });
+        setHidden(!shown);
+        return;
+    }
+    if (isHidden()) {
+        UIView::performWithoutAnimation([&] { setAlpha(0); });
+        setHidden(false);
+    }
+    const std::weak_ptr<UIStatusBarWindow> weak = sharedAs<UIStatusBarWindow>();
+    UIView::animate(
+        kFadeDuration, 0, UIViewAnimationOptionCurveEaseInOut, [&] { setAlpha(shown ? 1 : 0); },
+        [weak](bool finished) {
+            const auto bar = weak.lock();
+            if (finished && bar && bar->alpha() == 0) {
+                bar->setHidden(true);
+                UIView::performWithoutAnimation([&] { bar->setAlpha(1); });
+            }
+        });
+}
+
 void UIStatusBarWindow::drawRect(const CGRect& rect, CGContext& context) {
     const auto ink =
         style == UIStatusBarStyle::LightContent ? UIColor::whiteColor() : UIColor::blackColor();

@@ -13,7 +13,13 @@ class UIStatusBarWindow : public UIWindow {
 
     static constexpr CGFloat height = 20;
 
+    static constexpr double kFadeDuration = 0.3;
+
     UIStatusBarStyle style = UIStatusBarStyle::Default;
+
+    // Shows or hides the bar at once, or fading over kFadeDuration; a fade under way turns
+    // back from where it is drawn. Hidden, the bar is out of the screen's windows.
+    void setShown(bool shown, bool fades);
 
     // Shown and hidden without joining the application's windows.
     void setHidden(bool hidden) override { UIView::setHidden(hidden); }

@@ -41,6 +41,21 @@ std::shared_ptr<void> moveModal(UIViewController& controller, bool animated, boo
     return UIScreenTransition::holdTouches();
 }
 
+// Whether a presented controller takes the status bar over from what it covers: full screen,
+// or when it or the child that answers for it (in turn) captures the appearance.
+bool capturesStatusBarAppearance(const UIViewController& presented) {
+    if (presented.modalPresentationStyle == UIModalPresentationStyle::FullScreen) {
+        return true;
+    }
+    for (const UIViewController* answering = &presented; answering;
+         answering = answering->childViewControllerForStatusBarHidden().get()) {
+        if (answering->modalPresentationCapturesStatusBarAppearance()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 UIViewController::UIViewController(std::optional<std::string> nibName)
@@ -114,10 +129,13 @@ void UIViewController::viewWillTransitionToSize(CGSize size) {
     }
 }
 
-void UIViewController::_interfaceWillTurn(CGSize size) {
+void UIViewController::_interfaceWillTurn(UIInterfaceOrientation orientation, CGSize size) {
     for (auto controller = sharedAs<UIViewController>(); controller;
          controller = controller->presented_) {
-        if (controller->isViewLoaded()) {
+        // A screen that doesn't take the orientation keeps its size (UITurnedScreens).
+        if (controller->isViewLoaded() && controller->view_->bounds().size != size &&
+            (controller->supportedInterfaceOrientations() &
+             UIInterfaceOrientationMaskOf(orientation))) {
             controller->viewWillTransitionToSize(size);
         }
     }
@@ -128,8 +146,7 @@ void UIViewController::setNeedsStatusBarAppearanceUpdate() const {
     const auto root = window ? window->rootViewController() : nullptr;
     const UIViewController* governing = root ? root.get() : this;
     for (auto presented = governing->presented_; presented; presented = presented->presented_) {
-        if (presented->modalPresentationStyle == UIModalPresentationStyle::FullScreen ||
-            presented->modalPresentationCapturesStatusBarAppearance()) {
+        if (capturesStatusBarAppearance(*presented)) {
             governing = presented.get();
         }
     }
@@ -140,8 +157,9 @@ void UIViewController::setNeedsStatusBarAppearanceUpdate() const {
     while (const auto child = governing->childViewControllerForStatusBarHidden()) {
         governing = child.get();
     }
-    UIApplication::sharedApplication()._setStatusBarAppearance(governing->prefersStatusBarHidden(),
-                                                               styled->preferredStatusBarStyle());
+    UIApplication::sharedApplication()._setStatusBarAppearance(
+        governing->prefersStatusBarHidden(), styled->preferredStatusBarStyle(),
+        governing->preferredStatusBarUpdateAnimation());
 }
 
 // Appearance.
@@ -464,8 +482,11 @@ void UIViewController::_tearDownPresentations() {
 
 void UIViewController::_uncover(UIViewController& presented) {
     if (const auto window = presented.view_->window()) {
-        // The interface may have turned while the view was out of the window.
-        coveredView_->setFrame(window->bounds());
+        // The interface may have turned while the view was out of the window; a screen kept
+        // in its own orientation stays as it is until the interface turns back.
+        if (!UIApplication::sharedApplication().turnedScreens().keeps(*coveredView_)) {
+            coveredView_->setFrame(window->bounds());
+        }
         window->insertSubviewBelow(coveredView_, presented.view_.get());
     }
     coveredView_ = nullptr;

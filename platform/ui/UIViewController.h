@@ -9,6 +9,7 @@
 #include "platform/foundation/UIInterfaceOrientation.h"
 #include "platform/ui/UIResponder.h"
 #include "platform/ui/UIScreenTransition.h"
+#include "platform/ui/UIStatusBarAnimation.h"
 #include "platform/ui/UIStatusBarStyle.h"
 #include "platform/ui/UIView.h"
 
@@ -77,6 +78,12 @@ class UIViewController : public UIResponder {
     virtual void viewWillTransitionToSize(CGSize size);
     virtual UIStatusBarStyle preferredStatusBarStyle() const { return UIStatusBarStyle::Default; }
     virtual bool prefersStatusBarHidden() const { return false; }
+    // How the status bar shows or hides when this controller's prefersStatusBarHidden changes.
+    // The stand-in fades only for a controller that asks for it (the platform also needs the
+    // update made inside an animation block), so the default is None; Slide draws as None.
+    virtual UIStatusBarAnimation preferredStatusBarUpdateAnimation() const {
+        return UIStatusBarAnimation::None;
+    }
     // The child whose prefersStatusBarHidden counts in place of this controller's, if any.
     virtual std::shared_ptr<UIViewController> childViewControllerForStatusBarHidden() const {
         return nullptr;
@@ -86,12 +93,15 @@ class UIViewController : public UIResponder {
         return nullptr;
     }
     // Presented other than full screen, whether this controller takes the status bar's
-    // appearance over from the screen it covers; a full-screen presentation always does.
+    // appearance over from the screen it covers; a full-screen presentation always does, and so
+    // does a container whose child answering for the status bar (childViewControllerForStatusBar-
+    // Hidden, in turn) captures it.
     virtual bool modalPresentationCapturesStatusBarAppearance() const { return false; }
-    // Tells the system that the status bar preferences changed. The status bar takes at once the
+    // Tells the system that the status bar preferences changed. The status bar takes the
     // prefersStatusBarHidden and preferredStatusBarStyle of the controller that governs it in
     // this controller's window: the root, or the last presented above it that captures the
     // appearance, or the child that one names for each. A controller in no window governs alone.
+    // It shows or hides as that controller's preferredStatusBarUpdateAnimation says.
     void setNeedsStatusBarAppearanceUpdate() const;
     // Whether a scroll view that is this controller's view, or its view's first subview, has its
     // top insets set to clear the bars over it: a navigation controller's shown bar. The
@@ -144,8 +154,10 @@ class UIViewController : public UIResponder {
     void _viewDidMoveToWindow(UIWindow* window);
     // Ends every presentation above this controller at once, without animation.
     void _tearDownPresentations();
-    // Tells this controller and each one presented above it that the interface turns to `size`.
-    void _interfaceWillTurn(CGSize size);
+    // Tells this controller and each one presented above it that the interface turns to
+    // `orientation`, of `size`: those whose view takes that size (a controller that doesn't take
+    // the orientation keeps its view's size).
+    void _interfaceWillTurn(UIInterfaceOrientation orientation, CGSize size);
 
   protected:
     // Forwards a callback to the children that get it; by default those whose view is in this

@@ -482,3 +482,149 @@ TEST(HostScreensTest, AViewerPicksAYearTapsThePostcodesKeysAndSeesEachRowTheyFil
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the status bar's window is among a tree's windows.
+bool showsStatusBar(const json& tree) {
+    const auto bar = HostTree::window(tree, 1000);
+    return bar && bar->id == "statusBar";
+}
+
+struct SearchBackCase {
+    const char* device;
+    // Return puts the keyboard away before the result is tapped.
+    bool keyboardPutAway;
+};
+
+}  // namespace
+
+// A show page opened from search hides the status bar; back on search it shows again at once,
+// with or without the keyboard up when the result was tapped.
+TEST(HostScreensTest, TheStatusBarComesBackToSearchFromAShowPage) {
+    for (const auto& [device, keyboardPutAway] :
+         {SearchBackCase{"phone-small", false}, SearchBackCase{"phone", true}}) {
+        SCOPED_TRACE(std::string(device) + (keyboardPutAway ? ", keyboard put away" : ""));
+        TemporaryFolder folder;
+        const auto run =
+            runHost(folder.path(), std::string("--signed-in viewer@lumora.test --device ") + device,
+                    std::string("idle\n"
+                                "tap #okButton\n"
+                                "wait 1\n"
+                                "tap #searchButton\n"
+                                "idle\n"
+                                "tap #searchTextField\n"
+                                "idle\n"
+                                "type harb\n") +
+                        (keyboardPutAway ? "key return\n" : "") +
+                        "idle\n"
+                        "echo == search\n"
+                        "tree --json\n"
+                        "tap Harbour Lights\n"
+                        "idle\n"
+                        "echo == show page\n"
+                        "tree --json\n"
+                        "tap #backButton\n"
+                        "echo == back\n"
+                        "tree --json\n"
+                        "wait 5\n"
+                        "echo == later\n"
+                        "tree --json\n");
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_TRUE(showsStatusBar(HostTree::expectedOfStep(run, "search"))) << run.output;
+        const auto page = HostTree::expectedOfStep(run, "show page");
+        EXPECT_TRUE(HostTree::find(page, "backButton")) << run.output;
+        EXPECT_FALSE(showsStatusBar(page)) << run.output;
+        EXPECT_TRUE(showsStatusBar(HostTree::expectedOfStep(run, "back"))) << run.output;
+        EXPECT_TRUE(showsStatusBar(HostTree::expectedOfStep(run, "later"))) << run.output;
+    }
+}
+
+// A show page over home hides the status bar through the stack that carries it, on every
+// device; closed, the page gives it back.
+TEST(HostScreensTest, AShowPageOverHomeHidesTheStatusBarUntilItCloses) {
+    for (const char* device : {"phone-small", "phone", "pad"}) {
+        SCOPED_TRACE(device);
+        TemporaryFolder folder;
+        const auto run =
+            runHost(folder.path(), std::string("--signed-in viewer@lumora.test --device ") + device,
+                    "idle\n"
+                    "tap #okButton\n"
+                    "wait 1\n"
+                    "echo == home\n"
+                    "tree --json\n"
+                    "openurl https://www.vela.example/shows/drama/night-ward\n"
+                    "idle\n"
+                    "echo == show page\n"
+                    "tree --json\n"
+                    "tap #closeButton\n"
+                    "idle\n"
+                    "echo == closed\n"
+                    "tree --json\n");
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        EXPECT_TRUE(showsStatusBar(HostTree::expectedOfStep(run, "home"))) << run.output;
+        const auto page = HostTree::expectedOfStep(run, "show page");
+        EXPECT_TRUE(HostTree::find(page, "closeButton")) << run.output;
+        EXPECT_FALSE(showsStatusBar(page)) << run.output;
+        const auto closed = HostTree::expectedOfStep(run, "closed");
+        EXPECT_FALSE(HostTree::find(closed, "closeButton")) << run.output;
+        EXPECT_TRUE(showsStatusBar(closed)) << run.output;
+    }
+}
+
+// A landscape-only player over a portrait screen on a phone: the screen underneath keeps its
+// portrait layout while the player slides up over it, while it plays and while it slides down,
+// and shows as it was once the player has gone.
+TEST(HostScreensTest, APlayerSlidesOverThePortraitScreenWithoutTurningIt) {
+    struct Case {
+        const char* name;
+        const char* open;
+        const char* close;
+        // A view of the screen underneath.
+        const char* underneath;
+    };
+    const Case cases[] = {
+        {"the live list", "tap #livestreamButton\nidle\ntap #showLabel\n",
+         "tapat 100 300\nwait 0.5\ntap #doneButton\n", "livestreamTableView"},
+        {"a show page",
+         "openurl https://www.vela.example/shows/drama/night-ward\nidle\ntap "
+         "#watchLatestEpisodeButton\n",
+         "tap #videoPlaybackView\nwait 0.5\ntap #exitFullscreenButton\n", "showCollectionView"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        const auto run = runHost(folder.path(), "--signed-in viewer@lumora.test --device phone",
+                                 std::string("idle\n"
+                                             "tap #okButton\n"
+                                             "wait 1\n") +
+                                     c.open +
+                                     "wait 0.05\n"
+                                     "echo == sliding up\n"
+                                     "tree --json\n"
+                                     "wait 0.15\n"
+                                     "echo == further up\n"
+                                     "tree --json\n"
+                                     "wait 5\n"
+                                     "echo == playing\n"
+                                     "tree --json\n" +
+                                     c.close +
+                                     "wait 0.1\n"
+                                     "echo == sliding down\n"
+                                     "tree --json\n"
+                                     "idle\n"
+                                     "echo == gone\n"
+                                     "tree --json\n");
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
+        // While the player is up, the screen underneath is out of the window.
+        for (const char* step : {"sliding up", "further up", "sliding down", "gone"}) {
+            SCOPED_TRACE(step);
+            const auto tree = HostTree::expectedOfStep(run, step);
+            const auto underneath = HostTree::find(tree, c.underneath);
+            ASSERT_TRUE(underneath) << run.output;
+            EXPECT_EQ(underneath->frame.size.width, 375) << "laid out in portrait";
+        }
+        EXPECT_EQ(HostTree::screen(HostTree::expectedOfStep(run, "sliding down")).size.width, 667);
+        EXPECT_EQ(HostTree::screen(HostTree::expectedOfStep(run, "gone")).size.width, 375);
+    }
+}

@@ -68,6 +68,9 @@ class QVPlayerViewController : public QVBaseViewController,
     void viewWillAppear(bool animated) override;
     UIInterfaceOrientationMask supportedInterfaceOrientations() const override;
     bool prefersStatusBarHidden() const override;
+    UIStatusBarAnimation preferredStatusBarUpdateAnimation() const override {
+        return UIStatusBarAnimation::Fade;
+    }
 
     const std::shared_ptr<QVVideoRequest>& request() const { return request_; }
     std::shared_ptr<QVVideoObject> video() const override { return request_->video; }

@@ -22,6 +22,11 @@ bool QVVideoPlayerViewController::prefersStatusBarHidden() const {
     return playerController_ && playerController_->prefersStatusBarHidden();
 }
 
+UIStatusBarAnimation QVVideoPlayerViewController::preferredStatusBarUpdateAnimation() const {
+    return playerController_ ? playerController_->preferredStatusBarUpdateAnimation()
+                             : QVBaseViewController::preferredStatusBarUpdateAnimation();
+}
+
 std::optional<double> QVVideoPlayerViewController::resumePositionForVideo(
     const QVVideoObject& video) {
     if (!video.videoId) {

@@ -26,6 +26,7 @@ class QVVideoPlayerViewController : public QVBaseViewController {
     void viewDidLoad() override;
     UIInterfaceOrientationMask supportedInterfaceOrientations() const override;
     bool prefersStatusBarHidden() const override;
+    UIStatusBarAnimation preferredStatusBarUpdateAnimation() const override;
 
     void playerDidExit();
 

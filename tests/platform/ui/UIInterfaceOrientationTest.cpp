@@ -1,3 +1,7 @@
+#include <cmath>
+#include <numbers>
+#include <string>
+
 #include <gmock/gmock.h>
 
 #include "platform/foundation/NSNotificationCenter.h"
@@ -223,13 +227,34 @@ TEST_F(UIInterfaceOrientationTest, TheTopFullScreenControllerOfTheMainWindowDeci
             EXPECT_EQ(c.shown, orientation()) << "until the dismissed screen has gone";
             advance(1);
             EXPECT_EQ(c.afterDismissal, orientation());
-            EXPECT_EQ(UIScreen::mainScreen()->bounds(), root->view()->frame());
+            // The root fills the screen again when it takes its orientation; under a player
+            // still up, it keeps the size it takes.
+            const bool takes = c.rootMask & UIInterfaceOrientationMaskOf(c.afterDismissal);
+            const CGSize screen = UIScreen::mainScreen()->bounds().size;
+            const CGSize kept = {screen.height, screen.width};
+            EXPECT_EQ(takes ? screen : kept, root->view()->bounds().size);
         }
         window->setHidden(true);
     }
 }
 
-TEST_F(UIInterfaceOrientationTest, ALandscapeScreenIsToldOfTheTurnAndLaidOutTurned) {
+namespace {
+
+// Where `view` stands: its size, its place on the screen and how far it is turned clockwise,
+// in whole points and degrees.
+std::string standing(const UIView& view) {
+    const auto whole = [](CGFloat value) { return std::to_string(std::lround(value)); };
+    const CGAffineTransform turn = view.transform();
+    const CGRect frame = view.frame();
+    return whole(view.bounds().size.width) + "x" + whole(view.bounds().size.height) + " at " +
+           whole(frame.origin.x) + "," + whole(frame.origin.y) + " " + whole(frame.size.width) +
+           "x" + whole(frame.size.height) + " turned " +
+           whole(std::atan2(turn.b, turn.a) * 180 / std::numbers::pi);
+}
+
+}  // namespace
+
+TEST_F(UIInterfaceOrientationTest, APortraitScreenUnderALandscapePlayerKeepsItsLayoutUpright) {
     const auto root = std::make_shared<TurningController>(kPortraits);
     const auto child = std::make_shared<TurningController>(kPortraits);
     root->addChildViewController(child);
@@ -241,23 +266,43 @@ TEST_F(UIInterfaceOrientationTest, ALandscapeScreenIsToldOfTheTurnAndLaidOutTurn
 
     const auto player = std::make_shared<TurningController>(kLandscapes);
     root->presentViewController(player, true);
-    EXPECT_THAT(root->log, ElementsAre("willTransition 667x375 from 375x667", "layout 667x375"));
-    EXPECT_THAT(child->log, ElementsAre("willTransition 667x375 from 375x667"));
     EXPECT_THAT(player->log, ElementsAre("willAppear 667x375", "layout 667x375"))
         << "the player's view loads, appears and is laid out in landscape";
     EXPECT_EQ((CGRect{0, 0, 667, 375}), UIScreen::mainScreen()->bounds());
+    // The list is neither told of the turn nor laid out in landscape: it stands upright on the
+    // device, turned a quarter anticlockwise on the landscape-right screen, as the player slides
+    // up over it.
+    for (const double step : {0.0, 0.03, 0.15, 0.27}) {
+        advance(step == 0 ? 0 : 0.03);
+        SCOPED_TRACE(step);
+        EXPECT_EQ("375x667 at 0,0 667x375 turned -90", standing(*root->view()));
+        EXPECT_EQ("375x667 at 0,0 375x667 turned 0", standing(*child->view()));
+    }
     advance(1);
+    EXPECT_THAT(root->log, IsEmpty());
+    EXPECT_THAT(child->log, IsEmpty());
 
-    root->log.clear();
+    // Turned to the other landscape, the list turns the other way, still upright on the device.
+    ASSERT_TRUE(UIApplication::sharedApplication().turnInterfaceTo(LandscapeLeft));
+    EXPECT_EQ("375x667 at 0,0 667x375 turned 90", standing(*root->view()));
+
     player->log.clear();
     player->dismissViewControllerAnimated(true);
     EXPECT_THAT(player->log, IsEmpty()) << "the player leaves as it is, in landscape";
-    EXPECT_THAT(root->log, ElementsAre("willAppear 667x375"));
+    for (int frame = 0; frame < 9; ++frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ("375x667 at 0,0 667x375 turned 90", standing(*root->view()))
+            << "the player slides down over the list as it was";
+        advance(0.03);
+    }
     advance(1);
-    EXPECT_THAT(root->log, ElementsAre("willAppear 667x375", "willTransition 375x667 from 667x375",
-                                       "layout 375x667"))
-        << "the interface turns once the player has gone";
-    EXPECT_EQ((CGRect{0, 0, 375, 667}), root->view()->frame());
+    EXPECT_EQ(Portrait, orientation());
+    EXPECT_THAT(root->log, ElementsAre("willAppear 375x667"))
+        << "back upright as it was: nothing to tell and nothing to lay out";
+    EXPECT_EQ("375x667 at 0,0 375x667 turned 0", standing(*root->view()));
+    EXPECT_EQ(root->view()->autoresizingMask,
+              UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight)
+        << "it follows its window again";
 }
 
 TEST_F(UIInterfaceOrientationTest, SheetWindowsFollowButWhatTheyPresentDecides) {

@@ -296,6 +296,8 @@ struct StatusBarCase {
     UIModalPresentationStyle style;
     bool captures;
     bool hiddenWhilePresented;
+    // The controller is presented as the root of a navigation controller.
+    bool inNavigation = false;
 };
 
 class UIViewControllerStatusBarTest : public UIViewControllerTest,
@@ -308,7 +310,11 @@ class UIViewControllerStatusBarTest : public UIViewControllerTest,
 TEST_P(UIViewControllerStatusBarTest, ThePresentedControllerGovernsWhenFullScreenOrCapturing) {
     const auto root = std::make_shared<StatusBarController>(false, false);
     const auto window = show(root);
-    const auto presented = std::make_shared<StatusBarController>(true, GetParam().captures);
+    const auto page = std::make_shared<StatusBarController>(true, GetParam().captures);
+    const std::shared_ptr<UIViewController> presented =
+        GetParam().inNavigation ? std::static_pointer_cast<UIViewController>(
+                                      std::make_shared<UINavigationController>(page))
+                                : page;
     presented->modalPresentationStyle = GetParam().style;
     root->presentViewController(presented, false);
     advance(0);
@@ -327,16 +333,30 @@ INSTANTIATE_TEST_SUITE_P(
                     StatusBarCase{"OverCurrentContextCapturing",
                                   UIModalPresentationStyle::OverCurrentContext, true, true},
                     StatusBarCase{"OverFullScreenCapturing",
-                                  UIModalPresentationStyle::OverFullScreen, true, true}),
+                                  UIModalPresentationStyle::OverFullScreen, true, true},
+                    StatusBarCase{"TopOfANavigationOverCurrentContext",
+                                  UIModalPresentationStyle::OverCurrentContext, false, false, true},
+                    StatusBarCase{"TopOfANavigationOverCurrentContextCapturing",
+                                  UIModalPresentationStyle::OverCurrentContext, true, true, true}),
     [](const testing::TestParamInfo<StatusBarCase>& info) { return info.param.name; });
 
-// A navigation controller lets its top controller say whether the status bar hides.
+// A navigation controller lets its top controller say whether the status bar hides, from the
+// moment it becomes the top.
 TEST_F(UIViewControllerTest, ANavigationControllerAsksItsTopControllerAboutTheStatusBar) {
-    const auto top = std::make_shared<StatusBarController>(true, false);
-    const auto navigation = std::make_shared<UINavigationController>(top);
+    const auto& application = UIApplication::sharedApplication();
+    const auto navigation = std::make_shared<UINavigationController>(
+        std::make_shared<StatusBarController>(true, false));
     const auto window = show(navigation);
-    navigation->setNeedsStatusBarAppearanceUpdate();
-    EXPECT_TRUE(UIApplication::sharedApplication().isStatusBarHidden());
+    EXPECT_TRUE(application.isStatusBarHidden());
+
+    navigation->pushViewController(std::make_shared<StatusBarController>(false, false), true);
+    EXPECT_FALSE(application.isStatusBarHidden()) << "as the push begins";
+    advance(1);
+    navigation->popViewControllerAnimated(true);
+    EXPECT_TRUE(application.isStatusBarHidden()) << "as the pop begins";
+    advance(1);
+    navigation->setViewControllers({std::make_shared<StatusBarController>(false, false)}, false);
+    EXPECT_FALSE(application.isStatusBarHidden());
 }
 
 namespace {
@@ -379,6 +399,59 @@ TEST_F(UIViewControllerTest, TheStatusBarShowsOverTheAppInTheTopScreensStyle) {
     advance(0);
     EXPECT_FALSE(bar->isHidden());
     EXPECT_EQ(bar->style, UIStatusBarStyle::LightContent);
+}
+
+namespace {
+
+// A screen that hides the status bar when told to, fading it.
+class FadingController : public UIViewController {
+  public:
+    bool hides = false;
+    bool prefersStatusBarHidden() const override { return hides; }
+    UIStatusBarAnimation preferredStatusBarUpdateAnimation() const override {
+        return UIStatusBarAnimation::Fade;
+    }
+};
+
+}  // namespace
+
+// The status bar fades out and in over its fade's time when the screen governing it asks for a
+// fade; turning back part-way, it starts from where it is drawn.
+TEST_F(UIViewControllerTest, TheStatusBarFadesWhenItsScreenAsks) {
+    const auto& application = UIApplication::sharedApplication();
+    const auto screen = std::make_shared<FadingController>();
+    const auto window = show(screen);
+    const auto bar = application.statusBarWindow();
+    ASSERT_TRUE(bar);
+    const auto drawn = [&] { return bar->layer()->presentation().opacity; };
+    const auto tell = [&](bool hides) {
+        screen->hides = hides;
+        screen->setNeedsStatusBarAppearanceUpdate();
+    };
+
+    tell(true);
+    EXPECT_FALSE(bar->isHidden()) << "still drawn as it fades";
+    advance(UIStatusBarWindow::kFadeDuration / 2);
+    EXPECT_GT(drawn(), 0.2);
+    EXPECT_LT(drawn(), 0.8);
+    advance(UIStatusBarWindow::kFadeDuration);
+    EXPECT_TRUE(bar->isHidden());
+
+    tell(false);
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_LT(drawn(), 0.05);
+    advance(UIStatusBarWindow::kFadeDuration / 2);
+    const float halfway = drawn();
+    EXPECT_GT(halfway, 0.2);
+    EXPECT_LT(halfway, 0.8);
+    tell(true);
+    EXPECT_NEAR(drawn(), halfway, 0.01) << "the fade turns back from where it is";
+    advance(UIStatusBarWindow::kFadeDuration / 2);
+    EXPECT_LT(drawn(), halfway);
+    tell(false);
+    advance(UIStatusBarWindow::kFadeDuration * 2);
+    EXPECT_FALSE(bar->isHidden()) << "the fade out that was turned back hides nothing";
+    EXPECT_EQ(drawn(), 1);
 }
 
 namespace {

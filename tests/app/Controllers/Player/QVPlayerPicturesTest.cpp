@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -5,10 +6,12 @@
 
 #include "app/Controllers/Player/QVLiveStreamPlayerViewController.h"
 #include "app/Controllers/Player/QVPlayerViewController.h"
+#include "app/Controllers/Player/QVVideoPlayerViewController.h"
 #include "app/Views/QVNibs.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/TextLayoutEngine.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIStatusBarWindow.h"
 #include "platform/ui/UIWindow.h"
 #include "platform/ui/render/ScreenSnapshot.h"
 #include "platform/ui/render/UIRenderer.h"
@@ -48,6 +51,16 @@ class QVPlayerPicturesTest : public PicturesTest {
     CGBitmap keep(const std::string& name) { return picture("player-" + name); }
 
     static bool ringPink(Pixel p) { return p.red > 200 && p.green < 80 && p.blue < 140; }
+
+    // How light the status bar's battery charge is drawn (0 black to 255 white).
+    int statusBarInk(const CGBitmap& bitmap) const {
+        int lightest = 0;
+        anyIn(bitmap, CGRectMake(width() - 29, 8, 12, 4), [&](Pixel p) {
+            lightest = std::max(lightest, std::min({p.red, p.green, p.blue}));
+            return false;
+        });
+        return lightest;
+    }
 };
 
 TEST_P(QVPlayerPicturesTest, TheRingWhileTheStreamStarts) {
@@ -119,7 +132,48 @@ TEST_P(QVPlayerPicturesTest, TheLivePlayerShowsTheChannel) {
     advance(2);
     EXPECT_GT(live->player()->rate(), 0);
     EXPECT_FALSE(live->isShowingError());
-    keep("live");
+    const auto bitmap = keep("live");
+    if (DeviceProfile::current().idiom == UIUserInterfaceIdiom::Pad) {
+        EXPECT_GT(statusBarInk(bitmap), 230) << "the status bar is light on the black";
+    }
+}
+
+// The player's status bar comes and goes with its controls, fading with them where it shows
+// (a pad; a phone turned to landscape has none): part-way through, it is drawn part-way.
+TEST_P(QVPlayerPicturesTest, TheStatusBarFadesWithTheControls) {
+    const auto root = std::make_shared<UIViewController>();
+    window->setRootViewController(root);
+    window->makeKeyAndVisible();
+    auto host = std::make_shared<QVVideoPlayerViewController>(
+        testEpisode(*this, {.adverts = false, .cuePoints = false}), nullptr);
+    root->presentViewController(host, false);
+    finishTransfers();
+    advance(3);
+    const auto player = host->playerController();
+    ASSERT_EQ(player->currentState(), QVPlayerContentState::Content);
+    const auto bar = UIApplication::sharedApplication().statusBarWindow();
+    ASSERT_TRUE(bar && bar->isHidden()) << "hidden with the controls";
+    if (DeviceProfile::current().idiom != UIUserInterfaceIdiom::Pad) {
+        player->fadeInControls();
+        EXPECT_TRUE(bar->isHidden()) << "a phone in landscape shows none";
+        return;
+    }
+    player->fadeInControls();
+    EXPECT_FALSE(bar->isHidden());
+    advance(UIStatusBarWindow::kFadeDuration / 2);
+    const int halfway = statusBarInk(keep("status-bar-fading-in"));
+    EXPECT_GT(halfway, 50);
+    EXPECT_LT(halfway, 200);
+    advance(UIStatusBarWindow::kFadeDuration);
+    EXPECT_GT(statusBarInk(keep("status-bar")), 230) << "light on the black";
+
+    player->fadeOutControls();
+    advance(UIStatusBarWindow::kFadeDuration / 2);
+    const int fadingOut = statusBarInk(keep("status-bar-fading-out"));
+    EXPECT_GT(fadingOut, 50);
+    EXPECT_LT(fadingOut, 200);
+    advance(UIStatusBarWindow::kFadeDuration);
+    EXPECT_TRUE(bar->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, QVPlayerPicturesTest, pictureDevices(true), pictureDeviceName);
