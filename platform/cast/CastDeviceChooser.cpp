@@ -40,6 +40,18 @@ void CastDeviceChooser::presentSheet() {
     if (!open_) {
         return;
     }
+    auto [title, choices] = _sheetContent();
+    std::weak_ptr<CastDeviceChooser> weak = weak_from_this();
+    sheet_ = UISystemSheet::present("castDeviceChooser", title, std::move(choices), [weak] {
+        if (const auto chooser = weak.lock()) {
+            chooser->cancel();
+        }
+    });
+    sessions_->addListener(shared_from_this());
+    discovery_->addListener(shared_from_this());
+}
+
+std::pair<std::string, std::vector<UISystemSheetChoice>> CastDeviceChooser::_sheetContent() {
     std::weak_ptr<CastDeviceChooser> weak = weak_from_this();
     const auto answer = [weak](auto call) {
         return [weak, call] {
@@ -49,23 +61,28 @@ void CastDeviceChooser::presentSheet() {
         };
     };
     std::vector<UISystemSheetChoice> choices;
-    std::string title;
     if (const auto device = connectedDevice()) {
-        title = device->friendlyName;
         choices.push_back(
             {"Stop casting", false, true, answer([](auto& chooser) { chooser.stopCasting(); })});
-    } else {
-        const auto found = devices();
-        title = found.empty() ? "No devices found" : "Cast to";
-        for (const auto& device : found) {
-            choices.push_back({device.friendlyName, false, false,
-                               answer([name = device.friendlyName](auto& chooser) {
-                                   chooser.chooseDeviceNamed(name);
-                               })});
-        }
+        return {device->friendlyName, std::move(choices)};
     }
-    sheet_ = UISystemSheet::present("castDeviceChooser", title, std::move(choices),
-                                    answer([](auto& chooser) { chooser.cancel(); }));
+    const auto found = devices();
+    for (const auto& device : found) {
+        choices.push_back(
+            {device.friendlyName, false, false, answer([name = device.friendlyName](auto& chooser) {
+                 chooser.chooseDeviceNamed(name);
+             })});
+    }
+    return {found.empty() ? "No devices found" : "Cast to", std::move(choices)};
+}
+
+void CastDeviceChooser::_updateSheet() {
+    const auto sheet = sheet_.lock();
+    if (!open_ || !sheet || !sheet->isPresented()) {
+        return;
+    }
+    auto [title, choices] = _sheetContent();
+    sheet->setContent(title, std::move(choices));
 }
 
 bool CastDeviceChooser::_close() {
@@ -73,6 +90,8 @@ bool CastDeviceChooser::_close() {
         return false;
     }
     open_ = false;
+    sessions_->removeListener(this);
+    discovery_->removeListener(this);
     if (const auto sheet = sheet_.lock()) {
         sheet->dismiss();
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/SharedInstance.h"
 #include "platform/foundation/UIDevice.h"
 #include "platform/media/AVAudioSession.h"
 #include "platform/ui/UISystemSheet.h"
@@ -14,6 +15,30 @@ namespace {
 std::vector<MPVolumeView*>& volumeViews() {
     static std::vector<MPVolumeView*> views;
     return views;
+}
+
+// The route picker on screen, which follows the route while it shows.
+struct RoutePicker {
+    std::weak_ptr<UISystemSheet> sheet;
+};
+
+std::weak_ptr<UISystemSheet>& routePicker() {
+    return SharedInstance<RoutePicker>::get()->sheet;
+}
+
+// The device itself and the AirPlay devices in reach, the route in force ticked.
+std::vector<UISystemSheetChoice> routeChoices() {
+    auto& audio = AVAudioSession::sharedInstance();
+    const auto current = audio.airPlayDeviceName();
+    std::vector<UISystemSheetChoice> choices;
+    choices.push_back({UIDevice::currentDevice()->model(), !current, false,
+                       [] { AVAudioSession::sharedInstance().disconnectAirPlay(); }});
+    for (const auto& device : audio.airPlayDevices()) {
+        choices.push_back({device.name, current == device.name, false, [name = device.name] {
+                               AVAudioSession::sharedInstance().connectAirPlayDeviceNamed(name);
+                           }});
+    }
+    return choices;
 }
 
 }  // namespace
@@ -35,17 +60,7 @@ std::shared_ptr<MPVolumeView> MPVolumeView::make(const CGRect& frame) {
 }
 
 void MPVolumeView::presentRoutePicker() {
-    auto& audio = AVAudioSession::sharedInstance();
-    const auto current = audio.airPlayDeviceName();
-    std::vector<UISystemSheetChoice> choices;
-    choices.push_back({UIDevice::currentDevice()->model(), !current, false,
-                       [] { AVAudioSession::sharedInstance().disconnectAirPlay(); }});
-    for (const auto& device : audio.airPlayDevices()) {
-        choices.push_back({device.name, current == device.name, false, [name = device.name] {
-                               AVAudioSession::sharedInstance().connectAirPlayDeviceNamed(name);
-                           }});
-    }
-    UISystemSheet::present("airPlayRoutePicker", "AirPlay", std::move(choices));
+    routePicker() = UISystemSheet::present("airPlayRoutePicker", "AirPlay", routeChoices());
 }
 
 MPVolumeView::~MPVolumeView() {
@@ -62,6 +77,9 @@ void MPVolumeView::layoutSubviews() {
 }
 
 void MPVolumeView::_wirelessRouteDidChange(bool active) {
+    if (const auto picker = routePicker().lock(); picker && picker->isPresented()) {
+        picker->setContent(picker->title(), routeChoices());
+    }
     const auto views = volumeViews();
     for (auto* view : views) {
         if (std::find(volumeViews().begin(), volumeViews().end(), view) == volumeViews().end() ||

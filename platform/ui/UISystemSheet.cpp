@@ -86,6 +86,7 @@ std::shared_ptr<UISystemSheet> UISystemSheet::present(const std::string& identif
     sheet->_build(identifier);
     presented().push_back(sheet);
     sheet->setHidden(false);
+    sheet->_slide(true);
     return sheet;
 }
 
@@ -122,23 +123,7 @@ void UISystemSheet::_build(const std::string& identifier) {
     titleLabel_->setTextColor(UIColor::colorWithWhite(0.55, 1));
     titleLabel_->setTextAlignment(NSTextAlignment::Center);
     card_->addSubview(titleLabel_);
-    for (std::size_t index = 0; index < choices_.size(); ++index) {
-        const auto& choice = choices_[index];
-        auto separator = std::make_shared<UIView>();
-        separator->setBackgroundColor(UIColor::colorWithWhite(0.8, 1));
-        card_->addSubview(separator);
-        separators_.push_back(separator);
-        auto row = std::make_shared<SheetRow>();
-        row->accessibilityIdentifier = identifier + ".choice";
-        row->tag = static_cast<long>(index);
-        row->checked = choice.checked;
-        row->setTitle(choice.title, UIControlStateNormal);
-        row->setTitleColor(choice.destructive ? systemRed() : systemBlue(), UIControlStateNormal);
-        row->titleLabel()->setFont(UIFont::systemFontOfSize(20));
-        row->addTarget(self, &UISystemSheet::_rowTapped, UIControlEventTouchUpInside);
-        card_->addSubview(row);
-        rows_.push_back(row);
-    }
+    _buildRows();
 
     cancelCard_ = makeCard();
     auto cancelButton = std::make_shared<UIButton>();
@@ -152,6 +137,71 @@ void UISystemSheet::_build(const std::string& identifier) {
     cancelCard_->addSubview(cancelButton);
     addSubview(cancelCard_);
     setNeedsLayout();
+}
+
+void UISystemSheet::_buildRows() {
+    const auto self = std::static_pointer_cast<UISystemSheet>(shared_from_this());
+    for (const auto& view : rows_) {
+        view->removeFromSuperview();
+    }
+    for (const auto& view : separators_) {
+        view->removeFromSuperview();
+    }
+    rows_.clear();
+    separators_.clear();
+    for (std::size_t index = 0; index < choices_.size(); ++index) {
+        const auto& choice = choices_[index];
+        auto separator = std::make_shared<UIView>();
+        separator->setBackgroundColor(UIColor::colorWithWhite(0.8, 1));
+        card_->addSubview(separator);
+        separators_.push_back(separator);
+        auto row = std::make_shared<SheetRow>();
+        row->accessibilityIdentifier = accessibilityIdentifier + ".choice";
+        row->tag = static_cast<long>(index);
+        row->checked = choice.checked;
+        row->setTitle(choice.title, UIControlStateNormal);
+        row->setTitleColor(choice.destructive ? systemRed() : systemBlue(), UIControlStateNormal);
+        row->titleLabel()->setFont(UIFont::systemFontOfSize(20));
+        row->addTarget(self, &UISystemSheet::_rowTapped, UIControlEventTouchUpInside);
+        card_->addSubview(row);
+        rows_.push_back(row);
+    }
+}
+
+void UISystemSheet::setContent(const std::string& title, std::vector<UISystemSheetChoice> choices) {
+    title_ = title;
+    choices_ = std::move(choices);
+    titleLabel_->setText(title_);
+    _buildRows();
+    setNeedsLayout();
+    layoutIfNeeded();
+}
+
+// The cards travel between their place and just below the bottom edge while the screen dims or
+// clears; a slide that overtakes another starts from where the cards are drawn.
+void UISystemSheet::_slide(bool in) {
+    layoutIfNeeded();
+    const CGFloat cardTop = card_->center().y - card_->bounds().size.height / 2;
+    const auto below = CGAffineTransformMakeTranslation(0, bounds().size.height - cardTop);
+    const auto place = [this](const CGAffineTransform& transform, CGFloat dimming) {
+        card_->setTransform(transform);
+        cancelCard_->setTransform(transform);
+        dimmingView_->setAlpha(dimming);
+    };
+    if (in) {
+        UIView::performWithoutAnimation([&] { place(below, 0); });
+    }
+    const auto self = std::static_pointer_cast<UISystemSheet>(shared_from_this());
+    UIView::animate(
+        kSlideDuration, 0,
+        in ? UIViewAnimationOptionCurveEaseOut : UIViewAnimationOptionCurveEaseIn,
+        [&] { place(in ? CGAffineTransformIdentity : below, in ? 1 : 0); },
+        [self, in](bool /*finished*/) {
+            // The window stays until the cards are out of sight.
+            if (!in) {
+                self->setHidden(true);
+            }
+        });
 }
 
 void UISystemSheet::layoutSubviews() {
@@ -187,10 +237,15 @@ bool UISystemSheet::isPresented() const {
 }
 
 void UISystemSheet::dismiss() {
+    if (!isPresented()) {
+        return;
+    }
     // Held until the end: the list may hold the last reference.
     const auto self = std::static_pointer_cast<UISystemSheet>(shared_from_this());
     std::erase(presented(), self);
-    setHidden(true);
+    // A finger on the departing sheet reaches what is underneath.
+    userInteractionEnabled = false;
+    _slide(false);
 }
 
 void UISystemSheet::choose(std::size_t index) {

@@ -21,12 +21,14 @@ struct UISystemSheetChoice {
 
 // A sheet the system draws over every window of the app, as its device chooser and route picker
 // are: a title, the choices and Cancel, on a dimmed screen (at the foot of a phone's screen, in
-// the middle of a pad's). A choice, Cancel or a tap on the dimmed screen takes it down first and
-// then runs its action. The system holds a sheet while it shows; it never becomes the key window.
+// the middle of a pad's). Its cards slide up from the bottom edge as the screen dims, and back
+// down when it goes. A choice, Cancel or a tap on the dimmed screen takes it down first and then
+// runs its action. The system holds a sheet while it shows; it never becomes the key window.
 class UISystemSheet : public UIWindow {
   public:
     static constexpr UIWindowLevel kLevel = UIWindowLevelAlert + 100;
     static constexpr CGFloat kRowHeight = 57;
+    static constexpr double kSlideDuration = 0.3;
 
     static std::shared_ptr<UISystemSheet> present(const std::string& identifier,
                                                   const std::string& title,
@@ -42,7 +44,12 @@ class UISystemSheet : public UIWindow {
     const std::vector<UISystemSheetChoice>& choices() const { return choices_; }
     bool isPresented() const;
 
-    // Taken down without an answer (whoever showed it withdraws it); nothing runs.
+    // What it offers changed while it shows (the session it names ended): the new title and
+    // choices take the old ones' place.
+    void setContent(const std::string& title, std::vector<UISystemSheetChoice> choices);
+
+    // Taken down without an answer (whoever showed it withdraws it); nothing runs. It answers
+    // nothing more at once, and its window goes once the cards have slid away.
     void dismiss();
     void choose(std::size_t index);
     void cancel();
@@ -58,6 +65,8 @@ class UISystemSheet : public UIWindow {
     std::vector<std::shared_ptr<UIView>> rows_, separators_;
 
     void _build(const std::string& identifier);
+    void _buildRows();
+    void _slide(bool in);
     void _rowTapped(UIButton* sender);
     void _answer(const std::function<void()>& action);
 };

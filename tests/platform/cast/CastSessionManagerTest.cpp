@@ -9,6 +9,7 @@
 #include "platform/ui/testing/Finger.h"
 #include "platform/ui/testing/ViewFinder.h"
 #include "tests/platform/cast/CastScenario.h"
+#include "tests/platform/ui/SystemSheetMotion.h"
 
 using testing::ElementsAre;
 
@@ -161,7 +162,9 @@ TEST_F(CastSessionManagerTest, TheCastButtonOpensTheDeviceChooser) {
 // device with "Stop casting". A tap on the dimmed screen leaves things as they are.
 TEST_F(CastSessionManagerTest, TheChooserSheetStartsAndStopsCasting) {
     const auto button = CastButton::make({{0, 0}, {44, 44}});
-    const auto open = [&button] {
+    const auto open = [&] {
+        // The sheet answered before has slid away.
+        clock.advance(UISystemSheet::kSlideDuration);
         button->sendActionsForControlEvents(UIControlEventTouchUpInside);
         const auto sheets = UISystemSheet::presentedSheets();
         EXPECT_EQ(sheets.size(), 1u);
@@ -205,6 +208,54 @@ TEST_F(CastSessionManagerTest, TheChooserSheetStartsAndStopsCasting) {
     pump();
     EXPECT_FALSE(sessions().hasConnectedCastSession());
     EXPECT_THAT(sessions().endRequests(), ElementsAre(true));
+}
+
+// The chooser on screen follows the session and the devices: a session the television ends
+// turns "Stop casting" back into the devices to cast to, and one started elsewhere the other way.
+TEST_F(CastSessionManagerTest, TheChooserSheetFollowsTheSessionWhileItShows) {
+    const auto button = CastButton::make({{0, 0}, {44, 44}});
+    const auto shown = [] {
+        const auto sheets = UISystemSheet::presentedSheets();
+        std::vector<std::string> lines;
+        if (sheets.size() != 1u) {
+            ADD_FAILURE() << sheets.size() << " sheets";
+            return lines;
+        }
+        lines.push_back(sheets[0]->title());
+        for (const auto& choice : sheets[0]->choices()) {
+            lines.push_back(choice.title);
+        }
+        return lines;
+    };
+    connect();
+    button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_THAT(shown(), ElementsAre("Living Room TV", "Stop casting"));
+
+    receiver->endSession(std::nullopt);
+    pump();
+    EXPECT_THAT(shown(), ElementsAre("Cast to", "Living Room TV"));
+    EXPECT_TRUE(ViewFinder().viewWithText("Cast to"));
+    EXPECT_FALSE(ViewFinder().viewWithText("Stop casting"));
+
+    discovery().addReceiver(makeReceiver("tv-2", "Bedroom TV"));
+    pump();
+    EXPECT_THAT(shown(), ElementsAre("Cast to", "Living Room TV", "Bedroom TV"));
+
+    sessions().startSessionWithDevice(receiver->device());
+    pump();
+    EXPECT_THAT(shown(), ElementsAre("Living Room TV", "Stop casting"));
+    UISystemSheet::presentedSheets().at(0)->choose(0);
+    pump();
+    EXPECT_FALSE(sessions().hasConnectedCastSession());
+    EXPECT_TRUE(UISystemSheet::presentedSheets().empty());
+}
+
+TEST_F(CastSessionManagerTest, TheChooserSheetSlidesUpAndBackDown) {
+    const auto button = CastButton::make({{0, 0}, {44, 44}});
+    expectSheetSlidesUpAndDown(
+        clock, [&] { button->sendActionsForControlEvents(UIControlEventTouchUpInside); },
+        [] { UISystemSheet::presentedSheets().at(0)->cancel(); });
+    EXPECT_FALSE(CastContext::sharedInstance().presentedDeviceChooser());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/media/MPRemoteCommandCenter.h"
 #include "platform/media/MPVolumeView.h"
 #include "platform/ui/UISystemSheet.h"
+#include "tests/platform/ui/SystemSheetMotion.h"
 
 namespace {
 
@@ -113,6 +114,37 @@ TEST(MPVolumeViewTest, TheRouteButtonOpensAPickerOfTheDeviceAndTheAirPlayDevices
     EXPECT_EQ(posted, (std::vector<bool>{true, false, true, false}));
     EXPECT_FALSE(session.connectAirPlayDeviceNamed("Nowhere TV"));
     EXPECT_FALSE(session.isAirPlayActive());
+}
+
+// The picker on screen follows the route however it changes, and slides in and out.
+TEST(MPVolumeViewTest, TheRoutePickerFollowsTheRouteAndSlidesUpAndDown) {
+    ManualClockScope clock;
+    auto& session = AVAudioSession::sharedInstance();
+    session.addAirPlayDevice({"Bedroom TV", true});
+    const auto view = MPVolumeView::make({{0, 0}, {44, 44}});
+    const auto ticked = [] {
+        std::vector<std::string> names;
+        for (const auto& choice : UISystemSheet::presentedSheets().at(0)->choices()) {
+            if (choice.checked) {
+                names.push_back(choice.title);
+            }
+        }
+        return names;
+    };
+    view->routeButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    EXPECT_EQ(ticked(), std::vector<std::string>{UIDevice::currentDevice()->model()});
+    session.connectAirPlayDeviceNamed("Bedroom TV");
+    EXPECT_EQ(ticked(), std::vector<std::string>{"Bedroom TV"});
+    session.disconnectAirPlay();
+    EXPECT_EQ(ticked(), std::vector<std::string>{UIDevice::currentDevice()->model()});
+    UISystemSheet::presentedSheets().at(0)->cancel();
+
+    lumora::test::expectSheetSlidesUpAndDown(
+        clock,
+        [&view] { view->routeButton()->sendActionsForControlEvents(UIControlEventTouchUpInside); },
+        [] { UISystemSheet::presentedSheets().at(0)->choose(1); });
+    EXPECT_EQ(session.airPlayDeviceName(), "Bedroom TV");
+    session.disconnectAirPlay();
 }
 
 TEST(MPNowPlayingInfoCenterTest, HoldsWhatPlaysUntilCleared) {
