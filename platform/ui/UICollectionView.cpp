@@ -138,16 +138,41 @@ void UICollectionView::_prepareGeometry() {
     setContentSize(layout_->collectionViewContentSize());
 }
 
+std::optional<UIListElement> UICollectionView::_elementOf(
+    const UICollectionViewLayoutAttributes& attributes) {
+    if (attributes.representedElementCategory() == UICollectionElementCategory::Cell) {
+        return UIListElement{"", attributes.indexPath};
+    }
+    if (attributes.representedElementKind()) {
+        return UIListElement{*attributes.representedElementKind(), attributes.indexPath};
+    }
+    return std::nullopt;
+}
+
 std::vector<UIListElement> UICollectionView::_elementsInRect(const CGRect& rect) {
     std::vector<UIListElement> elements;
     for (const auto& attributes : layout_->layoutAttributesForElementsInRect(rect)) {
-        if (attributes->representedElementCategory() == UICollectionElementCategory::Cell) {
-            elements.push_back({"", attributes->indexPath});
-        } else if (attributes->representedElementKind()) {
-            elements.push_back({*attributes->representedElementKind(), attributes->indexPath});
+        if (const auto element = _elementOf(*attributes)) {
+            elements.push_back(*element);
         }
     }
     return elements;
+}
+
+std::vector<std::pair<UIListElement, UIListScrollView::_Placer>>
+UICollectionView::_placementsNow() {
+    std::vector<std::pair<UIListElement, _Placer>> placements;
+    if (!layout_->_isPrepared()) {
+        return placements;
+    }
+    const CGRect content{CGPointZero, layout_->collectionViewContentSize()};
+    for (const auto& attributes : layout_->layoutAttributesForElementsInRect(content)) {
+        if (const auto element = _elementOf(*attributes)) {
+            placements.emplace_back(
+                *element, [this, kept = attributes->copy()](UIView& view) { _place(view, *kept); });
+        }
+    }
+    return placements;
 }
 
 std::shared_ptr<UICollectionViewLayoutAttributes> UICollectionView::_attributesOf(

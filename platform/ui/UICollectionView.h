@@ -141,6 +141,7 @@ class UICollectionView : public UIListScrollView {
     std::vector<UIListElement> _elementsInRect(const CGRect& rect) override;
     std::shared_ptr<UIView> _makeView(const UIListElement& element) override;
     void _placeView(const UIListElement& element, UIView& view, bool appearing) override;
+    std::vector<std::pair<UIListElement, _Placer>> _placementsNow() override;
     void _setViewSelected(UIView& view, bool selected, bool animated) override;
     void _willDisplay(const UIListElement& element, UIView& view) override;
     void _didEndDisplaying(const UIListElement& element,
@@ -157,6 +158,9 @@ class UICollectionView : public UIListScrollView {
   private:
     static std::string _supplementaryKey(const std::string& kind, const std::string& identifier);
     std::shared_ptr<UICollectionViewLayoutAttributes> _attributesOf(const UIListElement& element);
+    // The element the attributes place; nothing for a decoration.
+    static std::optional<UIListElement> _elementOf(
+        const UICollectionViewLayoutAttributes& attributes);
     void _place(UIView& view, const UICollectionViewLayoutAttributes& attributes);
 
     std::shared_ptr<UICollectionViewLayout> layout_;

@@ -60,6 +60,7 @@ class UICollectionViewLayout : public NSObject {
 
     void _setCollectionView(UICollectionView* collectionView) { collectionView_ = collectionView; }
     void _prepareIfNeeded();
+    bool _isPrepared() const { return prepared_; }
 
   private:
     UICollectionView* collectionView_ = nullptr;

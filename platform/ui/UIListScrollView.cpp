@@ -51,17 +51,24 @@ void UIListScrollView::_reloadData() {
     setNeedsLayout();
 }
 
-UIListViews::Hooks UIListScrollView::_hooks(const std::set<NSIndexPath>* appearing) {
+UIListViews::Hooks UIListScrollView::_hooks(_UpdateSight* update) {
     UIListViews::Hooks hooks;
     hooks.make = [this](const UIListElement& element) { return _makeView(element); };
-    hooks.place = [this, appearing](const UIListElement& element, UIView& view) {
-        const bool isNew = !view.superview();
-        if (appearing && !isNew) {
+    hooks.place = [this, update](const UIListElement& element, UIView& view) {
+        if (!update) {
+            _placeView(element, view, false);
+            return;
+        }
+        if (view.superview()) {
             // An update's kept views stay where they were until its animation moves them.
             return;
         }
-        _placeView(element, view,
-                   isNew && appearing && element.isCell() && appearing->count(element.indexPath));
+        if (const auto before = update->before.find(element); before != update->before.end()) {
+            // Coming into sight: it moves in from where it was with the others.
+            before->second(view);
+            return;
+        }
+        _placeView(element, view, element.isCell() && update->appearing.count(element.indexPath));
     };
     hooks.willDisplay = [this](const UIListElement& element, UIView& view) {
         if (element.isCell()) {
@@ -73,10 +80,16 @@ UIListViews::Hooks UIListScrollView::_hooks(const std::set<NSIndexPath>* appeari
                                     const std::shared_ptr<UIView>& view) {
         _didEndDisplaying(element, view);
     };
+    if (update) {
+        hooks.leaveSight = [update](const UIListElement& element,
+                                    const std::shared_ptr<UIView>& view) {
+            update->leaving.emplace_back(element, view);
+        };
+    }
     return hooks;
 }
 
-void UIListScrollView::_tile(const std::set<NSIndexPath>* appearing) {
+void UIListScrollView::_tile(_UpdateSight* update) {
     if (tiling_) {
         return;
     }
@@ -92,7 +105,7 @@ void UIListScrollView::_tile(const std::set<NSIndexPath>* appearing) {
     constexpr int kPasses = 8;
     for (int pass = 0; pass < kPasses; ++pass) {
         _prepareGeometry();
-        shown_.show(*this, _elementsInRect(bounds()), _hooks(appearing));
+        shown_.show(*this, _elementsInRect(bounds()), _hooks(update));
         if (!_geometryChangedWhileShowing()) {
             break;
         }
@@ -186,7 +199,6 @@ void UIListScrollView::_applyUpdate(const UIListUpdate& update,
     std::vector<long> counts = _readCounts();
     const UIListUpdate::Mapping mapping =
         update.resolve(counts_, counts, _listName(), _elementName());
-    counts_ = std::move(counts);
 
     const auto newPlace = [&](const UIListElement& element) -> std::optional<UIListElement> {
         if (element.isCell()) {
@@ -202,7 +214,15 @@ void UIListScrollView::_applyUpdate(const UIListUpdate& update,
         }
         return UIListElement{element.kind, {*section, element.indexPath.item}};
     };
-    const auto leaving = shown_.remap(newPlace);
+    _UpdateSight sight{mapping.appearing, {}, {}};
+    for (auto& [element, placement] : _placementsNow()) {
+        if (const auto place = newPlace(element)) {
+            sight.before.emplace(*place, std::move(placement));
+        }
+    }
+    counts_ = std::move(counts);
+
+    const auto removed = shown_.remap(newPlace);
     std::set<NSIndexPath> selected;
     for (const NSIndexPath& path : selected_) {
         if (const auto place = newPlace({"", path})) {
@@ -212,17 +232,29 @@ void UIListScrollView::_applyUpdate(const UIListUpdate& update,
     selected_ = std::move(selected);
 
     _invalidateGeometry();
-    _tile(&mapping.appearing);
-    // Every view moves from where it is (appearing ones from where they start) to its place.
+    _tile(&sight);
+    // Every view moves from where it is (appearing ones from where they start) to its place;
+    // those now out of sight go once they are there.
+    const std::weak_ptr<NSObject> weakList = weak_from_this();
     UIView::animate(
         kUpdateAnimationDuration, 0, UIViewAnimationOptionNone,
-        [this] {
+        [this, &sight] {
             for (const auto& [element, view] : shown_.views()) {
                 _placeView(element, *view, false);
             }
+            for (const auto& [element, view] : sight.leaving) {
+                _placeView(element, *view, false);
+            }
         },
-        std::move(completion));
-    _animateOut(leaving);
+        [weakList, leaving = sight.leaving, completion = std::move(completion)](bool finished) {
+            if (const auto list = std::dynamic_pointer_cast<UIListScrollView>(weakList.lock())) {
+                list->_takeAway(leaving);
+            }
+            if (completion) {
+                completion(finished);
+            }
+        });
+    _animateOut(removed);
 }
 
 void UIListScrollView::_animateOut(
@@ -241,19 +273,29 @@ void UIListScrollView::_animateOut(
             }
         },
         [weakList, leaving](bool) {
-            const auto list = std::dynamic_pointer_cast<UIListScrollView>(weakList.lock());
             for (const auto& [element, view] : leaving) {
                 // Whole again before it is kept for reuse.
                 UIView::performWithoutAnimation([cell = view.get()] {
                     cell->setAlpha(1);
                     cell->setTransform(CGAffineTransformIdentity);
                 });
-                view->removeFromSuperview();
-                if (list) {
-                    list->_didEndDisplaying(element, view);
+            }
+            if (const auto list = std::dynamic_pointer_cast<UIListScrollView>(weakList.lock())) {
+                list->_takeAway(leaving);
+            } else {
+                for (const auto& [element, view] : leaving) {
+                    view->removeFromSuperview();
                 }
             }
         });
+}
+
+void UIListScrollView::_takeAway(
+    const std::vector<std::pair<UIListElement, std::shared_ptr<UIView>>>& views) {
+    for (const auto& [element, view] : views) {
+        view->removeFromSuperview();
+        _didEndDisplaying(element, view);
+    }
 }
 
 // Selection.

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/UIListUpdate.h"
@@ -84,6 +86,12 @@ class UIListScrollView : public UIScrollView {
     virtual std::shared_ptr<UIView> _makeView(const UIListElement& element) = 0;
     // Places a shown view; `appearing`: a new view of an item an update brings.
     virtual void _placeView(const UIListElement& element, UIView& view, bool appearing) = 0;
+    // Places a view as an element is placed now, to be done later (once the geometry changed).
+    using _Placer = std::function<void(UIView&)>;
+    // Where every element is placed by the geometry as last worked out; nothing when it is out
+    // of date (working it out then would ask the data source, already changed by an update,
+    // about the elements before it).
+    virtual std::vector<std::pair<UIListElement, _Placer>> _placementsNow() = 0;
     virtual void _setViewSelected(UIView& view, bool selected, bool animated) = 0;
     virtual void _willDisplay(const UIListElement& element, UIView& view) = 0;
     // After a view left the list: tell the delegate, keep it for reuse.
@@ -103,17 +111,30 @@ class UIListScrollView : public UIScrollView {
 
     void _contentOffsetDidChange() override { _tile(); }
     void _layoutContent() override { _tile(); }
-    // Shows what is in sight; `appearing` items are new from an update.
-    void _tile(const std::set<NSIndexPath>* appearing = nullptr);
+    // Shows what is in sight.
+    void _tile() { _tile(nullptr); }
 
   private:
+    // What showing what is in sight during an update works with: the items it brings, where
+    // the elements it keeps were before it (those coming into sight start there), and the views
+    // it takes out of sight (they move to their places with the others before they go).
+    struct _UpdateSight {
+        const std::set<NSIndexPath>& appearing;
+        std::map<UIListElement, _Placer> before;
+        std::vector<std::pair<UIListElement, std::shared_ptr<UIView>>> leaving;
+    };
+
+    void _tile(_UpdateSight* update);
     std::vector<long> _readCounts();
     // Deselects every item but `kept`, answering those deselected.
     std::vector<NSIndexPath> _deselectAllBut(const std::optional<NSIndexPath>& kept, bool animated);
-    UIListViews::Hooks _hooks(const std::set<NSIndexPath>* appearing);
+    UIListViews::Hooks _hooks(_UpdateSight* update);
     void _applyUpdate(const UIListUpdate& update, std::function<void(bool)> completion);
     // Fades and shrinks the views an update removed, then takes them away.
     void _animateOut(const std::vector<std::pair<UIListElement, std::shared_ptr<UIView>>>& leaving);
+    // Takes views no longer shown out of the list: their end of display is told and they are
+    // kept for reuse.
+    void _takeAway(const std::vector<std::pair<UIListElement, std::shared_ptr<UIView>>>& views);
     void _handleTap(UITapGestureRecognizer* recognizer);
 
     UIListViews shown_;

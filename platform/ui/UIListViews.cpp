@@ -8,7 +8,11 @@ void UIListViews::show(UIView& list, const std::vector<UIListElement>& wanted, c
     const std::set<UIListElement> keep(wanted.begin(), wanted.end());
     for (auto it = views_.begin(); it != views_.end();) {
         const auto next = std::next(it);
-        if (!keep.count(it->first)) {
+        if (!keep.count(it->first) && hooks.leaveSight) {
+            const auto [element, view] = *it;
+            views_.erase(it);
+            hooks.leaveSight(element, view);
+        } else if (!keep.count(it->first)) {
             _remove(it, hooks);
         }
         it = next;

@@ -36,6 +36,9 @@ class UIListViews {
         std::function<void(const UIListElement&, UIView&)> willDisplay;
         // After a view was taken out of the list (it may then be reused).
         std::function<void(const UIListElement&, const std::shared_ptr<UIView>&)> didEndDisplaying;
+        // When set, takes the view of an element that left sight instead of it being taken out
+        // at once: the view stays in the list, no longer shown for the element.
+        std::function<void(const UIListElement&, const std::shared_ptr<UIView>&)> leaveSight;
     };
 
     // Shows exactly the `wanted` elements in `list`.

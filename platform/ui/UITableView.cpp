@@ -314,6 +314,18 @@ void UITableView::_placeView(const UIListElement& element, UIView& view, bool /*
     }
 }
 
+std::vector<std::pair<UIListElement, UIListScrollView::_Placer>> UITableView::_placementsNow() {
+    std::vector<std::pair<UIListElement, _Placer>> placements;
+    if (!geometryValid_ || bounds().size.width != geometryWidth_) {
+        return placements;
+    }
+    for (const UIListElement& element : _elementsInRect({CGPointZero, contentSize()})) {
+        placements.emplace_back(element,
+                                [frame = _rectOf(element)](UIView& view) { view.setFrame(frame); });
+    }
+    return placements;
+}
+
 void UITableView::_placeSeparator(const NSIndexPath& indexPath, UITableViewCell& cell) {
     const bool last = indexPath.row() + 1 == _numberOfItemsInSection(indexPath.section);
     const bool grouped = style_ == UITableViewStyle::Grouped;

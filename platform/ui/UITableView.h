@@ -155,6 +155,7 @@ class UITableView : public UIListScrollView {
     std::vector<UIListElement> _elementsInRect(const CGRect& rect) override;
     std::shared_ptr<UIView> _makeView(const UIListElement& element) override;
     void _placeView(const UIListElement& element, UIView& view, bool appearing) override;
+    std::vector<std::pair<UIListElement, _Placer>> _placementsNow() override;
     void _setViewSelected(UIView& view, bool selected, bool animated) override;
     void _willDisplay(const UIListElement& element, UIView& view) override;
     void _didEndDisplaying(const UIListElement& element,

@@ -32,7 +32,8 @@ class QVPreloginBannerStep : public QVBasePreloginViewController {
     // The text fields the step is typed into.
     virtual std::vector<std::shared_ptr<UITextField>> editedFields() const = 0;
     // Opens the banner with `message`, the `faulty` rows marked incorrect; the card's scroll
-    // view goes back to its top and then brings `marked` into sight.
+    // view goes back to its top and then brings `marked` into sight where it fits with the
+    // banner.
     void showError(const std::string& message,
                    std::initializer_list<std::shared_ptr<QVPreloginField>> faulty = {},
                    const std::shared_ptr<UIView>& marked = nullptr);

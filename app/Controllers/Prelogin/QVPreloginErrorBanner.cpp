@@ -1,5 +1,7 @@
 #include "app/Controllers/Prelogin/QVPreloginErrorBanner.h"
 
+#include <algorithm>
+
 #include "app/Views/Prelogin/QVPreloginAlertView.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UIScrollView.h"
@@ -22,13 +24,22 @@ void QVPreloginErrorBanner::show(UIView& stepView, const std::string& text,
     std::function<void()> showMarked;
     if (scrollView && marked) {
         showMarked = [weakScrollView = std::weak_ptr(scrollView),
-                      weakMarked = std::weak_ptr(marked)] {
+                      weakBanner = std::weak_ptr(banner), weakMarked = std::weak_ptr(marked)] {
             const auto scrolled = weakScrollView.lock();
+            const auto shown = weakBanner.lock();
             const auto row = weakMarked.lock();
-            if (scrolled && row && row->isDescendantOfView(scrolled.get())) {
-                scrolled->scrollRectToVisible(
-                    scrolled->convertRectFromView(row->bounds(), row.get()), true);
+            if (!scrolled || !shown || !row || !row->isDescendantOfView(scrolled.get()) ||
+                !shown->isDescendantOfView(scrolled.get())) {
+                return;
             }
+            // The span from the banner down to the row: where it is too long to show whole, its
+            // start shows, so the message is never scrolled out for the row's sake.
+            const CGRect bannerRect = scrolled->convertRectFromView(shown->bounds(), shown.get());
+            const CGRect rowRect = scrolled->convertRectFromView(row->bounds(), row.get());
+            const CGFloat top = std::min(CGRectGetMinY(bannerRect), CGRectGetMinY(rowRect));
+            const CGFloat bottom = std::max(CGRectGetMaxY(bannerRect), CGRectGetMaxY(rowRect));
+            scrolled->scrollRectToVisible(
+                {{CGRectGetMinX(rowRect), top}, {rowRect.size.width, bottom - top}}, true);
         };
     }
     _animateHeight(stepView,

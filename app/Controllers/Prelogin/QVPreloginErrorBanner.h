@@ -20,7 +20,8 @@ class QVPreloginErrorBanner {
 
     // Gives the banner its text and opens it to the height its content needs, over 0.3 s; a
     // `scrollView` goes back to its top first, and once the banner is open brings the `marked`
-    // row into sight too (a row low in a long form would stay under the card's button).
+    // row into sight with the banner where both fit (a row low in a long form would stay under
+    // the card's button); where they don't, the banner stays in sight.
     void show(UIView& stepView, const std::string& text,
               const std::shared_ptr<UIScrollView>& scrollView,
               const std::shared_ptr<UIView>& marked = nullptr,

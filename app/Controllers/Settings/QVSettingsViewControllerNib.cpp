@@ -1,6 +1,7 @@
 #include "app/Controllers/Settings/QVSettingsViewControllerNib.h"
 
 #include "app/Controllers/Settings/QVSettingsViewController.h"
+#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/Views/QVNibLayout.h"
 #include "app/Views/QVPlaceHolderImageView.h"
@@ -33,11 +34,14 @@ std::vector<std::shared_ptr<NSObject>> QVSettingsViewControllerNib(UINibLoading&
                  {"name", name},
                  {"table", table},
                  {"version", version}},
-                {{"indent", QVStyleHelper::settingsTitlesIndent()}},
+                // A small phone's table starts right under the name (its headers' own space
+                // above their titles keeps them apart), so its rows show whole at rest.
+                {{"indent", QVStyleHelper::settingsTitlesIndent()},
+                 {"tableTop", QVScreenSizeHelper::screenSize() == QVScreenSize::Small ? 172 : 182}},
                 {"H:[close(44)]-(8)-|", "V:|-(24)-[close(44)]", "H:[image(84)]",
                  "H:|-(indent)-[name]-(indent)-|", "H:|[table]|",
                  "H:|-(indent)-[version]-(indent)-|", "V:|-(44)-[image(84)]-(14)-[name(30)]",
-                 "V:|-(182)-[table]-(56)-|", "V:[version(40)]-(16)-|"});
+                 "V:|-(tableTop)-[table]-(56)-|", "V:[version(40)]-(16)-|"});
     QVNibPin(*root, image, NSLayoutAttribute::CenterX);
     if (const auto owner = loading.owner<QVSettingsViewController>()) {
         owner->closeButton = close;

@@ -3,6 +3,7 @@
 #include "app/DataSources/QVFinishWatchingDataSource.h"
 #include "app/Views/Dashboard/QVHistoryCollectionViewCell.h"
 #include "app/Views/QVNibs.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICollectionViewFlowLayout.h"
@@ -11,7 +12,9 @@
 #include "shared/DataManagers/QVContentDataManager.h"
 #include "shared/Models/QVUserHistory.h"
 #include "shared/Models/QVVideoObject.h"
+#include "tests/app/Helpers/DeviceProfileScope.h"
 #include "tests/shared/SessionManagers/ContentServiceTest.h"
+#include "tests/support/PictureDevices.h"
 #include "tests/support/PromiseTesting.h"
 
 namespace {
@@ -41,8 +44,9 @@ class QVFinishWatchingDeleteTest : public ContentServiceTest {
         ASSERT_EQ(history_->history.size(), 2u);
 
         window_ = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
-        strip_ = std::make_shared<UICollectionView>(CGRectMake(0, 0, 375, 200),
-                                                    std::make_shared<UICollectionViewFlowLayout>());
+        strip_ = std::make_shared<UICollectionView>(
+            CGRectMake(0, 0, UIScreen::mainScreen()->bounds().size.width, 200),
+            std::make_shared<UICollectionViewFlowLayout>());
         source_ = std::make_shared<QVFinishWatchingDataSource>();
         source_->setupWithVideos(history_->history);
         source_->registerWithCollectionView(*strip_);
@@ -121,5 +125,63 @@ TEST_F(QVFinishWatchingDeleteTest, AVideoGoneFromARefreshedStripIsLeftAlone) {
     EXPECT_EQ(strip_->numberOfItemsInSection(0), 1);
     EXPECT_EQ(emptiedPosts_, 0);
 }
+
+// Three cards, the third out of sight, on a manual clock to see each frame of a deletion.
+class QVFinishWatchingSlideTest : public QVFinishWatchingDeleteTest,
+                                  public testing::WithParamInterface<PictureDevice> {
+  protected:
+    void SetUp() override {
+        QVFinishWatchingDeleteTest::SetUp();
+        await(QVContentDataManager::submitUserHistoryForVideo(
+            catalogueVideo("hl-s01e02", "6100002"), 120));
+        history_ = await(QVContentDataManager::getUserWatchingHistoryByRefreshingData(true));
+        ASSERT_EQ(history_->history.size(), 3u);
+        source_->setupWithVideos(history_->history);
+        strip_->reloadData();
+        window_->layoutIfNeeded();
+    }
+
+    // Where the card is drawn, along the strip.
+    static std::pair<CGFloat, CGFloat> drawnSpan(const UIView& card) {
+        const auto drawn = card.layer()->presentation();
+        return {drawn.position.x - drawn.bounds.size.width / 2,
+                drawn.position.x + drawn.bounds.size.width / 2};
+    }
+
+    DeviceProfileScope device_{GetParam().profile};
+    ManualClockScope clock_;
+};
+
+TEST_P(QVFinishWatchingSlideTest, TheCardComingIntoSightSlidesInFromItsPlaceBehindItsNeighbour) {
+    ASSERT_EQ(strip_->cellForItemAtIndexPath({0, 2}), nullptr) << "the third card is out of sight";
+    const auto layout = strip_->collectionViewLayout();
+    const CGRect secondPlace = layout->layoutAttributesForItemAtIndexPath({0, 1})->frame();
+    const CGRect thirdPlace = layout->layoutAttributesForItemAtIndexPath({0, 2})->frame();
+    const auto button = deleteButtonOf(0);
+    const auto deleted = source_->videos()[0];
+    button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    waitForDelete("user/history/" + deleted->videoId.value_or("") + "/" +
+                      deleted->externalMediaId.value_or(""),
+                  button);
+    ASSERT_EQ(strip_->numberOfItemsInSection(0), 2);
+
+    const auto neighbour = strip_->cellForItemAtIndexPath({0, 0});
+    const auto incoming = strip_->cellForItemAtIndexPath({0, 1});
+    ASSERT_TRUE(neighbour && incoming);
+    EXPECT_EQ(drawnSpan(*incoming).first, CGRectGetMinX(thirdPlace)) << "it starts where it was";
+    // Frame by frame it keeps its distance from the card before it, the two sliding together.
+    const CGFloat gap = CGRectGetMinX(thirdPlace) - CGRectGetMaxX(secondPlace);
+    for (double t = 0; t < UICollectionView::kUpdateAnimationDuration + 0.03; t += 0.03) {
+        EXPECT_NEAR(drawnSpan(*incoming).first - drawnSpan(*neighbour).second, gap, 0.5)
+            << "at " << t << " s";
+        clock_.advance(0.03);
+    }
+    EXPECT_EQ(drawnSpan(*incoming).first, CGRectGetMinX(secondPlace));
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, QVFinishWatchingSlideTest,
+                         testing::Values(PictureDevice{"small-phone", smallPhone()},
+                                         PictureDevice{"phone", regularPhone()}),
+                         pictureDeviceName);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/app/DataSources/ShowPageTesting.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
 #include "tests/platform/ui/UITestEnvironment.h"
+#include "tests/support/PictureDevices.h"
 
 namespace {
 
@@ -220,6 +221,60 @@ TEST_F(QVShowDataSourceTest, PagingInsertsUpToTenEpisodesThatSlideIn) {
     EXPECT_EQ(collection_->numberOfItemsInSection(1), 21);
     EXPECT_EQ(rowsOf(*source_), "EAEEEEEEEEEEEEEEEEEEE");
 }
+
+class QVShowPagingFramesTest : public QVShowDataSourceTest,
+                               public testing::WithParamInterface<PictureDevice> {
+  protected:
+    DeviceProfileScope device_{GetParam().profile};
+};
+
+// The extras below the "more" row move down with the rows it brings, frame by frame, whole,
+// rather than vanishing while the rows come in.
+TEST_P(QVShowPagingFramesTest, TheExtrasSlideDownWithTheInsertedRows) {
+    show(makeShowPage(20, 3, 0));
+    ASSERT_EQ(rowsOf(*source_), "EAEEEM");
+    const long episodes = *source_->sectionList().indexOf(Kind::Episodes);
+    const long extras = *source_->sectionList().indexOf(Kind::Extras);
+    const CGRect more = layout_->layoutAttributesForItemAtIndexPath({episodes, 5})->frame();
+    collection_->setContentOffset({0, more.origin.y - 60});
+    window_->layoutIfNeeded();
+    const auto header = collection_->supplementaryViewForElementKind(
+        UICollectionElementKindSectionHeader, {extras, 0});
+    const auto strip = collection_->cellForItemAtIndexPath({extras, 0});
+    ASSERT_TRUE(header && strip) << "the extras are in sight under the \"more\" row";
+    const CGFloat headerStart = header->layer()->presentation().position.y;
+    const CGFloat stripStart = strip->layer()->presentation().position.y;
+
+    collection_->simulateTapOnItemAtIndexPath({episodes, 5});
+    const CGFloat headerEnd = layout_
+                                  ->layoutAttributesForSupplementaryViewOfKind(
+                                      UICollectionElementKindSectionHeader, {extras, 0})
+                                  ->center.y;
+    ASSERT_GT(headerEnd, headerStart);
+    CGFloat headerBefore = headerStart;
+    for (double t = 0; t < UICollectionView::kUpdateAnimationDuration - 0.01; t += 0.03) {
+        SCOPED_TRACE(testing::Message() << "at " << t << " s");
+        ASSERT_EQ(header->superview(), collection_.get());
+        ASSERT_EQ(strip->superview(), collection_.get());
+        const auto headerDrawn = header->layer()->presentation();
+        const auto stripDrawn = strip->layer()->presentation();
+        EXPECT_EQ(headerDrawn.opacity, 1);
+        EXPECT_EQ(stripDrawn.opacity, 1);
+        EXPECT_GE(headerDrawn.position.y, headerBefore);
+        EXPECT_LT(headerDrawn.position.y, headerEnd);
+        // Header and row keep together.
+        EXPECT_NEAR(stripDrawn.position.y - headerDrawn.position.y, stripStart - headerStart, 0.5);
+        headerBefore = headerDrawn.position.y;
+        advance(0.03);
+    }
+    EXPECT_GT(headerBefore, headerStart);
+}
+
+// A pad pages its episodes inside a grid of their own.
+INSTANTIATE_TEST_SUITE_P(Phones, QVShowPagingFramesTest,
+                         testing::Values(PictureDevice{"small-phone", smallPhone()},
+                                         PictureDevice{"phone", regularPhone()}),
+                         pictureDeviceName);
 
 TEST_F(QVShowDataSourceTest, OneEpisodeLeftTurnsTheMoreRowIntoIt) {
     show(makeShowPage(5, 0, 0));

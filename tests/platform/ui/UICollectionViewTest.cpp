@@ -123,11 +123,17 @@ TEST_F(UICollectionViewTest, ADeletedCellFadesAndShrinksWhileTheCellsAfterSlideU
     EXPECT_EQ(third->frame(), CGRectMake(0, 100, 320, 100));
     EXPECT_EQ(third->layer()->presentation().position.y, 250) << "it starts where it was";
     EXPECT_THAT(source->events, ElementsAre("willDisplay {0, 2}"));
+    // The fourth item, out of sight before, comes into sight from its old place below.
+    const auto fourth = view->cellForItemAtIndexPath({0, 2});
+    EXPECT_EQ(fourth->frame(), CGRectMake(0, 200, 320, 100));
+    EXPECT_EQ(fourth->layer()->presentation().position.y, 350) << "it starts where it was";
 
     advance(UICollectionView::kUpdateAnimationDuration / 2);
     const auto thirdDrawn = third->layer()->presentation();
     EXPECT_GT(thirdDrawn.position.y, 150);
     EXPECT_LT(thirdDrawn.position.y, 250);
+    EXPECT_GT(fourth->layer()->presentation().position.y, 250);
+    EXPECT_LT(fourth->layer()->presentation().position.y, 350);
     // The deleted item's cell is still drawn, fading and shrinking where it was.
     EXPECT_EQ(second->superview(), view.get());
     const auto secondDrawn = second->layer()->presentation();
@@ -144,6 +150,31 @@ TEST_F(UICollectionViewTest, ADeletedCellFadesAndShrinksWhileTheCellsAfterSlideU
     // Whole again for its reuse.
     EXPECT_EQ(second->alpha(), 1);
     EXPECT_TRUE(CGAffineTransformIsIdentity(second->transform()));
+}
+
+TEST_F(UICollectionViewTest, ACellAnUpdatePushesOutOfSightSlidesThereBeforeItGoes) {
+    const auto third = view->cellForItemAtIndexPath({0, 2});
+    source->events.clear();
+    view->performBatchUpdates([&] {
+        source->counts = {101};
+        view->insertItemsAtIndexPaths({{0, 0}});
+    });
+
+    // Its place, 300 to 400, is below the visible 250 points: no longer shown for the item, it
+    // is still drawn, moving down from where it was.
+    EXPECT_FALSE(view->cellForItemAtIndexPath({0, 3}));
+    EXPECT_EQ(third->superview(), view.get());
+    EXPECT_EQ(third->layer()->presentation().position.y, 250);
+    advance(UICollectionView::kUpdateAnimationDuration / 2);
+    EXPECT_GT(third->layer()->presentation().position.y, 250);
+    EXPECT_LT(third->layer()->presentation().position.y, 350);
+    EXPECT_THAT(source->events, ElementsAre("willDisplay {0, 0}"));
+
+    // It goes once there, kept for reuse.
+    advance(UICollectionView::kUpdateAnimationDuration / 2);
+    EXPECT_EQ(third->superview(), nullptr);
+    EXPECT_THAT(source->events, ElementsAre("willDisplay {0, 0}", "didEndDisplaying {0, 3}"));
+    EXPECT_THAT(items(view->indexPathsForVisibleItems()), ElementsAre(0, 1, 2));
 }
 
 TEST_F(UICollectionViewTest, AMismatchedUpdateThrowsAndLeavesTheListAsItWas) {

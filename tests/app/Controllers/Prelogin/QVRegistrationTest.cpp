@@ -44,11 +44,12 @@ class QVRegistrationTest : public ScreenTest {
         field->becomeFirstResponder();
         Keyboard::type(text);
     }
-    void fillValidForm(const std::string& email, const std::string& postcode = "") {
+    void fillValidForm(const std::string& email, const std::string& postcode = "",
+                       const std::string& password = "lumora-nora-3") {
         typeInto(form->emailAddressFieldView.lock()->textField(), email);
         typeInto(form->firstNameTextField.lock(), "Nora");
         typeInto(form->lastNameTextField.lock(), "Newman");
-        typeInto(form->passwordFieldView.lock()->textField(), "lumora-nora-3");
+        typeInto(form->passwordFieldView.lock()->textField(), password);
         form->birthYearFieldView.lock()->textField()->becomeFirstResponder();
         typeInto(form->postcodeTextField.lock(), postcode);
         form->dismissKeyboard();
@@ -166,27 +167,60 @@ INSTANTIATE_TEST_SUITE_P(Faults, QVRegistrationFaultTest,
                              return info.param.name;
                          });
 
-class QVRegistrationOnASmallPhoneTest : public QVRegistrationTest {
-  protected:
-    QVRegistrationOnASmallPhoneTest() : QVRegistrationTest(smallPhone()) {}
+struct BannerDevice {
+    const char* name;
+    DeviceProfile device;
+    // Whether the banner and the postcode's row fit in the form's visible area together.
+    bool bothFit;
 };
 
-// The banner takes the form to its top; a faulty postcode low in the form is brought into sight
-// too, not left under the card's button.
-TEST_F(QVRegistrationOnASmallPhoneTest, AFaultyPostcodesRowShowsWithItsBanner) {
-    fillValidForm("nora@lumora.test", "123");
+void PrintTo(const BannerDevice& device, std::ostream* out) {
+    *out << device.name;
+}
+
+class QVRegistrationBannerTest : public QVRegistrationTest,
+                                 public testing::WithParamInterface<BannerDevice> {
+  protected:
+    QVRegistrationBannerTest() : QVRegistrationTest(GetParam().device) {}
+};
+
+// The banner takes the form to its top, then a faulty postcode low in the form is brought into
+// sight with it (not left under the card's button), but never at the cost of the message: after
+// a mended password fault, on a small phone the banner stays in sight and the row does not.
+TEST_P(QVRegistrationBannerTest, TheMessageStaysInSightWithTheMarkedRowWhereBothFit) {
+    fillValidForm("nora@lumora.test", "", "nora5");
     submit(form);
-    // The banner opens, then the form scrolls to the row.
+    ASSERT_EQ(bannerText(), NSLocalizedString("QVPrelogin.Registration.Error.Password.Short"));
+    typeInto(form->passwordFieldView.lock()->textField(), "-mended");
+    const auto postcode = form->postcodeTextField.lock();
+    typeInto(postcode, "12");
+    postcode->resignFirstResponder();
+    submit(form);
+    // The banner opens, then the form scrolls.
     flow.advance(0.5);
     ASSERT_EQ(bannerText(), NSLocalizedString("QVPrelogin.Registration.Error.Postcode"));
+
     const auto scrollView = form->containingScrollView.lock();
-    const UIView* row = form->postcodeTextField.lock()->superview();
-    const CGRect rect = scrollView->convertRectFromView(row->bounds(), row);
-    const CGRect visible = scrollView->bounds();
-    EXPECT_TRUE(rect.origin.y >= visible.origin.y && CGRectGetMaxY(rect) <= CGRectGetMaxY(visible))
-        << "row " << rect.origin.y << "+" << rect.size.height << " in "
-        << scrollView->bounds().origin.y << "+" << scrollView->bounds().size.height;
+    ASSERT_NE(scrollView, nullptr);
+    const CGRect visible = UIEdgeInsetsInsetRect(scrollView->bounds(), scrollView->contentInset);
+    const auto inSight = [&](const UIView& view) {
+        const CGRect rect = scrollView->convertRectFromView(view.bounds(), &view);
+        return CGRectGetMinY(rect) >= CGRectGetMinY(visible) &&
+               CGRectGetMaxY(rect) <= CGRectGetMaxY(visible);
+    };
+    EXPECT_TRUE(inSight(*form->errorBanner.view.lock()))
+        << "offset " << scrollView->contentOffset().y << " of " << scrollView->contentSize().height;
+    EXPECT_EQ(inSight(*postcode->superview()), GetParam().bothFit);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, QVRegistrationBannerTest,
+    testing::Values(
+        BannerDevice{"SmallPhone", smallPhone(), false},
+        BannerDevice{"Phone", regularPhone(), true},
+        BannerDevice{"Pad", DeviceProfile::pad().turnedTo(UIInterfaceOrientation::LandscapeRight),
+                     true}),
+    [](const testing::TestParamInfo<BannerDevice>& info) { return std::string(info.param.name); });
 
 TEST_F(QVRegistrationTest, ATakenAddressOpensTheExistingAccountStepWithoutAnAction) {
     IdentityTestServer::registerAccount("taken@lumora.test");

@@ -8,6 +8,7 @@
 #include "app/Controllers/Settings/QVSettingsViewController.h"
 #include "app/Helpers/QVWindowHelper.h"
 #include "app/Models/Prelogin/QVUserProfile.h"
+#include "app/Views/Settings/QVSettingsTableViewCell.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
@@ -74,7 +75,20 @@ TEST_P(QVSettingsPicturesTest, TheSettingsScreen) {
     const CGBitmap bitmap = picture("settings");
 
     EXPECT_TRUE(anyIn(bitmap, *settings->usernameLabel.lock(), white));
-    EXPECT_TRUE(anyIn(bitmap, *settings->tableView.lock(), white));
+    const auto table = settings->tableView.lock();
+    EXPECT_TRUE(anyIn(bitmap, *table, white));
+    // Every row shows whole at rest, the last one's divider drawn under it.
+    EXPECT_LE(table->contentSize().height, table->bounds().size.height);
+    const auto last = std::dynamic_pointer_cast<QVSettingsTableViewCell>(
+        table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow(1, 1)));
+    ASSERT_NE(last, nullptr);
+    const auto divider = last->dividerView.lock();
+    const CGRect dividerFrame = divider->convertRectToView(divider->bounds(), nullptr);
+    const CGRect tableFrame = table->convertRectToView(table->bounds(), nullptr);
+    EXPECT_LE(CGRectGetMaxY(dividerFrame), CGRectGetMaxY(tableFrame));
+    EXPECT_TRUE(anyIn(bitmap, dividerFrame, [](Pixel p) {
+        return p.red > 40 && p.red < 70 && p.green == p.red && p.blue == p.red;
+    }));
 }
 
 TEST_P(QVSettingsPicturesTest, TheHelpPage) {
