@@ -37,7 +37,7 @@ QVShowDataSource::QVShowDataSource() {
 }
 
 void QVShowDataSource::setupWithShow(std::shared_ptr<QVShow> placeholder) {
-    pages_.next();
+    pages_.start();
     _endEpisodesUpdate();
     show_ = std::move(placeholder);
     showPage_ = nullptr;
@@ -46,7 +46,7 @@ void QVShowDataSource::setupWithShow(std::shared_ptr<QVShow> placeholder) {
 }
 
 void QVShowDataSource::setupWithShowPage(std::shared_ptr<QVSingleShow> page) {
-    pages_.next();
+    pages_.start();
     _endEpisodesUpdate();
     show_ = page ? page->show : nullptr;
     showPage_ = std::move(page);
@@ -191,15 +191,15 @@ void QVShowDataSource::showMoreEpisodes(UICollectionView& collectionView) {
             collectionView.reloadItemsAtIndexPaths({{section, moreRow - 1}, {section, moreRow}});
             collectionView.insertItemsAtIndexPaths(inserted);
         },
-        weakly(self, [page = pages_.current()](QVShowDataSource& source, bool) {
-            // A newer page has ended this update already.
-            if (!source.pages_.isCurrent(page) || !source._endEpisodesUpdate()) {
+        // A newer page has ended this update already.
+        pages_.continuation(weakly(self, [](QVShowDataSource& source, bool) {
+            if (!source._endEpisodesUpdate()) {
                 return;
             }
             if (const auto view = source.collectionView_.lock()) {
                 view->reloadData();
             }
-        }));
+        })));
 }
 
 bool QVShowDataSource::_endEpisodesUpdate() {

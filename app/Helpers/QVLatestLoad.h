@@ -1,30 +1,44 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
 
-// Numbers the loads an owner starts so that only the latest one continues: each start takes a
-// ticket, and a continuation whose ticket a later start has overtaken does nothing.
+// Numbers the loads an owner starts so that only the latest one continues: the continuations
+// wrapped for a load do nothing once a later load has started, or once the owner (and this
+// object with it) is gone.
 //
-//     const auto ticket = latest_.next();
-//     ... .then(weakly(self, [ticket](Screen& screen, ...) {
-//         if (!screen.latest_.isCurrent(ticket)) return;
-//         ...
-//     }));
+//     latest_.start();
+//     ... .then(latest_.continuation(weakly(self, [](Screen& screen, ...) { ... })));
 class QVLatestLoad {
   public:
-    class Ticket {
-      private:
-        friend class QVLatestLoad;
-        explicit Ticket(std::uint64_t number) : number_(number) {}
-        std::uint64_t number_;
-    };
+    // Starts a load: every load before it is overtaken.
+    void start() { ++*latest_; }
 
-    // Starts a load: every ticket taken before is overtaken.
-    Ticket next() { return Ticket(++latest_); }
-    // The ticket of the load under way, for a step taken after its start.
-    Ticket current() const { return Ticket(latest_); }
-    bool isCurrent(Ticket ticket) const { return ticket.number_ == latest_; }
+    // `fn` for the load started last.
+    template <typename Fn>
+    auto continuation(Fn fn) const {
+        return [latest = std::weak_ptr<const std::uint64_t>(latest_), load = *latest_,
+                fn = std::move(fn)](auto&&... args) {
+            if (const auto now = latest.lock(); now && *now == load) {
+                std::invoke(fn, std::forward<decltype(args)>(args)...);
+            }
+        };
+    }
+
+    // The same for a continuation that answers: an overtaken one answers overtaken(args...).
+    template <typename Overtaken, typename Fn>
+    auto continuationOr(Overtaken overtaken, Fn fn) const {
+        return [latest = std::weak_ptr<const std::uint64_t>(latest_), load = *latest_,
+                overtaken = std::move(overtaken), fn = std::move(fn)](auto&&... args) {
+            if (const auto now = latest.lock(); now && *now == load) {
+                return std::invoke(fn, std::forward<decltype(args)>(args)...);
+            }
+            return overtaken(std::forward<decltype(args)>(args)...);
+        };
+    }
 
   private:
-    std::uint64_t latest_ = 0;
+    std::shared_ptr<std::uint64_t> latest_ = std::make_shared<std::uint64_t>(0);
 };

@@ -51,7 +51,7 @@ void QVLoadingView::_prepare(bool showDivider) {
 }
 
 void QVLoadingView::startLoadingWithLoadAnimation(bool loadAnimation, bool visibleText) {
-    const auto ticket = latest_.next();
+    latest_.start();
     retryGestureRecognizer->enabled = false;
     if (const auto label = errorMessageLabel.lock()) {
         label->setText("");
@@ -86,28 +86,12 @@ void QVLoadingView::startLoadingWithLoadAnimation(bool loadAnimation, bool visib
         return;
     }
     const auto self = sharedAs<QVLoadingView>();
-    const auto isCurrent = [ticket](const QVLoadingView& view) {
-        return view.latest_.isCurrent(ticket);
-    };
     promiseBlock()
-        .then(weakly(self,
-                     [isCurrent](QVLoadingView& view) {
-                         if (isCurrent(view)) {
-                             view.setHidden(true);
-                         }
-                     }))
-        .catchError(weakly(self,
-                           [isCurrent](QVLoadingView& view, const NSError& error) {
-                               if (isCurrent(view)) {
-                                   view._loadFailed(error);
-                               }
-                           }))
+        .then(latest_.continuation(weakly(self, [](QVLoadingView& view) { view.setHidden(true); })))
+        .catchError(latest_.continuation(weakly(
+            self, [](QVLoadingView& view, const NSError& error) { view._loadFailed(error); })))
         // Holds the overlay until the load settles.
-        .finally([self, isCurrent] {
-            if (isCurrent(*self)) {
-                self->stopAnimation();
-            }
-        });
+        .finally(latest_.continuation([self] { self->stopAnimation(); }));
 }
 
 void QVLoadingView::_loadFailed(const NSError& error) {

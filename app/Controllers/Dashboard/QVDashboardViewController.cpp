@@ -207,41 +207,36 @@ void QVDashboardViewController::_loadDataWithAnimation(bool animated) {
 
 Promise<void> QVDashboardViewController::dataPromise() {
     const auto self = sharedAs<QVDashboardViewController>();
-    const auto ticket = latest_.next();
+    latest_.start();
     return QVContentDataManager::getDashboardAndHistoryByRefreshingData(forceDataRefresh_)
-        .then(weakly(
-            self,
-            [ticket](QVDashboardViewController& screen, const QVDashboardAndHistory& loaded) {
-                if (!screen.latest_.isCurrent(ticket)) {
-                    return;
-                }
+        .then(latest_.continuation(
+            weakly(self,
+                   [](QVDashboardViewController& screen, const QVDashboardAndHistory& loaded) {
+                       const auto collection = screen.collectionView.lock();
+                       screen.dashboardDataSource_->setupWithDashboardData(std::get<0>(loaded),
+                                                                           std::get<2>(loaded));
+                       collection->reloadData();
+                       // Laid out in place now: the refreshing bar's animation below lays out
+                       // whatever still waits for it, and the strip's reused cells would slide
+                       // from their old places into their new ones.
+                       collection->layoutIfNeeded();
+                       screen.collectionLoaded_ = true;
+                       UIView::animate(kAlphaDuration, [collection] { collection->setAlpha(1); });
+                       screen.pullToRefresh_->endRefreshing();
+                       if (const auto live = screen.liveBroadcastControllerSource()) {
+                           live->reload();
+                       }
+                       screen._presentNotificationPromptIfNeeded();
+                   })))
+        .catchError(latest_.continuation(
+            weakly(self, [](QVDashboardViewController& screen, const NSError&) {
                 const auto collection = screen.collectionView.lock();
-                screen.dashboardDataSource_->setupWithDashboardData(std::get<0>(loaded),
-                                                                    std::get<2>(loaded));
-                collection->reloadData();
-                // Laid out in place now: the refreshing bar's animation below lays out
-                // whatever still waits for it, and the strip's reused cells would slide
-                // from their old places into their new ones.
-                collection->layoutIfNeeded();
-                screen.collectionLoaded_ = true;
-                UIView::animate(kAlphaDuration, [collection] { collection->setAlpha(1); });
+                UIView::animate(kAlphaDuration, [collection] { collection->setAlpha(0); });
+                // A failed pull to refresh ends too: the bar collapses and the content comes back,
+                // with the overlay's error over it.
                 screen.pullToRefresh_->endRefreshing();
-                if (const auto live = screen.liveBroadcastControllerSource()) {
-                    live->reload();
-                }
-                screen._presentNotificationPromptIfNeeded();
-            }))
-        .catchError(weakly(self, [ticket](QVDashboardViewController& screen, const NSError&) {
-            if (!screen.latest_.isCurrent(ticket)) {
-                return;
-            }
-            const auto collection = screen.collectionView.lock();
-            UIView::animate(kAlphaDuration, [collection] { collection->setAlpha(0); });
-            // A failed pull to refresh ends too: the bar collapses and the content comes back,
-            // with the overlay's error over it.
-            screen.pullToRefresh_->endRefreshing();
-            QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessage::Dashboard);
-        }));
+                QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessage::Dashboard);
+            })));
 }
 
 void QVDashboardViewController::_presentNotificationPromptIfNeeded() {

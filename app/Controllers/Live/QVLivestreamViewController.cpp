@@ -66,21 +66,21 @@ void QVLivestreamViewController::_startLoadingWithAnimation() {
 }
 
 Promise<std::shared_ptr<QVLiveProgrammeGuide>> QVLivestreamViewController::dataPromise() {
-    const auto ticket = latest_.next();
+    latest_.start();
     const auto guideOnly = [](const std::shared_ptr<QVLiveProgrammeGuide>& guide) { return guide; };
-    return QVContentDataManager::getLiveProgrammeGuideByRefreshingData(false).then(weaklyOr(
-        sharedAs<QVLivestreamViewController>(), guideOnly,
-        [ticket](QVLivestreamViewController& screen,
-                 const std::shared_ptr<QVLiveProgrammeGuide>& guide) {
-            if (screen.latest_.isCurrent(ticket)) {
-                screen.activeChannels_ = guide ? _getActiveChannels(*guide)
-                                               : std::vector<std::shared_ptr<QVLiveChannel>>{};
-                if (const auto table = screen.livestreamTableView.lock()) {
-                    table->reloadData();
-                }
-            }
-            return guide;
-        }));
+    return QVContentDataManager::getLiveProgrammeGuideByRefreshingData(false).then(
+        latest_.continuationOr(
+            guideOnly, weaklyOr(sharedAs<QVLivestreamViewController>(), guideOnly,
+                                [](QVLivestreamViewController& screen,
+                                   const std::shared_ptr<QVLiveProgrammeGuide>& guide) {
+                                    screen.activeChannels_ =
+                                        guide ? _getActiveChannels(*guide)
+                                              : std::vector<std::shared_ptr<QVLiveChannel>>{};
+                                    if (const auto table = screen.livestreamTableView.lock()) {
+                                        table->reloadData();
+                                    }
+                                    return guide;
+                                })));
 }
 
 std::vector<std::shared_ptr<QVLiveChannel>> QVLivestreamViewController::_getActiveChannels(

@@ -23,13 +23,12 @@ bool QVPlayerAdPluginTransport::canSeek() const {
     return controller_ && controller_->pluginCanSeekNow();
 }
 
-void QVPlayerAdPluginTransport::seekToTime(double seconds, std::function<void()> completion) {
+void QVPlayerAdPluginTransport::seekToTime(double seconds, std::function<void(bool)> completion) {
     if (!controller_) {
         QVPlayerDeviceTransport::seekToTime(seconds, std::move(completion));
         return;
     }
-    controller_->pluginSeekToTime(seconds,
-                                  [completion = std::move(completion)](bool) { completion(); });
+    controller_->pluginSeekToTime(seconds, std::move(completion));
 }
 
 // The plugin's resume ends in a resume event, not in a seek completion.

@@ -18,7 +18,7 @@ class QVPlayerAdPluginTransport : public QVPlayerDeviceTransport {
     void play() override;
     void pause() override;
     bool canSeek() const override;
-    void seekToTime(double seconds, std::function<void()> completion) override;
+    void seekToTime(double seconds, std::function<void(bool)> completion) override;
     bool resumeAtTime(double seconds) override;
 
   private:

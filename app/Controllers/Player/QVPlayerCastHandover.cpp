@@ -40,7 +40,6 @@ void QVPlayerCastHandover::chromecastDidBecomeActive() {
     player->handOverToReceiver();
     if (!video->castEnabled) {
         player->setErrorState(QVPlayerErrorState::CannotCast);
-        player->setPlaybackControlsHidden(true);
     }
 }
 
@@ -55,7 +54,6 @@ void QVPlayerCastHandover::chromecastDidResignActive() {
     player->externalPlaybackDidStop(QVPlayerResume::Source::Receiver);
     player->setExternalPlaybackMessage(std::nullopt);
     player->setErrorState(QVPlayerErrorState::None);
-    player->setPlaybackControlsHidden(false);
     QVPlayerNowPlaying::clear();
     player->setClickthroughButtonHidden(true);
     player->takeBackFromReceiver();

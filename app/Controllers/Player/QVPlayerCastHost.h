@@ -32,8 +32,6 @@ class QVPlayerCastHost : public virtual QVPlayerExternalPlaybackHost {
     virtual void videoDidEnd() = 0;
     virtual void exitFullscreenAction() = 0;
     virtual void updatePlayPauseState() = 0;
-    // Hidden, only close, AirPlay and the cast button stay.
-    virtual void setPlaybackControlsHidden(bool hidden) = 0;
     virtual void setClickthroughButtonHidden(bool hidden) = 0;
     virtual void setCastButtonOffered(bool offered) = 0;
 

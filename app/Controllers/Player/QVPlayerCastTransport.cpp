@@ -19,9 +19,8 @@ bool QVPlayerCastTransport::canSeek() const {
 }
 
 // A seek that cannot be sent leaves the receiver where it is; its next report says so.
-void QVPlayerCastTransport::seekToTime(double seconds, std::function<void()> completion) {
-    (void)QVPlayerCastController::seekToTime(seconds);
-    completion();
+void QVPlayerCastTransport::seekToTime(double seconds, std::function<void(bool)> completion) {
+    completion(!QVPlayerCastController::seekToTime(seconds));
 }
 
 bool QVPlayerCastTransport::resumeAtTime(double seconds) {

@@ -10,6 +10,6 @@ class QVPlayerCastTransport : public QVPlayerTransport {
     void play() override;
     void pause() override;
     bool canSeek() const override;
-    void seekToTime(double seconds, std::function<void()> completion) override;
+    void seekToTime(double seconds, std::function<void(bool)> completion) override;
     bool resumeAtTime(double seconds) override;
 };

@@ -20,11 +20,10 @@ bool QVPlayerDeviceTransport::canSeek() const {
     return player_ && player_->status() == AVPlayerStatus::ReadyToPlay;
 }
 
-void QVPlayerDeviceTransport::seekToTime(double seconds, std::function<void()> completion) {
+void QVPlayerDeviceTransport::seekToTime(double seconds, std::function<void(bool)> completion) {
     if (!player_) {
-        completion();
+        completion(false);
         return;
     }
-    player_->seekToTime(CMTime::makeWithSeconds(seconds),
-                        [completion = std::move(completion)](bool) { completion(); });
+    player_->seekToTime(CMTime::makeWithSeconds(seconds), std::move(completion));
 }

@@ -16,7 +16,7 @@ class QVPlayerDeviceTransport : public QVPlayerTransport {
     void play() override;
     void pause() override;
     bool canSeek() const override;
-    void seekToTime(double seconds, std::function<void()> completion) override;
+    void seekToTime(double seconds, std::function<void(bool)> completion) override;
     bool resumeAtTime(double) override { return false; }
 
   protected:

@@ -12,8 +12,9 @@ class QVPlayerTransport {
     virtual void play() = 0;
     virtual void pause() = 0;
     virtual bool canSeek() const = 0;
-    // `completion` runs once the stream stands at `seconds`, a whole second.
-    virtual void seekToTime(double seconds, std::function<void()> completion) = 0;
+    // `completion` runs once for each seek: finished once the stream stands at `seconds` (a whole
+    // second), not when a later seek overtook it or it could not be made.
+    virtual void seekToTime(double seconds, std::function<void(bool finished)> completion) = 0;
     // Takes the stream to `seconds` the transport's own way; false where a plain seek does it.
     virtual bool resumeAtTime(double seconds) = 0;
 };

@@ -439,7 +439,7 @@ void QVPlayerViewController::playbackControllerDidReceiveLifecycleEvent(
         isAttemptingResume_ = false;
         _recoverFromFailure();
         _establishPlayerSessionWithSession(event.session);
-        _seekComplete();
+        _seekComplete(true);
         fadeOutControls();
     }
 }
@@ -464,6 +464,7 @@ void QVPlayerViewController::progressTo(double seconds) {
         return;
     }
     videoElapsedTime_ = seconds;
+    sentToReceiver_.reset();
     if (seconds >= failedAtPosition_ + kRetryDelayResetProgress) {
         automaticRetryDelay_ = kFirstRetryDelay;
     }
@@ -699,19 +700,33 @@ void QVPlayerViewController::scrubToTime(double seconds, bool updatingPlaystate)
         _recordPlaystateWithCompletionHandler(nullptr);
     }
     seekTime_ = target;
-    transport_->seekToTime(target,
-                           weakly(sharedAs<QVPlayerViewController>(),
-                                  [](QVPlayerViewController& self) { self._seekComplete(); }));
+    if (isCasting()) {
+        sentToReceiver_ = target;
+    }
+    const auto seek = ++lastSeek_;
+    transport_->seekToTime(target, weakly(sharedAs<QVPlayerViewController>(),
+                                          [seek](QVPlayerViewController& self, bool finished) {
+                                              // A seek overtaken by a later one completes
+                                              // unfinished: the later one's completion ends the
+                                              // seek.
+                                              if (seek == self.lastSeek_) {
+                                                  self._seekComplete(finished);
+                                              }
+                                          }));
 }
 
-void QVPlayerViewController::_seekComplete() {
+// A seek that could not be made still ends, so the controls work again; it plays nothing.
+void QVPlayerViewController::_seekComplete(bool finished) {
     _setSeekInProgress(false);
     updatePlayPauseState();
-    play();
+    if (finished) {
+        play();
+    }
 }
 
 void QVPlayerViewController::scrubToRelativeTime(double offset) {
-    scrubToTime(std::clamp(videoElapsedTime_ + offset, 0.0, std::max(videoDuration_, 0.0)), false);
+    const double from = sentToReceiver_.value_or(videoElapsedTime_);
+    scrubToTime(std::clamp(from + offset, 0.0, std::max(videoDuration_, 0.0)), false);
 }
 
 // A stop on an AirPlay route waits for the next ready; a pod's end passes it by.
@@ -858,6 +873,7 @@ void QVPlayerViewController::_retryVideoPlayback() {
 // The panel goes with the failure it reported, so the seek that resumes enables the slider.
 void QVPlayerViewController::_fadeOutFailure(std::function<void(bool)> completion) {
     errorState_ = QVPlayerErrorState::None;
+    _updateTransportControls();
     _placeExternalPlaybackLabel();
     UIView::animate(
         kFadeDuration, [this] { errorView->setAlpha(0); }, std::move(completion));

@@ -183,7 +183,6 @@ class QVPlayerViewController : public QVBaseViewController,
     void durationKnown(double duration) override;
     void progressTo(double seconds) override;
     void updatePlayPauseState() override;
-    void setPlaybackControlsHidden(bool hidden) override;
     void setClickthroughButtonHidden(bool hidden) override;
     void setCastButtonOffered(bool offered) override;
     void adSequenceDidBegin(const std::shared_ptr<PLAdSequence>& sequence) override;
@@ -212,6 +211,11 @@ class QVPlayerViewController : public QVBaseViewController,
     double videoElapsedTime_ = 0;
     bool seekInProgress_ = false;
     double seekTime_ = 0;
+    // Counts the seeks asked for: only the last one's completion ends the seek.
+    unsigned long lastSeek_ = 0;
+    // While casting, where the last seek sent the receiver until it reports its progress again:
+    // skips count from there, as the elapsed time still shows where it was.
+    std::optional<double> sentToReceiver_;
     bool isAttemptingResume_ = false;
     bool suppressPlaystateUpdates_ = false;
     bool shouldSendMediaBeginEvent_;
@@ -264,7 +268,7 @@ class QVPlayerViewController : public QVBaseViewController,
     void _establishPlayerSessionWithSession(const std::shared_ptr<PLPlaybackSession>& session);
     void _addVideoObservers();
     void _removeVideoObservers();
-    void _seekComplete();
+    void _seekComplete(bool finished);
     void _useDeviceTransport();
     void _attemptVideoResume(bool atReady = false);
     std::shared_ptr<PLPlaybackSession> _session() const;
@@ -295,6 +299,7 @@ class QVPlayerViewController : public QVBaseViewController,
     void _clearAdCount();
     void _setSeekInProgress(bool inProgress);
     void _updateSliderEnabled();
+    void _updateTransportControls();
     bool _isOnceVideo() const;
     std::string _timeText(double seconds) const;
 

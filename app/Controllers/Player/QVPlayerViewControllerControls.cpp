@@ -36,10 +36,7 @@ void QVPlayerViewController::setCurrentState(QVPlayerContentState state) {
     currentState_ = state;
     const bool ad = state == QVPlayerContentState::Ad;
     _updateSliderEnabled();
-    for (const auto& view : std::vector<std::shared_ptr<UIView>>{
-             rewindButton, fastForwardButton, progressSlider, elapsedTimeLabel, durationLabel}) {
-        view->setHidden(ad);
-    }
+    _updateTransportControls();
     adCountLabel->setHidden(!ad);
     adPlaybackStatusBarUnderlayView->setHidden(!ad);
     setNeedsStatusBarAppearanceUpdate();
@@ -52,9 +49,24 @@ void QVPlayerViewController::_updateSliderEnabled() {
                                errorState_ == QVPlayerErrorState::None && !seekInProgress_);
 }
 
+// Under the playback panel, or for a video that may not be cast, the controls that act on the
+// video do nothing: they go, and close, AirPlay and the cast button (to stop casting and watch
+// here) are all that is left. During an advert only Play stays.
+void QVPlayerViewController::_updateTransportControls() {
+    const bool panel = errorState_ == QVPlayerErrorState::Playback ||
+                       errorState_ == QVPlayerErrorState::CannotCast;
+    const bool ad = currentState_ == QVPlayerContentState::Ad;
+    playPauseButton->setHidden(panel);
+    for (const auto& view : std::vector<std::shared_ptr<UIView>>{
+             rewindButton, fastForwardButton, progressSlider, elapsedTimeLabel, durationLabel}) {
+        view->setHidden(panel || ad);
+    }
+}
+
 void QVPlayerViewController::setErrorState(QVPlayerErrorState state) {
     errorState_ = state;
     _updateSliderEnabled();
+    _updateTransportControls();
     if (externalPlaybackLabel) {
         _placeExternalPlaybackLabel();
     }
@@ -117,20 +129,6 @@ void QVPlayerViewController::fadeInControls() {
 void QVPlayerViewController::holdControls() {
     controlsFadeOut_.cancel();
     fadeInControls();
-}
-
-// A video that may not be cast plays nowhere: close, AirPlay and the cast button (to stop
-// casting and watch here) are all that is left.
-void QVPlayerViewController::setPlaybackControlsHidden(bool hidden) {
-    playPauseButton->setHidden(hidden);
-    if (!hidden) {
-        setCurrentState(currentState_);
-        return;
-    }
-    for (const auto& view : std::vector<std::shared_ptr<UIView>>{
-             rewindButton, fastForwardButton, progressSlider, elapsedTimeLabel, durationLabel}) {
-        view->setHidden(true);
-    }
 }
 
 void QVPlayerViewController::fadeOutControls() {

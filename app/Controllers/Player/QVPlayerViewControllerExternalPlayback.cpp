@@ -177,6 +177,7 @@ void QVPlayerViewController::handOverToReceiver() {
 
 // A pod on the receiver counts as a pre-roll, whose end may never come here.
 void QVPlayerViewController::takeBackFromReceiver() {
+    sentToReceiver_.reset();
     currentAdSequence_.reset();
     suppressPlaystateUpdates_ = false;
     _clearAdCount();

@@ -105,16 +105,15 @@ Promise<QVSearchViewController::Loaded> QVSearchViewController::dataPromise() {
     _setFieldEnabled(false);
     const auto rows =
         Promise<SearchHistoryRows>::fulfilled(QVSearchHistoryDataManager::allSearchHistory());
-    const auto ticket = latest_.next();
+    latest_.start();
+    const auto loadedOnly = [](const Loaded& loaded) { return loaded; };
     return allOf(QVContentDataManager::getAllShowsByRefreshingData(false), rows)
-        .then(weaklyOr(
-            sharedAs<QVSearchViewController>(), [](const Loaded& loaded) { return loaded; },
-            [ticket](QVSearchViewController& screen, const Loaded& loaded) {
-                if (screen.latest_.isCurrent(ticket)) {
-                    screen._loadSucceeded(loaded);
-                }
-                return loaded;
-            }));
+        .then(latest_.continuationOr(
+            loadedOnly, weaklyOr(sharedAs<QVSearchViewController>(), loadedOnly,
+                                 [](QVSearchViewController& screen, const Loaded& loaded) {
+                                     screen._loadSucceeded(loaded);
+                                     return loaded;
+                                 })));
 }
 
 void QVSearchViewController::_loadSucceeded(const Loaded& loaded) {

@@ -95,7 +95,7 @@ QVAnalyticsErrorMessage QVHTMLContentViewController::errorMessage() const {
 }
 
 Promise<void> QVHTMLContentViewController::loadData() {
-    const auto ticket = latest_.next();
+    latest_.start();
     const auto self = sharedAs<QVHTMLContentViewController>();
     const std::string name = templateName();
     const auto substitutions = stringSubstitutionDict;
@@ -104,14 +104,14 @@ Promise<void> QVHTMLContentViewController::loadData() {
         .then([name, substitutions](const std::string& content) {
             return pageWithContent(name, content, substitutions);
         })
-        .then(weakly(self,
-                     [ticket](QVHTMLContentViewController& screen, const std::string& page) {
-                         // A later appearance's load owns the web view now.
-                         if (screen.latest_.isCurrent(ticket) && screen.webView) {
-                             screen.webView->loadHTMLString(page,
-                                                            NSBundle::mainBundle()->bundleURL());
-                         }
-                     }))
+        // A later appearance's load owns the web view then.
+        .then(latest_.continuation(weakly(
+            self,
+            [](QVHTMLContentViewController& screen, const std::string& page) {
+                if (screen.webView) {
+                    screen.webView->loadHTMLString(page, NSBundle::mainBundle()->bundleURL());
+                }
+            })))
         .catchError([message](const NSError&) {
             if (message != kNoErrorMessage) {
                 QVAnalyticsHelper::sendPageViewForErrorMessage(message);

@@ -229,21 +229,15 @@ void QVShowViewController::loadDataWithLoadingAnimation(bool animate) {
 
 Promise<void> QVShowViewController::dataPromiseByRefreshingData() {
     const auto self = sharedAs<QVShowViewController>();
-    const auto ticket = latest_.next();
+    latest_.start();
     // A failed pull to refresh ends, as a successful one does.
-    auto endRefreshing = weakly(self, [ticket](QVShowViewController& page) {
-        if (page.latest_.isCurrent(ticket)) {
-            page.pullToRefresh_->endRefreshing();
-        }
-    });
+    auto endRefreshing = latest_.continuation(
+        weakly(self, [](QVShowViewController& page) { page.pullToRefresh_->endRefreshing(); }));
     return allOf(QVContentDataManager::getShowByIdentifier(showId_, forceDataRefresh_),
                  QVContentDataManager::getUserHistoryByRefreshingData(true))
-        .then(weakly(self,
-                     [ticket](QVShowViewController& page, const auto& results) {
-                         if (page.latest_.isCurrent(ticket)) {
-                             page._loadSucceeded(std::get<0>(results));
-                         }
-                     }))
+        .then(latest_.continuation(
+            weakly(self, [](QVShowViewController& page,
+                            const auto& results) { page._loadSucceeded(std::get<0>(results)); })))
         .catchError([endRefreshing](const NSError&) {
             QVAnalyticsHelper::sendPageViewForErrorMessage(QVAnalyticsErrorMessage::ShowPage);
             endRefreshing();

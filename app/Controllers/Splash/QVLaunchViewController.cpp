@@ -91,7 +91,7 @@ void QVLaunchViewController::_afterDelay(double delay, const char* label,
 
 void QVLaunchViewController::startAnimation() {
     // A restart abandons every step of the run before it.
-    splashRuns_.next();
+    splashRuns_.start();
     pendingSteps_.clear();
     logoAnimationImageView->stopAnimating();
 
@@ -152,15 +152,12 @@ void QVLaunchViewController::animateCircleOut() {
     const auto self = sharedAs<QVLaunchViewController>();
     UIView::animate(
         kLogoMoveDuration, 0, UIViewAnimationOptions{}, [self] { self->view()->layoutIfNeeded(); },
-        weakly(self, [run = splashRuns_.current()](QVLaunchViewController& screen, bool) {
-            if (!screen.splashRuns_.isCurrent(run)) {
-                return;
-            }
+        splashRuns_.continuation(weakly(self, [](QVLaunchViewController& screen, bool) {
             screen._logoMoved();
             if (screen.dataLoadingComplete() || !screen.loadAppParams_) {
                 screen.displayInitialView();
             }
-        }));
+        })));
 }
 
 Promise<std::shared_ptr<QVAppParams>> QVLaunchViewController::dataPromise() {

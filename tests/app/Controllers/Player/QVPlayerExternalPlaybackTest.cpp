@@ -123,6 +123,27 @@ TEST_F(QVPlayerExternalPlaybackTest, CastingAt600ThenBackToTheDeviceAtTheReceive
     EXPECT_FALSE(player->pendingResume());
 }
 
+// The elapsed time moves only with the receiver's reports: skips in a row count from the last
+// position sent, until the receiver reports again.
+TEST_F(QVPlayerExternalPlaybackTest, SkipsInARowWhileCastingAddUp) {
+    open(episode(), 600);
+    startCasting();
+    advance(2);
+    const double start = cast().receiver->contentTime();
+    ASSERT_NEAR(player->videoElapsedTime(), start, 1.1);
+    for (int tap = 0; tap < 4; ++tap) {
+        player->fastForwardAction();
+    }
+    finishTransfers();
+    EXPECT_NEAR(cast().receiver->contentTime(), start + 120, 0.6);
+    advance(1.5);
+    EXPECT_NEAR(player->videoElapsedTime(), start + 121.5, 1.1);
+    // Once the receiver has reported, a skip counts from where it is.
+    player->rewindAction();
+    finishTransfers();
+    EXPECT_NEAR(cast().receiver->contentTime(), start + 91.5, 1.1);
+}
+
 TEST_F(QVPlayerExternalPlaybackTest, TheReceiversPodsDriveTheAdCountAndTheClickThrough) {
     open(episode(), 810);
     startCasting();

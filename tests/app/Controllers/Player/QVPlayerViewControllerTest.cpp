@@ -210,6 +210,52 @@ TEST_F(QVPlayerViewControllerTest, AVideoWithoutAPlayableRenditionShowsThePlayba
     EXPECT_FALSE(player->loadingAnimationView->hasStarted);
 }
 
+// Under the playback panel nothing can play: Play, the skips, the slider and its times go, close
+// and the route buttons stay; a retry that plays brings them back.
+TEST_F(QVPlayerViewControllerTest, ThePlaybackPanelLeavesOnlyTheControlsThatCanAct) {
+    const auto transportControls = [&] {
+        return std::vector<std::shared_ptr<UIView>>{
+            player->playPauseButton, player->rewindButton,     player->fastForwardButton,
+            player->progressSlider,  player->elapsedTimeLabel, player->durationLabel};
+    };
+    const auto expectPanelControls = [&](const char* name) {
+        ASSERT_EQ(player->errorState(), QVPlayerErrorState::Playback) << name;
+        for (const auto& control : transportControls()) {
+            EXPECT_TRUE(control->isHidden()) << name << " " << control->accessibilityIdentifier;
+        }
+        for (const auto& control : std::vector<std::shared_ptr<UIView>>{
+                 player->exitFullscreenButton, player->airplayContainerView,
+                 player->videoControlsView, player->bottomContainerBar}) {
+            EXPECT_FALSE(control->isHidden()) << name << " " << control->accessibilityIdentifier;
+        }
+        EXPECT_EQ(player->bottomContainerBar->alpha(), 1) << name;
+    };
+
+    auto noRendition = testEpisode(*this);
+    noRendition->videoRenditions = nullptr;
+    open(noRendition, std::nullopt);
+    expectPanelControls("no rendition");
+    player.reset();
+    window->setRootViewController(nullptr);
+
+    auto& network = NetworkReachabilityManager::sharedManager();
+    network.startMonitoring();
+    finishTransfers();
+    network.setStatus(NetworkReachabilityStatus::NotReachable);
+    finishTransfers();
+    open(testEpisode(*this), std::nullopt);
+    expectPanelControls("network off");
+
+    network.setStatus(NetworkReachabilityStatus::ReachableViaWiFi);
+    finishTransfers();
+    advance(2);
+    ASSERT_GT(player->currentPlayer()->rate(), 0);
+    EXPECT_EQ(player->errorState(), QVPlayerErrorState::None);
+    for (const auto& control : transportControls()) {
+        EXPECT_FALSE(control->isHidden()) << control->accessibilityIdentifier;
+    }
+}
+
 // However the restart after a retry fails, the panel and the close button stay in reach.
 TEST_F(QVPlayerViewControllerTest, ARetryThatFailsAgainKeepsThePanelAndTheControls) {
     const struct {
@@ -303,6 +349,38 @@ TEST_F(QVPlayerViewControllerTest, SkipsStayInsideTheVideo) {
         PLPlaybackManager::sharedManager().createAdInsertionSessionProvider());
     player->playbackControllerDidChangeDuration(*controller, nullptr, NAN);
     EXPECT_EQ(player->videoDuration(), 2640);
+}
+
+// Two seeks back to back: the first is overtaken and completes unfinished; only the second's
+// completion ends the seek and plays, on the device's player and through the ad plugin alike.
+TEST_F(QVPlayerViewControllerTest, AnOvertakenSeekLeavesTheSeekToTheLastOne) {
+    for (const bool adverts : {false, true}) {
+        // The segment at 200 s comes a second late (real time), so the second seek is still out
+        // when the first one's completion runs.
+        server->media().faults().set("hl-s01e01", {.stalledSegment = 100, .stallSeconds = 1});
+        open(testEpisode(*this, {.adverts = adverts}), std::nullopt);
+        advance(adverts ? 17 : 3);
+        ASSERT_TRUE(player->canSeek()) << adverts;
+        player->pause();
+        RunLoop::main().drain();
+        ASSERT_EQ(player->currentPlayer()->rate(), 0) << adverts;
+
+        player->scrubToTime(100, false);
+        player->scrubToTime(200, false);
+        RunLoop::main().drain();
+        EXPECT_TRUE(player->seekInProgress()) << adverts;
+        EXPECT_FALSE(player->progressSlider->isEnabled()) << adverts;
+        EXPECT_EQ(player->currentPlayer()->rate(), 0) << adverts;
+
+        finishTransfers();
+        EXPECT_FALSE(player->seekInProgress()) << adverts;
+        EXPECT_GT(player->currentPlayer()->rate(), 0) << adverts;
+        advance(1);
+        EXPECT_NEAR(player->videoElapsedTime(), 201, 1.1) << adverts;
+        player.reset();
+        window->setRootViewController(nullptr);
+        server->media().faults().clear();
+    }
 }
 
 // The progress observer goes with the stream it watches: closing leaves the player without one.
