@@ -51,12 +51,15 @@ void slide(UIView& container, UIView* leaving, UIView& arriving, bool popping) {
 }
 
 void modal(UIView& view, ModalStyle style, bool appearing) {
-    const CGFloat height = view.bounds().size.height;
+    // Down the screen by the height the view takes on it, as it stands (a view kept in another
+    // orientation stands turned).
+    const CGAffineTransform below = CGAffineTransformConcat(
+        view.transform(), CGAffineTransformMakeTranslation(0, view.frame().size.height));
     const auto apart = [&](UIView& moved) {
         if (style == ModalStyle::CrossDissolve) {
             moved.setAlpha(0);
         } else {
-            moved.setTransform(CGAffineTransformMakeTranslation(0, height));
+            moved.setTransform(below);
         }
     };
     if (appearing) {

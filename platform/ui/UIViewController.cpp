@@ -421,6 +421,9 @@ void UIViewController::_dismissPresented(bool animated, std::function<void()> co
     controller->_tearDownPresentations();
     transitioning_ = true;
     controller->beingDismissed_ = true;
+    // The interface turns back at once to what the screen underneath allows: it appears in its
+    // own orientation, and the leaving screen slides away as it is (UITurnedScreens).
+    UIApplication::sharedApplication()._updateInterfaceOrientation();
     const bool covers = coversPresenter(controller->modalPresentationStyle);
     controller->_appearanceWill(false, animated);
     if (covers && coveredView_) {
@@ -442,9 +445,6 @@ void UIViewController::_dismissPresented(bool animated, std::function<void()> co
             controller->view_->removeFromSuperview();
             UIScreenTransition::reset(*controller->view_,
                                       modalStyleOf(controller->modalTransitionStyle));
-            // The interface turns back once the screen has gone, to what the
-            // screen underneath allows.
-            UIApplication::sharedApplication()._updateInterfaceOrientation();
             controller->beingDismissed_ = false;
             controller->_appearanceDid(false, animated);
             if (covers) {

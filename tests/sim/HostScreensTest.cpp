@@ -573,8 +573,8 @@ TEST(HostScreensTest, AShowPageOverHomeHidesTheStatusBarUntilItCloses) {
 }
 
 // A landscape-only player over a portrait screen on a phone: the screen underneath keeps its
-// portrait layout while the player slides up over it, while it plays and while it slides down,
-// and shows as it was once the player has gone.
+// portrait layout while the player slides up over it and while it slides down, and shows as it
+// was once the player has gone.
 TEST(HostScreensTest, APlayerSlidesOverThePortraitScreenWithoutTurningIt) {
     struct Case {
         const char* name;
@@ -624,7 +624,9 @@ TEST(HostScreensTest, APlayerSlidesOverThePortraitScreenWithoutTurningIt) {
             ASSERT_TRUE(underneath) << run.output;
             EXPECT_EQ(underneath->frame.size.width, 375) << "laid out in portrait";
         }
-        EXPECT_EQ(HostTree::screen(HostTree::expectedOfStep(run, "sliding down")).size.width, 667);
+        EXPECT_EQ(HostTree::screen(HostTree::expectedOfStep(run, "further up")).size.width, 667);
+        // Closing turns the screen back at once: no landscape frame as the player slides down.
+        EXPECT_EQ(HostTree::screen(HostTree::expectedOfStep(run, "sliding down")).size.width, 375);
         EXPECT_EQ(HostTree::screen(HostTree::expectedOfStep(run, "gone")).size.width, 375);
     }
 }

@@ -224,7 +224,7 @@ TEST_F(UIInterfaceOrientationTest, TheTopFullScreenControllerOfTheMainWindowDeci
 
         if (!c.presentations.empty()) {
             top->dismissViewControllerAnimated(true);
-            EXPECT_EQ(c.shown, orientation()) << "until the dismissed screen has gone";
+            EXPECT_EQ(c.afterDismissal, orientation()) << "as the dismissal begins";
             advance(1);
             EXPECT_EQ(c.afterDismissal, orientation());
             // The root fills the screen again when it takes its orientation; under a player
@@ -286,19 +286,27 @@ TEST_F(UIInterfaceOrientationTest, APortraitScreenUnderALandscapePlayerKeepsItsL
     ASSERT_TRUE(UIApplication::sharedApplication().turnInterfaceTo(LandscapeLeft));
     EXPECT_EQ("375x667 at 0,0 667x375 turned 90", standing(*root->view()));
 
+    // Closing, the interface turns back at once: the list is upright as it was, and the player
+    // slides down the screen as it stands, turned, over it.
     player->log.clear();
     player->dismissViewControllerAnimated(true);
+    EXPECT_EQ(Portrait, orientation());
     EXPECT_THAT(player->log, IsEmpty()) << "the player leaves as it is, in landscape";
+    EXPECT_THAT(root->log, ElementsAre("willAppear 375x667"))
+        << "nothing to tell and nothing to lay out";
+    CGFloat top = -1;
     for (int frame = 0; frame < 9; ++frame) {
         SCOPED_TRACE(frame);
-        EXPECT_EQ("375x667 at 0,0 667x375 turned 90", standing(*root->view()))
-            << "the player slides down over the list as it was";
+        EXPECT_EQ("375x667 at 0,0 375x667 turned 0", standing(*root->view()));
+        const auto drawn = player->view()->layer()->presentation();
+        EXPECT_NEAR(std::abs(drawn.transform.m12), 1, 1e-9) << "turned a quarter";
+        EXPECT_GE(drawn.transform.m42, top) << "moving down";
+        top = drawn.transform.m42;
         advance(0.03);
     }
+    EXPECT_GT(top, 0);
     advance(1);
-    EXPECT_EQ(Portrait, orientation());
-    EXPECT_THAT(root->log, ElementsAre("willAppear 375x667"))
-        << "back upright as it was: nothing to tell and nothing to lay out";
+    EXPECT_THAT(root->log, ElementsAre("willAppear 375x667"));
     EXPECT_EQ("375x667 at 0,0 375x667 turned 0", standing(*root->view()));
     EXPECT_EQ(root->view()->autoresizingMask,
               UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight)
