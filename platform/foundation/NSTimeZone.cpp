@@ -49,6 +49,10 @@ NSTimeZone NSTimeZone::systemTimeZone() {
         if (auto zone = timeZoneWithName(name.empty() ? "UTC" : name)) {
             return *zone;
         }
+        // As the C library does, a value that names no zone is read as a rule ("JST-9").
+        if (auto rules = tz[0] == ':' ? nullptr : TimeZoneRules::fromRule(name)) {
+            return NSTimeZone(std::move(rules), 0, name);
+        }
     }
     // Only the local zone's own file is read, never the database's list of zones.
     static const std::optional<NSTimeZone> local = []() -> std::optional<NSTimeZone> {

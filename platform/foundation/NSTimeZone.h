@@ -12,8 +12,9 @@ class NSTimeZone {
   public:
     static std::optional<NSTimeZone> timeZoneWithName(const std::string& name);
     static NSTimeZone timeZoneForSecondsFromGMT(long seconds);
-    // The machine's zone: the one the TZ environment variable names, else the system's
-    // (/etc/localtime, named by its link into the database or by /etc/timezone), else GMT.
+    // The machine's zone: the one the TZ environment variable names or, failing that, gives as
+    // a POSIX rule ("JST-9", named by it), else the system's (/etc/localtime, named by its link
+    // into the database or by /etc/timezone), else GMT.
     static NSTimeZone systemTimeZone();
     // The zone the app's calendars and formatters use unless given one: the zone last set here,
     // else the system's.

@@ -208,6 +208,14 @@ std::shared_ptr<const TimeZoneRules> TimeZoneRules::fromTZif(std::string_view by
         new TimeZoneRules(std::move(transitions), std::move(rule)));
 }
 
+std::shared_ptr<const TimeZoneRules> TimeZoneRules::fromRule(std::string_view rule) {
+    auto parsed = PosixZoneRule::parse(rule);
+    if (!parsed) {
+        return nullptr;
+    }
+    return std::shared_ptr<const TimeZoneRules>(new TimeZoneRules({}, std::move(parsed)));
+}
+
 TimeZoneRules::Period TimeZoneRules::periodAt(long long instant) const {
     const auto& instants = transitions_.instants;
     const auto next = std::upper_bound(instants.begin(), instants.end(), instant);

@@ -25,6 +25,9 @@ class TimeZoneRules {
     static std::shared_ptr<const TimeZoneRules> fromFile(const std::string& path);
     // The zone of TZif bytes; nullptr when they are damaged or count leap seconds.
     static std::shared_ptr<const TimeZoneRules> fromTZif(std::string_view bytes);
+    // The zone a POSIX TZ rule gives for all time ("JST-9", "<+0530>-5:30",
+    // "CET-1CEST,M3.5.0,M10.5.0/3"); nullptr when `rule` is not one.
+    static std::shared_ptr<const TimeZoneRules> fromRule(std::string_view rule);
 
     using Period = TimeZonePeriod;
     Period periodAt(long long instant) const;

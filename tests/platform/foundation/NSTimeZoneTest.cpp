@@ -64,6 +64,19 @@ TEST(NSTimeZoneTest, SystemZoneComesFromTZ) {
     EXPECT_FALSE(NSTimeZone::systemTimeZone().name().empty());
 }
 
+// The offsets the C library gives under the TZ in force now, in January and July of 2024 and of
+// 2060, past the zone files' listed changes.
+void expectTheCLibrarysOffsets(const NSTimeZone& zone, const std::string& tzValue) {
+    tzset();
+    for (const std::time_t instant : {1704067200L, 1719792000L, 2840140800L, 2855865600L}) {
+        std::tm local{};
+        localtime_r(&instant, &local);
+        EXPECT_EQ(zone.secondsFromGMTForDate(NSDate(static_cast<NSTimeInterval>(instant))),
+                  local.tm_gmtoff)
+            << tzValue << " " << instant;
+    }
+}
+
 // The C library reads the same zone: the one TZ names, or the machine's own without it.
 TEST(NSTimeZoneTest, TheSystemZoneKeepsItsSummerTimeAsTheCLibraryDoes) {
     for (const std::optional<std::string>& tzValue :
@@ -71,16 +84,20 @@ TEST(NSTimeZoneTest, TheSystemZoneKeepsItsSummerTimeAsTheCLibraryDoes) {
           std::optional<std::string>(":America/New_York"),
           std::optional<std::string>("Australia/Sydney"), std::optional<std::string>()}) {
         const ScopedEnvironment tz("TZ", tzValue);
-        tzset();
+        expectTheCLibrarysOffsets(NSTimeZone::systemTimeZone(), tzValue.value_or("(none)"));
+    }
+    tzset();
+}
+
+// A TZ that names no zone file is a rule, read as the C library reads it, and names the zone.
+TEST(NSTimeZoneTest, ATZRuleIsTheSystemZone) {
+    for (const std::string rule :
+         {"JST-9", "<+0530>-5:30", "<-03>3", "CET-1CEST,M3.5.0,M10.5.0/3",
+          "<+1245>-12:45<+1345>,M9.5.0/2:45,M4.1.0/3:45", "AEST-10AEDT,M10.1.0,M4.1.0/3"}) {
+        const ScopedEnvironment tz("TZ", rule);
         const NSTimeZone zone = NSTimeZone::systemTimeZone();
-        // January and July of 2024 and of 2060, past the zone files' listed changes.
-        for (const std::time_t instant : {1704067200L, 1719792000L, 2840140800L, 2855865600L}) {
-            std::tm local{};
-            localtime_r(&instant, &local);
-            EXPECT_EQ(zone.secondsFromGMTForDate(NSDate(static_cast<NSTimeInterval>(instant))),
-                      local.tm_gmtoff)
-                << tzValue.value_or("(none)") << " " << instant;
-        }
+        EXPECT_EQ(zone.name(), rule);
+        expectTheCLibrarysOffsets(zone, rule);
     }
     tzset();
 }
