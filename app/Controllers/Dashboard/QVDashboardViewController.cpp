@@ -438,23 +438,28 @@ void QVDashboardViewController::handleDeepLink(const std::shared_ptr<QVDeepLink>
                 videoId = info.value(kQVDeepLinkUserInfoVideoIdKey, "");
             }
             _dismissCurrentViewControllers(
-                weakly(weakSelf, [showId, videoId](QVDashboardViewController& self) {
+                links_.next(), weakly(weakSelf, [showId, videoId](QVDashboardViewController& self) {
                     self._presentShowPage(
                         std::make_shared<QVShowViewController>(showId, std::nullopt, videoId));
                 }));
             break;
         }
         case QVDeepLinkType::Search:
-            _dismissCurrentViewControllers(weakly(weakSelf, [](QVDashboardViewController& self) {
-                self.headerViewDidSelectSearch(*self.headerView.lock());
-            }));
+            _dismissCurrentViewControllers(
+                links_.next(), weakly(weakSelf, [](QVDashboardViewController& self) {
+                    self.headerViewDidSelectSearch(*self.headerView.lock());
+                }));
             break;
         default:
             break;
     }
 }
 
-void QVDashboardViewController::_dismissCurrentViewControllers(std::function<void()> then) {
+void QVDashboardViewController::_dismissCurrentViewControllers(QVLatestLoad::Ticket link,
+                                                               std::function<void()> then) {
+    if (!links_.isCurrent(link)) {
+        return;
+    }
     // Everything the dashboard shows goes, the pad's sheet and a presented screen alike, so the
     // link's screen can always be presented.
     if (const auto sheet = currentActionSheet_.lock()) {
@@ -465,7 +470,13 @@ void QVDashboardViewController::_dismissCurrentViewControllers(std::function<voi
         then();
         return;
     }
-    // The presenter takes a new screen once its dismissal has quite finished: the turn after.
+    // The presenter takes a new screen once its dismissal has quite finished: the turn after. A
+    // presentation under way (an earlier link's) ends first and is then taken down in turn.
+    const std::weak_ptr<QVDashboardViewController> weakSelf = sharedAs<QVDashboardViewController>();
     presented->presentingViewController()->dismissViewControllerAnimated(
-        false, [then = std::move(then)] { RunLoop::main().post(then); });
+        false, [weakSelf, link, then = std::move(then)] {
+            RunLoop::main().post(weakly(weakSelf, [link, then](QVDashboardViewController& self) {
+                self._dismissCurrentViewControllers(link, then);
+            }));
+        });
 }

@@ -112,8 +112,9 @@ class QVDashboardViewController : public QVBaseViewController,
     void _refreshUserHistory();
     void _userHistoryBecameEmpty();
     void _presentNotificationPromptIfNeeded();
-    // Takes down what the dashboard shows over itself, then runs `then`.
-    void _dismissCurrentViewControllers(std::function<void()> then);
+    // Takes down what the dashboard shows over itself, then runs `then`, unless a later link has
+    // taken over by then. Whatever is presented meanwhile (an earlier link's page) goes too.
+    void _dismissCurrentViewControllers(QVLatestLoad::Ticket link, std::function<void()> then);
     void _presentShowPage(const std::shared_ptr<UIViewController>& showPage);
     // Below the header bar by the content's top edge.
     void _placeBlockingView(CGFloat contentTop);
@@ -132,6 +133,8 @@ class QVDashboardViewController : public QVBaseViewController,
     // The collection has shown loaded data: its sections may be inserted and deleted.
     bool collectionLoaded_ = false;
     QVLatestLoad latest_;
+    // The links handled: only the latest one opens its screen.
+    QVLatestLoad links_;
     NSNotificationCenter::Observation historyEmptiedObservation_;
     NSNotificationCenter::Observation broadcastObservation_;
     NSNotificationCenter::Observation becameActiveObservation_;

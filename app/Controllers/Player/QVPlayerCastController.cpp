@@ -2,12 +2,11 @@
 
 #include <cmath>
 
+#include "app/Controllers/Player/QVPlayerCastLibrarySide.h"
 #include "platform/analytics/ProductAnalytics.h"
 #include "platform/cast/CastButton.h"
 #include "platform/cast/CastContext.h"
 #include "platform/cast/CastError.h"
-#include "platform/cast/CastSession.h"
-#include "platform/cast/CastSessionManager.h"
 #include "platform/foundation/JsonText.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -95,11 +94,6 @@ void ignoreMessage(const std::string& reason, const std::string& type, std::size
                 size);
 }
 
-CastSessionManager* sessionManager() {
-    return CastContext::isSharedInstanceSet() ? CastContext::sharedInstance().sessionManager().get()
-                                              : nullptr;
-}
-
 }  // namespace
 
 // MARK: class operations
@@ -108,14 +102,26 @@ void QVPlayerCastController::start() {
     if (!CastContext::isSharedInstanceSet()) {
         CastContext::setSharedInstanceWithOptions({kReceiverApplicationID});
     }
-    const auto& controller = SharedInstance<QVPlayerCastController>::get();
-    auto& context = CastContext::sharedInstance();
-    context.discoveryManager()->addListener(controller);
-    context.sessionManager()->addListener(controller);
+    startWithReceiverSide(std::make_shared<QVPlayerCastLibrarySide>());
+}
+
+void QVPlayerCastController::startWithReceiverSide(
+    const std::shared_ptr<QVPlayerCastReceiverSide>& side) {
+    if (sharedController()) {
+        return;
+    }
+    const auto& controller = SharedInstance<QVPlayerCastController>::get(
+        [&side] { return std::make_shared<QVPlayerCastController>(side); });
+    side->listen(controller);
 }
 
 std::shared_ptr<QVPlayerCastController> QVPlayerCastController::sharedController() {
     return SharedInstance<QVPlayerCastController>::existing();
+}
+
+std::shared_ptr<QVPlayerCastReceiverSide> QVPlayerCastController::_side() {
+    const auto controller = sharedController();
+    return controller ? controller->side_ : nullptr;
 }
 
 bool QVPlayerCastController::canCast() {
@@ -139,38 +145,29 @@ void QVPlayerCastController::setDelegate(const std::shared_ptr<QVPlayerCastDeleg
     }
 }
 
-std::shared_ptr<CastSession> QVPlayerCastController::_currentSession() {
-    const auto* manager = sessionManager();
-    return manager ? manager->currentCastSession() : nullptr;
-}
-
 bool QVPlayerCastController::hasActiveCastSession() {
-    return _currentSession() != nullptr;
+    const auto side = _side();
+    return side && side->hasSession();
 }
 
 long QVPlayerCastController::totalDevices() {
-    return CastContext::isSharedInstanceSet()
-               ? static_cast<long>(CastContext::sharedInstance().discoveryManager()->deviceCount())
-               : 0;
+    const auto side = _side();
+    return side ? side->deviceCount() : 0;
 }
 
 std::optional<std::string> QVPlayerCastController::castDeviceName() {
-    const auto session = _currentSession();
-    return session ? std::optional(session->device().friendlyName) : std::nullopt;
-}
-
-std::optional<CastMediaPlayerState> QVPlayerCastController::_playerState() {
-    const auto session = _currentSession();
-    const auto& status = session ? session->remoteMediaClient()->mediaStatus() : std::nullopt;
-    return status ? std::optional(status->playerState) : std::nullopt;
+    const auto side = _side();
+    return side ? side->deviceName() : std::nullopt;
 }
 
 bool QVPlayerCastController::isPlaying() {
-    return _playerState() == CastMediaPlayerState::Playing;
+    const auto side = _side();
+    return side && side->playerState() == CastMediaPlayerState::Playing;
 }
 
 bool QVPlayerCastController::isReady() {
-    const auto state = _playerState();
+    const auto side = _side();
+    const auto state = side ? side->playerState() : std::nullopt;
     return state == CastMediaPlayerState::Playing || state == CastMediaPlayerState::Paused;
 }
 
@@ -184,8 +181,8 @@ void QVPlayerCastController::createSessionWithVideo(
     controller->video_ = video;
     controller->startTime_ = std::isfinite(startTime) ? std::max(startTime, 0.0) : 0;
     controller->owner_ = owner;
-    controller->_listenToMediaClient(_currentSession());
-    controller->_registerCustomChannel();
+    controller->side_->followMediaStatus();
+    controller->side_->openChannel(kMessageNamespace);
 }
 
 json QVPlayerCastController::_mediaCustomData() {
@@ -200,13 +197,10 @@ json QVPlayerCastController::_mediaCustomData() {
 
 void QVPlayerCastController::commencePlayback() {
     const auto controller = sharedController();
-    const auto session = _currentSession();
-    if (!canCast() || !controller || !session || !controller->video_) {
+    if (!canCast() || !controller || !controller->side_->hasSession() || !controller->video_) {
         return;
     }
     const auto& video = *controller->video_;
-    const auto& client = session->remoteMediaClient();
-    client->stop();
     CastMediaInformation media;
     media.contentID = video.videoId.value_or("");
     media.streamType = CastMediaStreamType::Buffered;
@@ -215,18 +209,18 @@ void QVPlayerCastController::commencePlayback() {
                       video.synopsis.value_or(""), video.showTitle.value_or("")};
     media.streamDuration = video.duration;
     media.customData = controller->_mediaCustomData();
-    client->loadMedia(media, true);
+    controller->side_->loadMedia(media);
 }
 
 void QVPlayerCastController::play() {
-    if (const auto session = _currentSession()) {
-        session->remoteMediaClient()->play();
+    if (const auto side = _side()) {
+        side->play();
     }
 }
 
 void QVPlayerCastController::pause() {
-    if (const auto session = _currentSession()) {
-        session->remoteMediaClient()->pause();
+    if (const auto side = _side()) {
+        side->pause();
     }
 }
 
@@ -256,16 +250,14 @@ void QVPlayerCastController::clearSession(const std::shared_ptr<QVPlayerCastOwne
     }
     controller->video_.reset();
     controller->owner_.reset();
-    controller->_stopListeningToMediaClient();
-    if (const auto session = _currentSession()) {
-        session->remoteMediaClient()->stop();
-    }
+    controller->side_->stopFollowingMediaStatus();
+    controller->side_->stopMedia();
 }
 
 void QVPlayerCastController::stopCasting(const std::shared_ptr<QVPlayerCastOwner>& owner) {
     clearSession(owner);
-    if (auto* manager = sessionManager(); manager && manager->hasConnectedCastSession()) {
-        manager->endSessionAndStopCasting(false);
+    if (const auto side = _side()) {
+        side->endSession();
     }
 }
 
@@ -281,37 +273,11 @@ std::optional<NSError> QVPlayerCastController::_sendCustomEvent(QVCastCustomEven
     } catch (const json::exception& error) {
         return CastErrorMake(CastErrorCodeInvalidState, error.what());
     }
-    if (!customChannel_) {
-        return CastErrorMake(CastErrorCodeChannelNotConnected, "no cast session");
-    }
-    return customChannel_->sendTextMessage(text);
+    return side_->sendMessage(text);
 }
 
-void QVPlayerCastController::_registerCustomChannel() {
-    _unregisterCustomChannel();
-    const auto session = _currentSession();
-    if (!session) {
-        return;
-    }
-    customChannel_ = std::make_shared<CastGenericChannel>(kMessageNamespace);
-    customChannel_->delegate = weak_from_this();
-    session->addChannel(customChannel_);
-}
-
-void QVPlayerCastController::_unregisterCustomChannel() {
-    const auto channel = std::exchange(customChannel_, nullptr);
-    if (!channel) {
-        return;
-    }
-    // The session that ended is no longer current: each session lets go of its own channel.
-    if (const auto session = _currentSession()) {
-        session->removeChannel(channel);
-    }
-    channel->delegate.reset();
-}
-
-void QVPlayerCastController::castChannelDidReceiveTextMessage(
-    CastGenericChannel&, const std::string& text, const std::string& protocolNamespace) {
+void QVPlayerCastController::receiverDidSendMessage(const std::string& text,
+                                                    const std::string& protocolNamespace) {
     if (protocolNamespace != kMessageNamespace) {
         return;
     }
@@ -441,87 +407,57 @@ void QVPlayerCastController::_tellDelegate(const std::function<void(QVPlayerCast
     }
 }
 
-// MARK: library callbacks
+// MARK: receiver side
 
-void QVPlayerCastController::_listenToMediaClient(const std::shared_ptr<CastSession>& session) {
-    _stopListeningToMediaClient();
-    if (session) {
-        session->remoteMediaClient()->addListener(shared_from_this());
-        listenedClient_ = session->remoteMediaClient();
-    }
-}
-
-void QVPlayerCastController::_stopListeningToMediaClient() {
-    if (const auto client = listenedClient_.lock()) {
-        client->removeListener(this);
-    }
-    listenedClient_.reset();
-}
-
-void QVPlayerCastController::didStartSession(CastSessionManager&, const Session&) {
-    _registerCustomChannel();
-}
-
-void QVPlayerCastController::didStartCastSession(CastSessionManager&, const Session& session) {
+void QVPlayerCastController::receiverSessionDidStart(const std::shared_ptr<CastSession>& session) {
     contentEnded_ = false;
-    _listenToMediaClient(session);
-    _registerCustomChannel();
+    side_->followMediaStatus();
+    side_->openChannel(kMessageNamespace);
     _tellDelegate([&session, this](QVPlayerCastDelegate& delegate) {
         delegate.castPlayerControllerDidStartSession(*this, session);
     });
 }
 
-void QVPlayerCastController::didResumeCastSession(CastSessionManager&, const Session&) {
-    _registerCustomChannel();
+void QVPlayerCastController::receiverSessionDidResume() {
+    side_->openChannel(kMessageNamespace);
     // The player rebuilds what the receiver does from the reply.
     if (video_) {
         (void)requestStatus();
     }
 }
 
-void QVPlayerCastController::didFailToStartSession(CastSessionManager&, const Session&,
-                                                   const NSError&) {
-    _unregisterCustomChannel();
-}
-
-void QVPlayerCastController::didFailToStartCastSession(CastSessionManager&, const Session&,
-                                                       const NSError& error) {
-    _stopListeningToMediaClient();
+void QVPlayerCastController::receiverSessionDidFailToStart(const NSError& error) {
+    side_->closeChannel();
+    side_->stopFollowingMediaStatus();
     _tellDelegate([&error, this](QVPlayerCastDelegate& delegate) {
         delegate.castPlayerControllerDidFailToStartSession(*this, error);
     });
 }
 
-void QVPlayerCastController::didEndSession(CastSessionManager&, const Session&,
-                                           const std::optional<NSError>&) {
-    _unregisterCustomChannel();
+void QVPlayerCastController::receiverSessionDidEnd(const std::shared_ptr<CastSession>& session,
+                                                   const std::optional<NSError>& error) {
+    side_->closeChannel();
     // The receiver's pod ended with its session.
     currentAdSequence_.reset();
-}
-
-void QVPlayerCastController::didEndCastSession(CastSessionManager&, const Session& session,
-                                               const std::optional<NSError>& error) {
-    _stopListeningToMediaClient();
+    side_->stopFollowingMediaStatus();
     _tellDelegate([&session, &error, this](QVPlayerCastDelegate& delegate) {
         delegate.castPlayerControllerDidEndSession(*this, session, error);
     });
 }
 
-void QVPlayerCastController::didUpdateDevice(CastSessionManager&, const Session&,
-                                             const CastDevice& device) {
+void QVPlayerCastController::receiverDeviceDidUpdate(const CastDevice& device) {
     _tellDelegate([&device, this](QVPlayerCastDelegate& delegate) {
         delegate.castPlayerControllerDidUpdateDevice(*this, device);
     });
 }
 
-void QVPlayerCastController::remoteMediaClientDidUpdateMediaStatus(CastRemoteMediaClient&,
-                                                                   const CastMediaStatus& status) {
+void QVPlayerCastController::receiverMediaStatusDidUpdate(const CastMediaStatus& status) {
     _tellDelegate([&status, this](QVPlayerCastDelegate& delegate) {
         delegate.castPlayerControllerDidUpdateMediaStatus(*this, status);
     });
 }
 
-void QVPlayerCastController::didUpdateDeviceList() {
+void QVPlayerCastController::receiverDeviceListDidChange() {
     NSNotificationCenter::defaultCenter().postNotificationName(
         kQVPlayerCastControllerDeviceListChanged);
 }

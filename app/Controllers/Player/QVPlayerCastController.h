@@ -9,10 +9,7 @@
 
 #include "app/Controllers/Player/QVPlayerCastDelegate.h"
 #include "app/Controllers/Player/QVPlayerCastOwner.h"
-#include "platform/cast/CastDiscoveryManager.h"
-#include "platform/cast/CastGenericChannel.h"
-#include "platform/cast/CastRemoteMediaClient.h"
-#include "platform/cast/CastSessionManagerListener.h"
+#include "app/Controllers/Player/QVPlayerCastReceiverSide.h"
 #include "shared/Models/QVVideoObject.h"
 
 class UIView;
@@ -25,14 +22,13 @@ enum class QVCastCustomEventType : unsigned {
     StatusRequest = 1,
 };
 
-// Connects the app to a cast receiver: one for the process, started at launch. It reports the
-// session's life and the receiver's custom-channel events to one delegate (the player shown),
-// loads a video on the receiver with the app's custom data, forwards play, pause and seek, and
-// turns the receiver's ad reports into placeholder pods. Main run loop only.
-class QVPlayerCastController : public CastSessionManagerListener,
-                               public CastRemoteMediaClientListener,
-                               public CastGenericChannelDelegate,
-                               public CastDiscoveryManagerListener,
+// Connects the app to a cast receiver: one shared instance for the process, started at launch,
+// behind class methods that forward to it. It reports the session's life and the receiver's
+// custom-channel events to one delegate (the player shown), loads a video on the receiver with
+// the app's custom data, forwards play, pause and seek, and turns the receiver's ad reports into
+// placeholder pods. It reaches the receiver through its receiver side: the cast library, or a
+// test's stand-in. Main run loop only.
+class QVPlayerCastController : public QVPlayerCastReceiverEvents,
                                public std::enable_shared_from_this<QVPlayerCastController> {
   public:
     static constexpr const char* kReceiverApplicationID = "LUMORA-RECEIVER-1";
@@ -40,11 +36,17 @@ class QVPlayerCastController : public CastSessionManagerListener,
     // The receiver's pods are its own; a larger count than this is not believed.
     static constexpr long kMaximumAdsInPod = 50;
 
-    // Sets up the cast context for our receiver (unless something set it up already) and makes
-    // the shared controller listen to discovery and sessions.
+    // Sets up the cast context for our receiver (unless something set it up already) and starts
+    // the shared controller on the cast library.
     static void start();
+    // Makes the shared controller on `side`, which it then listens to; once started, a later
+    // start leaves it as it is.
+    static void startWithReceiverSide(const std::shared_ptr<QVPlayerCastReceiverSide>& side);
     // Null before start().
     static std::shared_ptr<QVPlayerCastController> sharedController();
+
+    explicit QVPlayerCastController(std::shared_ptr<QVPlayerCastReceiverSide> side)
+        : side_(std::move(side)) {}
 
     static bool canCast();
     static void addCastButtonToView(UIView& view);
@@ -72,48 +74,34 @@ class QVPlayerCastController : public CastSessionManagerListener,
 
     const std::shared_ptr<QVVideoObject>& video() const { return video_; }
     double startTime() const { return startTime_; }
-    const std::shared_ptr<CastGenericChannel>& customChannel() const { return customChannel_; }
     const std::shared_ptr<PLAdSequence>& currentAdSequence() const { return currentAdSequence_; }
 
-    // CastSessionManagerListener
-    void didStartSession(CastSessionManager&, const Session&) override;
-    void didStartCastSession(CastSessionManager&, const Session& session) override;
-    void didResumeCastSession(CastSessionManager&, const Session&) override;
-    void didFailToStartSession(CastSessionManager&, const Session&, const NSError&) override;
-    void didFailToStartCastSession(CastSessionManager&, const Session& session,
-                                   const NSError& error) override;
-    void didEndSession(CastSessionManager&, const Session&, const std::optional<NSError>&) override;
-    void didEndCastSession(CastSessionManager&, const Session& session,
-                           const std::optional<NSError>& error) override;
-    void didUpdateDevice(CastSessionManager&, const Session&, const CastDevice& device) override;
-    // CastRemoteMediaClientListener
-    void remoteMediaClientDidUpdateMediaStatus(CastRemoteMediaClient&,
-                                               const CastMediaStatus& status) override;
-    // CastGenericChannelDelegate
-    void castChannelDidReceiveTextMessage(CastGenericChannel&, const std::string& message,
-                                          const std::string& protocolNamespace) override;
-    // CastDiscoveryManagerListener
-    void didUpdateDeviceList() override;
+    // QVPlayerCastReceiverEvents
+    void receiverSessionDidStart(const std::shared_ptr<CastSession>& session) override;
+    void receiverSessionDidResume() override;
+    void receiverSessionDidFailToStart(const NSError& error) override;
+    void receiverSessionDidEnd(const std::shared_ptr<CastSession>& session,
+                               const std::optional<NSError>& error) override;
+    void receiverDeviceDidUpdate(const CastDevice& device) override;
+    void receiverMediaStatusDidUpdate(const CastMediaStatus& status) override;
+    void receiverDidSendMessage(const std::string& text,
+                                const std::string& protocolNamespace) override;
+    void receiverDeviceListDidChange() override;
 
   private:
+    std::shared_ptr<QVPlayerCastReceiverSide> side_;
     std::shared_ptr<QVVideoObject> video_;
     double startTime_ = 0;
     std::weak_ptr<QVPlayerCastOwner> owner_;
     std::weak_ptr<QVPlayerCastDelegate> castDelegate_;
-    std::shared_ptr<CastGenericChannel> customChannel_;
     std::shared_ptr<PLAdSequence> currentAdSequence_;
-    std::weak_ptr<CastRemoteMediaClient> listenedClient_;
     bool contentEnded_ = false;
 
-    static std::shared_ptr<CastSession> _currentSession();
+    // The shared controller's receiver side; null before start().
+    static std::shared_ptr<QVPlayerCastReceiverSide> _side();
     // Builds and sends one message: the payload with its "eventType".
     std::optional<NSError> _sendCustomEvent(QVCastCustomEventType type,
                                             const nlohmann::json& payload = nullptr);
-    static std::optional<CastMediaPlayerState> _playerState();
-    void _listenToMediaClient(const std::shared_ptr<CastSession>& session);
-    void _stopListeningToMediaClient();
-    void _registerCustomChannel();
-    void _unregisterCustomChannel();
     // A receiver message as the log names it.
     struct MessageName {
         std::string type;

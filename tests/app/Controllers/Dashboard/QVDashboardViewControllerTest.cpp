@@ -337,6 +337,59 @@ TEST_F(QVDashboardScreenTest, OnAPhoneTheLiveRowComesGoesAndFollowsTheBroadcast)
     EXPECT_EQ(collection()->numberOfSections(), sections);
 }
 
+// Two links in quick succession: the later one opens, whether it comes while a show page is still
+// closing or while the first link's page is being presented.
+TEST_F(QVDashboardScreenTest, OfTwoLinksInQuickSuccessionTheLaterOneOpens) {
+    struct Case {
+        const char* name;
+        std::function<void()> beforeFirst;
+        std::function<void()> betweenLinks;
+    };
+    const auto showLink = [](const std::string& showId) {
+        auto link = std::make_shared<QVDeepLink>();
+        link->linkType = QVDeepLinkType::Show;
+        link->userInfo = {{kQVDeepLinkUserInfoShowIdKey, showId}};
+        return link;
+    };
+    const auto shownShowId = [this]() -> std::string {
+        const auto presented =
+            std::dynamic_pointer_cast<UINavigationController>(stack_->presentedViewController());
+        const auto page = presented ? std::dynamic_pointer_cast<QVShowViewController>(
+                                          presented->viewControllers().front())
+                                    : nullptr;
+        return page ? page->showId() : "";
+    };
+    const std::vector<Case> cases = {
+        {"while a show page closes",
+         [this] {
+             screen_->didSelectShow(screen_->dashboardDataSource()->data()->heroItem,
+                                    CGRectMake(0, 0, 10, 10));
+             ASSERT_TRUE(settle());
+             ASSERT_TRUE(stack_->presentedViewController());
+             stack_->presentedViewController()->dismissViewControllerAnimated(true);
+         },
+         [] {}},
+        {"while the first link's page is presented", [] {},
+         [this] {
+             ASSERT_TRUE(runUntil([this] { return stack_->presentedViewController() != nullptr; }));
+         }},
+    };
+    showScreen();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        c.beforeFirst();
+        screen_->handleDeepLink(showLink("night-ward"));
+        c.betweenLinks();
+        screen_->handleDeepLink(showLink("cold-ledger"));
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(shownShowId(), "cold-ledger");
+        EXPECT_THAT(log.text(), testing::Not(testing::HasSubstr("Refused to present")));
+        stack_->presentedViewController()->dismissViewControllerAnimated(false);
+        ASSERT_TRUE(settle());
+    }
+}
+
 struct DeepLinkCase {
     const char* name;
     bool pad;

@@ -5,14 +5,11 @@
 
 #include <gmock/gmock.h>
 
-#include "platform/cast/CastSession.h"
 #include "platform/ui/UIView.h"
 #include "shared/Helpers/QVAppParamsHelper.h"
-#include "tests/app/Controllers/Player/TestEpisode.h"
+#include "tests/app/Controllers/Player/CastReceiverStandIn.h"
 #include "tests/app/Controllers/ScreenTest.h"
-#include "tests/platform/cast/CastStage.h"
 #include "tests/platform/foundation/LogCapture.h"
-#include "tests/platform/media/MediaScenario.h"
 
 using nlohmann::json;
 using testing::ElementsAre;
@@ -50,7 +47,9 @@ class CastDelegateRecorder : public QVPlayerCastDelegate {
         events.push_back("device " + device.friendlyName);
     }
     void castPlayerControllerDidUpdateMediaStatus(QVPlayerCastController&,
-                                                  const CastMediaStatus&) override {}
+                                                  const CastMediaStatus&) override {
+        events.push_back("status");
+    }
     void castPlayerControllerDidEnterAdSequence(QVPlayerCastController&,
                                                 const std::shared_ptr<PLAdSequence>& p) override {
         events.push_back("pod started");
@@ -82,14 +81,12 @@ class CastDelegateRecorder : public QVPlayerCastDelegate {
     double castPlayerVideoSessionStartTime() override { return 1.5e9; }
 };
 
-// The cast controller against our receiver application, which plays the devserver's media.
+// The cast controller on a stand-in for the receiver's side, which the test plays.
 class QVPlayerCastControllerTest : public ScreenTest {
   protected:
     QVPlayerCastControllerTest() {
-        startMedia();
-        startCast();
         allowCasting(true);
-        QVPlayerCastController::start();
+        QVPlayerCastController::startWithReceiverSide(receiver);
         QVPlayerCastController::setDelegate(delegate);
     }
 
@@ -103,35 +100,33 @@ class QVPlayerCastControllerTest : public ScreenTest {
         return QVPlayerCastController::sharedController();
     }
 
-    void startSession() {
-        ASSERT_TRUE(cast().sessions().startSessionWithDevice(cast().receiver->device()));
-        finishTransfers();
-    }
-
-    // Without its show id, which the load sends empty.
-    std::shared_ptr<QVVideoObject> episode() {
-        auto video = testEpisode(*this, {.show = true});
-        video->showId.reset();
+    // hl-s01e01 without its show id, which the load sends empty.
+    static std::shared_ptr<QVVideoObject> episode() {
+        auto video = std::make_shared<QVVideoObject>();
+        video->videoId = "hl-s01e01";
+        video->name = "Harbour Lights";
+        video->showTitle = "Harbour Lights";
+        video->duration = 2640;
+        video->castEnabled = true;
         return video;
     }
 
-    // Sets the episode up from `startTime` for this test's "player" and loads it on the receiver.
+    // Sets the episode up from `startTime` for this test's "player" and loads it on the receiver,
+    // whose player then says it is ready.
     void loadEpisode(double startTime) {
         QVPlayerCastController::createSessionWithVideo(episode(), startTime, owner);
         QVPlayerCastController::commencePlayback();
-        finishTransfers();
+        receiver->send({{"eventType", "player-ready"}});
     }
 
     void castEpisode(double startTime) {
-        startSession();
+        receiver->start();
         loadEpisode(startTime);
     }
 
-    void receive(const json& message) {
-        cast().receiver->sendRaw(message.dump());
-        finishTransfers();
-    }
+    void receive(const json& message) { receiver->send(message); }
 
+    std::shared_ptr<CastReceiverStandIn> receiver = std::make_shared<CastReceiverStandIn>();
     std::shared_ptr<CastDelegateRecorder> delegate = std::make_shared<CastDelegateRecorder>();
     // This test's "player".
     std::shared_ptr<QVPlayerCastOwner> owner = std::make_shared<QVPlayerCastOwner>();
@@ -143,8 +138,9 @@ TEST_F(QVPlayerCastControllerTest, ASessionLoadsTheVideoWithTheAppsCustomData) {
     EXPECT_TRUE(QVPlayerCastController::hasActiveCastSession());
     EXPECT_EQ(QVPlayerCastController::castDeviceName(), "Living Room TV");
     EXPECT_TRUE(QVPlayerCastController::isPlaying());
-    ASSERT_TRUE(cast().receiver->loadedMedia());
-    const auto& media = *cast().receiver->loadedMedia();
+    EXPECT_THAT(receiver->requests, ElementsAre("stop", "load"));
+    ASSERT_EQ(receiver->loads.size(), 1u);
+    const auto& media = receiver->loads[0];
     EXPECT_EQ(media.contentID, "hl-s01e01");
     EXPECT_EQ(media.contentType, "application/xml");
     EXPECT_EQ(media.metadata.metadataType, CastMediaMetadataType::TVShow);
@@ -157,22 +153,43 @@ TEST_F(QVPlayerCastControllerTest, ASessionLoadsTheVideoWithTheAppsCustomData) {
     EXPECT_EQ(media.customData["sessionStartTime"], 1.5e9);
     EXPECT_TRUE(media.customData["profile"].is_object());
     EXPECT_TRUE(media.customData["distinctId"].is_string());
-    EXPECT_EQ(cast().receiver->contentTime(), 600);
-    // One channel on the namespace, however often it was registered.
-    EXPECT_EQ(cast().sessions().currentCastSession()->channels().size(), 1u);
+    EXPECT_TRUE(receiver->hasChannel());
+    EXPECT_EQ(receiver->channelNamespace, "urn:x-cast:LumoraCast");
+
+    // The player's controls reach the receiver, and its media status the player.
+    QVPlayerCastController::pause();
+    EXPECT_FALSE(QVPlayerCastController::isPlaying());
+    EXPECT_TRUE(QVPlayerCastController::isReady());
+    QVPlayerCastController::play();
+    EXPECT_THAT(receiver->requests, ElementsAre("stop", "load", "pause", "play"));
+    receiver->reportStatus(CastMediaPlayerState::Buffering);
+    EXPECT_FALSE(QVPlayerCastController::isReady());
+    EXPECT_THAT(delegate->events, ElementsAre("started", "ready", "status"));
+}
+
+// Before a session nothing reaches a receiver: loads, controls and messages go nowhere.
+TEST_F(QVPlayerCastControllerTest, WithoutASessionNothingIsSent) {
+    QVPlayerCastController::createSessionWithVideo(episode(), 600, owner);
+    QVPlayerCastController::commencePlayback();
+    QVPlayerCastController::play();
+    EXPECT_TRUE(QVPlayerCastController::seekToTime(10));
+    EXPECT_TRUE(QVPlayerCastController::requestStatus());
+    EXPECT_TRUE(receiver->requests.empty());
+    EXPECT_TRUE(receiver->messagesIn.empty());
+    EXPECT_FALSE(QVPlayerCastController::hasActiveCastSession());
+    EXPECT_EQ(QVPlayerCastController::castDeviceName(), std::nullopt);
+    EXPECT_FALSE(QVPlayerCastController::isReady());
+    receiver->failToStart();
+    EXPECT_THAT(delegate->events, ElementsAre("failed"));
 }
 
 TEST_F(QVPlayerCastControllerTest, ASeekSendsOneMessageAndANonNumberIsNeverSent) {
     castEpisode(600);
     EXPECT_FALSE(QVPlayerCastController::seekToTime(125.5));
-    finishTransfers();
-    EXPECT_EQ(cast().receiver->messagesIn().back(),
-              json({{"eventType", "seek"}, {"position", 125.5}}));
-    const auto count = cast().receiver->messagesIn().size();
+    EXPECT_THAT(receiver->messagesIn,
+                ElementsAre(json({{"eventType", "seek"}, {"position", 125.5}})));
     EXPECT_TRUE(QVPlayerCastController::seekToTime(std::numeric_limits<double>::quiet_NaN()));
-    finishTransfers();
-    EXPECT_EQ(cast().receiver->messagesIn().size(), count);
-    EXPECT_EQ(cast().receiver->contentTime(), 125.5);
+    EXPECT_EQ(receiver->messagesIn.size(), 1u);
 }
 
 TEST_F(QVPlayerCastControllerTest, PodsBecomePlaceholdersAndAnAdOutsideThePodIsIgnored) {
@@ -223,16 +240,11 @@ TEST_F(QVPlayerCastControllerTest, MalformedMessagesAreIgnored) {
         R"({"eventType": "status-request", "eventSubType": "ad", "totalAds": 0})",
     };
     for (const auto& text : malformed) {
-        cast().receiver->sendRaw(text);
+        receiver->sendRaw(text);
     }
-    cast().receiver->sendRaw(R"({"eventType": "content-end"})", "urn:x-cast:another");
-    finishTransfers();
+    receiver->sendRaw(R"({"eventType": "content-end"})", "urn:x-cast:another");
     EXPECT_EQ(delegate->events.size(), eventsBefore);
-    // The receiver's own progress goes on meanwhile; none of the malformed times came through.
-    for (const double seconds :
-         std::vector(delegate->progress.begin() + progressBefore, delegate->progress.end())) {
-        EXPECT_GE(seconds, 600);
-    }
+    EXPECT_EQ(delegate->progress.size(), progressBefore);
     EXPECT_TRUE(delegate->updates.empty());
     EXPECT_EQ(controller()->currentAdSequence()->ads.size(), 2u);
 }
@@ -264,14 +276,17 @@ TEST_F(QVPlayerCastControllerTest, StatusRepliesOfEachKind) {
 
 TEST_F(QVPlayerCastControllerTest, AReconnectAsksForTheStatusAndTheReplyRebuildsThePod) {
     castEpisode(810);
-    advance(9);
-    ASSERT_EQ(cast().receiver->phase(), CastReceiverPhase::Ad);
-    cast().receiver->dropConnection();
-    finishTransfers();
-    cast().receiver->reconnect();
-    finishTransfers();
-    EXPECT_EQ(cast().receiver->messagesIn().back(), json({{"eventType", "status-request"}}));
-    ASSERT_FALSE(delegate->updates.empty());
+    receive({{"eventType", "ad-pod-started"}, {"totalAds", 3}});
+    const auto opened = receiver->channelsOpened;
+    receiver->resume();
+    EXPECT_EQ(receiver->channelsOpened, opened + 1);
+    EXPECT_THAT(receiver->messagesIn, ElementsAre(json({{"eventType", "status-request"}})));
+    receive({{"eventType", "status-request"},
+             {"eventSubType", "ad"},
+             {"totalAds", 3},
+             {"adIndex", 0},
+             {"clickthroughUrl", "https://ads.test/1"}});
+    ASSERT_EQ(delegate->updates.size(), 1u);
     const auto& update = delegate->updates.back();
     EXPECT_EQ(update.kind, QVCastStatusUpdateKind::Ad);
     EXPECT_EQ(update.adSequence->ads.size(), 3u);
@@ -284,23 +299,23 @@ TEST_F(QVPlayerCastControllerTest, OnlyThePlayerThatSetCastingUpClearsIt) {
     const auto successor = std::make_shared<QVPlayerCastOwner>();
     QVPlayerCastController::createSessionWithVideo(episode(), 700, successor);
     QVPlayerCastController::commencePlayback();
-    finishTransfers();
-    const auto stops = cast().receiver->stopCount();
+    receiver->requests.clear();
     // The old player goes after its successor has set casting up: the receiver plays on.
     QVPlayerCastController::clearSession(owner);
-    finishTransfers();
-    EXPECT_EQ(cast().receiver->stopCount(), stops);
+    EXPECT_TRUE(receiver->requests.empty());
     EXPECT_TRUE(controller()->video());
     QVPlayerCastController::clearSession(successor);
-    finishTransfers();
-    EXPECT_EQ(cast().receiver->stopCount(), stops + 1);
+    EXPECT_THAT(receiver->requests, ElementsAre("stop"));
     EXPECT_FALSE(controller()->video());
+    // Its media status no longer reaches the player.
+    receiver->reportStatus(CastMediaPlayerState::Idle);
+    EXPECT_THAT(delegate->events, ElementsAre("started", "ready"));
 }
 
 TEST_F(QVPlayerCastControllerTest, WithCastingSwitchedOffNothingIsLoaded) {
     allowCasting(false);
     castEpisode(600);
-    EXPECT_EQ(cast().receiver->mediaLoadCount(), 0u);
+    EXPECT_TRUE(receiver->loads.empty());
     auto view = std::make_shared<UIView>(CGRect{0, 0, 44, 44});
     QVPlayerCastController::addCastButtonToView(*view);
     EXPECT_TRUE(view->subviews().empty());
@@ -309,11 +324,10 @@ TEST_F(QVPlayerCastControllerTest, WithCastingSwitchedOffNothingIsLoaded) {
 TEST_F(QVPlayerCastControllerTest, StopCastingEndsTheSessionButLeavesTheReceiverRunning) {
     castEpisode(600);
     QVPlayerCastController::stopCasting(owner);
-    finishTransfers();
-    EXPECT_THAT(cast().sessions().endRequests(), ElementsAre(false));
+    EXPECT_THAT(receiver->requests, ElementsAre("stop", "load", "stop", "end"));
     EXPECT_FALSE(QVPlayerCastController::hasActiveCastSession());
     EXPECT_THAT(delegate->events, ElementsAre("started", "ready", "ended"));
-    EXPECT_FALSE(controller()->customChannel());
+    EXPECT_FALSE(receiver->hasChannel());
 }
 
 // `inner` nested `depth` arrays deep.
@@ -335,9 +349,8 @@ TEST_F(QVPlayerCastControllerTest, DeepMessagesAreIgnoredAndLoggedByTypeAndSize)
     VerboseLogging verbose;
     LogCapture log;
     for (const auto& text : texts) {
-        cast().receiver->sendRaw(text);
+        receiver->sendRaw(text);
     }
-    finishTransfers();
     EXPECT_THAT(delegate->events, ElementsAre("started", "ready"));
     EXPECT_TRUE(delegate->updates.empty());
     EXPECT_THAT(log.text(),
@@ -369,14 +382,12 @@ TEST_F(QVPlayerCastControllerTest, AnEndCountsOncePerLoad) {
         delegate->events.clear();
         delegate->updates.clear();
         for (int repeat = 0; repeat < 5; ++repeat) {
-            cast().receiver->sendRaw(end.dump());
+            receiver->send(end);
         }
-        finishTransfers();
         EXPECT_EQ(heard(*delegate), 1u);
         // The next video loads: its end counts again.
         loadEpisode(0);
-        cast().receiver->sendRaw(end.dump());
-        finishTransfers();
+        receiver->send(end);
         EXPECT_EQ(heard(*delegate), 2u);
         loadEpisode(0);
     }
@@ -390,11 +401,7 @@ TEST_F(QVPlayerCastControllerTest, ReceiverPositionsPastTheEndAreTakenAsTheEnd) 
                  {"eventSubType", "progress"},
                  {"currentTime", seconds}});
     }
-    const auto progress = delegate->progress;
-    ASSERT_GE(progress.size(), 2u);
-    for (const double seconds : progress) {
-        EXPECT_LE(seconds, 2640);
-    }
+    EXPECT_THAT(delegate->progress, ElementsAre(2640, 2640));
     ASSERT_EQ(delegate->updates.size(), 2u);
     EXPECT_EQ(delegate->updates[0].currentTime, 2640);
     EXPECT_EQ(delegate->updates[1].currentTime, 2640);
@@ -404,8 +411,7 @@ TEST_F(QVPlayerCastControllerTest, TheReceiversPodEndsWithItsSession) {
     castEpisode(600);
     receive({{"eventType", "ad-pod-started"}, {"totalAds", 3}});
     ASSERT_TRUE(controller()->currentAdSequence());
-    cast().receiver->endSession(std::nullopt);
-    finishTransfers();
+    receiver->end(std::nullopt);
     EXPECT_FALSE(controller()->currentAdSequence());
 }
 
