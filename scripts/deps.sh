@@ -3,8 +3,8 @@ LUMORA_PACKAGES=(cmake g++ make pkg-config git nlohmann-json3-dev libcurl4-opens
     libcpp-httplib-dev libspdlog-dev libfmt-dev libsqlite3-dev libsqlitecpp-dev libre2-dev
     libhowardhinnant-date-dev libcairo2-dev libpango1.0-dev libgtest-dev libgmock-dev
     libbenchmark-dev zlib1g-dev clang libclang-rt-14-dev lld tzdata libjpeg62-turbo-dev
-    fonts-inter fonts-roboto-unhinted fonts-noto-core fonts-noto-cjk librsvg2-bin libxml2-dev
-    libsimdjson-dev libicu-dev chromium ccache)
+    fonts-inter fonts-roboto-unhinted fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
+    librsvg2-bin libxml2-dev libsimdjson-dev libicu-dev chromium ccache)
 
 lumora_install_dependencies() {
     local missing=()

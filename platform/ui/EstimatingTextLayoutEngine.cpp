@@ -119,6 +119,20 @@ std::optional<std::size_t> EstimatingTextLayoutEngine::characterIndexAtPoint(
     return std::nullopt;
 }
 
+CGFloat EstimatingTextLayoutEngine::caretX(const NSAttributedString& text,
+                                           const TextLayoutOptions& /*options*/,
+                                           std::size_t index) const {
+    // Every character is taken as written left to right.
+    CGFloat x = 0;
+    for (const Glyph& glyph : glyphsOf(text)) {
+        if (glyph.index >= index) {
+            break;
+        }
+        x += glyph.width;
+    }
+    return x;
+}
+
 std::optional<CGRect> EstimatingTextLayoutEngine::characterRect(const NSAttributedString& text,
                                                                 CGSize constraint,
                                                                 const TextLayoutOptions& options,

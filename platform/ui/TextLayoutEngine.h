@@ -38,6 +38,11 @@ class TextLayoutEngine {
     virtual std::optional<CGRect> characterRect(const NSAttributedString& text, CGSize constraint,
                                                 const TextLayoutOptions& options,
                                                 std::size_t index) const = 0;
+    // How far from the text's left the caret before byte `index` (the text's size for its end)
+    // stands, the text laid out on one line at its own width. It is the strong caret: at the end
+    // of right-to-left text it stands at the text's left.
+    virtual CGFloat caretX(const NSAttributedString& text, const TextLayoutOptions& options,
+                           std::size_t index) const = 0;
 
     static const TextLayoutEngine& current();
     // nullptr goes back to the estimate.

@@ -22,6 +22,12 @@ const std::vector<std::string> kLetterRows[] = {{"q", "w", "e", "r", "t", "y", "
 const std::vector<std::string> kSignRows[] = {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"},
                                               {"-", "/", ":", ";", "(", ")", "£", "&", "@", "\""},
                                               {".", ",", "?", "!", "'"}};
+// A pad's rows under its row of digits.
+const std::vector<std::string> kPadLetterRows[] = {
+    kLetterRows[0], kLetterRows[1], {"z", "x", "c", "v", "b", "n", "m", ",", "."}};
+const std::vector<std::string> kPadSignRows[] = {kSignRows[1],
+                                                 {".", ",", "?", "!", "'", "#", "%", "*", "+"},
+                                                 {"_", "=", "[", "]", "{", "}", "<", ">", "~"}};
 
 // A key's share of its row's pitch; the rest is the gap above and below it.
 constexpr CGFloat kKeyHeightShare = 0.78;
@@ -52,6 +58,54 @@ void addRow(std::vector<Key>& keys, const std::vector<std::string>& titles, cons
     }
 }
 
+// A key of a pad's row and its share of the row's width; an untitled character leaves its place
+// empty.
+struct RowKey {
+    KeyKind kind;
+    std::string title;
+    CGFloat share = 1;
+};
+
+RowKey gapOf(CGFloat share) {
+    return {KeyKind::Character, "", share};
+}
+
+std::vector<RowKey> characterKeys(const std::vector<std::string>& titles) {
+    std::vector<RowKey> keys;
+    for (const auto& title : titles) {
+        keys.push_back({KeyKind::Character, title});
+    }
+    return keys;
+}
+
+// `row` filling `rect`, `gap` apart with half a gap at either end.
+void addFilledRow(std::vector<Key>& keys, const std::vector<RowKey>& row, const CGRect& rect,
+                  CGFloat gap) {
+    CGFloat shares = 0;
+    for (const auto& key : row) {
+        shares += key.share;
+    }
+    const CGFloat unit = (rect.size.width - gap * static_cast<CGFloat>(row.size())) / shares;
+    CGFloat x = rect.origin.x + gap / 2;
+    for (const auto& key : row) {
+        const CGFloat width = unit * key.share;
+        if (key.kind != KeyKind::Character || !key.title.empty()) {
+            keys.push_back(
+                {key.kind, key.title, CGRectMake(x, rect.origin.y, width, rect.size.height)});
+        }
+        x += width + gap;
+    }
+}
+
+// How far a point lies outside a rectangle (0 inside it).
+CGFloat distance(const CGRect& rect, CGPoint point) {
+    const CGFloat dx =
+        std::max({rect.origin.x - point.x, CGFloat(0), point.x - CGRectGetMaxX(rect)});
+    const CGFloat dy =
+        std::max({rect.origin.y - point.y, CGFloat(0), point.y - CGRectGetMaxY(rect)});
+    return std::hypot(dx, dy);
+}
+
 void drawCentred(CGContext& context, const std::string& title, const CGRect& rect,
                  CGFloat fontSize) {
     NSTextAttributes attributes;
@@ -76,8 +130,11 @@ std::shared_ptr<UIColor> UIKeyboardKeysView::boardColor() {
     return UIColor::colorWithRed(0.82, 0.83, 0.85, 1);
 }
 
-UIKeyboardKeysView::UIKeyboardKeysView(const UITextInputTraits& traits) : traits_(traits) {
+UIKeyboardKeysView::UIKeyboardKeysView(const UITextInputTraits& traits)
+    : traits_(traits), pad_(DeviceProfile::current().idiom == UIUserInterfaceIdiom::Pad) {
     setBackgroundColor(boardColor());
+    // A pad has no pad of digits: a digit field opens on the page of digits and signs.
+    otherPage_ = pad_ && _isDigitPad();
 }
 
 bool UIKeyboardKeysView::_isDigitPad() const {
@@ -97,11 +154,18 @@ CGRect UIKeyboardKeysView::_keysArea() const {
 }
 
 std::vector<Key> UIKeyboardKeysView::keys() const {
+    return _layout().keys;
+}
+
+UIKeyboardKeysView::Layout UIKeyboardKeysView::_layout() const {
     const CGRect area = _keysArea();
+    if (pad_) {
+        return _padTypewriter(area);
+    }
     return _isDigitPad() ? _digitPad(area) : _typewriter(area);
 }
 
-std::vector<Key> UIKeyboardKeysView::_digitPad(const CGRect& area) const {
+UIKeyboardKeysView::Layout UIKeyboardKeysView::_digitPad(const CGRect& area) const {
     // Three columns of four rows, a hairline apart, filling the keyboard.
     constexpr CGFloat gap = 1;
     const CGFloat width = (area.size.width - 2 * gap) / 3;
@@ -118,10 +182,10 @@ std::vector<Key> UIKeyboardKeysView::_digitPad(const CGRect& area) const {
             keys.push_back({KeyKind::Character, titles[index], frame});
         }
     }
-    return keys;
+    return {keys, gap};
 }
 
-std::vector<Key> UIKeyboardKeysView::_typewriter(const CGRect& area) const {
+UIKeyboardKeysView::Layout UIKeyboardKeysView::_typewriter(const CGRect& area) const {
     const auto& rows = otherPage_ ? kSignRows : kLetterRows;
     const CGFloat pitch = area.size.height / 4;
     const CGFloat height = std::round(pitch * kKeyHeightShare);
@@ -174,7 +238,52 @@ std::vector<Key> UIKeyboardKeysView::_typewriter(const CGRect& area) const {
     }
     keys.push_back({KeyKind::Space, "space",
                     CGRectMake(left, fourth.origin.y, right - left, fourth.size.height)});
-    return keys;
+    return {keys, std::max(gap, pitch - height)};
+}
+
+UIKeyboardKeysView::Layout UIKeyboardKeysView::_padTypewriter(const CGRect& area) const {
+    const auto& rows = otherPage_ ? kPadSignRows : kPadLetterRows;
+    const CGFloat pitch = area.size.height / 5;
+    const CGFloat height = std::round(pitch * kKeyHeightShare);
+    const CGFloat gap = std::round(area.size.width * 0.011);
+    const auto rowRect = [&](int row) {
+        return CGRectMake(area.origin.x, area.origin.y + row * pitch + (pitch - height) / 2,
+                          area.size.width, height);
+    };
+    std::vector<Key> keys;
+
+    auto digits = characterKeys(kSignRows[0]);
+    digits.push_back({KeyKind::Delete, "⌫", 1.5});
+    addFilledRow(keys, digits, rowRect(0), gap);
+
+    auto first = characterKeys(rows[0]);
+    first.insert(first.begin(), gapOf(0.75));
+    first.push_back(gapOf(0.75));
+    addFilledRow(keys, first, rowRect(1), gap);
+
+    auto second = characterKeys(rows[1]);
+    second.insert(second.begin(), gapOf(0.25));
+    second.push_back({KeyKind::Return, _returnTitle(), 2.25});
+    addFilledRow(keys, second, rowRect(2), gap);
+
+    auto third = characterKeys(rows[2]);
+    const RowKey side = otherPage_ ? gapOf(1.25) : RowKey{KeyKind::Shift, "⇧", 1.25};
+    third.insert(third.begin(), side);
+    third.push_back(side);
+    addFilledRow(keys, third, rowRect(3), gap);
+
+    // The other page's keys either side of the space bar, and the key that puts the keyboard
+    // away; an e-mail address keeps "@" and "." beside the space bar.
+    const RowKey page{KeyKind::OtherPage, otherPage_ ? "ABC" : ".?123", 1.5};
+    std::vector<RowKey> last = {
+        page, {KeyKind::Space, "space", 7.25}, page, {KeyKind::Dismiss, "⌨\uFE0E", 1.25}};
+    if (traits_.keyboardType == UIKeyboardType::EmailAddress) {
+        last[1].share -= 2;
+        last.insert(last.begin() + 2, {KeyKind::Character, "."});
+        last.insert(last.begin() + 1, {KeyKind::Character, "@"});
+    }
+    addFilledRow(keys, last, rowRect(4), gap);
+    return {keys, std::max(gap, pitch - height)};
 }
 
 std::string UIKeyboardKeysView::_returnTitle() const {
@@ -197,12 +306,20 @@ std::string UIKeyboardKeysView::_returnTitle() const {
 }
 
 std::optional<Key> UIKeyboardKeysView::keyAt(CGPoint point) const {
-    for (const auto& key : keys()) {
-        if (CGRectContainsPoint(key.frame, point)) {
-            return key;
+    if (!CGRectContainsPoint(_keysArea(), point)) {
+        return std::nullopt;
+    }
+    const Layout layout = _layout();
+    const Key* nearest = nullptr;
+    for (const auto& key : layout.keys) {
+        if (!nearest || distance(key.frame, point) < distance(nearest->frame, point)) {
+            nearest = &key;
         }
     }
-    return std::nullopt;
+    if (!nearest || distance(nearest->frame, point) > layout.gutter) {
+        return std::nullopt;
+    }
+    return *nearest;
 }
 
 void UIKeyboardKeysView::press(const Key& key, UIKeyInput& input) {
@@ -227,6 +344,11 @@ void UIKeyboardKeysView::press(const Key& key, UIKeyInput& input) {
             otherPage_ = !otherPage_;
             shifted_ = false;
             break;
+        case KeyKind::Dismiss:
+            if (auto* responder = dynamic_cast<UIResponder*>(&input)) {
+                responder->resignFirstResponder();
+            }
+            break;
     }
 }
 
@@ -250,12 +372,13 @@ void UIKeyboardKeysView::drawRect(const CGRect& rect, CGContext& context) {
                              *functionKeyColor());
         }
     }
-    const bool pad = _isDigitPad();
-    const CGFloat fontSize = pad ? 26 : std::clamp<CGFloat>(_keysArea().size.height / 10, 16, 28);
+    const bool digitPad = _isDigitPad() && !pad_;
+    const CGFloat fontSize =
+        digitPad ? 26 : std::clamp<CGFloat>(_keysArea().size.height / 10, 16, 28);
     for (const auto& key : keys()) {
         const auto fill =
-            isFunctionKey(key.kind) && !pad ? functionKeyColor() : UIColor::whiteColor();
-        if (pad) {
+            isFunctionKey(key.kind) && !digitPad ? functionKeyColor() : UIColor::whiteColor();
+        if (digitPad) {
             if (key.kind == KeyKind::Character) {
                 context.fillRect(key.frame, *fill);
             }

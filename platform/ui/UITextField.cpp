@@ -216,6 +216,13 @@ void UITextField::_showCaret(bool shown) {
     }
     caret_->backgroundColor = tintColor()->CGColor();
     layer()->addSublayer(caret_);
+    _blinkCaretFromNow();
+}
+
+void UITextField::_blinkCaretFromNow() {
+    if (!caret_ || !caret_->superlayer()) {
+        return;
+    }
     // Endless, so a screen with a focused field still counts as settled.
     const auto blink = CAKeyframeAnimation::animationWithKeyPath("opacity");
     blink->values = {CGFloat(1), CGFloat(0)};
@@ -272,6 +279,8 @@ bool UITextField::_typedChange(NSRange range, const std::string& replacement) {
 
 void UITextField::_applyTypedChange(NSRange range, const std::string& replacement) {
     buffer_.replace(range, replacement);
+    // Shown solid while keys are pressed, as the platform's caret is.
+    _blinkCaretFromNow();
     _textDidChange();
     setNeedsLayout();
     sendActionsForControlEvents(UIControlEventEditingChanged);
@@ -475,9 +484,14 @@ UITextField::_Line UITextField::_line(const CGRect& bounds) const {
         TextLayoutEngine::current().sizeThatFits(line.text, {0, 0}, line.options);
     const CGFloat width = std::ceil(natural.width);
     const CGRect& area = line.area;
+    // The caret after the text's logical end: at its left when it is written right to left.
+    const CGFloat caretOffset = fromEnd ? TextLayoutEngine::current().caretX(
+                                              line.text, line.options, line.text.string().size())
+                                        : 0;
     CGFloat x = area.origin.x;
     if (width > area.size.width) {
-        x = fromEnd ? CGRectGetMaxX(area) - width : area.origin.x;
+        // While editing, the side the caret stands at shows.
+        x = fromEnd && caretOffset * 2 > width ? CGRectGetMaxX(area) - width : area.origin.x;
     } else {
         switch (alignmentOf(line.text, textAlignment)) {
             case NSTextAlignment::Center:
@@ -493,7 +507,7 @@ UITextField::_Line UITextField::_line(const CGRect& bounds) const {
     const CGFloat height = std::min<CGFloat>(natural.height, area.size.height);
     // A little room past the text, so its measured width lays it out on one line.
     line.rect = CGRectMake(x, CGRectGetMidY(area) - height / 2, width + 2, height);
-    line.caretX = showsText ? x + width : x;
+    line.caretX = x + std::min(caretOffset, width);
     return line;
 }
 

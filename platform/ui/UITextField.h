@@ -145,6 +145,8 @@ class UITextField : public UIControl, public UITextInputTraits, public UIKeyInpu
     };
     _Line _line(const CGRect& bounds) const;
     void _showCaret(bool shown);
+    // Starts the caret's blink on its shown half.
+    void _blinkCaretFromNow();
 
     // A typed change: asks the delegate, then edits and reports it.
     bool _typedChange(NSRange range, const std::string& replacement);

@@ -124,13 +124,20 @@ bool writesALanguage(FcPattern* font) {
     return writes;
 }
 
+// Emoji fonts name themselves monospaced (every emoji is one square), so only this tells them.
+bool writesEmoji(FcPattern* font) {
+    FcLangSet* languages = languagesOf(font);
+    return languages &&
+           FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("und-zsye")) == FcLangEqual;
+}
+
 }  // namespace
 
 bool AppFontMap::drawsWith(FcPattern* font) {
     int spacing = FC_PROPORTIONAL;
     FcPatternGetInteger(font, FC_SPACING, 0, &spacing);
-    return writesALanguage(font) && spacing < FC_MONO &&
-           !namesAnyOf(familyOf(font), {"Serif", "Display", "Mono"});
+    return writesEmoji(font) || (writesALanguage(font) && spacing < FC_MONO &&
+                                 !namesAnyOf(familyOf(font), {"Serif", "Display", "Mono"}));
 }
 
 std::set<std::string> AppFontMap::familiesDrawnFrom(FcFontSet* installed) {

@@ -307,6 +307,12 @@ std::optional<CGRect> PangoTextLayout::rectOfIndex(std::size_t index) const {
     return std::nullopt;
 }
 
+CGFloat PangoTextLayout::caretX(std::size_t index) const {
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(layout_.get(), static_cast<int>(index), &strong, nullptr);
+    return fromPango(strong.x);
+}
+
 std::size_t PangoTextLayout::estimatedBytes() const {
     std::size_t bytes =
         1024 + 64 * static_cast<std::size_t>(pango_layout_get_character_count(layout_.get()));

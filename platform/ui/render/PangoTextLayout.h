@@ -28,6 +28,8 @@ class PangoTextLayout {
     std::optional<std::size_t> indexAtPoint(CGPoint point) const;
     // The box of the character at byte `index`: its advance across, its line's height.
     std::optional<CGRect> rectOfIndex(std::size_t index) const;
+    // Where the strong caret before byte `index` stands, from the left of the text.
+    CGFloat caretX(std::size_t index) const;
 
     // Draws the lines from the top of `rect`, aligned within its width, with the text's shadow.
     void draw(cairo_t* cairo, const CGRect& rect) const;

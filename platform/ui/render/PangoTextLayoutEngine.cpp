@@ -19,3 +19,8 @@ std::optional<CGRect> PangoTextLayoutEngine::characterRect(const NSAttributedStr
                                                            std::size_t index) const {
     return TextLayoutCache::shared().measuredLayout(text, constraint, options)->rectOfIndex(index);
 }
+
+CGFloat PangoTextLayoutEngine::caretX(const NSAttributedString& text,
+                                      const TextLayoutOptions& options, std::size_t index) const {
+    return TextLayoutCache::shared().measuredLayout(text, {0, 0}, options)->caretX(index);
+}

@@ -14,4 +14,6 @@ class PangoTextLayoutEngine final : public TextLayoutEngine {
     std::optional<CGRect> characterRect(const NSAttributedString& text, CGSize constraint,
                                         const TextLayoutOptions& options,
                                         std::size_t index) const override;
+    CGFloat caretX(const NSAttributedString& text, const TextLayoutOptions& options,
+                   std::size_t index) const override;
 };

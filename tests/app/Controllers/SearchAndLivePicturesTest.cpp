@@ -9,7 +9,9 @@
 #include "app/Views/QVLivestreamTableViewCell.h"
 #include "app/Views/QVSearchGenreShowTableViewCell.h"
 #include "platform/foundation/NSTimeZone.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIStatusBarWindow.h"
+#include "platform/ui/testing/Finger.h"
 #include "platform/ui/testing/Keyboard.h"
 #include "platform/ui/testing/ViewFinder.h"
 #include "tests/app/Controllers/ScreenTest.h"
@@ -153,6 +155,39 @@ TEST_P(SearchAndLivePicturesTest, TheLiveListShowsLogosStartTimesAndTitles) {
     }
 }
 
+// The keyboard covers the foot of the screen (on a pad, of the sheet, which stays where it is);
+// the table scrolled to its end still shows its last row whole above the keyboard.
+TEST_P(SearchAndLivePicturesTest, TheLastRowScrollsIntoSightAboveTheKeyboard) {
+    const auto screen = std::make_shared<QVSearchViewController>();
+    presentOverHome(screen);
+    ASSERT_TRUE(runUntil([&] { return screen->allShows() != nullptr; }));
+    const auto onScreen = [](const UIView& view) {
+        return view.convertRectToView(view.bounds(), nullptr);
+    };
+    const CGRect placed = onScreen(*screen->view());
+    ASSERT_TRUE(screen->searchTextField.lock()->becomeFirstResponder());
+    advance(1);
+    EXPECT_EQ(onScreen(*screen->view()), placed);
+
+    const auto table = screen->tableView.lock();
+    // Twice: rows measured as they come into sight may lengthen the content.
+    for (int drag = 0; drag < 2; ++drag) {
+        ASSERT_EQ(Finger::drag(*table, {0, -5000}), TapOutcome::Delivered);
+        advance(3);
+    }
+    const long section = table->numberOfSections() - 1;
+    ASSERT_GE(section, 0);
+    const auto last =
+        NSIndexPath::indexPathForRow(table->numberOfRowsInSection(section) - 1, section);
+    const CGRect row = table->convertRectToView(table->rectForRowAtIndexPath(last), nullptr);
+    const CGRect keyboard = UIKeyboard::shared().frame();
+    EXPECT_LE(CGRectGetMaxY(row), keyboard.origin.y + 0.5);
+    EXPECT_GE(row.origin.y, onScreen(*table).origin.y);
+    settledPicture("search-keyboard-end");
+}
+
+// Each script drawn in its own glyphs (emoji in colour), the caret after the query's logical end:
+// at its left when it is written right to left.
 TEST_P(SearchAndLivePicturesTest, AQueryTypedInAnyScriptIsDrawnInTheField) {
     const auto screen = std::make_shared<QVSearchViewController>();
     presentOverHome(screen);
@@ -164,17 +199,21 @@ TEST_P(SearchAndLivePicturesTest, AQueryTypedInAnyScriptIsDrawnInTheField) {
         const char* query;
         std::size_t glyphs;  // at least, as separate runs of ink
         bool missing;
+        bool rightToLeft;
+        bool colour;
     };
     const std::vector<Case> cases = {
-        {"han", "東京", 2, false},
-        {"kana", "かな", 2, false},
-        {"hangul", "한국", 2, false},
-        {"thai", "ไทย", 2, false},
-        {"arabic", "مرحبا", 1, false},
-        {"hebrew", "ישראל", 4, false},
-        {"devanagari", "हिन्दी", 1, false},
+        {"latin", "harb", 4, false, false, false},
+        {"han", "東京", 2, false, false, false},
+        {"kana", "かな", 2, false, false, false},
+        {"hangul", "한국", 2, false, false, false},
+        {"thai", "ไทย", 2, false, false, false},
+        {"arabic", "مرحبا", 1, false, true, false},
+        {"hebrew", "ישראל", 4, false, true, false},
+        {"devanagari", "हिन्दी", 1, false, false, false},
+        {"emoji", "🎬🍿", 2, false, false, true},
         // What the test must catch: a character no font has.
-        {"unassigned", "\U0010FFFD", 1, true},
+        {"unassigned", "\U0010FFFD", 1, true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -185,11 +224,36 @@ TEST_P(SearchAndLivePicturesTest, AQueryTypedInAnyScriptIsDrawnInTheField) {
         const CGFloat scale = UIScreen::mainScreen()->scale();
         // On the smallest phone the field reaches up under the status bar, whose ink isn't its.
         const CGFloat top = std::max(frame.origin.y, UIStatusBarWindow::height);
-        const auto boxes =
-            inkBoxes(bitmap, int(frame.origin.x * scale), int(top * scale),
-                     int(CGRectGetMaxX(frame) * scale), int(CGRectGetMaxY(frame) * scale));
-        EXPECT_GE(boxes.size(), c.glyphs);
+        auto boxes = inkBoxes(bitmap, int(frame.origin.x * scale), int(top * scale),
+                              int(CGRectGetMaxX(frame) * scale), int(CGRectGetMaxY(frame) * scale));
+        // The caret is no glyph.
+        const CGRect caret = field->convertRectToView(field->caretRect(), nullptr);
+        std::erase_if(boxes, [&](const InkBox& box) {
+            return box.right - box.left <= int(std::ceil(caret.size.width * scale)) + 1 &&
+                   std::abs(box.left - caret.origin.x * scale) <= 2;
+        });
+        ASSERT_GE(boxes.size(), c.glyphs);
         EXPECT_EQ(holdsMissingGlyphBox(bitmap, boxes), c.missing);
+
+        const CGFloat inkLeft = CGFloat(boxes.front().left) / scale;
+        const CGFloat inkRight = CGFloat(boxes.back().right) / scale;
+        if (c.rightToLeft) {
+            EXPECT_LE(CGRectGetMaxX(caret), inkLeft + 1);
+        } else {
+            // Some vowel signs reach past their advance, and the caret's ink then joins theirs.
+            EXPECT_GE(CGRectGetMaxX(caret), inkRight - 1);
+        }
+        int coloured = 0;
+        for (int y = int(top * scale); y < int(CGRectGetMaxY(frame) * scale); ++y) {
+            for (int x = boxes.front().left; x < boxes.back().right; ++x) {
+                const Pixel p = pixelAt(bitmap, x, y);
+                coloured +=
+                    std::max({p.red, p.green, p.blue}) - std::min({p.red, p.green, p.blue}) > 100
+                        ? 1
+                        : 0;
+            }
+        }
+        EXPECT_EQ(coloured > 20, c.colour) << coloured << " coloured pixels";
     }
 }
 

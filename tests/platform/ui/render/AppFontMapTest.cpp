@@ -84,6 +84,8 @@ TEST(AppFontMapTest, KeepsTheSansFamiliesThatWriteALanguage) {
              // Words, not letters, name a cut.
              Case{{"Monotype Sans", "en"}, true},
              Case{{"Monotype Sans Mono", "en"}, false},
+             // Emoji fonts call themselves monospaced.
+             Case{{"Noto Color Emoji", "und-zsye", FC_MONO}, true},
          }) {
         SCOPED_TRACE(c.font.family);
         EXPECT_EQ(drawsWith(c.font), c.drawn);
@@ -103,9 +105,10 @@ TEST(AppFontMapTest, KeepsASerifOnlyForALanguageNoSansWrites) {
 
 TEST(AppFontMapTest, HoldsTheFaceMapsFamiliesAndFallbacksButNotEveryInstalledFont) {
     const auto families = familiesOf(AppFontMap::shared());
-    for (const char* family : {"Inter", "Roboto", "Roboto Condensed", "Noto Sans",
-                               "Noto Sans CJK JP", "Noto Sans Arabic", "Noto Sans Hebrew",
-                               "Noto Sans Thai", "Noto Sans Devanagari", "Noto Serif Tibetan"}) {
+    for (const char* family :
+         {"Inter", "Roboto", "Roboto Condensed", "Noto Sans", "Noto Sans CJK JP",
+          "Noto Sans Arabic", "Noto Sans Hebrew", "Noto Sans Thai", "Noto Sans Devanagari",
+          "Noto Serif Tibetan", "Noto Color Emoji"}) {
         EXPECT_TRUE(families.contains(family)) << family;
     }
     for (const char* family : {"Noto Serif", "DejaVu Serif", "Inter Display", "Noto Sans Mono"}) {

@@ -16,6 +16,18 @@ namespace {
 
 class KeyboardTest : public TextInputTest {
   protected:
+    // A fresh keyboard raised for a new field of `type`, and its keys once it has risen.
+    std::pair<std::shared_ptr<UITextField>, std::shared_ptr<UIKeyboardKeysView>> raiseKeys(
+        UIKeyboardType type) {
+        UIKeyboard::shared().reset();
+        const auto textField = field();
+        textField->keyboardType = type;
+        textField->becomeFirstResponder();
+        advance(0.3);
+        const auto window = UIKeyboard::shared().window();
+        return {textField, window ? window->keys() : nullptr};
+    }
+
     KeyboardRecorder keyboard{keyboardLog};
     Log keyboardLog;
 };
@@ -195,6 +207,128 @@ TEST_F(KeyboardTest, ADigitFieldGetsAPadOfDigitsAndAnInputViewTakesTheKeysPlace)
     EXPECT_EQ(picker->superview(), nullptr);
     ASSERT_EQ(window->band()->subviews().size(), 1U);
     EXPECT_EQ(window->band()->subviews().front(), window->keys());
+}
+
+using KeyKind = UIKeyboardKeysView::KeyKind;
+
+std::optional<UIKeyboardKeysView::Key> keyOfKind(const UIKeyboardKeysView& keys, KeyKind kind) {
+    for (const auto& key : keys.keys()) {
+        if (key.kind == kind) {
+            return key;
+        }
+    }
+    return std::nullopt;
+}
+
+// A pad's keyboard, for every kind of field: a row of digits (and delete) over the rest, and a
+// key that puts it away; a digit field opens on the page of digits and signs.
+TEST_F(KeyboardTest, APadsKeyboardHasARowOfDigitsAndAKeyThatPutsItAway) {
+    struct Case {
+        UIKeyboardType type;
+        const char* second;  // the first key of the row under the digits
+        const char* typed;   // by tapping "4", then the second row's first key
+    };
+    DeviceProfile padLandscape = DeviceProfile::pad();
+    std::swap(padLandscape.screenSize.width, padLandscape.screenSize.height);
+    for (const auto& c :
+         {Case{UIKeyboardType::Default, "q", "4q"}, Case{UIKeyboardType::NumberPad, "-", "4-"},
+          Case{UIKeyboardType::EmailAddress, "q", "4q"}}) {
+        SCOPED_TRACE(c.second);
+        DeviceProfile::install(padLandscape);
+        const auto [textField, keys] = raiseKeys(c.type);
+        ASSERT_TRUE(keys);
+
+        const auto all = keys->keys();
+        ASSERT_GT(all.size(), 12u);
+        const auto titles = keyTitles(*keys);
+        EXPECT_EQ(std::vector<std::string>(titles.begin(), titles.begin() + 12),
+                  (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "⌫",
+                                            c.second}));
+        for (std::size_t index = 0; index < 11; ++index) {
+            EXPECT_EQ(all[index].frame.origin.y, all[0].frame.origin.y);
+            EXPECT_LT(CGRectGetMaxY(all[index].frame), all[11].frame.origin.y);
+        }
+        // Spread across the keyboard's width, not stretched from the phone's.
+        EXPECT_GT(CGRectGetMaxX(all[10].frame), keys->bounds().size.width - 20);
+        EXPECT_LT(all[0].frame.size.width, 100);
+
+        EXPECT_TRUE(tapKey(*keys, "4"));
+        EXPECT_TRUE(tapKey(*keys, c.second));
+        EXPECT_EQ(textField->text(), c.typed);
+
+        const auto dismiss = keyOfKind(*keys, KeyKind::Dismiss);
+        ASSERT_TRUE(dismiss);
+        EXPECT_TRUE(tapKey(*keys, dismiss->title));
+        EXPECT_FALSE(textField->isFirstResponder());
+        advance(0.5);
+        EXPECT_FALSE(UIKeyboard::shared().isVisible());
+    }
+}
+
+// A finger that lands between two keys presses the one nearer to it; one that lands where no key
+// is drawn near (the pad's empty corner, the suggestion bar) presses none.
+TEST_F(KeyboardTest, ATapInTheGutterBetweenKeysPressesTheNearerKey) {
+    struct Case {
+        const char* name;
+        UIKeyboardType type;
+        // A point of the keys view, from the frames of two keys.
+        std::function<CGPoint(const CGRect& first, const CGRect& second)> point;
+        const char* first;
+        const char* second;
+        const char* pressed;  // "" for none
+    };
+    const auto nearFirst = [](const CGRect& a, const CGRect& b) {
+        return CGPointMake(CGRectGetMaxX(a) + (b.origin.x - CGRectGetMaxX(a)) * 0.3,
+                           CGRectGetMidY(a));
+    };
+    const auto nearSecond = [](const CGRect& a, const CGRect& b) {
+        return CGPointMake(CGRectGetMaxX(a) + (b.origin.x - CGRectGetMaxX(a)) * 0.7,
+                           CGRectGetMidY(a));
+    };
+    const auto betweenRows = [](const CGRect& a, const CGRect& b) {
+        return CGPointMake(CGRectGetMidX(a),
+                           CGRectGetMaxY(a) + (b.origin.y - CGRectGetMaxY(a)) * 0.7);
+    };
+    const auto above = [](const CGRect& a, const CGRect&) {
+        return CGPointMake(CGRectGetMidX(a), a.origin.y - 12);
+    };
+    const auto emptyCorner = [](const CGRect& a, const CGRect& b) {
+        return CGPointMake(CGRectGetMidX(a), CGRectGetMidY(b));
+    };
+    const std::vector<Case> cases = {
+        {"q|w, nearer q", UIKeyboardType::Default, nearFirst, "q", "w", "q"},
+        {"q|w, nearer w", UIKeyboardType::Default, nearSecond, "q", "w", "w"},
+        {"q over a", UIKeyboardType::Default, betweenRows, "q", "a", "a"},
+        {"the suggestion bar over q", UIKeyboardType::Default, above, "q", "q", ""},
+        {"8|9 on the digit pad", UIKeyboardType::NumberPad, nearSecond, "8", "9", "9"},
+        {"the digit pad's empty corner", UIKeyboardType::NumberPad, emptyCorner, "7", "0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [textField, keys] = raiseKeys(c.type);
+        ASSERT_TRUE(keys);
+        std::optional<CGRect> first;
+        std::optional<CGRect> second;
+        for (const auto& key : keys->keys()) {
+            if (key.title == c.first) {
+                first = key.frame;
+            }
+            if (key.title == c.second) {
+                second = key.frame;
+            }
+        }
+        ASSERT_TRUE(first && second);
+        const CGPoint point = c.point(*first, *second);
+        EXPECT_FALSE(CGRectContainsPoint(*first, point) || CGRectContainsPoint(*second, point));
+
+        // Tapped as a finger does, through the window's hit-testing and the keys' recognizer.
+        const CGPoint onScreen = keys->convertPointToView(point, nullptr);
+        const auto hit = UIApplication::sharedApplication().hitTest(onScreen);
+        ASSERT_EQ(hit, keys);
+        hit->gestureRecognizers().front()->recognize(hit->convertPointFromView(onScreen, nullptr));
+        EXPECT_EQ(textField->text(), c.pressed);
+        textField->endEditing(true);
+    }
 }
 
 // A field the keyboard would cover scrolls into sight in its scroll view, as far as the content

@@ -246,6 +246,36 @@ TEST_F(UITextFieldTest, ATextWiderThanTheFieldShowsItsEndWhileEditingAndItsStart
     EXPECT_EQ(textField->caretRect(), CGRectZero);
 }
 
+// The caret blinks, shown for the first half of each second; a keystroke (typed or deleted)
+// shows it solid again and starts its blink from there.
+TEST_F(UITextFieldTest, AKeystrokeShowsTheCaretSolidAndRestartsItsBlink) {
+    const auto textField = field();
+    ASSERT_TRUE(textField->becomeFirstResponder());
+    textField->layoutIfNeeded();
+    std::shared_ptr<CALayer> caret;
+    for (const auto& layer : textField->layer()->sublayers()) {
+        if (layer->frame() == textField->caretRect()) {
+            caret = layer;
+        }
+    }
+    ASSERT_TRUE(caret);
+    const auto shown = [&] { return caret->presentation().opacity > 0.5F; };
+    EXPECT_TRUE(shown());
+    advance(0.7);
+    EXPECT_FALSE(shown());
+
+    for (const auto& keystroke : std::vector<std::function<void()>>{
+             [&] { textField->insertText("a"); }, [&] { textField->deleteBackward(); }}) {
+        keystroke();
+        EXPECT_TRUE(shown());
+        advance(0.45);
+        EXPECT_TRUE(shown());
+        advance(0.1);
+        EXPECT_FALSE(shown());
+        advance(0.2);
+    }
+}
+
 TEST_F(UITextFieldTest, PlaceholdersTakeTheFieldsFontAndAGrey) {
     const auto textField = field();
     textField->setFont(UIFont::systemFontOfSize(20));
