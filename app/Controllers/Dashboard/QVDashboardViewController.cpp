@@ -437,27 +437,32 @@ void QVDashboardViewController::handleDeepLink(const std::shared_ptr<QVDeepLink>
             if (deepLink->linkType == QVDeepLinkType::Video) {
                 videoId = info.value(kQVDeepLinkUserInfoVideoIdKey, "");
             }
-            _dismissCurrentViewControllers(
-                links_.next(), weakly(weakSelf, [showId, videoId](QVDashboardViewController& self) {
+            _openAfterDismissing(
+                weakly(weakSelf, [showId, videoId](QVDashboardViewController& self) {
                     self._presentShowPage(
                         std::make_shared<QVShowViewController>(showId, std::nullopt, videoId));
                 }));
             break;
         }
         case QVDeepLinkType::Search:
-            _dismissCurrentViewControllers(
-                links_.next(), weakly(weakSelf, [](QVDashboardViewController& self) {
-                    self.headerViewDidSelectSearch(*self.headerView.lock());
-                }));
+            _openAfterDismissing(weakly(weakSelf, [](QVDashboardViewController& self) {
+                self.headerViewDidSelectSearch(*self.headerView.lock());
+            }));
             break;
         default:
             break;
     }
 }
 
-void QVDashboardViewController::_dismissCurrentViewControllers(QVLatestLoad::Ticket link,
+void QVDashboardViewController::_openAfterDismissing(std::function<void()> open) {
+    links_.start();
+    _dismissCurrentViewControllers(links_.continuationOr([] { return false; }, [] { return true; }),
+                                   std::move(open));
+}
+
+void QVDashboardViewController::_dismissCurrentViewControllers(std::function<bool()> isLatestLink,
                                                                std::function<void()> then) {
-    if (!links_.isCurrent(link)) {
+    if (!isLatestLink()) {
         return;
     }
     // Everything the dashboard shows goes, the pad's sheet and a presented screen alike, so the
@@ -474,9 +479,10 @@ void QVDashboardViewController::_dismissCurrentViewControllers(QVLatestLoad::Tic
     // presentation under way (an earlier link's) ends first and is then taken down in turn.
     const std::weak_ptr<QVDashboardViewController> weakSelf = sharedAs<QVDashboardViewController>();
     presented->presentingViewController()->dismissViewControllerAnimated(
-        false, [weakSelf, link, then = std::move(then)] {
-            RunLoop::main().post(weakly(weakSelf, [link, then](QVDashboardViewController& self) {
-                self._dismissCurrentViewControllers(link, then);
-            }));
+        false, [weakSelf, isLatestLink = std::move(isLatestLink), then = std::move(then)] {
+            RunLoop::main().post(
+                weakly(weakSelf, [isLatestLink, then](QVDashboardViewController& self) {
+                    self._dismissCurrentViewControllers(isLatestLink, then);
+                }));
         });
 }

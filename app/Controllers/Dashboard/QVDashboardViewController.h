@@ -114,7 +114,10 @@ class QVDashboardViewController : public QVBaseViewController,
     void _presentNotificationPromptIfNeeded();
     // Takes down what the dashboard shows over itself, then runs `then`, unless a later link has
     // taken over by then. Whatever is presented meanwhile (an earlier link's page) goes too.
-    void _dismissCurrentViewControllers(QVLatestLoad::Ticket link, std::function<void()> then);
+    // Only the latest link opens: an earlier one's dismissal stops where a later link began.
+    void _openAfterDismissing(std::function<void()> open);
+    void _dismissCurrentViewControllers(std::function<bool()> isLatestLink,
+                                        std::function<void()> then);
     void _presentShowPage(const std::shared_ptr<UIViewController>& showPage);
     // Below the header bar by the content's top edge.
     void _placeBlockingView(CGFloat contentTop);
