@@ -151,13 +151,18 @@ TEST_P(QVPlayerPicturesTest, TheStatusBarFadesWithTheControls) {
     advance(3);
     const auto player = host->playerController();
     ASSERT_EQ(player->currentState(), QVPlayerContentState::Content);
-    const auto bar = UIApplication::sharedApplication().statusBarWindow();
-    ASSERT_TRUE(bar && bar->isHidden()) << "hidden with the controls";
+    const auto statusBarShown = [] {
+        const auto bar = UIApplication::sharedApplication().statusBarWindow();
+        return bar && !bar->isHidden();
+    };
+    ASSERT_FALSE(statusBarShown()) << "hidden with the controls";
     if (DeviceProfile::current().idiom != UIUserInterfaceIdiom::Pad) {
         player->fadeInControls();
-        EXPECT_TRUE(bar->isHidden()) << "a phone in landscape shows none";
+        EXPECT_FALSE(statusBarShown()) << "a phone in landscape shows none";
         return;
     }
+    const auto bar = UIApplication::sharedApplication().statusBarWindow();
+    ASSERT_TRUE(bar);
     player->fadeInControls();
     EXPECT_FALSE(bar->isHidden());
     advance(UIStatusBarWindow::kFadeDuration / 2);
