@@ -28,8 +28,7 @@ enum class QVCastCustomEventType : unsigned {
 // the app's custom data, forwards play, pause and seek, and turns the receiver's ad reports into
 // placeholder pods. It reaches the receiver through its receiver side: the cast library, or a
 // test's stand-in. Main run loop only.
-class QVPlayerCastController : public QVPlayerCastReceiverEvents,
-                               public std::enable_shared_from_this<QVPlayerCastController> {
+class QVPlayerCastController : public QVPlayerCastReceiverEvents {
   public:
     static constexpr const char* kReceiverApplicationID = "LUMORA-RECEIVER-1";
     static constexpr const char* kMessageNamespace = "urn:x-cast:LumoraCast";
