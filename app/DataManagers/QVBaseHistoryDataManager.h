@@ -64,9 +64,9 @@ class QVBaseHistoryDataManager {
         bool saved = false;
         if (Item item = Derived::findEntityByPrimaryKey(key)) {
             Derived::willUpdateManagedObject(*item, object);
-            saved = Derived::_persistEntityChanges();
-        } else if (Derived::_createEntityForObject(object)) {
-            saved = Derived::_persistEntityChanges();
+            saved = _persistEntityChanges();
+        } else if (_createEntityForObject(object)) {
+            saved = _persistEntityChanges();
         }
         Derived::purgeOldEntities();
         return saved;
@@ -90,6 +90,7 @@ class QVBaseHistoryDataManager {
                       [](const Item& item) { _deleteItem(item); });
     }
 
+  private:
     static std::shared_ptr<NSManagedObjectContext> _managedObjectContext() {
         return QVCoreDataStack::shared()->managedObjectContext();
     }
@@ -97,7 +98,7 @@ class QVBaseHistoryDataManager {
     // A new row filled from `object`; null without a store.
     template <typename Supporting>
     static Item _createEntityForObject(const Supporting& object) {
-        auto context = Derived::_managedObjectContext();
+        auto context = _managedObjectContext();
         auto entityName = Derived::modelClass();
         if (!context || !entityName) {
             return nullptr;
@@ -109,7 +110,7 @@ class QVBaseHistoryDataManager {
 
     // Saves the context; YES when no error was reported.
     static bool _persistEntityChanges() {
-        auto context = Derived::_managedObjectContext();
+        auto context = _managedObjectContext();
         if (!context) {
             return false;
         }
@@ -122,10 +123,9 @@ class QVBaseHistoryDataManager {
         return true;
     }
 
-  private:
     static std::optional<Items> _fetchItems(const std::optional<NSPredicate>& predicate,
                                             std::size_t batchSize, std::size_t limit) {
-        auto context = Derived::_managedObjectContext();
+        auto context = _managedObjectContext();
         auto entityName = Derived::modelClass();
         if (!context || !entityName) {
             return std::nullopt;
@@ -146,11 +146,11 @@ class QVBaseHistoryDataManager {
     }
 
     static bool _deleteItem(const Item& item) {
-        auto context = Derived::_managedObjectContext();
+        auto context = _managedObjectContext();
         if (!context) {
             return false;
         }
         context->deleteObject(item);
-        return Derived::_persistEntityChanges();
+        return _persistEntityChanges();
     }
 };

@@ -81,11 +81,10 @@ class QVAppDelegate : public UIResponder, public UIApplicationDelegate, public Q
     void saveContext();
     static NSURL applicationDocumentsDirectory();
 
+  private:
     bool _processWebUserActivity(const NSUserActivity& activity);
     void _handleDeepLinkFromDictionary(const nlohmann::json& userInfo);
     bool _handleDeepLink(const std::shared_ptr<QVDeepLink>& deepLink);
-
-  private:
     void _setupLogging();
     void _setupGigyaWithLaunchOptions(const nlohmann::json& launchOptions);
     void _setupAnalytics();

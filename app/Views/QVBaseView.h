@@ -19,14 +19,14 @@ class QVBaseView : public UIView {
     template <typename View = QVBaseView, typename... Args>
     static std::shared_ptr<View> make(Args&&... args) {
         auto view = std::make_shared<View>(std::forward<Args>(args)...);
-        view->_commonInit();
+        _initialise(*view);
         return view;
     }
     // The view as an object of the nib being built; it hears awakeFromNib with the nib's others.
     template <typename View, typename... Args>
     static std::shared_ptr<View> makeInNib(UINibLoading& loading, Args&&... args) {
         auto view = loading.make<View>(std::forward<Args>(args)...);
-        view->_commonInit();
+        _initialise(*view);
         return view;
     }
 
@@ -40,12 +40,15 @@ class QVBaseView : public UIView {
 
   protected:
     // Embeds the nib, once. A subclass may load another nib here; set-up that needs the outlets
-    // goes after the base's call in an override.
+    // goes after the base's call in an override, which stays out of the public interface:
+    // make() reaches it through this class.
     virtual void _commonInit();
     // Loads `name` with this view as owner and embeds its first view. A missing nib is logged
     // and leaves the view empty.
     void _embedNibNamed(const std::string& name);
 
   private:
+    static void _initialise(QVBaseView& view) { view._commonInit(); }
+
     bool hasBeenInitialised_ = false;
 };

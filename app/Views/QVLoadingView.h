@@ -51,12 +51,9 @@ class QVLoadingView : public QVContentStatusView {
     PromiseBlock promiseBlock;
     bool showOnPromiseFailure = false;
 
-  protected:
+  private:
     // Adds the retry recognizer, off, to the tap area once the nib is in.
     void _commonInit() override;
-    friend class QVBaseView;
-
-  private:
     void _prepare(bool showDivider);
     void _loadFailed(const NSError& error);
     void _setPulseTop(CGFloat constant);

@@ -69,6 +69,7 @@ class QVAnalyticsHelper {
     // The one audience tracker, set up with the app's configuration identifier on first use.
     static std::shared_ptr<AudienceTracker> kruxTracker();
 
+  private:
     static std::string _timedEventName(QVAnalyticsTimedEvent event);
     // A copy of `parameters` with each common variable set over the caller's value; of
     // `exclusions` only "endpoint" is honoured.

@@ -35,9 +35,6 @@ class QVLivestreamViewController : public QVBaseViewController,
 
     // The guide through the content cache; the active channels then fill the table.
     Promise<std::shared_ptr<QVLiveProgrammeGuide>> dataPromise();
-    // The guide's channels that are active and have a broadcast on air now, in its order.
-    static std::vector<std::shared_ptr<QVLiveChannel>> _getActiveChannels(
-        const QVLiveProgrammeGuide& guide);
 
     const std::vector<std::shared_ptr<QVLiveChannel>>& activeChannels() const {
         return activeChannels_;
@@ -51,6 +48,9 @@ class QVLivestreamViewController : public QVBaseViewController,
     std::weak_ptr<UITableView> livestreamTableView;
 
   private:
+    // The guide's channels that are active and have a broadcast on air now, in its order.
+    static std::vector<std::shared_ptr<QVLiveChannel>> _getActiveChannels(
+        const QVLiveProgrammeGuide& guide);
     // A new overlay below the header runs dataPromise.
     void _startLoadingWithAnimation();
 

@@ -46,10 +46,9 @@ class QVPlayerLoadingView : public QVBaseView {
     double lastProgress = 0;
     std::shared_ptr<CAShapeLayer> loadingForeLayer;
 
-    // Sets the rings up once the nib is embedded (public: make() calls it).
-    void _commonInit() override;
-
   private:
+    // Sets the rings up once the nib is embedded.
+    void _commonInit() override;
     // The fore ring's sweep, as the platform's presentation layer would follow it.
     struct Sweep {
         double from = 0;

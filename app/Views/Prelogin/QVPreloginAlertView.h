@@ -23,6 +23,7 @@ class QVPreloginAlertView : public QVBaseView {
 
     static constexpr CGFloat kTextMargin = 12;
 
-    // Colours the banner once its nib is embedded (public: make() calls it).
+  private:
+    // Colours the banner once its nib is embedded.
     void _commonInit() override;
 };

@@ -86,10 +86,9 @@ class QVPreloginField : public QVBaseView,
     // The row the picker shows first for an empty field: the year 30 years back.
     static constexpr long kDefaultBirthYearRow = 27;
 
-    // Styles the row once its nib is embedded (public: make() calls it).
-    void _commonInit() override;
-
   private:
+    // Styles the row once its nib is embedded.
+    void _commonInit() override;
     // The years from three years before the current (Gregorian) year down to 1900.
     static std::vector<std::string> _getBirthYears();
 

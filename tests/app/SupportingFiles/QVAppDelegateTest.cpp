@@ -57,6 +57,13 @@ class QVAppDelegateTest : public AppLaunchTest {
         ASSERT_TRUE(delegate->dashboardViewController());
     }
 
+    // A push the person opened: it arrives as the app comes back from the background.
+    static void openPush(const nlohmann::json& payload) {
+        auto& application = UIApplication::sharedApplication();
+        application.enterBackground();
+        application.receiveRemoteNotification(payload);
+    }
+
     // The show page the home screen presents, if any.
     std::shared_ptr<QVShowViewController> shownShowPage() const {
         const auto dashboard = delegate->dashboardViewController();
@@ -228,20 +235,18 @@ TEST_F(QVAppDelegateTest, PushPayloadsThatAreNotLinksOpenNothing) {
         nlohmann::json::array(),
     };
     for (const auto& payload : payloads) {
-        delegate->_handleDeepLinkFromDictionary(payload);
+        openPush(payload);
         EXPECT_FALSE(screen->pendingDeepLinkRequest()) << payload.dump();
     }
 }
 
 TEST_F(QVAppDelegateTest, APushVideoLinkWithoutItsVideoIsRefusedByTheLinksOwnRule) {
     launch();
-    delegate->_handleDeepLinkFromDictionary(
-        {{"link", {{"type", "video"}, {"showId", "night-ward"}}}});
+    openPush({{"link", {{"type", "video"}, {"showId", "night-ward"}}}});
     // The link was made with an empty video id, which is not a valid link.
     EXPECT_FALSE(launchScreen()->pendingDeepLinkRequest());
 
-    delegate->_handleDeepLinkFromDictionary(
-        {{"link", {{"type", "show"}, {"showId", "night-ward"}}}});
+    openPush({{"link", {{"type", "show"}, {"showId", "night-ward"}}}});
     ASSERT_TRUE(launchScreen()->pendingDeepLinkRequest());
     EXPECT_EQ(launchScreen()->pendingDeepLinkRequest()->linkType, QVDeepLinkType::Show);
     EXPECT_EQ(launchScreen()->pendingDeepLinkRequest()->userInfo,
@@ -379,8 +384,7 @@ TEST_F(QVAppDelegateTest, ADeepLinkWhileAForcedUpdateIsUpIsLost) {
     ASSERT_TRUE(delegate->isPresentingForcedAppUpdate());
     ASSERT_TRUE(delegate->dashboardViewController());
 
-    delegate->_handleDeepLinkFromDictionary(
-        {{"link", {{"type", "show"}, {"showId", "night-ward"}}}});
+    openPush({{"link", {{"type", "show"}, {"showId", "night-ward"}}}});
     advance(0);
     advance(0);
 

@@ -125,7 +125,10 @@ TEST_F(QVAnalyticsHelperTest, PageChangesTimedEventsAndErrorMessagesHaveTheirTex
         {static_cast<QVAnalyticsTimedEvent>(2), ""},
     };
     for (const auto& [event, name] : timedEvents) {
-        EXPECT_EQ(QVAnalyticsHelper::_timedEventName(event), name) << name;
+        QVAnalyticsHelper::endTrackingTimedEvent(event, nullptr);
+        const auto tracked = productEvents();
+        ASSERT_FALSE(tracked.empty()) << name;
+        EXPECT_EQ(tracked.back()["event"], name) << name;
     }
     const std::pair<QVAnalyticsErrorMessage, std::string> errorMessages[] = {
         {QVAnalyticsErrorMessage::Geoblock, "Geoblock exception inside video player"},
@@ -284,12 +287,11 @@ TEST_F(QVAnalyticsHelperTest, TheProfileGivesGenderBirthYearAndAgeOnTheGregorian
     }
 }
 
-TEST_F(QVAnalyticsHelperTest, OnlyTheEndpointCanBeLeftOut) {
-    const auto variables =
-        QVAnalyticsHelper::_populateParametersWithCommonVariables(nullptr, {"endpoint", "gender"});
+TEST_F(QVAnalyticsHelperTest, TheTrackersUserAttributesAreTheCommonVariablesButTheEndpoint) {
+    QVAnalyticsHelper::sendKruxPageView(QVAnalyticsPage::Search, {});
     auto expected = signedOutVariables();
     expected.erase("endpoint");
-    EXPECT_EQ(variables, expected);
+    EXPECT_EQ(trackerEvents().at(0)["userAttributes"], expected);
 }
 
 TEST_F(QVAnalyticsHelperTest, ParametersThatAreNoDictionaryCountAsEmpty) {
