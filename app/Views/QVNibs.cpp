@@ -8,6 +8,7 @@
 #include "app/Controllers/Dashboard/QVDashboardViewControllerNib.h"
 #include "app/Controllers/Dashboard/QVNotificationAlertViewControllerNib.h"
 #include "app/Controllers/Live/QVLivestreamViewControllerNib.h"
+#include "app/Controllers/Player/QVPlayerViewControllerNib.h"
 #include "app/Controllers/Player/QVVideoPlayerUpNextControllerNib.h"
 #include "app/Controllers/Player/QVVideoPlayerUpNextRecommendationCellNib.h"
 #include "app/Controllers/Prelogin/QVAccountStepsNib.h"
@@ -104,6 +105,7 @@ void QVRegisterNibs() {
             {"QVLoadingView", QVLoadingViewNib},
             {"QVNotificationAlertViewController", QVNotificationAlertViewControllerNib},
             {"QVPlayerLoadingView", QVPlayerLoadingViewNib},
+            {"QVPlayerViewController", QVPlayerViewControllerNib},
             {"QVRefreshingView", QVRefreshingViewNib},
             {"QVAdCell", QVAdCellNib},
             {"QVEpisodeMoreInfoViewController", QVEpisodeMoreInfoViewControllerNib},

@@ -14,9 +14,8 @@
 #include "app/Controllers/Player/QVPlayerUpNextPresenter.h"
 #include "app/Controllers/Player/QVVideoPlayerViewController.h"
 #include "app/Helpers/QVDisplayHelper.h"
-#include "app/Helpers/QVScreenSizeHelper.h"
 #include "app/Helpers/QVStyleHelper.h"
-#include "app/Views/Player/QVPlayerOverlayView.h"
+#include "app/Views/Player/QVPlayerVideoView.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/RunLoop.h"
@@ -28,8 +27,6 @@
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/playerlibrary/PLPlaybackManager.h"
 #include "platform/playerlibrary/PLPlaybackSession.h"
-#include "platform/ui/UIPassthroughView.h"
-#include "platform/ui/UITapGestureRecognizer.h"
 #include "shared/Categories/NSURL+QVPathPlaceholders.h"
 #include "shared/DataManagers/QVContentDataManager.h"
 #include "shared/Helpers/QVAppParamsHelper.h"
@@ -38,49 +35,9 @@ namespace {
 
 constexpr QVTextStyle kTimeTextStyle = QVTextStyle::SmallCentred;
 
-// Keeps the system player's layer on the video view's bounds at every layout.
-class QVPlayerVideoView : public UIView {
-  public:
-    using UIView::UIView;
-    std::weak_ptr<CALayer> playerLayer;
-
-    void layoutSubviews() override {
-        UIView::layoutSubviews();
-        if (const auto layer = playerLayer.lock()) {
-            layer->setFrame(bounds());
-        }
-    }
-};
-
-std::shared_ptr<UILabel> makeLabel(const std::string& identifier) {
-    auto label = std::make_shared<UILabel>();
-    label->accessibilityIdentifier = identifier;
-    return label;
-}
-
-std::shared_ptr<UIButton> makeButton(const std::string& identifier, const std::string& image) {
-    auto button = UIButton::buttonWithType(UIButtonType::Custom);
-    button->accessibilityIdentifier = identifier;
-    button->setImage(UIImage::imageNamed(image), UIControlStateNormal);
-    return button;
-}
-
-// The skip buttons name their 30 seconds: the bundle has no picture for them.
-std::shared_ptr<UIButton> makeSkipButton(const std::string& identifier, const std::string& title) {
-    auto button = UIButton::buttonWithType(UIButtonType::Custom);
-    button->accessibilityIdentifier = identifier;
-    button->setTitle(title, UIControlStateNormal);
-    button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
-    return button;
-}
-
 bool isFinite(double value) {
     return std::isfinite(value);
 }
-
-constexpr UIViewAutoresizing kCentred =
-    UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin |
-    UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin;
 
 }  // namespace
 
@@ -136,7 +93,7 @@ bool QVPlayerViewController::prefersStatusBarHidden() const {
 
 void QVPlayerViewController::viewDidLoad() {
     QVBaseViewController::viewDidLoad();
-    _layoutControls();
+    _setUpControls();
     _layoutExternalPlayback();
     UIApplication::sharedApplication().idleTimerDisabled = true;
     _notifyVideoSessionStart();
@@ -144,145 +101,6 @@ void QVPlayerViewController::viewDidLoad() {
     _registerObservers();
     _registerExternalPlaybackObservers();
     initialisePlayer();
-}
-
-void QVPlayerViewController::_layoutControls() {
-    const auto root = view();
-    root->setBackgroundColor(UIColor::blackColor());
-    root->setClipsToBounds(true);
-    const auto bounds = root->bounds();
-    const auto flexible = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
-
-    videoPlaybackView = std::make_shared<QVPlayerVideoView>(bounds);
-    videoPlaybackView->accessibilityIdentifier = "videoPlaybackView";
-    videoPlaybackView->autoresizingMask = flexible;
-    videoPlaybackView->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(
-        sharedAs<QVPlayerViewController>(), &QVPlayerViewController::playerTappedAction));
-    root->addSubview(videoPlaybackView);
-
-    // Only what the ad plugin draws takes touches, the rest reaches the video.
-    adControlsOverlayView = std::make_shared<UIPassthroughView>(bounds);
-    adControlsOverlayView->accessibilityIdentifier = "adControlsOverlayView";
-    adControlsOverlayView->autoresizingMask = flexible;
-    root->addSubview(adControlsOverlayView);
-
-    // Keeps the status bar legible over an advert.
-    adPlaybackStatusBarUnderlayView =
-        std::make_shared<UIView>(CGRect{0, 0, bounds.size.width, kStatusBarHeight});
-    adPlaybackStatusBarUnderlayView->accessibilityIdentifier = "adPlaybackStatusBarUnderlayView";
-    adPlaybackStatusBarUnderlayView->autoresizingMask = UIViewAutoresizingFlexibleWidth;
-    adPlaybackStatusBarUnderlayView->userInteractionEnabled = false;
-    adPlaybackStatusBarUnderlayView->setBackgroundColor(
-        QVStyleHelper::playerAdBannerOverlayColor());
-    root->addSubview(adPlaybackStatusBarUnderlayView);
-
-    bufferingView = std::make_shared<UIView>(CGRect{0, 0, 80, 80});
-    bufferingView->accessibilityIdentifier = "bufferingView";
-    bufferingView->userInteractionEnabled = false;
-    bufferingView->setCenter({bounds.size.width / 2, bounds.size.height / 2});
-    bufferingView->autoresizingMask = kCentred;
-    bufferingView->setHidden(true);
-    loadingAnimationView = QVBaseView::make<QVLoadingAnimationView>(bufferingView->bounds());
-    loadingAnimationView->accessibilityIdentifier = "loadingAnimationView";
-    loadingAnimationView->setHidden(true);
-    bufferingView->addSubview(loadingAnimationView);
-    root->addSubview(bufferingView);
-
-    const bool pad = isPad();
-    const CGFloat barHeight = pad ? 63 : 56;
-    bottomContainerBar = std::make_shared<UIView>(
-        CGRect{0, bounds.size.height - barHeight, bounds.size.width, barHeight});
-    bottomContainerBar->accessibilityIdentifier = "bottomContainerBar";
-    bottomContainerBar->autoresizingMask =
-        UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin;
-    bottomContainerBar->setBackgroundColor(QVStyleHelper::overlayBlackColor());
-    root->addSubview(bottomContainerBar);
-
-    videoControlsView = std::make_shared<UIView>(bottomContainerBar->bounds());
-    videoControlsView->accessibilityIdentifier = "videoControlsView";
-    videoControlsView->autoresizingMask = flexible;
-    bottomContainerBar->addSubview(videoControlsView);
-
-    const CGFloat side = 44;
-    const CGFloat middle = (barHeight - side) / 2;
-    const CGFloat width = bounds.size.width;
-    const CGFloat leading = QVStyleHelper::playerControlsLeadingIndent();
-    const CGFloat closeWidth = QVStyleHelper::playerControlsCloseButtonWidth();
-    exitFullscreenButton = makeButton("exitFullscreenButton", "ic_close");
-    exitFullscreenButton->setFrame({leading, middle, closeWidth, side});
-    const CGFloat skipLeft = leading + closeWidth;
-    rewindButton = makeSkipButton("rewindButton", "-30");
-    rewindButton->setFrame({skipLeft, middle, side, side});
-    playPauseButton = makeButton("playPauseButton", "btn_play");
-    playPauseButton->setImage(UIImage::imageNamed("btn_pause"), UIControlStateSelected);
-    playPauseButton->setFrame({skipLeft + side, middle, side, side});
-    fastForwardButton = makeSkipButton("fastForwardButton", "+30");
-    fastForwardButton->setFrame({skipLeft + 2 * side, middle, side, side});
-    const CGFloat timesLeft = skipLeft + 3 * side + 8;
-    elapsedTimeLabel = makeLabel("elapsedTimeLabel");
-    elapsedTimeLabel->setFrame({timesLeft, middle, 64, side});
-    durationLabel = makeLabel("durationLabel");
-    durationLabel->setFrame({width - 72, middle, 64, side});
-    durationLabel->autoresizingMask = UIViewAutoresizingFlexibleLeftMargin;
-    progressSlider = std::make_shared<QVPlayerScrubber>(
-        CGRect{timesLeft + 72, middle, width - timesLeft - 152, side});
-    progressSlider->accessibilityIdentifier = "progressSlider";
-    progressSlider->autoresizingMask = UIViewAutoresizingFlexibleWidth;
-    progressSlider->continuous = true;
-    progressSlider->setThumbImage(UIImage::imageNamed("ic_circle_scrubber"), UIControlStateNormal);
-    adCountLabel = makeLabel("adCountLabel");
-    adCountLabel->setFrame({timesLeft, middle, width - timesLeft - 8, side});
-    adCountLabel->autoresizingMask = UIViewAutoresizingFlexibleWidth;
-    for (const auto& control : std::vector<std::shared_ptr<UIView>>{
-             rewindButton, playPauseButton, fastForwardButton, elapsedTimeLabel, progressSlider,
-             durationLabel, adCountLabel}) {
-        videoControlsView->addSubview(control);
-    }
-    // On the bar itself, beside the controls: suspending them must leave a way out.
-    bottomContainerBar->addSubview(exitFullscreenButton);
-
-    const auto self = sharedAs<QVPlayerViewController>();
-    playPauseButton->addTarget(self, &QVPlayerViewController::playPauseAction,
-                               UIControlEventTouchUpInside);
-    rewindButton->addTarget(self, &QVPlayerViewController::rewindAction,
-                            UIControlEventTouchUpInside);
-    fastForwardButton->addTarget(self, &QVPlayerViewController::fastForwardAction,
-                                 UIControlEventTouchUpInside);
-    exitFullscreenButton->addTarget(self, &QVPlayerViewController::exitFullscreenAction,
-                                    UIControlEventTouchUpInside);
-    progressSlider->addTarget(self, &QVPlayerViewController::sliderDraggedAction,
-                              UIControlEventValueChanged);
-
-    // Touches near its top and bottom edges pass to the video and the controls beneath.
-    errorView = std::make_shared<QVPlayerOverlayView>(bounds);
-    errorView->accessibilityIdentifier = "errorView";
-    errorView->autoresizingMask = flexible;
-    errorView->setBackgroundColor(QVStyleHelper::playerErrorPanelColor());
-    errorMessageLabel = makeLabel("errorMessageLabel");
-    errorMessageLabel->setFrame({24, bounds.size.height / 2 - 40, bounds.size.width - 48, 80});
-    errorMessageLabel->autoresizingMask = UIViewAutoresizingFlexibleWidth |
-                                          UIViewAutoresizingFlexibleTopMargin |
-                                          UIViewAutoresizingFlexibleBottomMargin;
-    errorMessageLabel->numberOfLines = 0;
-    errorMessageLabel->setTextAlignment(NSTextAlignment::Center);
-    errorMessageLabel->userInteractionEnabled = true;
-    errorMessageLabel->addGestureRecognizer(std::make_shared<UITapGestureRecognizer>(
-        self, &QVPlayerViewController::errorMessageAction));
-    errorView->addSubview(errorMessageLabel);
-    errorIconView = std::make_shared<UIImageView>(
-        CGRect{bounds.size.width / 2 - 22, bounds.size.height / 2 - 72, 44, 44});
-    errorIconView->accessibilityIdentifier = "errorIconView";
-    errorIconView->contentMode = UIViewContentMode::ScaleAspectFit;
-    errorIconView->autoresizingMask = kCentred;
-    errorView->addSubview(errorIconView);
-    root->insertSubviewBelow(errorView, bottomContainerBar.get());
-
-    _setControlsVisible(false);
-    setCurrentState(QVPlayerContentState::Ad);
-    _clearAdCount();
-    setErrorState(QVPlayerErrorState::None);
-    _setElapsedTime(0);
-    _renderCuePoints();
 }
 
 void QVPlayerViewController::_registerObservers() {

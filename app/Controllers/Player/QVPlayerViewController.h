@@ -24,6 +24,7 @@
 #include "platform/media/NSKeyValueObserving.h"
 #include "platform/playerlibrary/PLAdDisplayContainer.h"
 #include "platform/playerlibrary/PLPlaybackController.h"
+#include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIEvent.h"
@@ -123,7 +124,7 @@ class QVPlayerViewController : public QVBaseViewController,
     void errorMessageAction();
     void playerTappedAction();
 
-    // Views (accessibility identifiers carry the same names).
+    // Views, from the nib (accessibility identifiers carry the same names).
     std::shared_ptr<UIView> videoPlaybackView, videoControlsView, bottomContainerBar,
         adControlsOverlayView, adPlaybackStatusBarUnderlayView, bufferingView, errorView;
     std::shared_ptr<QVLoadingAnimationView> loadingAnimationView;
@@ -134,6 +135,8 @@ class QVPlayerViewController : public QVBaseViewController,
     std::shared_ptr<UILabel> elapsedTimeLabel, durationLabel, adCountLabel, errorMessageLabel;
     std::shared_ptr<UIImageView> errorIconView;
     std::shared_ptr<QVPlayerScrubber> progressSlider;
+    // The style table's indent before the close button and the button's width, set on load.
+    std::shared_ptr<NSLayoutConstraint> bottomBarLeadingConstraint, closeButtonWidthConstraint;
 
     // PLPlaybackControllerDelegate
     void playbackControllerDidReceiveLifecycleEvent(PLPlaybackController&, const Session&,
@@ -158,6 +161,8 @@ class QVPlayerViewController : public QVBaseViewController,
     std::shared_ptr<UIView> airplayContainerView, castButtonView, upNextContainerView;
     std::shared_ptr<MPVolumeView> airplayView;
     std::shared_ptr<UIButton> castClickthroughButton;
+    // The nib's width while a device can be cast to, else 0.
+    std::shared_ptr<NSLayoutConstraint> castButtonWidthConstraint;
     const std::shared_ptr<QVPlayerCastHandover>& castHandover() const { return castHandover_; }
     const std::shared_ptr<QVPlayerAirPlayMonitor>& airPlay() const { return airPlay_; }
     const std::shared_ptr<QVPlayerUpNextPresenter>& upNext() const { return upNext_; }
@@ -198,10 +203,8 @@ class QVPlayerViewController : public QVBaseViewController,
     std::shared_ptr<QVPlayerCastHandover> castHandover_;
     std::shared_ptr<QVPlayerAirPlayMonitor> airPlay_;
     std::shared_ptr<QVPlayerUpNextPresenter> upNext_;
-    CGFloat originalCastButtonWidth_ = 44;
-    CGFloat castButtonWidth_ = 0;
+    CGFloat originalCastButtonWidth_ = 0;
     void _layoutExternalPlayback();
-    void _layoutTrailingButtons();
     void _registerExternalPlaybackObservers();
     bool _externalPlaybackKeepsControls() const;
 
@@ -254,7 +257,7 @@ class QVPlayerViewController : public QVBaseViewController,
     std::optional<UIBackgroundTaskIdentifier> backgroundTask_;
     bool restoredIdleTimer_ = false;
 
-    void _layoutControls();
+    void _setUpControls();
     void _renderCuePoints();
     void _beginStartupRing();
     void _startupRingDidStall();

@@ -7,6 +7,7 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Weakly.h"
+#include "platform/ui/UIImage.h"
 
 namespace {
 
@@ -27,6 +28,45 @@ std::string formatAdCount(const std::string& format, std::size_t position, std::
 }
 
 }  // namespace
+
+// The nib's controls made ready: the style table's measures, targets, colours and images, the
+// error panel in place, and every control in the state a video starts in.
+void QVPlayerViewController::_setUpControls() {
+    bottomBarLeadingConstraint->setConstant(QVStyleHelper::playerControlsLeadingIndent());
+    closeButtonWidthConstraint->setConstant(QVStyleHelper::playerControlsCloseButtonWidth());
+    _setControlsVisible(false);
+
+    const auto self = sharedAs<QVPlayerViewController>();
+    playPauseButton->addTarget(self, &QVPlayerViewController::playPauseAction,
+                               UIControlEventTouchUpInside);
+    rewindButton->addTarget(self, &QVPlayerViewController::rewindAction,
+                            UIControlEventTouchUpInside);
+    fastForwardButton->addTarget(self, &QVPlayerViewController::fastForwardAction,
+                                 UIControlEventTouchUpInside);
+    exitFullscreenButton->addTarget(self, &QVPlayerViewController::exitFullscreenAction,
+                                    UIControlEventTouchUpInside);
+    progressSlider->addTarget(self, &QVPlayerViewController::sliderDraggedAction,
+                              UIControlEventValueChanged);
+    setCurrentState(QVPlayerContentState::Ad);
+    progressSlider->continuous = true;
+    progressSlider->setThumbImage(UIImage::imageNamed("ic_circle_scrubber"), UIControlStateNormal);
+
+    _clearAdCount();
+    bottomContainerBar->setBackgroundColor(QVStyleHelper::overlayBlackColor());
+    adPlaybackStatusBarUnderlayView->setBackgroundColor(
+        QVStyleHelper::playerAdBannerOverlayColor());
+
+    // Under the bar and under the message naming where the video plays, which stays readable.
+    const auto root = view();
+    errorView->setFrame(root->bounds());
+    root->insertSubviewBelow(errorView, externalPlaybackLabel.get());
+    setErrorState(QVPlayerErrorState::None);
+    _setElapsedTime(0);
+
+    playPauseButton->setImage(UIImage::imageNamed("btn_pause"), UIControlStateSelected);
+    root->setClipsToBounds(true);
+    _renderCuePoints();
+}
 
 std::string QVPlayerViewController::_timeText(double seconds) const {
     return QVDisplayHelper::sharedInstance().secondsToTimeString(seconds);

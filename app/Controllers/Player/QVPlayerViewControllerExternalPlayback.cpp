@@ -16,8 +16,6 @@ namespace {
 
 constexpr QVTextStyle kMessageTextStyle = QVTextStyle::Message;
 constexpr QVTextStyle kClickthroughTextStyle = QVTextStyle::Caption;
-constexpr CGFloat kButtonSide = 44;
-constexpr CGFloat kMessageHeight = 48;
 
 }  // namespace
 
@@ -26,23 +24,7 @@ void QVPlayerViewController::_layoutExternalPlayback() {
     castHandover_ = std::make_shared<QVPlayerCastHandover>(self);
     airPlay_ = std::make_shared<QVPlayerAirPlayMonitor>(self);
     upNext_ = std::make_shared<QVPlayerUpNextPresenter>(self);
-    const auto root = view();
-    const auto bounds = root->bounds();
 
-    // The message naming the device the video plays on, over the empty video area and over the
-    // error panel (above its icon, _placeExternalPlaybackLabel).
-    externalPlaybackLabel = std::make_shared<UILabel>(
-        CGRect{24, bounds.size.height / 2 - 40, bounds.size.width - 48, kMessageHeight});
-    externalPlaybackLabel->accessibilityIdentifier = "externalPlaybackLabel";
-    externalPlaybackLabel->numberOfLines = 2;
-    externalPlaybackLabel->autoresizingMask = UIViewAutoresizingFlexibleWidth |
-                                              UIViewAutoresizingFlexibleTopMargin |
-                                              UIViewAutoresizingFlexibleBottomMargin;
-    root->insertSubviewAbove(externalPlaybackLabel, errorView.get());
-
-    // The route and cast buttons close the bar on the right.
-    airplayContainerView = std::make_shared<UIView>(CGRect{0, 0, kButtonSide, kButtonSide});
-    airplayContainerView->accessibilityIdentifier = "airplayContainerView";
     airplayView = MPVolumeView::make(airplayContainerView->bounds());
     airplayView->accessibilityIdentifier = "airplayView";
     airplayView->showsVolumeSlider = false;
@@ -50,28 +32,16 @@ void QVPlayerViewController::_layoutExternalPlayback() {
     airplayView->setRouteButtonImage(UIImage::imageNamed("btn_airplay"), UIControlStateNormal);
     airplayView->setRouteButtonImage(UIImage::imageNamed("btn_airplay_on"), UIControlStateSelected);
     airplayContainerView->addSubview(airplayView);
-    castButtonView = std::make_shared<UIView>(CGRect{0, 0, kButtonSide, kButtonSide});
-    castButtonView->accessibilityIdentifier = "castButtonView";
-    castButtonView->setClipsToBounds(true);
-    videoControlsView->addSubview(airplayContainerView);
-    videoControlsView->addSubview(castButtonView);
-    originalCastButtonWidth_ = castButtonView->bounds().size.width;
 
-    // The advert on the receiver has its "learn more" here.
-    castClickthroughButton = UIButton::buttonWithType(UIButtonType::Custom);
-    castClickthroughButton->accessibilityIdentifier = "castClickthroughButton";
-    castClickthroughButton->setAttributedTitle(
-        QVStyleHelper::applyTextStyle(
-            kClickthroughTextStyle,
-            NSLocalizedString("QVPlayer.Chromecast.ClickthroughButton.Title")),
-        UIControlStateNormal);
-    castClickthroughButton->setBackgroundColor(QVStyleHelper::overlayBlackColor());
-    castClickthroughButton->setFrame({bounds.size.width - 136, 16, 120, 36});
-    castClickthroughButton->autoresizingMask = UIViewAutoresizingFlexibleLeftMargin;
-    castClickthroughButton->setHidden(true);
-    root->addSubview(castClickthroughButton);
+    originalCastButtonWidth_ = castButtonWidthConstraint->constant();
     if (QVPlayerCastController::canCast()) {
         QVPlayerCastController::addCastButtonToView(*castButtonView);
+        // The advert on the receiver has its "learn more" here.
+        castClickthroughButton->setAttributedTitle(
+            QVStyleHelper::applyTextStyle(
+                kClickthroughTextStyle,
+                NSLocalizedString("QVPlayer.Chromecast.ClickthroughButton.Title")),
+            UIControlStateNormal);
         castClickthroughButton->addTarget(castHandover_,
                                           &QVPlayerCastHandover::castClickthroughAction,
                                           UIControlEventTouchUpInside);
@@ -79,32 +49,11 @@ void QVPlayerViewController::_layoutExternalPlayback() {
     } else {
         castButtonView->setHidden(true);
     }
-
-    // Up next slides in from the right over everything but the error panel.
-    upNextContainerView = std::make_shared<UIView>(bounds);
-    upNextContainerView->accessibilityIdentifier = "upNextContainerView";
+    castClickthroughButton->setHidden(true);
     upNextContainerView->setHidden(true);
-    root->addSubview(upNextContainerView);
 
     airPlay_->airPlayDidResignActive();
     castHandover_->updateCastButtonWidth();
-}
-
-// The cast button's width is 0 while nothing can be cast; the duration and the slider end where
-// the buttons that show begin. Placed again at every layout pass, as the bar's width changes.
-void QVPlayerViewController::_layoutTrailingButtons() {
-    const auto bar = videoControlsView->bounds();
-    const CGFloat middle = (bar.size.height - kButtonSide) / 2;
-    CGFloat right = bar.size.width - 8 - castButtonWidth_;
-    castButtonView->setFrame({right, middle, castButtonWidth_, kButtonSide});
-    right -= kButtonSide;
-    airplayContainerView->setFrame({right, middle, kButtonSide, kButtonSide});
-    auto duration = durationLabel->frame();
-    duration.origin.x = right - duration.size.width;
-    durationLabel->setFrame(duration);
-    auto slider = progressSlider->frame();
-    slider.size.width = std::max<CGFloat>(0, duration.origin.x - 8 - slider.origin.x);
-    progressSlider->setFrame(slider);
 }
 
 void QVPlayerViewController::_registerExternalPlaybackObservers() {
@@ -145,9 +94,9 @@ bool QVPlayerViewController::_externalPlaybackKeepsControls() const {
     return _airPlayIsActive() || playbackState() == QVPlayerPlaybackState::Casting;
 }
 
+// No width while nothing can be cast: the duration and the slider end where AirPlay begins.
 void QVPlayerViewController::setCastButtonOffered(bool offered) {
-    castButtonWidth_ = offered ? originalCastButtonWidth_ : 0;
-    _layoutTrailingButtons();
+    castButtonWidthConstraint->setConstant(offered ? originalCastButtonWidth_ : 0);
 }
 
 void QVPlayerViewController::setClickthroughButtonHidden(bool hidden) {
@@ -206,9 +155,6 @@ void QVPlayerViewController::recordPlaystate() {
 
 void QVPlayerViewController::viewDidLayoutSubviews() {
     QVBaseViewController::viewDidLayoutSubviews();
-    if (castButtonView) {
-        _layoutTrailingButtons();
-    }
     if (upNext_) {
         upNext_->layout();
     }
