@@ -54,6 +54,8 @@ State QVPlayerPlaybackSession::transition(State state, Event event) {
             return state == State::WaitingToRetry ? state : State::Failed;
         case Event::RetryScheduled:
             return State::WaitingToRetry;
+        case Event::RetryCancelled:
+            return state == State::WaitingToRetry ? State::Failed : state;
         case Event::Ended:
             return stream ? State::Ended : state;
     }
@@ -492,6 +494,7 @@ void QVPlayerPlaybackSession::_streamDidFail() {
 
 void QVPlayerPlaybackSession::retryNow() {
     automaticRetry_.cancel();
+    _on(Event::RetryCancelled);
     backOff_.reset();
     _tell([](QVPlayerPlaybackSessionDelegate& delegate) { delegate.playbackSessionRetryNow(); });
 }

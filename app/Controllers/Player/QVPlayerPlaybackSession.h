@@ -23,8 +23,9 @@ class QVPlayerPlaybackSessionDelegate;
 
 // One video's stream on this device, with no views: it builds the stream (the ad plugin's for a
 // video with server-side adverts, else the system player's), observes it, drives it through its
-// transport, seeks, resumes and retries it, and reports the watch position. Everything it
-// starts (observers, seeks, retries, reports' continuations) ends with it or its teardown.
+// transport, seeks, resumes and retries it, and reports the watch position. What it starts on a
+// stream (observers, a seek's completion, a retry's wait) ends with that stream's teardown or
+// with the session; a watch report once sent still completes, so the last position is kept.
 class QVPlayerPlaybackSession : public PLPlaybackControllerDelegate,
                                 public std::enable_shared_from_this<QVPlayerPlaybackSession> {
   public:
@@ -55,6 +56,8 @@ class QVPlayerPlaybackSession : public PLPlaybackControllerDelegate,
         ResumeEnded,
         Failed,
         RetryScheduled,
+        // The retry waiting is dropped for one at once.
+        RetryCancelled,
         Ended,
         TornDown,
     };

@@ -23,19 +23,24 @@ TEST(QVPlayerPlaybackSessionTest, EachEventInEachStateLeadsWhereItShould) {
     const std::vector<Event> events = {
         Event::Start,       Event::BecameReady,      Event::Played,          Event::Paused,
         Event::SeekBegan,   Event::SeekEndedPlaying, Event::SeekEndedPaused, Event::ResumeBegan,
-        Event::ResumeEnded, Event::Failed,           Event::RetryScheduled,  Event::Ended,
-        Event::TornDown};
+        Event::ResumeEnded, Event::Failed,           Event::RetryScheduled,  Event::RetryCancelled,
+        Event::Ended,       Event::TornDown};
     const struct {
         State from;
         std::vector<State> to;  // in the order of `events`
     } rows[] = {
-        //      Start BecameReady Played Paused SeekBegan SeekEnded(P, S) ResumeBegan
-        //      ResumeEnded Failed RetryScheduled Ended TornDown
-        {I, {L, I, I, I, K, I, I, I, I, F, W, I, I}}, {L, {L, R, L, L, K, L, L, U, L, F, W, E, I}},
-        {R, {L, R, P, S, K, R, R, U, R, F, W, E, I}}, {P, {L, P, P, S, K, P, P, U, P, F, W, E, I}},
-        {S, {L, S, P, S, K, S, S, U, S, F, W, E, I}}, {K, {L, K, K, K, K, P, S, U, K, F, W, E, I}},
-        {U, {L, U, U, U, U, U, U, U, P, F, W, U, I}}, {F, {L, F, F, F, F, F, F, U, F, F, W, F, I}},
-        {W, {L, W, W, W, W, W, W, U, W, W, W, W, I}}, {E, {L, E, E, E, K, E, E, U, E, F, W, E, I}},
+        // Start, BecameReady, Played, Paused, SeekBegan, SeekEnded (playing, paused),
+        // ResumeBegan, ResumeEnded, Failed, RetryScheduled, RetryCancelled, Ended, TornDown
+        {I, {L, I, I, I, K, I, I, I, I, F, W, I, I, I}},
+        {L, {L, R, L, L, K, L, L, U, L, F, W, L, E, I}},
+        {R, {L, R, P, S, K, R, R, U, R, F, W, R, E, I}},
+        {P, {L, P, P, S, K, P, P, U, P, F, W, P, E, I}},
+        {S, {L, S, P, S, K, S, S, U, S, F, W, S, E, I}},
+        {K, {L, K, K, K, K, P, S, U, K, F, W, K, E, I}},
+        {U, {L, U, U, U, U, U, U, U, P, F, W, U, U, I}},
+        {F, {L, F, F, F, F, F, F, U, F, F, W, F, F, I}},
+        {W, {L, W, W, W, W, W, W, U, W, W, W, F, W, I}},
+        {E, {L, E, E, E, K, E, E, U, E, F, W, E, E, I}},
     };
     for (const auto& row : rows) {
         ASSERT_EQ(row.to.size(), events.size());
@@ -143,6 +148,21 @@ TEST_F(QVPlayerPlaybackSessionStreamTest, AFailedStreamWaitsToRetryLongerEachTim
     EXPECT_EQ(screen->retriesDue, 1);
     play(1);
     EXPECT_EQ(screen->retriesDue, 2);
+
+    // A retry at once (the viewer's, the network's) drops the one waiting 4 s, and the waits
+    // start again from 1 s.
+    session->start();
+    pump();
+    play(0.5);
+    ASSERT_EQ(session->state(), State::WaitingToRetry);
+    session->retryNow();
+    EXPECT_EQ(session->state(), State::Failed);
+    play(4.5);
+    EXPECT_EQ(screen->retriesDue, 2);
+    session->start();
+    pump();
+    play(1.2);
+    EXPECT_EQ(screen->retriesDue, 3);
 }
 
 // What a session started ends with it: no retry waiting and no seek under way reaches the
