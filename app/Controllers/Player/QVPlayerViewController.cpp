@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Controllers/Player/QVPlayerAdPluginTransport.h"
 #include "app/Controllers/Player/QVPlayerAirPlayMonitor.h"
 #include "app/Controllers/Player/QVPlayerCastController.h"
 #include "app/Controllers/Player/QVPlayerCastHandover.h"
 #include "app/Controllers/Player/QVPlayerCastOwner.h"
-#include "app/Controllers/Player/QVPlayerCastTransport.h"
-#include "app/Controllers/Player/QVPlayerDeviceTransport.h"
 #include "app/Controllers/Player/QVPlayerNowPlaying.h"
 #include "app/Controllers/Player/QVPlayerUpNextPresenter.h"
 #include "app/Controllers/Player/QVVideoPlayerViewController.h"
@@ -21,23 +18,14 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UIApplicationNotifications.h"
 #include "platform/foundation/Weakly.h"
-#include "platform/media/ASIdentifierManager.h"
 #include "platform/media/AVAudioSession.h"
-#include "platform/media/AVPlayerItem.h"
 #include "platform/net/NetworkReachabilityManager.h"
-#include "platform/playerlibrary/PLPlaybackManager.h"
-#include "platform/playerlibrary/PLPlaybackSession.h"
-#include "shared/Categories/NSURL+QVPathPlaceholders.h"
-#include "shared/DataManagers/QVContentDataManager.h"
+#include "platform/playerlibrary/PLAdDisplayContainer.h"
 #include "shared/Helpers/QVAppParamsHelper.h"
 
 namespace {
 
 constexpr QVTextStyle kTimeTextStyle = QVTextStyle::SmallCentred;
-
-bool isFinite(double value) {
-    return std::isfinite(value);
-}
 
 }  // namespace
 
@@ -45,12 +33,7 @@ QVPlayerViewController::QVPlayerViewController(std::shared_ptr<QVVideoRequest> r
                                                std::optional<double> resumeTime)
     : castOwner_(std::make_shared<QVPlayerCastOwner>()),
       request_(std::move(request)),
-      shouldSendMediaBeginEvent_(resumeTime.value_or(0) == 0),
-      transport_(std::make_unique<QVPlayerDeviceTransport>(currentPlayer_)) {
-    if (resumeTime) {
-        pendingResume_ = QVPlayerResume{*resumeTime, QVPlayerResume::Source::Viewer};
-    }
-}
+      session_(std::make_shared<QVPlayerPlaybackSession>(request_->video, resumeTime)) {}
 
 QVPlayerViewController::~QVPlayerViewController() {
     observations_.clear();
@@ -79,10 +62,6 @@ bool QVPlayerViewController::isCasting() const {
     return castHandover_ && castHandover_->isCasting();
 }
 
-bool QVPlayerViewController::_isOnceVideo() const {
-    return video()->playbackType() == QVVideoPlaybackType::Once;
-}
-
 UIInterfaceOrientationMask QVPlayerViewController::supportedInterfaceOrientations() const {
     return UIInterfaceOrientationMaskLandscape;
 }
@@ -95,6 +74,7 @@ void QVPlayerViewController::viewDidLoad() {
     QVBaseViewController::viewDidLoad();
     _setUpControls();
     _layoutExternalPlayback();
+    session_->setDelegate(sharedAs<QVPlayerViewController>());
     UIApplication::sharedApplication().idleTimerDisabled = true;
     _notifyVideoSessionStart();
     AVAudioSession::sharedInstance().setCategory(AVAudioSessionCategoryPlayback);
@@ -132,9 +112,9 @@ void QVPlayerViewController::_registerObservers() {
                                return;
                            }
                            if (NetworkReachabilityManager::sharedManager().isReachable()) {
-                               self._retryVideoPlaybackNow();
+                               self.session_->retryNow();
                            } else {
-                               self._failedToPlayToEndOfTime();
+                               self.session_->fail();
                            }
                        })));
 }
@@ -145,7 +125,7 @@ void QVPlayerViewController::initialisePlayer() {
         view->setAlpha(0);
     }
     if (!NetworkReachabilityManager::sharedManager().isReachable()) {
-        _failedToPlayToEndOfTime();
+        session_->fail();
         return;
     }
     const auto appParams = QVAppParamsHelper::sharedInstance()->appParams();
@@ -168,124 +148,72 @@ void QVPlayerViewController::_playVideo() {
     _beginStartupRing();
     const auto mode = playbackState();
     setCurrentState(QVPlayerContentState::Content);
-    if (mode == QVPlayerPlaybackState::Once) {
-        _buildOnceStream();
-        return;
+    if (mode != QVPlayerPlaybackState::Once) {
+        bufferingDidBegin();
     }
-    bufferingDidBegin();
     if (mode == QVPlayerPlaybackState::VideoCloud) {
         progressSlider->setTickMarkPercentages({});
-        _buildVideoCloudStream();
-    } else {
-        _failedToPlayToEndOfTime();
-        durationKnown(0);
+    }
+    session_->start();
+}
+
+// MARK: the session's stream on screen
+
+void QVPlayerViewController::playbackSessionDidChangeState(State, State) {
+    _updateSliderEnabled();
+    const bool seeking = seekInProgress();
+    rewindButton->setEnabled(!seeking);
+    fastForwardButton->setEnabled(!seeking);
+}
+
+std::shared_ptr<PLPlaybackSessionConsumer> QVPlayerViewController::playbackSessionAdDisplay() {
+    return std::make_shared<PLAdDisplayContainer>(adControlsOverlayView,
+                                                  std::vector<std::shared_ptr<UIView>>{});
+}
+
+void QVPlayerViewController::playbackSessionDidBuildAdStream(const std::shared_ptr<UIView>& view) {
+    view->setFrame(videoPlaybackView->bounds());
+    view->autoresizingMask = UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
+    videoPlaybackView->addSubview(view);
+}
+
+void QVPlayerViewController::playbackSessionDidBuildPlayerLayer(
+    const std::shared_ptr<AVPlayerLayer>& layer) {
+    layer->setFrame(videoPlaybackView->bounds());
+    videoPlaybackView->layer()->addSublayer(layer);
+    static_cast<QVPlayerVideoView&>(*videoPlaybackView).playerLayer = layer;
+}
+
+// Handing over to the receiver passes here with the old stream: a route already up must not
+// take the video back. Routes chosen while casting come by notification.
+void QVPlayerViewController::playbackSessionDidChangePlayer() {
+    if (!isCasting()) {
+        airPlay_->activeWirelessRouteChanged();
     }
 }
 
-void QVPlayerViewController::_buildOnceStream() {
-    auto& manager = PLPlaybackManager::sharedManager();
-    adDisplayContainer_ = std::make_shared<PLAdDisplayContainer>(
-        adControlsOverlayView, std::vector<std::shared_ptr<UIView>>{});
-    playbackController_ =
-        manager.createPlaybackController(manager.createAdInsertionSessionProvider());
-    playbackController_->delegate = sharedAs<QVPlayerViewController>();
-    playbackController_->addSessionConsumer(adDisplayContainer_);
-    playbackController_->allowsExternalPlayback = true;
-    transport_ = std::make_unique<QVPlayerAdPluginTransport>(playbackController_, currentPlayer_);
-    const auto& controllerView = playbackController_->view();
-    controllerView->setFrame(videoPlaybackView->bounds());
-    controllerView->autoresizingMask =
-        UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight;
-    videoPlaybackView->addSubview(controllerView);
-    bufferingDidBegin();
-
-    const auto& rendition = video()->videoRenditions;
-    const auto url =
-        rendition && rendition->once && rendition->once->url
-            ? qv_urlWithDeviceId(*rendition->once->url,
-                                 ASIdentifierManager::sharedManager().advertisingIdentifier())
-            : std::nullopt;
-    if (!url) {
-        _failedToPlayToEndOfTime();
-        return;
-    }
-    playbackController_->setVideos({PLVideo::videoWithURL(*url)});
-    playbackController_->play();
-}
-
-void QVPlayerViewController::_buildVideoCloudStream() {
-    periodicTimeObservation_.reset();
-    const auto& rendition = video()->videoRenditions;
-    if (!rendition || !rendition->videoCloud || !rendition->videoCloud->hlsUrl) {
-        _failedToPlayToEndOfTime();
-        return;
-    }
-    currentPlayerItem_ = AVPlayerItem::playerItemWithURL(*rendition->videoCloud->hlsUrl);
-    currentPlayer_ = AVPlayer::playerWithPlayerItem(currentPlayerItem_);
-    _useDeviceTransport();
-    const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
-    periodicTimeObservation_.emplace(
-        currentPlayer_, CMTime::make(1000, 1000),
-        weakly(weak, [](QVPlayerViewController& self, CMTime time) {
-            if (time.isNumeric()) {
-                self.progressTo(static_cast<double>(time.value / time.timescale));
-            }
-        }));
-    playerLayer_ = AVPlayerLayer::playerLayerWithPlayer(currentPlayer_);
-    playerLayer_->setFrame(videoPlaybackView->bounds());
-    videoPlaybackView->layer()->addSublayer(playerLayer_);
-    static_cast<QVPlayerVideoView&>(*videoPlaybackView).playerLayer = playerLayer_;
-    durationKnown(video()->duration.value_or(NAN));
-    currentPlayer_->play();
-}
-
-// MARK: stream events
-
-void QVPlayerViewController::playbackControllerDidReceiveLifecycleEvent(
-    PLPlaybackController&, const Session&, const PLLifecycleEvent& event) {
-    const auto& type = event.eventType;
-    if (type == kPLLifecycleEventReady) {
-        _ready();
-    } else if (type == kPLLifecycleEventEnd) {
-        videoDidEnd();
-    } else if (type == kPLLifecycleEventFail) {
-        _playerDidFail();
-    } else if (type == kPLLifecycleEventResumeFail) {
-        isAttemptingResume_ = false;
-        _failedToPlayToEndOfTime();
-    } else if (type == kPLLifecycleEventResumeComplete) {
-        isAttemptingResume_ = false;
-        _recoverFromFailure();
-        _establishPlayerSessionWithSession(event.session);
-        _seekComplete(true);
-        fadeOutControls();
+void QVPlayerViewController::playbackSessionBecameReady() {
+    NSNotificationCenter::defaultCenter().postNotificationName(kQVPlayerBecameReadyNotification);
+    _recoverFromFailure();
+    _finishStartupRing();
+    if (!session_->hasPreroll()) {
+        _notifyMediaBegin();
     }
 }
 
-void QVPlayerViewController::playbackControllerDidChangeDuration(PLPlaybackController&,
-                                                                 const Session& session,
-                                                                 double duration) {
-    if (!isFinite(duration)) {
-        return;
-    }
-    currentSession_ = session;
-    durationKnown(duration);
+void QVPlayerViewController::playbackSessionWillResume() {
+    _recoverFromFailure();
 }
 
-void QVPlayerViewController::playbackControllerDidProgressTo(PLPlaybackController&, const Session&,
-                                                             double seconds) {
-    progressTo(seconds);
+void QVPlayerViewController::playbackSessionDidResume() {
+    fadeOutControls();
 }
 
 void QVPlayerViewController::progressTo(double seconds) {
-    if (!isFinite(seconds)) {
-        return;
-    }
-    videoElapsedTime_ = seconds;
-    sentToReceiver_.reset();
-    if (seconds >= failedAtPosition_ + kRetryDelayResetProgress) {
-        automaticRetryDelay_ = kFirstRetryDelay;
-    }
+    session_->progressTo(seconds);
+}
+
+void QVPlayerViewController::playbackSessionDidProgressTo(double seconds) {
     if (!isSliderEngaged_) {
         _updateElapsedTimeLabel();
     }
@@ -295,10 +223,10 @@ void QVPlayerViewController::progressTo(double seconds) {
 }
 
 void QVPlayerViewController::durationKnown(double duration) {
-    if (!isFinite(duration)) {
-        return;
-    }
-    videoDuration_ = duration;
+    session_->durationKnown(duration);
+}
+
+void QVPlayerViewController::playbackSessionDurationKnown(double duration) {
     durationLabel->setAttributedText(
         QVStyleHelper::applyTextStyle(kTimeTextStyle, _timeText(duration)));
     progressSlider->setMaximumValue(duration);
@@ -306,144 +234,9 @@ void QVPlayerViewController::durationKnown(double duration) {
              progressSlider, durationLabel, elapsedTimeLabel, rewindButton, fastForwardButton}) {
         view->setAlpha(1);
     }
-    _establishPlayerSessionWithSession(currentSession_);
-}
-
-void QVPlayerViewController::_ready() {
-    NSNotificationCenter::defaultCenter().postNotificationName(kQVPlayerBecameReadyNotification);
-    _recoverFromFailure();
-    _finishStartupRing();
-    _attemptVideoResume(true);
-    if (!_videoHasPreroll()) {
-        _notifyMediaBegin();
-    }
-}
-
-void QVPlayerViewController::_establishPlayerSessionWithSession(
-    const std::shared_ptr<PLPlaybackSession>& session) {
-    if (session) {
-        _removeVideoObservers();
-        currentSession_ = session;
-        currentPlayer_ = session->player();
-        currentPlayerItem_ = currentPlayer_ ? currentPlayer_->currentItem() : nullptr;
-        // Handing over to the receiver passes here with the old stream: a route already up
-        // must not take the video back. Routes chosen while casting come by notification.
-        if (!isCasting()) {
-            airPlay_->activeWirelessRouteChanged();
-        }
-    }
-    if (currentPlayer_) {
-        currentPlayer_->allowsExternalPlayback = true;
-        currentPlayer_->usesExternalPlaybackWhileExternalScreenIsActive = true;
-    }
-    _addVideoObservers();
-}
-
-void QVPlayerViewController::_addVideoObservers() {
-    _removeVideoObservers();
-    if (!currentPlayer_ || !currentPlayerItem_) {
-        return;
-    }
-    const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
-    StreamObservers observers;
-    const unsigned options = NSKeyValueObservingOptionNew | NSKeyValueObservingOptionInitial;
-    observers.keyValue.push_back(currentPlayerItem_->addObserver(
-        "playbackBufferEmpty", options,
-        weakly(weak, [](QVPlayerViewController& self, const NSKeyValueChange& change) {
-            if (change.boolValue()) {
-                self.bufferingDidBegin();
-            }
-        })));
-    observers.keyValue.push_back(currentPlayerItem_->addObserver(
-        "playbackLikelyToKeepUp", options,
-        weakly(weak, [](QVPlayerViewController& self, const NSKeyValueChange& change) {
-            if (change.boolValue()) {
-                self.bufferingDidEnd();
-            }
-        })));
-    observers.keyValue.push_back(currentPlayer_->addObserver(
-        "rate", options, weakly(weak, [](QVPlayerViewController& self, const NSKeyValueChange&) {
-            self.updatePlayPauseState();
-        })));
-    auto& centre = NSNotificationCenter::defaultCenter();
-    observers.notifications.push_back(
-        centre.observe(AVPlayerItemFailedToPlayToEndTimeNotification, currentPlayerItem_,
-                       weakly(weak, [](QVPlayerViewController& self, const NSNotification&) {
-                           self._failedToPlayToEndOfTime();
-                       })));
-    if (!_isOnceVideo()) {
-        observers.keyValue.push_back(currentPlayerItem_->addObserver(
-            "status", options,
-            weakly(weak, [](QVPlayerViewController& self, const NSKeyValueChange& change) {
-                const auto status = static_cast<AVPlayerItemStatus>(change.longValue());
-                if (status == AVPlayerItemStatus::Failed) {
-                    self._playerDidFail();
-                } else if (status == AVPlayerItemStatus::ReadyToPlay) {
-                    self._ready();
-                }
-            })));
-        observers.notifications.push_back(
-            centre.observe(AVPlayerItemDidPlayToEndTimeNotification, currentPlayerItem_,
-                           weakly(weak, [](QVPlayerViewController& self, const NSNotification&) {
-                               self.videoDidEnd();
-                           })));
-    }
-    streamObservers_ = std::move(observers);
-}
-
-void QVPlayerViewController::_removeVideoObservers() {
-    // Each registration is bound to the object it observes, so this never reaches another.
-    streamObservers_.reset();
 }
 
 // MARK: ad pods
-
-// Ready may come before the duration that establishes the session.
-std::shared_ptr<PLPlaybackSession> QVPlayerViewController::_session() const {
-    if (currentSession_) {
-        return currentSession_;
-    }
-    return playbackController_ ? playbackController_->currentSession() : nullptr;
-}
-
-bool QVPlayerViewController::_videoHasPreroll() const {
-    const auto session = _session();
-    if (!_isOnceVideo() || !session || !session->video()) {
-        return false;
-    }
-    return !session->video()->cuePoints.cuePointsAtTime(CMTime::make(0, 1)).empty();
-}
-
-std::optional<std::string> QVPlayerViewController::adPodIdentifier(
-    const std::shared_ptr<PLAdSequence>& sequence) const {
-    if (!sequence || (sequence->beginTime.isNumeric() && sequence->beginTime.value == 0)) {
-        return "preroll";
-    }
-    const auto session = _session();
-    if (!session || !session->video()) {
-        return std::nullopt;
-    }
-    const auto index = session->video()->cuePoints.indexOfFirstCuePointAtTime(sequence->beginTime);
-    if (!index) {
-        return std::nullopt;
-    }
-    return "midroll" + std::to_string(*index + (_videoHasPreroll() ? 0 : 1));
-}
-
-void QVPlayerViewController::playbackControllerDidEnterAdSequence(
-    PLPlaybackController&, const Session&, const std::shared_ptr<PLAdSequence>& sequence) {
-    adSequenceDidBegin(sequence);
-}
-
-void QVPlayerViewController::playbackControllerDidEnterAd(PLPlaybackController&, const Session&,
-                                                          const std::shared_ptr<PLAd>& ad) {
-    adDidBegin(ad);
-}
-
-void QVPlayerViewController::playbackControllerDidExitAdSequence(
-    PLPlaybackController&, const Session&, const std::shared_ptr<PLAdSequence>& sequence) {
-    adSequenceDidEnd(sequence);
-}
 
 // The pods of the device's stream and of the receiver (placeholders) go the same way.
 void QVPlayerViewController::adSequenceDidBegin(const std::shared_ptr<PLAdSequence>& sequence) {
@@ -452,10 +245,10 @@ void QVPlayerViewController::adSequenceDidBegin(const std::shared_ptr<PLAdSequen
     _clearAdCount();
     const auto identifier = adPodIdentifier(sequence);
     if (identifier == "preroll") {
-        suppressPlaystateUpdates_ = true;
+        session_->setHoldsReports(true);
     }
     if (identifier) {
-        _sendVideoAction(QVAnalyticsAction::AdPodStart, videoElapsedTime_, true,
+        _sendVideoAction(QVAnalyticsAction::AdPodStart, videoElapsedTime(), true,
                          {{"ad-pod", *identifier}});
     }
 }
@@ -463,15 +256,15 @@ void QVPlayerViewController::adSequenceDidBegin(const std::shared_ptr<PLAdSequen
 void QVPlayerViewController::adDidBegin(const std::shared_ptr<PLAd>& ad) {
     _setAdCount(ad);
     ++adsDelivered_;
-    _sendVideoAction(QVAnalyticsAction::AdStart, videoElapsedTime_, true);
+    _sendVideoAction(QVAnalyticsAction::AdStart, videoElapsedTime(), true);
 }
 
 void QVPlayerViewController::adSequenceDidEnd(const std::shared_ptr<PLAdSequence>& sequence) {
     setCurrentState(QVPlayerContentState::Content);
     // Reports may go out again before the resume seeks, so the pending position is reported.
-    suppressPlaystateUpdates_ = false;
-    _attemptVideoResume();
-    if (_videoHasPreroll()) {
+    session_->setHoldsReports(false);
+    session_->attemptResume(false);
+    if (session_->hasPreroll()) {
         _notifyMediaBegin();
     }
     const auto identifier = adPodIdentifier(sequence ? sequence : currentAdSequence_);
@@ -485,106 +278,40 @@ void QVPlayerViewController::adSequenceDidEnd(const std::shared_ptr<PLAdSequence
 
 // MARK: transport
 
-void QVPlayerViewController::_useDeviceTransport() {
-    transport_ = std::make_unique<QVPlayerDeviceTransport>(currentPlayer_);
-}
-
 void QVPlayerViewController::play() {
-    transport_->play();
+    session_->play();
 }
 
 void QVPlayerViewController::pause() {
-    transport_->pause();
+    session_->pause();
 }
 
 void QVPlayerViewController::playPause() {
-    if (transport_->isPlaying()) {
-        pause();
-    } else {
-        play();
-    }
+    session_->playPause();
 }
 
 bool QVPlayerViewController::canSeek() const {
-    return transport_->canSeek();
+    return session_->canSeek();
 }
 
 void QVPlayerViewController::scrubToTime(double seconds, bool updatingPlaystate) {
-    const double target = std::trunc(seconds);
-    _setSeekInProgress(true);
-    // The report carries what the viewer chose, before it is cut to whole seconds.
-    seekTime_ = seconds;
-    if (updatingPlaystate) {
-        _recordPlaystateWithCompletionHandler(nullptr);
-    }
-    seekTime_ = target;
-    if (isCasting()) {
-        sentToReceiver_ = target;
-    }
-    const auto seek = ++lastSeek_;
-    transport_->seekToTime(target, weakly(sharedAs<QVPlayerViewController>(),
-                                          [seek](QVPlayerViewController& self, bool finished) {
-                                              // A seek overtaken by a later one completes
-                                              // unfinished: the later one's completion ends the
-                                              // seek.
-                                              if (seek == self.lastSeek_) {
-                                                  self._seekComplete(finished);
-                                              }
-                                          }));
-}
-
-// A seek that could not be made still ends, so the controls work again; it plays nothing.
-void QVPlayerViewController::_seekComplete(bool finished) {
-    _setSeekInProgress(false);
-    updatePlayPauseState();
-    if (finished) {
-        play();
-    }
+    session_->seekTo(seconds, updatingPlaystate);
 }
 
 void QVPlayerViewController::scrubToRelativeTime(double offset) {
-    const double from = sentToReceiver_.value_or(videoElapsedTime_);
-    scrubToTime(std::clamp(from + offset, 0.0, std::max(videoDuration_, 0.0)), false);
-}
-
-// A stop on an AirPlay route waits for the next ready; a pod's end passes it by.
-void QVPlayerViewController::_attemptVideoResume(bool atReady) {
-    if (!pendingResume_ ||
-        (pendingResume_->source == QVPlayerResume::Source::AirPlay && !atReady)) {
-        return;
-    }
-    if (!canSeek()) {
-        if (atReady && pendingResume_->source == QVPlayerResume::Source::AirPlay) {
-            pendingResume_.reset();
-        }
-        return;
-    }
-    const double position = pendingResume_->position;
-    pendingResume_.reset();
-    resumeAtTime(position);
-}
-
-void QVPlayerViewController::externalPlaybackDidStop(QVPlayerResume::Source source) {
-    // A stored position not used yet is where the viewer is, and it resumes at pod ends too.
-    if (pendingResume_ && pendingResume_->source == QVPlayerResume::Source::Viewer) {
-        return;
-    }
-    // An AirPlay stop still waiting keeps waiting for its ready.
-    if (pendingResume_ && pendingResume_->source == QVPlayerResume::Source::AirPlay) {
-        source = QVPlayerResume::Source::AirPlay;
-    }
-    pendingResume_ = QVPlayerResume{watchPosition(), source};
-}
-
-void QVPlayerViewController::forgetPendingResume() {
-    pendingResume_.reset();
+    session_->skipBy(offset);
 }
 
 void QVPlayerViewController::resumeAtTime(double seconds) {
-    pause();
-    if (!transport_->resumeAtTime(seconds)) {
-        scrubToTime(seconds, false);
-    }
+    session_->resumeAt(seconds);
+}
+
+void QVPlayerViewController::externalPlaybackDidStop(QVPlayerResume::Source source) {
+    session_->externalPlaybackDidStop(source);
+}
+
+void QVPlayerViewController::forgetPendingResume() {
+    session_->forgetPendingResume();
 }
 
 void QVPlayerViewController::videoDidEnd() {
@@ -600,7 +327,7 @@ void QVPlayerViewController::bufferingDidBegin() {
     if (errorState_ == QVPlayerErrorState::Playback) {
         return;
     }
-    bufferingView->setHidden(startupRingLoading_);
+    bufferingView->setHidden(_startupRingLoading());
     loadingAnimationView->startAnimationWithColor(QVStyleHelper::buttonNormalBackgroundColor());
 }
 
@@ -609,68 +336,26 @@ void QVPlayerViewController::bufferingDidEnd() {
     loadingAnimationView->stopAnimation();
 }
 
-// MARK: watch position
-
 double QVPlayerViewController::watchPosition() const {
-    const bool stored = pendingResume_ && pendingResume_->source == QVPlayerResume::Source::Viewer;
-    const double position =
-        stored ? pendingResume_->position : (seekInProgress_ ? seekTime_ : videoElapsedTime_);
-    return videoDuration_ > 0 ? std::min(position, videoDuration_) : position;
+    return session_->watchPosition();
 }
 
-void QVPlayerViewController::_recordPlaystateWithCompletionHandler(
-    std::function<void()> completion) {
-    const auto finish = [completion] {
-        if (completion) {
-            completion();
-        }
-    };
-    if (suppressPlaystateUpdates_) {
-        finish();
-        return;
-    }
-    const auto item = currentPlayer_ ? currentPlayer_->currentItem() : nullptr;
-    const auto time = item ? item->currentTime() : CMTime{};
-    // The receiver's position needs no local stream.
-    const bool casting = playbackState() == QVPlayerPlaybackState::Casting;
-    if (!casting && (!time.isNumeric() || time.seconds() < 1.0)) {
-        finish();
-        return;
-    }
-    // A failed report is dropped, not repeated: the next one carries a newer position anyway.
-    QVContentDataManager::submitUserHistoryForVideo(video(), watchPosition())
-        .then([](const std::shared_ptr<QVUserHistoryRecords>&) {
-            NSNotificationCenter::defaultCenter().postNotificationName(kQVUserHistoryDidUpdate);
-        })
-        .finally(finish);
+void QVPlayerViewController::recordPlaystate() {
+    session_->recordPlaystate(nullptr);
 }
 
 // MARK: failures
 
-void QVPlayerViewController::_playerDidFail() {
-    // A stream that keeps failing is not fetched again and again at once.
-    automaticRetry_.cancel();
-    failedAtPosition_ = videoElapsedTime_;
-    const double delay = automaticRetryDelay_;
-    automaticRetryDelay_ = std::min(delay * 2, kLongestRetryDelay);
-    automaticRetry_ = RunLoop::main().performAfterDelay(
-        delay,
-        weakly(sharedAs<QVPlayerViewController>(), &QVPlayerViewController::_retryAutomatically),
-        "QVPlayer.automaticRetry");
-    // The viewer sees the failure at once, with its retry and the way out, while the automatic
-    // retries go on behind the panel.
-    if (errorState_ != QVPlayerErrorState::Playback) {
-        _failedToPlayToEndOfTime();
+// The viewer sees the failure at once, with its retry and the way out, while the automatic
+// retries go on behind the panel.
+void QVPlayerViewController::playbackSessionDidFail(bool retrying) {
+    if (retrying && errorState_ == QVPlayerErrorState::Playback) {
+        return;
     }
+    _failedToPlayToEndOfTime();
 }
 
-void QVPlayerViewController::_retryVideoPlaybackNow() {
-    automaticRetry_.cancel();
-    automaticRetryDelay_ = kFirstRetryDelay;
-    _retryVideoPlayback();
-}
-
-void QVPlayerViewController::_retryAutomatically() {
+void QVPlayerViewController::playbackSessionRetryIsDue() {
     if (errorState_ == QVPlayerErrorState::Playback &&
         NetworkReachabilityManager::sharedManager().isReachable()) {
         _restartPlayback();
@@ -679,9 +364,13 @@ void QVPlayerViewController::_retryAutomatically() {
     }
 }
 
+void QVPlayerViewController::playbackSessionRetryNow() {
+    _retryVideoPlayback();
+}
+
 void QVPlayerViewController::_retryVideoPlayback() {
     if (!NetworkReachabilityManager::sharedManager().isReachable()) {
-        _failedToPlayToEndOfTime();
+        session_->fail();
         return;
     }
     _fadeOutFailure(weakly(sharedAs<QVPlayerViewController>(),
@@ -699,23 +388,16 @@ void QVPlayerViewController::_fadeOutFailure(std::function<void(bool)> completio
 
 // With the error panel up, the restart runs quietly behind it: no ring, no spinner.
 void QVPlayerViewController::_restartPlayback() {
-    if (isAttemptingResume_) {
+    if (isAttemptingResume()) {
         return;
     }
-    const double position = std::trunc(watchPosition());
     bufferingDidBegin();
-    if (_isOnceVideo() && playbackController_) {
-        isAttemptingResume_ = true;
-        resumeAtTime(position);
+    if (session_->restart()) {
         return;
     }
-    pendingResume_ = QVPlayerResume{position, QVPlayerResume::Source::Viewer};
-    if (_isOnceVideo()) {
+    if (session_->isOnceVideo()) {
         initialisePlayer();
         return;
-    }
-    if (currentPlayer_) {
-        currentPlayer_->replaceCurrentItemWithPlayerItem(nullptr);
     }
     _tearDownPlayerRecordingPlaystate(false);
     initialisePlayer();
@@ -745,7 +427,7 @@ void QVPlayerViewController::_failedToPlayToEndOfTime() {
 
 void QVPlayerViewController::errorMessageAction() {
     if (errorState_ == QVPlayerErrorState::Playback) {
-        _retryVideoPlaybackNow();
+        session_->retryNow();
     }
 }
 
@@ -753,53 +435,24 @@ void QVPlayerViewController::errorMessageAction() {
 
 void QVPlayerViewController::playerSessionDidStop() {
     airPlay_->recordAirplayStoppedAnalytics();
-    pause();
-    _removeVideoObservers();
+    session_->stop();
 }
 
 void QVPlayerViewController::playerSessionDidTerminate() {
     if (airPlay_) {
         airPlay_->recordAirplayStoppedAnalytics();
     }
-    if (currentPlayer_) {
-        currentPlayer_->pause();
-    }
     if (bufferingView) {
         bufferingDidEnd();
     }
-    if (playbackController_) {
-        playbackController_->removeSessionConsumer(adDisplayContainer_);
-        playbackController_->delegate.reset();
-        playbackController_->view()->removeFromSuperview();
-    }
-    adDisplayContainer_.reset();
-    playbackController_.reset();
     currentAdSequence_.reset();
-    if (currentSession_) {
-        currentSession_->terminate();
-    }
-    _removeVideoObservers();
-    periodicTimeObservation_.reset();
-    if (currentPlayer_) {
-        currentPlayer_->replaceCurrentItemWithPlayerItem(nullptr);
-    }
-    currentSession_.reset();
-    currentPlayer_.reset();
-    currentPlayerItem_.reset();
+    session_->tearDown();
     _removeStartupRing();
-    if (playerLayer_) {
-        playerLayer_->removeFromSuperlayer();
-    }
-    playerLayer_.reset();
-    seekInProgress_ = false;
-    isAttemptingResume_ = false;
-    // A pod cut short must not silence the reports of a later playback.
-    suppressPlaystateUpdates_ = false;
 }
 
 void QVPlayerViewController::_tearDownPlayerRecordingPlaystate(bool record) {
     if (record) {
-        _recordPlaystateWithCompletionHandler(nullptr);
+        recordPlaystate();
     }
     playerSessionDidTerminate();
 }
@@ -826,7 +479,7 @@ void QVPlayerViewController::_restoreIdleTimer() {
 }
 
 bool QVPlayerViewController::_airPlayIsActive() const {
-    return currentPlayer_ && currentPlayer_->externalPlaybackActive();
+    return currentPlayer() && currentPlayer()->externalPlaybackActive();
 }
 
 void QVPlayerViewController::_applicationDidEnterBackground() {
@@ -843,7 +496,7 @@ void QVPlayerViewController::_applicationDidEnterBackground() {
     const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
     backgroundTask_ = application.beginBackgroundTaskWithExpirationHandler(
         weakly(weak, [](QVPlayerViewController& self) { self._endBackgroundTask(); }));
-    _recordPlaystateWithCompletionHandler(
+    session_->recordPlaystate(
         weakly(weak, [](QVPlayerViewController& self) { self._endBackgroundTask(); }));
 }
 

@@ -8,22 +8,16 @@
 #include "app/Controllers/Base/QVBaseViewController.h"
 #include "app/Controllers/Player/QVPlayerAirPlayHost.h"
 #include "app/Controllers/Player/QVPlayerCastHost.h"
+#include "app/Controllers/Player/QVPlayerPlaybackSession.h"
 #include "app/Controllers/Player/QVPlayerResume.h"
 #include "app/Controllers/Player/QVPlayerState.h"
-#include "app/Controllers/Player/QVPlayerTimeObservation.h"
-#include "app/Controllers/Player/QVPlayerTransport.h"
 #include "app/Controllers/Player/QVPlayerUpNextHost.h"
 #include "app/Views/Player/QVPlayerLoadingView.h"
 #include "app/Views/Player/QVPlayerScrubber.h"
 #include "app/Views/QVLoadingAnimationView.h"
 #include "platform/foundation/Cancellation.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/media/AVPlayer.h"
-#include "platform/media/AVPlayerLayer.h"
 #include "platform/media/MPVolumeView.h"
-#include "platform/media/NSKeyValueObserving.h"
-#include "platform/playerlibrary/PLAdDisplayContainer.h"
-#include "platform/playerlibrary/PLPlaybackController.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
@@ -41,11 +35,12 @@ class QVPlayerAirPlayMonitor;
 class QVPlayerCastHandover;
 class QVPlayerUpNextPresenter;
 
-// The full-screen player of one video: a stream with server-side adverts through the player
-// library, or a plain HLS stream on the system player. It follows ad pods, resumes where the
-// viewer stopped, retries after failures and network changes, and reports the watch position.
+// The full-screen player of one video: it shows the stream its playback session plays (with
+// server-side adverts through the player library, or a plain HLS stream on the system player),
+// its controls, ad pods, error panel and the play analytics, and hands the video to a cast
+// receiver or an AirPlay route and back.
 class QVPlayerViewController : public QVBaseViewController,
-                               public PLPlaybackControllerDelegate,
+                               public QVPlayerPlaybackSessionDelegate,
                                public QVPlayerAirPlayHost,
                                public QVPlayerCastHost,
                                public QVPlayerUpNextHost {
@@ -54,11 +49,6 @@ class QVPlayerViewController : public QVBaseViewController,
     static constexpr double kControlsFadeDelay = 3;
     static constexpr double kFadeDuration = 0.3;
     static constexpr CGFloat kStatusBarHeight = 20;
-    // Automatic retries after a stream failure wait 1 s, then twice as long each time, up to
-    // 30 s; playing on this far past the failure starts the series again.
-    static constexpr double kFirstRetryDelay = 1;
-    static constexpr double kLongestRetryDelay = 30;
-    static constexpr double kRetryDelayResetProgress = 30;
 
     // `resumeTime`: the viewer's stored position, if any.
     QVPlayerViewController(std::shared_ptr<QVVideoRequest> request,
@@ -75,22 +65,24 @@ class QVPlayerViewController : public QVBaseViewController,
 
     const std::shared_ptr<QVVideoRequest>& request() const { return request_; }
     std::shared_ptr<QVVideoObject> video() const override { return request_->video; }
+    // The stream: its state, seeks, resumes and retries.
+    const std::shared_ptr<QVPlayerPlaybackSession>& session() const { return session_; }
 
     QVPlayerPlaybackState playbackState() const;
     QVPlayerContentState currentState() const override { return currentState_; }
     QVPlayerErrorState errorState() const { return errorState_; }
     // Where the stream goes as soon as it can seek.
-    const std::optional<QVPlayerResume>& pendingResume() const { return pendingResume_; }
-    double videoDuration() const override { return videoDuration_; }
-    double videoElapsedTime() const override { return videoElapsedTime_; }
-    bool seekInProgress() const { return seekInProgress_; }
-    bool isAttemptingResume() const { return isAttemptingResume_; }
-    bool suppressPlaystateUpdates() const { return suppressPlaystateUpdates_; }
-    bool shouldSendMediaBeginEvent() const { return shouldSendMediaBeginEvent_; }
+    const std::optional<QVPlayerResume>& pendingResume() const { return session_->pendingResume(); }
+    double videoDuration() const override { return session_->duration(); }
+    double videoElapsedTime() const override { return session_->elapsedTime(); }
+    bool seekInProgress() const { return session_->state() == State::Seeking; }
+    bool isAttemptingResume() const { return session_->state() == State::Resuming; }
+    bool suppressPlaystateUpdates() const { return session_->holdsReports(); }
+    bool shouldSendMediaBeginEvent() const { return session_->mediaBeginDue(); }
     double videoSessionStartTime() const override { return videoSessionStartTime_; }
-    const std::shared_ptr<AVPlayer>& currentPlayer() const override { return currentPlayer_; }
+    const std::shared_ptr<AVPlayer>& currentPlayer() const override { return session_->player(); }
     const std::shared_ptr<PLPlaybackController>& playbackController() const {
-        return playbackController_;
+        return session_->playbackController();
     }
 
     void initialisePlayer();
@@ -102,8 +94,8 @@ class QVPlayerViewController : public QVBaseViewController,
     void scrubToRelativeTime(double offset);
     void resumeAtTime(double seconds);
     void videoDidEnd() override;
-    void bufferingDidBegin();
-    void bufferingDidEnd();
+    void bufferingDidBegin() override;
+    void bufferingDidEnd() override;
     void playerSessionDidStop();
     void playerSessionDidTerminate();
 
@@ -138,23 +130,11 @@ class QVPlayerViewController : public QVBaseViewController,
     // The style table's indent before the close button and the button's width, set on load.
     std::shared_ptr<NSLayoutConstraint> bottomBarLeadingConstraint, closeButtonWidthConstraint;
 
-    // PLPlaybackControllerDelegate
-    void playbackControllerDidReceiveLifecycleEvent(PLPlaybackController&, const Session&,
-                                                    const PLLifecycleEvent& event) override;
-    void playbackControllerDidChangeDuration(PLPlaybackController&, const Session& session,
-                                             double duration) override;
-    void playbackControllerDidProgressTo(PLPlaybackController&, const Session&,
-                                         double seconds) override;
-    void playbackControllerDidEnterAdSequence(
-        PLPlaybackController&, const Session& session,
-        const std::shared_ptr<PLAdSequence>& sequence) override;
-    void playbackControllerDidEnterAd(PLPlaybackController&, const Session&,
-                                      const std::shared_ptr<PLAd>& ad) override;
-    void playbackControllerDidExitAdSequence(PLPlaybackController&, const Session&,
-                                             const std::shared_ptr<PLAdSequence>&) override;
-
     // The identifier of an ad pod: "preroll", "midroll<n>" or none (a break at no cue point).
-    std::optional<std::string> adPodIdentifier(const std::shared_ptr<PLAdSequence>& sequence) const;
+    std::optional<std::string> adPodIdentifier(
+        const std::shared_ptr<PLAdSequence>& sequence) const {
+        return session_->adPodIdentifier(sequence);
+    }
 
     // Casting, AirPlay and up next (QVPlayerViewControllerExternalPlayback.cpp).
     std::shared_ptr<UILabel> externalPlaybackLabel;
@@ -208,54 +188,35 @@ class QVPlayerViewController : public QVBaseViewController,
     void _registerExternalPlaybackObservers();
     bool _externalPlaybackKeepsControls() const;
 
+    // QVPlayerPlaybackSessionDelegate
+    void playbackSessionDidChangeState(State from, State to) override;
+    std::shared_ptr<PLPlaybackSessionConsumer> playbackSessionAdDisplay() override;
+    void playbackSessionDidBuildAdStream(const std::shared_ptr<UIView>& view) override;
+    void playbackSessionDidBuildPlayerLayer(const std::shared_ptr<AVPlayerLayer>& layer) override;
+    bool playbackSessionIsCasting() const override { return isCasting(); }
+    void playbackSessionDidChangePlayer() override;
+    void playbackSessionBecameReady() override;
+    void playbackSessionDidFail(bool retrying) override;
+    void playbackSessionRetryIsDue() override;
+    void playbackSessionRetryNow() override;
+    void playbackSessionWillResume() override;
+    void playbackSessionDidResume() override;
+    void playbackSessionDurationKnown(double duration) override;
+    void playbackSessionDidProgressTo(double seconds) override;
+
     std::shared_ptr<QVVideoRequest> request_;
-    std::optional<QVPlayerResume> pendingResume_;
-    double videoDuration_ = 0;
-    double videoElapsedTime_ = 0;
-    bool seekInProgress_ = false;
-    double seekTime_ = 0;
-    // Counts the seeks asked for: only the last one's completion ends the seek.
-    unsigned long lastSeek_ = 0;
-    // While casting, where the last seek sent the receiver until it reports its progress again:
-    // skips count from there, as the elapsed time still shows where it was.
-    std::optional<double> sentToReceiver_;
-    bool isAttemptingResume_ = false;
-    bool suppressPlaystateUpdates_ = false;
-    bool shouldSendMediaBeginEvent_;
-    // The start-up ring runs and has not stalled: the buffering spinner stays behind it.
-    bool startupRingLoading_ = false;
+    std::shared_ptr<QVPlayerPlaybackSession> session_;
     double videoSessionStartTime_ = 0;
     bool isSliderEngaged_ = false;
     bool hidesStatusBar_ = false;
+    bool restoredIdleTimer_ = false;
     long adsDelivered_ = 0;
     QVPlayerContentState currentState_ = QVPlayerContentState::Content;
     QVPlayerErrorState errorState_ = QVPlayerErrorState::None;
-
     std::shared_ptr<PLAdSequence> currentAdSequence_;
-    std::shared_ptr<PLPlaybackController> playbackController_;
-    std::shared_ptr<PLAdDisplayContainer> adDisplayContainer_;
-    std::shared_ptr<PLPlaybackSession> currentSession_;
-    std::shared_ptr<AVPlayer> currentPlayer_;
-    std::shared_ptr<AVPlayerItem> currentPlayerItem_;
-    std::shared_ptr<AVPlayerLayer> playerLayer_;
-    std::optional<QVPlayerTimeObservation> periodicTimeObservation_;
-    // Chosen with each stream (the device's player before the first); it acts on the stream the
-    // members above hold now, nothing once that is torn down.
-    std::unique_ptr<QVPlayerTransport> transport_;
-
-    // Stream observers, held with the objects they observe so each is removed from its own.
-    struct StreamObservers {
-        std::vector<NSKeyValueObservation> keyValue;
-        std::vector<NSNotificationCenter::Observation> notifications;
-    };
-    std::optional<StreamObservers> streamObservers_;
     std::vector<NSNotificationCenter::Observation> observations_;
     Cancellation controlsFadeOut_;
-    Cancellation automaticRetry_;
-    double automaticRetryDelay_ = kFirstRetryDelay;
-    double failedAtPosition_ = 0;
     std::optional<UIBackgroundTaskIdentifier> backgroundTask_;
-    bool restoredIdleTimer_ = false;
 
     void _setUpControls();
     void _renderCuePoints();
@@ -263,26 +224,12 @@ class QVPlayerViewController : public QVBaseViewController,
     void _startupRingDidStall();
     void _finishStartupRing();
     void _removeStartupRing();
+    // The start-up ring runs and has not stalled: the buffering spinner stays behind it.
+    bool _startupRingLoading() const;
     void _registerObservers();
     void _playVideo();
-    void _buildOnceStream();
-    void _buildVideoCloudStream();
-    void _ready();
-    void _establishPlayerSessionWithSession(const std::shared_ptr<PLPlaybackSession>& session);
-    void _addVideoObservers();
-    void _removeVideoObservers();
-    void _seekComplete(bool finished);
-    void _useDeviceTransport();
-    void _attemptVideoResume(bool atReady = false);
-    std::shared_ptr<PLPlaybackSession> _session() const;
-    bool _videoHasPreroll() const;
-    void _recordPlaystateWithCompletionHandler(std::function<void()> completion);
-    void _playerDidFail();
-    // A reachability change or the viewer: retries at once and starts the delays again.
-    void _retryVideoPlaybackNow();
     void _placeExternalPlaybackLabel();
     void _retryVideoPlayback();
-    void _retryAutomatically();
     void _restartPlayback();
     void _recoverFromFailure();
     void _fadeOutFailure(std::function<void(bool)> completion);
@@ -300,10 +247,8 @@ class QVPlayerViewController : public QVBaseViewController,
     void _updateElapsedTimeLabel();
     void _setAdCount(const std::shared_ptr<PLAd>& ad);
     void _clearAdCount();
-    void _setSeekInProgress(bool inProgress);
     void _updateSliderEnabled();
     void _updateTransportControls();
-    bool _isOnceVideo() const;
     std::string _timeText(double seconds) const;
 
     // Play analytics.

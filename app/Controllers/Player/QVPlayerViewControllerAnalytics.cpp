@@ -46,7 +46,7 @@ void QVPlayerViewController::_notifyVideoSessionEnd() {
 
 // At most once per player, also when a cast receiver took the events over.
 void QVPlayerViewController::_notifyMediaBegin() {
-    if (!std::exchange(shouldSendMediaBeginEvent_, false) || _externalPlaybackHandlesAnalytics()) {
+    if (!session_->takeMediaBegin() || _externalPlaybackHandlesAnalytics()) {
         return;
     }
     _sendVideoAction(QVAnalyticsAction::MediaBegin, 0, true);

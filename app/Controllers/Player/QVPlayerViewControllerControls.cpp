@@ -86,7 +86,7 @@ void QVPlayerViewController::setCurrentState(QVPlayerContentState state) {
 // A seek runs, an advert plays or a panel covers the video: the slider does nothing meanwhile.
 void QVPlayerViewController::_updateSliderEnabled() {
     progressSlider->setEnabled(currentState_ == QVPlayerContentState::Content &&
-                               errorState_ == QVPlayerErrorState::None && !seekInProgress_);
+                               errorState_ == QVPlayerErrorState::None && !seekInProgress());
 }
 
 // Under the playback panel, or for a video that may not be cast, the controls that act on the
@@ -215,18 +215,19 @@ void QVPlayerViewController::_beginStartupRing() {
         initialLoadingView->setCenter({bounds.size.width / 2, bounds.size.height / 2});
         view()->insertSubviewBelow(initialLoadingView, bufferingView.get());
     }
-    startupRingLoading_ = true;
     initialLoadingView->didBeginLoading();
+}
+
+bool QVPlayerViewController::_startupRingLoading() const {
+    return initialLoadingView && initialLoadingView->progressTimer;
 }
 
 // The start has taken long: the spinner shows over the ring.
 void QVPlayerViewController::_startupRingDidStall() {
-    startupRingLoading_ = false;
     bufferingView->setHidden(false);
 }
 
 void QVPlayerViewController::_finishStartupRing() {
-    startupRingLoading_ = false;
     bufferingView->setHidden(false);
     if (initialLoadingView) {
         initialLoadingView->didFinishLoading();
@@ -234,7 +235,6 @@ void QVPlayerViewController::_finishStartupRing() {
 }
 
 void QVPlayerViewController::_removeStartupRing() {
-    startupRingLoading_ = false;
     if (initialLoadingView) {
         initialLoadingView->removeFromSuperview();
         initialLoadingView.reset();
@@ -258,8 +258,8 @@ void QVPlayerViewController::_setElapsedTime(double seconds) {
 }
 
 void QVPlayerViewController::_updateElapsedTimeLabel() {
-    _setElapsedTime(std::min(videoElapsedTime_, videoDuration_));
-    progressSlider->setValue(videoElapsedTime_);
+    _setElapsedTime(std::min(videoElapsedTime(), videoDuration()));
+    progressSlider->setValue(videoElapsedTime());
 }
 
 // Nothing for an advert outside the current pod.
@@ -282,18 +282,11 @@ void QVPlayerViewController::_clearAdCount() {
 void QVPlayerViewController::updatePlayPauseState() {
     const std::weak_ptr<QVPlayerViewController> weak = sharedAs<QVPlayerViewController>();
     RunLoop::main().post(weakly(weak, [](QVPlayerViewController& self) {
-        const bool playing = self.transport_->isPlaying();
+        const bool playing = self.session_->isPlaying();
         if (self.playPauseButton->isSelected() != playing) {
             self.playPauseButton->setSelected(playing);
         }
     }));
-}
-
-void QVPlayerViewController::_setSeekInProgress(bool inProgress) {
-    seekInProgress_ = inProgress;
-    _updateSliderEnabled();
-    rewindButton->setEnabled(!inProgress);
-    fastForwardButton->setEnabled(!inProgress);
 }
 
 void QVPlayerViewController::playPauseAction() {

@@ -3,7 +3,6 @@
 #include "app/Controllers/Player/QVPlayerAirPlayMonitor.h"
 #include "app/Controllers/Player/QVPlayerCastController.h"
 #include "app/Controllers/Player/QVPlayerCastHandover.h"
-#include "app/Controllers/Player/QVPlayerCastTransport.h"
 #include "app/Controllers/Player/QVPlayerNowPlaying.h"
 #include "app/Controllers/Player/QVPlayerUpNextPresenter.h"
 #include "app/Controllers/Player/QVPlayerViewController.h"
@@ -119,18 +118,15 @@ void QVPlayerViewController::stopCasting() {
 }
 
 void QVPlayerViewController::handOverToReceiver() {
-    _tearDownPlayerRecordingPlaystate(false);
+    playerSessionDidTerminate();
     bufferingDidEnd();
-    transport_ = std::make_unique<QVPlayerCastTransport>();
+    session_->handOverToReceiver();
 }
 
-// A pod on the receiver counts as a pre-roll, whose end may never come here.
 void QVPlayerViewController::takeBackFromReceiver() {
-    sentToReceiver_.reset();
     currentAdSequence_.reset();
-    suppressPlaystateUpdates_ = false;
     _clearAdCount();
-    _useDeviceTransport();
+    session_->takeBackFromReceiver();
     initialisePlayer();
 }
 
@@ -147,10 +143,6 @@ QVPlayerUpNextHost::Views QVPlayerViewController::upNextViews() {
         return {};
     }
     return {view(), upNextContainerView, videoPlaybackView, bottomContainerBar};
-}
-
-void QVPlayerViewController::recordPlaystate() {
-    _recordPlaystateWithCompletionHandler(nullptr);
 }
 
 void QVPlayerViewController::viewDidLayoutSubviews() {

@@ -347,7 +347,7 @@ TEST_F(QVPlayerViewControllerTest, SkipsStayInsideTheVideo) {
     // A duration that is not a number leaves the known one.
     const auto controller = PLPlaybackManager::sharedManager().createPlaybackController(
         PLPlaybackManager::sharedManager().createAdInsertionSessionProvider());
-    player->playbackControllerDidChangeDuration(*controller, nullptr, NAN);
+    player->session()->playbackControllerDidChangeDuration(*controller, nullptr, NAN);
     EXPECT_EQ(player->videoDuration(), 2640);
 }
 
