@@ -381,6 +381,22 @@ TEST_F(QVShowDataSourceTest, PadStripPlacesItsAdAfterTheSecondEpisode) {
     }
 }
 
+TEST_F(QVShowDataSourceTest, APadStripsFailedAdLeavesUntilTheStripShowsAPageAgain) {
+    DeviceProfileScope device(tablet());
+    show(nullptr);
+    const auto strip = std::make_shared<QVShowEpisodesDataSource>();
+    strip->setAdBannerDelegate(screen_);
+    strip->setupWithShow(makeShowPage(4, 0, 0));
+    auto banner = AdBannerView::make(kAdSizeBanner);
+    strip->didFailToReceiveAdWithError(*banner, makeAdError(AdErrorNoFill, "no fill"));
+    EXPECT_EQ(screen_->adFailures, 1);
+    EXPECT_EQ(strip->adItem(), std::nullopt);
+    EXPECT_EQ(strip->numberOfItemsInSection(*collection_, 0), 4);
+    strip->setupWithShow(makeShowPage(4, 0, 0));
+    EXPECT_EQ(strip->adItem(), 2);
+    EXPECT_EQ(strip->numberOfItemsInSection(*collection_, 0), 5);
+}
+
 TEST_F(QVShowDataSourceTest, ScrollingDrivesTheHeader) {
     show(makeShowPage(20, 2, 3));
     struct Step {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ads/AdBannerViewDelegate.h"
+
+class QVAdCell;
+class QVSingleShow;
+
+// The one display-ad slot among a show's episodes, as the page's phone rows and the pad's strip
+// both keep it: it stays until a request brings no ad, and after `invalidateAdRequest` its cell
+// drops the banner it kept and asks afresh. The data source is the banner's delegate.
+class QVAdSlot : public AdBannerViewDelegate {
+  public:
+    // The slot is back and its cell's next request starts afresh.
+    void invalidateAdRequest();
+    bool hasAd() const { return hasAd_; }
+    // Hears of the ad's failure once its slot is out.
+    void setAdBannerDelegate(std::weak_ptr<AdBannerViewDelegate> delegate) {
+        adBannerDelegate_ = std::move(delegate);
+    }
+
+    // The slot goes, then the delegate hears.
+    void didFailToReceiveAdWithError(AdBannerView& bannerView, const NSError& error) override;
+
+  protected:
+    QVAdSlot() = default;
+
+    // `cell` asks for the ad of `page`, told to `self` (the data source).
+    void _requestAdInCell(QVAdCell& cell, const std::shared_ptr<AdBannerViewDelegate>& self,
+                          const std::shared_ptr<QVSingleShow>& page);
+    // The slot goes without a word to the delegate.
+    void _removeAd() { hasAd_ = false; }
+
+  private:
+    bool hasAd_ = true;
+    bool adRequestShouldBeReloaded_ = true;
+    std::weak_ptr<AdBannerViewDelegate> adBannerDelegate_;
+};
