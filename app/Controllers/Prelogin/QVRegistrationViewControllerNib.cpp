@@ -1,6 +1,7 @@
 #include "app/Controllers/Prelogin/QVRegistrationViewControllerNib.h"
 
 #include "app/Controllers/Prelogin/QVLoginCompleteAccountViewController.h"
+#include "app/Controllers/Prelogin/QVPreloginNib.h"
 #include "app/Controllers/Prelogin/QVRegistrationViewController.h"
 #include "app/Views/Prelogin/QVPreloginAlertView.h"
 #include "app/Views/Prelogin/QVPreloginField.h"
@@ -16,7 +17,6 @@ namespace {
 
 using Form = QVRegistrationFormView;
 
-constexpr CGFloat kRowHeight = 64;
 // Spaces of the form, top to bottom: under the banner, above the check boxes, between them and
 // under the last.
 constexpr CGFloat kBannerSpace = 8;
@@ -80,8 +80,7 @@ CheckboxRow checkboxRow(UINibLoading& loading, const char* region, const char* b
 }
 
 std::shared_ptr<QVPreloginField> fieldRow(UINibLoading& loading, const char* identifier) {
-    auto row = QVBaseView::makeInNib<QVPreloginField>(loading, CGRectMake(0, 0, 280, kRowHeight));
-    row->accessibilityIdentifier = identifier;
+    auto row = QVPreloginNibField(loading, identifier);
     row->setClipsToBounds(true);
     return row;
 }
@@ -92,17 +91,14 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
     auto view = loading.make<Form>(CGRectMake(0, 0, 320, 760));
     QVNibContentView(view);
     view->setBackgroundColor(UIColor::whiteColor());
-    auto banner = QVBaseView::makeInNib<QVPreloginAlertView>(loading, CGRectMake(0, 0, 320, 0));
-    banner->accessibilityIdentifier = "errorMessageView";
+    const QVPreloginNibBanner banner(loading, *view, "errorMessageView");
     auto fields = named<UIView>(loading, "registrationFieldsView");
-    QVNibLayout(*view, {{"banner", banner}, {"fields", fields}},
+    QVNibLayout(*view, {{"banner", banner.view}, {"fields", fields}},
                 {{"margin", Form::kSideMargin},
                  {"bannerSpace", kBannerSpace},
                  {"bottomSpace", kBottomSpace}},
                 {"H:|[banner]|", "H:|-(margin)-[fields]-(margin)-|",
                  "V:|[banner]-(bannerSpace)-[fields]-(bottomSpace)-|"});
-    auto bannerHeight = QVNibConstraint(*view, banner, NSLayoutAttribute::Height, nullptr,
-                                        NSLayoutAttribute::NotAnAttribute, 0);
 
     auto email = fieldRow(loading, "emailAddressFieldView");
     auto password = fieldRow(loading, "passwordFieldView");
@@ -214,12 +210,11 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
     for (const auto& row : {std::static_pointer_cast<UIView>(email), nameRow,
                             std::static_pointer_cast<UIView>(password), genderRow,
                             std::static_pointer_cast<UIView>(birthYear), postcodeRow}) {
-        heights.push_back(QVNibConstraint(*fields, row, NSLayoutAttribute::Height, nullptr,
-                                          NSLayoutAttribute::NotAnAttribute, kRowHeight));
+        heights.push_back(QVPreloginNibRowHeight(*fields, row));
     }
     // The form is as high as its rows and spaces; the check-box rows follow their captions.
     view->stack = heights;
-    view->stack.push_back(bannerHeight);
+    view->stack.push_back(banner.height);
     view->stack.push_back(nameTop);
     view->fixedSpaces = kBannerSpace + kCheckboxesSpace + 2 * kCheckboxSpace + kBottomSpace;
     for (const auto& row : {terms, newsletter, share}) {
@@ -230,8 +225,7 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
     }
 
     if (const auto owner = loading.owner<QVRegistrationViewController>()) {
-        owner->errorBanner.view = banner;
-        owner->errorBanner.heightConstraint = bannerHeight;
+        banner.connect(owner->errorBanner);
         owner->registrationFieldsView = fields;
         owner->emailAddressFieldView = email;
         owner->passwordFieldView = password;
