@@ -21,6 +21,24 @@ std::string pointText(CGPoint point) {
     return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
 }
 
+// Where a finger put down at `point` lands: the view hit, else why it can't land (logged).
+struct Landing {
+    std::shared_ptr<UIView> view;
+    TapOutcome refusal = TapOutcome::Delivered;
+};
+
+Landing landAt(CGPoint point) {
+    const auto& application = UIApplication::sharedApplication();
+    if (application.isIgnoringInteractionEvents()) {
+        return {nullptr, refused(TapOutcome::IgnoringInteraction, pointText(point))};
+    }
+    auto hit = application.hitTest(point);
+    if (!hit) {
+        return {nullptr, refused(TapOutcome::NothingThere, pointText(point))};
+    }
+    return {std::move(hit)};
+}
+
 UITapGestureRecognizer* singleTapRecognizerOf(const UIView& view) {
     for (const auto& recognizer : view.gestureRecognizers()) {
         auto* tap = dynamic_cast<UITapGestureRecognizer*>(recognizer.get());
@@ -59,15 +77,11 @@ const char* TapOutcomeName(TapOutcome outcome) {
 }
 
 TapOutcome Finger::tapAtPoint(CGPoint point) {
-    const auto& application = UIApplication::sharedApplication();
-    if (application.isIgnoringInteractionEvents()) {
-        return refused(TapOutcome::IgnoringInteraction, pointText(point));
+    const auto landing = landAt(point);
+    if (!landing.view) {
+        return landing.refusal;
     }
-    const auto hit = application.hitTest(point);
-    if (!hit) {
-        return refused(TapOutcome::NothingThere, pointText(point));
-    }
-    return _deliver(*hit, point);
+    return _deliver(*landing.view, point);
 }
 
 // Why a finger can't reach `view` at all, if it can't.
@@ -125,17 +139,13 @@ std::weak_ptr<UIScrollView>& Finger::_heldScrollView() {
 }
 
 TapOutcome Finger::dragAtPoint(CGPoint point, CGPoint translation, DragEnd end) {
-    const auto& application = UIApplication::sharedApplication();
-    if (application.isIgnoringInteractionEvents()) {
-        return refused(TapOutcome::IgnoringInteraction, pointText(point));
-    }
-    const auto hit = application.hitTest(point);
-    if (!hit) {
-        return refused(TapOutcome::NothingThere, pointText(point));
+    const auto landing = landAt(point);
+    if (!landing.view) {
+        return landing.refusal;
     }
     const bool sideways = std::abs(translation.x) > std::abs(translation.y);
     UIScrollView* innermost = nullptr;
-    for (UIView* view = hit.get(); view; view = view->superview()) {
+    for (UIView* view = landing.view.get(); view; view = view->superview()) {
         auto* scrollView = dynamic_cast<UIScrollView*>(view);
         if (!scrollView) {
             continue;
