@@ -1,5 +1,6 @@
 #include "app/DataSources/QVAdSlot.h"
 
+#include "app/Views/QVReuseIdentifier.h"
 #include "app/Views/Show/QVAdCell.h"
 
 void QVAdSlot::invalidateAdRequest() {
@@ -7,9 +8,13 @@ void QVAdSlot::invalidateAdRequest() {
     adRequestShouldBeReloaded_ = true;
 }
 
-void QVAdSlot::_requestAdInCell(QVAdCell& cell, const std::shared_ptr<AdBannerViewDelegate>& self,
-                                const std::shared_ptr<QVSingleShow>& page) {
-    cell.requestAdForPage(self, adRequestShouldBeReloaded_, page);
+std::shared_ptr<QVAdCell> QVAdSlot::_adCell(UICollectionView& collectionView,
+                                            const NSIndexPath& indexPath,
+                                            const std::shared_ptr<AdBannerViewDelegate>& self,
+                                            const std::shared_ptr<QVSingleShow>& page) {
+    auto cell = QVDequeueReusableCell<QVAdCell>(collectionView, indexPath);
+    cell->requestAdForPage(self, adRequestShouldBeReloaded_, page);
+    return cell;
 }
 
 void QVAdSlot::didFailToReceiveAdWithError(AdBannerView& bannerView, const NSError& error) {

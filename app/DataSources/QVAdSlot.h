@@ -4,8 +4,10 @@
 
 #include "platform/ads/AdBannerViewDelegate.h"
 
+class NSIndexPath;
 class QVAdCell;
 class QVSingleShow;
+class UICollectionView;
 
 // The one display-ad slot among a show's episodes, as the page's phone rows and the pad's strip
 // both keep it: it stays until a request brings no ad, and after `invalidateAdRequest` its cell
@@ -26,9 +28,11 @@ class QVAdSlot : public AdBannerViewDelegate {
   protected:
     QVAdSlot() = default;
 
-    // `cell` asks for the ad of `page`, told to `self` (the data source).
-    void _requestAdInCell(QVAdCell& cell, const std::shared_ptr<AdBannerViewDelegate>& self,
-                          const std::shared_ptr<QVSingleShow>& page);
+    // The slot's cell, asking for the ad of `page`, told to `self` (the data source).
+    std::shared_ptr<QVAdCell> _adCell(UICollectionView& collectionView,
+                                      const NSIndexPath& indexPath,
+                                      const std::shared_ptr<AdBannerViewDelegate>& self,
+                                      const std::shared_ptr<QVSingleShow>& page);
     // The slot goes without a word to the delegate.
     void _removeAd() { hasAd_ = false; }
 

@@ -265,11 +265,8 @@ std::shared_ptr<UICollectionViewCell> QVShowDataSource::_episodesCell(
         return cell;
     }
     switch (kindOfEpisodeRow(indexPath.item)) {
-        case EpisodeRow::Ad: {
-            auto cell = QVDequeueReusableCell<QVAdCell>(collectionView, indexPath);
-            _requestAdInCell(*cell, sharedAs<QVShowDataSource>(), showPage_);
-            return cell;
-        }
+        case EpisodeRow::Ad:
+            return _adCell(collectionView, indexPath, sharedAs<QVShowDataSource>(), showPage_);
         case EpisodeRow::More:
             return QVDequeueReusableCell<QVShowMoreEpisodesCollectionViewCell>(collectionView,
                                                                                indexPath);

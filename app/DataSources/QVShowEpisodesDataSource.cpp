@@ -56,11 +56,7 @@ long QVShowEpisodesDataSource::numberOfItemsInSection(UICollectionView& /*collec
 std::shared_ptr<UICollectionViewCell> QVShowEpisodesDataSource::cellForItemAtIndexPath(
     UICollectionView& collectionView, const NSIndexPath& indexPath) {
     if (indexPath.item == adItem()) {
-        auto cell = std::static_pointer_cast<QVAdCell>(
-            collectionView.dequeueReusableCellWithReuseIdentifier(QVReuseIdentifier<QVAdCell>(),
-                                                                  indexPath));
-        _requestAdInCell(*cell, sharedAs<QVShowEpisodesDataSource>(), showPage_);
-        return cell;
+        return _adCell(collectionView, indexPath, sharedAs<QVShowEpisodesDataSource>(), showPage_);
     }
     auto cell = std::static_pointer_cast<QVShowEpisodeCollectionViewCell>(
         collectionView.dequeueReusableCellWithReuseIdentifier(
