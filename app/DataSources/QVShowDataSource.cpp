@@ -32,10 +32,6 @@ CGFloat mainScreenWidth() {
 
 }  // namespace
 
-QVShowDataSource::QVShowDataSource() {
-    invalidateAdRequest();
-}
-
 void QVShowDataSource::setupWithShow(std::shared_ptr<QVShow> placeholder) {
     pages_.start();
     _endEpisodesUpdate();
@@ -119,11 +115,6 @@ void QVShowDataSource::selectVideoWithId(const std::string& videoId) {
     QVSelectVideo(selectionDelegate(), *found);
 }
 
-void QVShowDataSource::invalidateAdRequest() {
-    hasAd_ = true;
-    adRequestShouldBeReloaded_ = true;
-}
-
 long QVShowDataSource::_episodeCount() const {
     return show_ ? static_cast<long>(show_->episodes.size()) : 0;
 }
@@ -137,7 +128,7 @@ long QVShowDataSource::numberOfEpisodeRows() const {
 }
 
 QVShowDataSource::EpisodeRow QVShowDataSource::kindOfEpisodeRow(long item) const {
-    if (hasAd_ && item == 1) {
+    if (hasAd() && item == 1) {
         return EpisodeRow::Ad;
     }
     // The "more" row is the last of this data source's rows, whatever the collection view is
@@ -154,7 +145,7 @@ long QVShowDataSource::episodeIndexOfRow(long item) const {
 }
 
 bool QVShowDataSource::hidesDividerOfRow(long item) const {
-    if (item == 0 && hasAd_) {
+    if (item == 0 && hasAd()) {
         return true;
     }
     if (kindOfEpisodeRow(item) == EpisodeRow::More) {
@@ -208,7 +199,7 @@ bool QVShowDataSource::_endEpisodesUpdate() {
         return false;
     }
     adFailureDuringUpdate_.reset();
-    hasAd_ = false;
+    _removeAd();
     return true;
 }
 
@@ -274,12 +265,8 @@ std::shared_ptr<UICollectionViewCell> QVShowDataSource::_episodesCell(
         return cell;
     }
     switch (kindOfEpisodeRow(indexPath.item)) {
-        case EpisodeRow::Ad: {
-            auto cell = QVDequeueReusableCell<QVAdCell>(collectionView, indexPath);
-            cell->requestAdForPage(sharedAs<QVShowDataSource>(), adRequestShouldBeReloaded_,
-                                   showPage_);
-            return cell;
-        }
+        case EpisodeRow::Ad:
+            return _adCell(collectionView, indexPath, sharedAs<QVShowDataSource>(), showPage_);
         case EpisodeRow::More:
             return QVDequeueReusableCell<QVShowMoreEpisodesCollectionViewCell>(collectionView,
                                                                                indexPath);
@@ -443,8 +430,5 @@ void QVShowDataSource::didFailToReceiveAdWithError(AdBannerView& bannerView, con
         adFailureDuringUpdate_ = error;
         return;
     }
-    hasAd_ = false;
-    if (const auto delegate = adBannerDelegate_.lock()) {
-        delegate->didFailToReceiveAdWithError(bannerView, error);
-    }
+    QVAdSlot::didFailToReceiveAdWithError(bannerView, error);
 }

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "app/DataSources/QVAdSlot.h"
 #include "app/DataSources/QVSectionList.h"
 #include "app/DataSources/QVSectionsDataSource.h"
 #include "app/DataSources/QVShowsScrollDelegate.h"
 #include "app/Helpers/QVLatestLoad.h"
-#include "platform/ads/AdBannerViewDelegate.h"
 
 class QVExtrasDataSource;
 class QVShowEpisodesDataSource;
@@ -18,7 +18,7 @@ class QVVideoObject;
 // The show page's one vertical collection: the hero, the episodes (rows paged on phones with an
 // ad row among them; one strip on pads), the extras strip, then the page's further sections.
 // It turns scrolling into header calls for its screen.
-class QVShowDataSource : public QVSectionsDataSource, public AdBannerViewDelegate {
+class QVShowDataSource : public QVSectionsDataSource, public QVAdSlot {
   public:
     static constexpr unsigned long kInitialEpisodes = 4;
     static constexpr unsigned long kEpisodesPerPage = 10;
@@ -33,15 +33,12 @@ class QVShowDataSource : public QVSectionsDataSource, public AdBannerViewDelegat
     // What a phone episodes row shows.
     enum class EpisodeRow { Episode, Ad, More };
 
-    QVShowDataSource();
-
     // The placeholder before the page has loaded: the hero alone.
     void setupWithShow(std::shared_ptr<QVShow> show);
     void setupWithShowPage(std::shared_ptr<QVSingleShow> page);
     void registerWithCollectionView(UICollectionView& collectionView) override;
     // Plays the loaded page's episode, else extra, of that id; nothing when there is none.
     void selectVideoWithId(const std::string& videoId);
-    void invalidateAdRequest();
 
     long numberOfSectionsInCollectionView(UICollectionView& collectionView) override;
     long numberOfItemsInSection(UICollectionView& collectionView, long section) override;
@@ -83,13 +80,8 @@ class QVShowDataSource : public QVSectionsDataSource, public AdBannerViewDelegat
     // The phone episodes rows shown, and whether that is all of them.
     unsigned long episodesToDisplay() const { return episodesToDisplay_; }
     bool isShowingAllEpisodes() const { return isShowingAllEpisodes_; }
-    bool hasAd() const { return hasAd_; }
     void setShowsScrollDelegate(std::weak_ptr<QVShowsScrollDelegate> delegate) {
         showsScrollDelegate_ = std::move(delegate);
-    }
-    // Hears of the ad's failure once its row is out.
-    void setAdBannerDelegate(std::weak_ptr<AdBannerViewDelegate> delegate) {
-        adBannerDelegate_ = std::move(delegate);
     }
 
   private:
@@ -99,7 +91,7 @@ class QVShowDataSource : public QVSectionsDataSource, public AdBannerViewDelegat
     // A section of the page's rather than the show's own (which sit flush, without spacing).
     bool _isFurtherSection(long section) const;
     long _episodeCount() const;
-    long _adRows() const { return hasAd_ ? 1 : 0; }
+    long _adRows() const { return hasAd() ? 1 : 0; }
     void _animateEpisodesSection(UICollectionView& collectionView) const;
     // The paging update is over: an ad failure held back meanwhile takes the ad row out.
     // Answers whether it did.
@@ -112,11 +104,8 @@ class QVShowDataSource : public QVSectionsDataSource, public AdBannerViewDelegat
     CGFloat lastScrollPosition_ = 0;
     unsigned long episodesToDisplay_ = kInitialEpisodes;
     bool isShowingAllEpisodes_ = false;
-    bool hasAd_ = true;
-    bool adRequestShouldBeReloaded_ = true;
     std::weak_ptr<UICollectionView> collectionView_;
     std::weak_ptr<QVShowsScrollDelegate> showsScrollDelegate_;
-    std::weak_ptr<AdBannerViewDelegate> adBannerDelegate_;
     QVSectionList<Kind> sectionList_;
     // Each page set up ends the paging update begun on an earlier one.
     QVLatestLoad pages_;

@@ -22,11 +22,6 @@ void QVShowEpisodesDataSource::setupWithShow(std::shared_ptr<QVSingleShow> page)
     invalidateAdRequest();
 }
 
-void QVShowEpisodesDataSource::invalidateAdRequest() {
-    hasAd_ = true;
-    adRequestShouldBeReloaded_ = true;
-}
-
 void QVShowEpisodesDataSource::registerWithCollectionView(UICollectionView& collectionView) {
     QVBaseDataSource::registerWithCollectionView(collectionView);
     _registerCellNib<QVShowEpisodeCollectionViewCell>(collectionView);
@@ -44,7 +39,7 @@ long QVShowEpisodesDataSource::_episodeCount() const {
 }
 
 std::optional<long> QVShowEpisodesDataSource::adItem() const {
-    return hasAd_ ? std::optional<long>(std::min(_episodeCount(), 2L)) : std::nullopt;
+    return hasAd() ? std::optional<long>(std::min(_episodeCount(), 2L)) : std::nullopt;
 }
 
 std::shared_ptr<QVVideoObject> QVShowEpisodesDataSource::episodeForItem(long item) const {
@@ -55,25 +50,20 @@ std::shared_ptr<QVVideoObject> QVShowEpisodesDataSource::episodeForItem(long ite
 
 long QVShowEpisodesDataSource::numberOfItemsInSection(UICollectionView& /*collectionView*/,
                                                       long /*section*/) {
-    return _episodeCount() + (hasAd_ ? 1 : 0);
+    return _episodeCount() + (hasAd() ? 1 : 0);
 }
 
 std::shared_ptr<UICollectionViewCell> QVShowEpisodesDataSource::cellForItemAtIndexPath(
     UICollectionView& collectionView, const NSIndexPath& indexPath) {
     if (indexPath.item == adItem()) {
-        auto cell = std::static_pointer_cast<QVAdCell>(
-            collectionView.dequeueReusableCellWithReuseIdentifier(QVReuseIdentifier<QVAdCell>(),
-                                                                  indexPath));
-        cell->requestAdForPage(sharedAs<QVShowEpisodesDataSource>(), adRequestShouldBeReloaded_,
-                               showPage_);
-        return cell;
+        return _adCell(collectionView, indexPath, sharedAs<QVShowEpisodesDataSource>(), showPage_);
     }
     auto cell = std::static_pointer_cast<QVShowEpisodeCollectionViewCell>(
         collectionView.dequeueReusableCellWithReuseIdentifier(
             QVReuseIdentifier<QVShowEpisodeCollectionViewCell>(), indexPath));
     cell->setupWithShowName(showPage_->show->name.value_or(""), episodeForItem(indexPath.item),
                             QVMoreInformationCallback(selectionDelegate_, false),
-                            hasAd_ && indexPath.item == 1);
+                            hasAd() && indexPath.item == 1);
     return cell;
 }
 
@@ -101,12 +91,4 @@ void QVShowEpisodesDataSource::willDisplayCell(UICollectionView& /*collectionVie
                                                UICollectionViewCell& cell,
                                                const NSIndexPath& /*indexPath*/) {
     QVBaseCollectionViewCell::scheduleDidFinishLayingOut(cell);
-}
-
-void QVShowEpisodesDataSource::didFailToReceiveAdWithError(AdBannerView& bannerView,
-                                                           const NSError& error) {
-    hasAd_ = false;
-    if (const auto delegate = adBannerDelegate_.lock()) {
-        delegate->didFailToReceiveAdWithError(bannerView, error);
-    }
 }

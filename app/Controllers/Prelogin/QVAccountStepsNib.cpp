@@ -2,6 +2,7 @@
 
 #include "app/Controllers/Prelogin/QVAccountCreatedViewController.h"
 #include "app/Controllers/Prelogin/QVLoginLinkAccountsViewController.h"
+#include "app/Controllers/Prelogin/QVPreloginNib.h"
 #include "app/Views/Prelogin/QVPreloginAlertView.h"
 #include "app/Views/Prelogin/QVPreloginField.h"
 #include "app/Views/QVNibLayout.h"
@@ -9,23 +10,20 @@
 #include "platform/ui/UILabel.h"
 
 std::vector<std::shared_ptr<NSObject>> QVLoginLinkAccountsViewControllerNib(UINibLoading& loading) {
-    auto view = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 320)));
-    view->setBackgroundColor(UIColor::whiteColor());
-    auto banner = QVBaseView::makeInNib<QVPreloginAlertView>(loading, CGRectMake(0, 0, 320, 0));
-    banner->accessibilityIdentifier = "errorMessageView";
+    auto view = QVPreloginNibContentView(loading, 320);
+    const QVPreloginNibBanner banner(loading, *view, "errorMessageView");
     auto title = QVNibWrappingLabel(loading, "linkAccountsTitleLabel");
     auto description = QVNibWrappingLabel(loading, "linkAccountsDescriptionLabel");
     auto divider = loading.make<UIView>();
     divider->accessibilityIdentifier = "passwordFieldTopDividerView";
-    auto password = QVBaseView::makeInNib<QVPreloginField>(loading, CGRectMake(0, 0, 320, 64));
-    password->accessibilityIdentifier = "passwordFieldView";
+    auto password = QVPreloginNibField(loading, "passwordFieldView");
     auto forgot = QVNibWrappingLabel(loading, "forgotPasswordLabel");
     forgot->setTextAlignment(NSTextAlignment::Center);
     auto tapArea = loading.make<UIView>();
     tapArea->accessibilityIdentifier = "forgotPasswordTouchArea";
     QVNibLayout(
         *view,
-        {{"banner", banner},
+        {{"banner", banner.view},
          {"title", title},
          {"description", description},
          {"divider", divider},
@@ -37,15 +35,12 @@ std::vector<std::shared_ptr<NSObject>> QVLoginLinkAccountsViewControllerNib(UINi
          "H:|-(20)-[divider]-(20)-|", "H:|-(20)-[password]-(20)-|", "H:|-(20)-[forgot]-(20)-|",
          "H:|-(20)-[tap]-(20)-|", "V:|[banner]", "V:[title]-(8@999)-[description]",
          "V:[divider(1)]-(0@999)-[password]", "V:[forgot(20)]-(28@999)-|"});
-    auto bannerHeight = QVNibConstraint(*view, banner, NSLayoutAttribute::Height, nullptr,
-                                        NSLayoutAttribute::NotAnAttribute, 0);
-    auto passwordHeight = QVNibConstraint(*view, password, NSLayoutAttribute::Height, nullptr,
-                                          NSLayoutAttribute::NotAnAttribute, 64);
+    auto passwordHeight = QVPreloginNibRowHeight(*view, password);
     // The vertical spaces that small screens shrink; each part hangs from the one above, so the
     // labels keep their text's height.
     std::vector<std::shared_ptr<NSLayoutConstraint>> spacing = {
-        QVNibConstraint(*view, title, NSLayoutAttribute::Top, banner, NSLayoutAttribute::Bottom, 24,
-                        999),
+        QVNibConstraint(*view, title, NSLayoutAttribute::Top, banner.view,
+                        NSLayoutAttribute::Bottom, 24, 999),
         QVNibConstraint(*view, divider, NSLayoutAttribute::Top, description,
                         NSLayoutAttribute::Bottom, 24, 999),
         QVNibConstraint(*view, forgot, NSLayoutAttribute::Top, password, NSLayoutAttribute::Bottom,
@@ -55,8 +50,7 @@ std::vector<std::shared_ptr<NSObject>> QVLoginLinkAccountsViewControllerNib(UINi
     QVNibConstraint(*view, tapArea, NSLayoutAttribute::Height, nullptr,
                     NSLayoutAttribute::NotAnAttribute, 44);
     if (const auto owner = loading.owner<QVLoginLinkAccountsViewController>()) {
-        owner->errorBanner.view = banner;
-        owner->errorBanner.heightConstraint = bannerHeight;
+        banner.connect(owner->errorBanner);
         owner->linkAccountsTitleLabel = title;
         owner->linkAccountsDescriptionLabel = description;
         owner->passwordFieldTopDividerView = divider;

@@ -5,9 +5,12 @@
 #include "app/Helpers/QVStyleHelper.h"
 #include "app/SupportingFiles/QVRouteProtocol.h"
 #include "app/Views/QVLoadingAnimationView.h"
+#include "platform/foundation/NSBundle.h"
 #include "platform/foundation/Weakly.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImage.h"
 #include "shared/DataManagers/QVAccountDataManager.h"
 #include "shared/Helpers/QVAnalyticsHelper.h"
 
@@ -29,6 +32,19 @@ void QVBasePreloginViewController::viewDidLoad() {
     }
     footerType_ = QVPreloginFooterType::None;
     baseButtonText_.reset();
+}
+
+void QVBasePreloginViewController::styleSocialButton(UIButton& button, const char* titleKey) {
+    if (const auto background = UIImage::imageNamed("btn_facebook_rectangle")) {
+        button.setBackgroundImage(
+            background->resizableImageWithCapInsets(UIEdgeInsetsMake(10, 10, 10, 10),
+                                                    UIImageResizingMode::Stretch),
+            UIControlStateNormal);
+    }
+    button.setImage(UIImage::imageNamed("ic_facebook_logo"), UIControlStateNormal);
+    button.setAttributedTitle(
+        QVStyleHelper::applyTextStyle(QVTextStyle::SignInButtonTitle, NSLocalizedString(titleKey)),
+        UIControlStateNormal);
 }
 
 std::shared_ptr<QVPreloginNavigationController>

@@ -13,6 +13,7 @@ class NSError;
 class QVLoadingAnimationView;
 class QVPreloginContainerViewController;
 class QVPreloginNavigationController;
+class UIButton;
 class UIScrollView;
 
 // The link a card shows under its step.
@@ -87,6 +88,9 @@ class QVBasePreloginViewController : public QVBaseViewController {
   protected:
     // The step and its card's buttons take touches or not.
     void setTakesTouches(bool takesTouches);
+    // The social sign-in button's look: the network's stretched background and logo, and the
+    // localized title of `titleKey`.
+    static void styleSocialButton(UIButton& button, const char* titleKey);
 
   private:
     void _createLoadingViewIfNeeded();

@@ -10,7 +10,6 @@
 #include "platform/foundation/Weakly.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UIImage.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
@@ -41,18 +40,7 @@ void QVForgotPasswordViewController::viewDidLoad() {
         button->addTarget(std::static_pointer_cast<QVBasePreloginViewController>(self),
                           &QVBasePreloginViewController::navigateToFacebookLogin,
                           UIControlEventTouchUpInside);
-        if (const auto background = UIImage::imageNamed("btn_facebook_rectangle")) {
-            button->setBackgroundImage(
-                background->resizableImageWithCapInsets(UIEdgeInsetsMake(10, 10, 10, 10),
-                                                        UIImageResizingMode::Stretch),
-                UIControlStateNormal);
-        }
-        button->setImage(UIImage::imageNamed("ic_facebook_logo"), UIControlStateNormal);
-        button->setAttributedTitle(
-            QVStyleHelper::applyTextStyle(
-                QVTextStyle::SignInButtonTitle,
-                NSLocalizedString("QVPrelogin.ResetPassword.Facebook.Button")),
-            UIControlStateNormal);
+        styleSocialButton(*button, "QVPrelogin.ResetPassword.Facebook.Button");
     }
     if (const auto divider = emailAddressDividerView.lock()) {
         divider->setBackgroundColor(QVStyleHelper::dashboardDividerColor());

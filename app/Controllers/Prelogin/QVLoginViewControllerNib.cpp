@@ -1,28 +1,25 @@
 #include "app/Controllers/Prelogin/QVLoginViewControllerNib.h"
 
 #include "app/Controllers/Prelogin/QVLoginViewController.h"
+#include "app/Controllers/Prelogin/QVPreloginNib.h"
 #include "app/Views/Prelogin/QVPreloginAlertView.h"
 #include "app/Views/Prelogin/QVPreloginField.h"
 #include "app/Views/QVNibLayout.h"
 #include "platform/ui/UILabel.h"
 
 std::vector<std::shared_ptr<NSObject>> QVLoginViewControllerNib(UINibLoading& loading) {
-    auto view = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 240)));
-    view->setBackgroundColor(UIColor::whiteColor());
+    auto view = QVPreloginNibContentView(loading, 240);
 
-    auto banner = QVBaseView::makeInNib<QVPreloginAlertView>(loading, CGRectMake(0, 0, 320, 0));
-    banner->accessibilityIdentifier = "errorMessageView";
-    auto email = QVBaseView::makeInNib<QVPreloginField>(loading, CGRectMake(0, 0, 320, 64));
-    email->accessibilityIdentifier = "emailFieldView";
-    auto password = QVBaseView::makeInNib<QVPreloginField>(loading, CGRectMake(0, 0, 320, 64));
-    password->accessibilityIdentifier = "passwordFieldView";
+    const QVPreloginNibBanner banner(loading, *view, "errorMessageView");
+    auto email = QVPreloginNibField(loading, "emailFieldView");
+    auto password = QVPreloginNibField(loading, "passwordFieldView");
     auto forgotLabel = loading.make<UILabel>();
     forgotLabel->accessibilityIdentifier = "forgotPasswordLabel";
     forgotLabel->setTextAlignment(NSTextAlignment::Center);
     auto tapArea = loading.make<UIView>();
     tapArea->accessibilityIdentifier = "forgotPasswordTapArea";
     QVNibLayout(*view,
-                {{"banner", banner},
+                {{"banner", banner.view},
                  {"email", email},
                  {"password", password},
                  {"forgot", forgotLabel},
@@ -31,13 +28,8 @@ std::vector<std::shared_ptr<NSObject>> QVLoginViewControllerNib(UINibLoading& lo
                 {"H:|[banner]|", "V:|[banner]-(12)-[email][password]-(20)-[forgot(20)]-(>=28)-|",
                  "H:|-(20)-[email]-(20)-|", "H:|-(20)-[password]-(20)-|",
                  "H:|-(20)-[forgot]-(20)-|", "H:|-(20)-[tap]-(20)-|"});
-    auto bannerHeight = QVNibConstraint(*view, banner, NSLayoutAttribute::Height, nullptr,
-                                        NSLayoutAttribute::NotAnAttribute, 0);
-    std::vector<std::shared_ptr<NSLayoutConstraint>> rowHeights;
-    for (const auto& row : {email, password}) {
-        rowHeights.push_back(QVNibConstraint(*view, row, NSLayoutAttribute::Height, nullptr,
-                                             NSLayoutAttribute::NotAnAttribute, 64));
-    }
+    const std::vector<std::shared_ptr<NSLayoutConstraint>> rowHeights = {
+        QVPreloginNibRowHeight(*view, email), QVPreloginNibRowHeight(*view, password)};
     // A finger-sized target around the one-line link.
     QVNibConstraint(*view, tapArea, NSLayoutAttribute::CenterY, forgotLabel,
                     NSLayoutAttribute::CenterY, 0);
@@ -49,8 +41,7 @@ std::vector<std::shared_ptr<NSObject>> QVLoginViewControllerNib(UINibLoading& lo
         owner->passwordFieldView = password;
         owner->forgotPasswordLabel = forgotLabel;
         owner->forgotPasswordTapArea = tapArea;
-        owner->errorBanner.view = banner;
-        owner->errorBanner.heightConstraint = bannerHeight;
+        banner.connect(owner->errorBanner);
         owner->fieldHeightConstraints = rowHeights;
     }
     return {view};

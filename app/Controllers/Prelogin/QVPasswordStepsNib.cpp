@@ -2,6 +2,7 @@
 
 #include "app/Controllers/Prelogin/QVForgotPasswordViewController.h"
 #include "app/Controllers/Prelogin/QVPasswordResetViewController.h"
+#include "app/Controllers/Prelogin/QVPreloginNib.h"
 #include "app/Views/Prelogin/QVPreloginAlertView.h"
 #include "app/Views/Prelogin/QVPreloginField.h"
 #include "app/Views/QVNibLayout.h"
@@ -9,21 +10,18 @@
 #include "platform/ui/UILabel.h"
 
 std::vector<std::shared_ptr<NSObject>> QVForgotPasswordViewControllerNib(UINibLoading& loading) {
-    auto view = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 400)));
-    view->setBackgroundColor(UIColor::whiteColor());
-    auto banner = QVBaseView::makeInNib<QVPreloginAlertView>(loading, CGRectMake(0, 0, 320, 0));
-    banner->accessibilityIdentifier = "errorMessageAlertView";
+    auto view = QVPreloginNibContentView(loading, 400);
+    const QVPreloginNibBanner banner(loading, *view, "errorMessageAlertView");
     auto title = QVNibWrappingLabel(loading, "forgotPasswordTitle");
     auto description = QVNibWrappingLabel(loading, "forgotPasswordDescription");
     auto divider = loading.make<UIView>();
     divider->accessibilityIdentifier = "emailAddressDividerView";
-    auto email = QVBaseView::makeInNib<QVPreloginField>(loading, CGRectMake(0, 0, 320, 64));
-    email->accessibilityIdentifier = "emailFieldView";
+    auto email = QVPreloginNibField(loading, "emailFieldView");
     auto caption = QVNibWrappingLabel(loading, "facebookLoginLabel");
     auto button = loading.make<UIButton>();
     button->accessibilityIdentifier = "facebookLoginButton";
     QVNibLayout(*view,
-                {{"banner", banner},
+                {{"banner", banner.view},
                  {"title", title},
                  {"description", description},
                  {"divider", divider},
@@ -37,13 +35,9 @@ std::vector<std::shared_ptr<NSObject>> QVForgotPasswordViewControllerNib(UINibLo
                  // Each hangs from the one above, so the labels keep their text's height.
                  "V:|[banner]-(24@999)-[title]-(8@999)-[description]-(16@999)-[divider(1)]-(0@999)-"
                  "[email]-(28@999)-[caption]-(8@999)-[button(50)]-(24@999)-|"});
-    auto bannerHeight = QVNibConstraint(*view, banner, NSLayoutAttribute::Height, nullptr,
-                                        NSLayoutAttribute::NotAnAttribute, 0);
-    auto emailHeight = QVNibConstraint(*view, email, NSLayoutAttribute::Height, nullptr,
-                                       NSLayoutAttribute::NotAnAttribute, 64);
+    auto emailHeight = QVPreloginNibRowHeight(*view, email);
     if (const auto owner = loading.owner<QVForgotPasswordViewController>()) {
-        owner->errorBanner.view = banner;
-        owner->errorBanner.heightConstraint = bannerHeight;
+        banner.connect(owner->errorBanner);
         owner->forgotPasswordTitle = title;
         owner->forgotPasswordDescription = description;
         owner->emailAddressDividerView = divider;
@@ -56,8 +50,7 @@ std::vector<std::shared_ptr<NSObject>> QVForgotPasswordViewControllerNib(UINibLo
 }
 
 std::vector<std::shared_ptr<NSObject>> QVPasswordResetViewControllerNib(UINibLoading& loading) {
-    auto view = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 240)));
-    view->setBackgroundColor(UIColor::whiteColor());
+    auto view = QVPreloginNibContentView(loading, 240);
     auto noWorries = QVNibWrappingLabel(loading, "noWorriesLabel");
     auto sent = QVNibWrappingLabel(loading, "emailSentLabel");
     auto address = QVNibWrappingLabel(loading, "emailAddressLabel");

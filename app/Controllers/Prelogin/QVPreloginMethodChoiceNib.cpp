@@ -1,6 +1,7 @@
 #include "app/Controllers/Prelogin/QVPreloginMethodChoiceNib.h"
 
 #include "app/Controllers/Prelogin/QVExistingAccountViewController.h"
+#include "app/Controllers/Prelogin/QVPreloginNib.h"
 #include "app/Views/Prelogin/QVPreloginAlertView.h"
 #include "app/Views/Prelogin/QVPreloginChoiceBlockView.h"
 #include "app/Views/Prelogin/QVPreloginField.h"
@@ -10,36 +11,30 @@
 
 std::vector<std::shared_ptr<NSObject>> QVPreloginMethodChoiceNib(
     UINibLoading& loading, const QVPreloginMethodChoiceNames& names) {
-    auto view = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 480)));
-    view->setBackgroundColor(UIColor::whiteColor());
+    auto view = QVPreloginNibContentView(loading, 480);
 
-    auto banner = QVBaseView::makeInNib<QVPreloginAlertView>(loading, CGRectMake(0, 0, 320, 0));
-    banner->accessibilityIdentifier = "errorMessageView";
+    const QVPreloginNibBanner banner(loading, *view, "errorMessageView");
     auto block = loading.make<QVPreloginChoiceBlockView>();
     block->accessibilityIdentifier = names.block;
-    auto row = QVBaseView::makeInNib<QVPreloginField>(loading, CGRectMake(0, 0, 320, 64));
-    row->accessibilityIdentifier = names.emailField;
+    auto row = QVPreloginNibField(loading, names.emailField);
     auto divider = loading.make<UIView>();
     divider->accessibilityIdentifier = names.emailTopDivider;
     // In this order: each hangs from the one before it.
     for (const auto& part :
-         {std::static_pointer_cast<UIView>(banner), std::static_pointer_cast<UIView>(block),
+         {std::static_pointer_cast<UIView>(banner.view), std::static_pointer_cast<UIView>(block),
           std::static_pointer_cast<UIView>(row), divider}) {
         view->addSubview(part);
     }
-    QVNibLayout(*view, {{"banner", banner}, {"block", block}, {"row", row}, {"divider", divider}},
-                {},
+    QVNibLayout(*view,
+                {{"banner", banner.view}, {"block", block}, {"row", row}, {"divider", divider}}, {},
                 {"H:|[banner]|", "V:|[banner]", "H:|[block]|", "H:|-(20)-[row]-(20)-|",
                  "H:|-(20)-[divider]-(20)-|", "V:[divider(1)]"});
-    auto bannerHeight = QVNibConstraint(*view, banner, NSLayoutAttribute::Height, nullptr,
-                                        NSLayoutAttribute::NotAnAttribute, 0);
     // Below the banner's own required top, so it moves the block and not the banner.
-    QVNibConstraint(*view, block, NSLayoutAttribute::Top, banner, NSLayoutAttribute::Bottom, 0,
+    QVNibConstraint(*view, block, NSLayoutAttribute::Top, banner.view, NSLayoutAttribute::Bottom, 0,
                     999);
     auto rowTop =
         QVNibConstraint(*view, row, NSLayoutAttribute::Top, view, NSLayoutAttribute::Top, 278);
-    auto rowHeight = QVNibConstraint(*view, row, NSLayoutAttribute::Height, nullptr,
-                                     NSLayoutAttribute::NotAnAttribute, 64);
+    auto rowHeight = QVPreloginNibRowHeight(*view, row);
     QVNibConstraint(*view, divider, NSLayoutAttribute::Bottom, row, NSLayoutAttribute::Top, 0);
 
     auto facebookButton = loading.make<UIButton>();
@@ -66,8 +61,7 @@ std::vector<std::shared_ptr<NSObject>> QVPreloginMethodChoiceNib(
         owner->blockView = block;
         owner->emailTopConstraint = rowTop;
         owner->emailHeightConstraint = rowHeight;
-        owner->errorBanner.view = banner;
-        owner->errorBanner.heightConstraint = bannerHeight;
+        banner.connect(owner->errorBanner);
     }
     if (const auto owner = loading.owner<QVExistingAccountViewController>()) {
         owner->layoutHeightConstraints = block->spaceConstraints();

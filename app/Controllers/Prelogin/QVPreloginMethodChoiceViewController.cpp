@@ -9,7 +9,6 @@
 #include "platform/foundation/Weakly.h"
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UIImage.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "shared/Helpers/QVAnalyticsHelper.h"
@@ -25,18 +24,7 @@ void QVPreloginMethodChoiceViewController::viewDidLoad() {
     if (const auto button = facebookButton.lock()) {
         button->addTarget(self, &QVPreloginMethodChoiceViewController::facebookButtonAction,
                           UIControlEventTouchUpInside);
-        if (const auto background = UIImage::imageNamed("btn_facebook_rectangle")) {
-            button->setBackgroundImage(
-                background->resizableImageWithCapInsets(UIEdgeInsetsMake(10, 10, 10, 10),
-                                                        UIImageResizingMode::Stretch),
-                UIControlStateNormal);
-        }
-        button->setImage(UIImage::imageNamed("ic_facebook_logo"), UIControlStateNormal);
-        button->setAttributedTitle(
-            QVStyleHelper::applyTextStyle(
-                QVTextStyle::SignInButtonTitle,
-                NSLocalizedString("QVPrelogin.Registration.Facebook.Button")),
-            UIControlStateNormal);
+        styleSocialButton(*button, "QVPrelogin.Registration.Facebook.Button");
     }
     const Texts keys = texts();
     const std::pair<std::weak_ptr<UILabel>, std::pair<QVTextStyle, const char*>> labels[] = {

@@ -50,6 +50,17 @@ void setImage(const std::weak_ptr<UIImageView>& weakView, const std::string& nam
     }
 }
 
+// A tick row's box: a radio (one of a choice) or a check box.
+enum class Tick { Radio, Checkbox };
+
+void setTicked(const std::weak_ptr<UIImageView>& box, Tick tick, bool ticked) {
+    if (tick == Tick::Radio) {
+        setImage(box, ticked ? "btn_radio_checked" : "btn_radio_unchecked");
+    } else {
+        setImage(box, ticked ? "btn_checkbox_checked" : "btn_checkbox_unchecked");
+    }
+}
+
 }  // namespace
 
 QVRegistrationViewController::QVRegistrationViewController(
@@ -163,9 +174,9 @@ void QVRegistrationViewController::viewDidLoad() {
     setImage(nameImageView, "ic_normal_name");
     setImage(genderImageView, "ic_normal_gender");
     setImage(postcodeImageView, "ic_normal_postcode");
-    setImage(femaleGenderImageView, "btn_radio_unchecked");
-    setImage(maleGenderImageView, "btn_radio_unchecked");
-    _setCheckbox(termsAndConditionsImageView, false);
+    setTicked(femaleGenderImageView, Tick::Radio, false);
+    setTicked(maleGenderImageView, Tick::Radio, false);
+    setTicked(termsAndConditionsImageView, Tick::Checkbox, false);
     // The two consents start given; the terms must always be accepted anew.
     userProfile->acceptTermsAndConditions = false;
     setReceivesNewsletter(true);
@@ -255,40 +266,33 @@ void QVRegistrationViewController::setSelectedGender(QVUserGender gender) {
 }
 
 void QVRegistrationViewController::setAcceptsTermsAndConditions(bool accepts) {
-    userProfile->acceptTermsAndConditions = accepts;
-    _setCheckbox(termsAndConditionsImageView, accepts);
-    checkIfFieldsComplete();
+    _setConsent(&QVUserProfile::acceptTermsAndConditions, termsAndConditionsImageView, accepts);
 }
 
 void QVRegistrationViewController::setReceivesNewsletter(bool receives) {
-    userProfile->subscribeToNewsletter = receives;
-    _setCheckbox(newsletterImageView, receives);
-    checkIfFieldsComplete();
+    _setConsent(&QVUserProfile::subscribeToNewsletter, newsletterImageView, receives);
 }
 
 void QVRegistrationViewController::setAgreeShareInformation(bool agrees) {
-    userProfile->agreeShareInformation = agrees;
-    _setCheckbox(shareInformationImageView, agrees);
-    checkIfFieldsComplete();
+    _setConsent(&QVUserProfile::agreeShareInformation, shareInformationImageView, agrees);
 }
 
-void QVRegistrationViewController::_setCheckbox(const std::weak_ptr<UIImageView>& box,
-                                                bool checked) {
-    setImage(box, checked ? "btn_checkbox_checked" : "btn_checkbox_unchecked");
+void QVRegistrationViewController::_setConsent(bool QVUserProfile::*consent,
+                                               const std::weak_ptr<UIImageView>& box, bool given) {
+    (*userProfile).*consent = given;
+    setTicked(box, Tick::Checkbox, given);
+    checkIfFieldsComplete();
 }
 
 void QVRegistrationViewController::_toggleGender(QVUserGender gender) {
     dismissKeyboard();
-    setImage(femaleGenderImageView, "btn_radio_unchecked");
-    setImage(maleGenderImageView, "btn_radio_unchecked");
     if (gender == selectedGender_) {
         gender = QVUserGender::Unknown;
-        setImage(genderImageView, "ic_normal_gender");
-    } else {
-        setImage(gender == QVUserGender::Male ? maleGenderImageView : femaleGenderImageView,
-                 "btn_radio_checked");
-        setImage(genderImageView, "ic_completed_gender");
     }
+    setTicked(femaleGenderImageView, Tick::Radio, gender == QVUserGender::Female);
+    setTicked(maleGenderImageView, Tick::Radio, gender == QVUserGender::Male);
+    setImage(genderImageView,
+             gender == QVUserGender::Unknown ? "ic_normal_gender" : "ic_completed_gender");
     setSelectedGender(gender);
 }
 

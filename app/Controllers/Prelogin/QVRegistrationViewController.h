@@ -139,7 +139,9 @@ class QVRegistrationViewController : public QVPreloginBannerStep,
     void _agreeShareInformation() { setAgreeShareInformation(!agreeShareInformation()); }
     void _readTermsAndConditions();
     void _setState(QVPreloginFieldState state, const UITextField& field);
-    void _setCheckbox(const std::weak_ptr<UIImageView>& box, bool checked);
+    // A check box row's consent in the profile, and its box.
+    void _setConsent(bool QVUserProfile::*consent, const std::weak_ptr<UIImageView>& box,
+                     bool given);
     void _routeFailure(const NSError& error);
 
     QVUserGender selectedGender_ = QVUserGender::Unknown;

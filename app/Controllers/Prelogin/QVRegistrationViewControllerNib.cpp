@@ -1,6 +1,7 @@
 #include "app/Controllers/Prelogin/QVRegistrationViewControllerNib.h"
 
 #include "app/Controllers/Prelogin/QVLoginCompleteAccountViewController.h"
+#include "app/Controllers/Prelogin/QVPreloginNib.h"
 #include "app/Controllers/Prelogin/QVRegistrationViewController.h"
 #include "app/Views/Prelogin/QVPreloginAlertView.h"
 #include "app/Views/Prelogin/QVPreloginField.h"
@@ -16,7 +17,6 @@ namespace {
 
 using Form = QVRegistrationFormView;
 
-constexpr CGFloat kRowHeight = 64;
 // Spaces of the form, top to bottom: under the banner, above the check boxes, between them and
 // under the last.
 constexpr CGFloat kBannerSpace = 8;
@@ -37,31 +37,50 @@ std::shared_ptr<UIImageView> icon(UINibLoading& loading, const char* identifier)
     return view;
 }
 
-// A check box row: the box, its caption, and a touch region over both.
-struct CheckboxRow {
-    std::shared_ptr<UIView> row, region;
+// A tick row (a radio or a check box): the box and its caption inside the touch region that
+// takes the row's taps.
+struct TickRow {
+    std::shared_ptr<UIView> region;
     std::shared_ptr<UIImageView> box;
     std::shared_ptr<UILabel> caption;
+
+    void connect(std::weak_ptr<UIView>& regionOutlet, std::weak_ptr<UIImageView>& boxOutlet,
+                 std::weak_ptr<UILabel>& captionOutlet) const {
+        regionOutlet = region;
+        boxOutlet = box;
+        captionOutlet = caption;
+    }
 };
 
-CheckboxRow checkboxRow(UINibLoading& loading, const char* box, const char* caption,
-                        const char* region) {
-    CheckboxRow made{loading.make<UIView>(), named<UIView>(loading, region), icon(loading, box),
-                     named<UILabel>(loading, caption)};
-    made.caption->numberOfLines = 0;
-    QVNibLayout(*made.row, {{"box", made.box}, {"caption", made.caption}, {"region", made.region}},
-                {{"boxWidth", Form::kBoxWidth},
-                 {"space", Form::kBoxSpace},
-                 {"trailing", Form::kCaptionTrailing}},
-                {"H:|[box(boxWidth)]-(space)-[caption]-(trailing)-|", "V:[box(boxWidth)]",
-                 "V:|[caption]|", "H:|[region]-(trailing)-|", "V:|[region]|"});
-    QVNibPin(*made.row, made.box, NSLayoutAttribute::CenterY);
+TickRow tickRow(UINibLoading& loading, const char* region, const char* box, const char* caption,
+                CGFloat boxWidth, CGFloat space) {
+    TickRow made{named<UIView>(loading, region), icon(loading, box),
+                 named<UILabel>(loading, caption)};
+    QVNibLayout(*made.region, {{"box", made.box}, {"caption", made.caption}},
+                {{"boxWidth", boxWidth}, {"space", space}},
+                {"H:|[box(boxWidth)]-(space)-[caption]|", "V:[box(boxWidth)]", "V:|[caption]|"});
+    QVNibPin(*made.region, made.box, NSLayoutAttribute::CenterY);
+    return made;
+}
+
+// A check box row: its tick row with a wrapping caption, clear of the row's trailing icon.
+struct CheckboxRow {
+    std::shared_ptr<UIView> row;
+    TickRow tick;
+};
+
+CheckboxRow checkboxRow(UINibLoading& loading, const char* region, const char* box,
+                        const char* caption) {
+    CheckboxRow made{loading.make<UIView>(),
+                     tickRow(loading, region, box, caption, Form::kBoxWidth, Form::kBoxSpace)};
+    made.tick.caption->numberOfLines = 0;
+    QVNibLayout(*made.row, {{"region", made.tick.region}}, {{"trailing", Form::kCaptionTrailing}},
+                {"H:|[region]-(trailing)-|", "V:|[region]|"});
     return made;
 }
 
 std::shared_ptr<QVPreloginField> fieldRow(UINibLoading& loading, const char* identifier) {
-    auto row = QVBaseView::makeInNib<QVPreloginField>(loading, CGRectMake(0, 0, 280, kRowHeight));
-    row->accessibilityIdentifier = identifier;
+    auto row = QVPreloginNibField(loading, identifier);
     row->setClipsToBounds(true);
     return row;
 }
@@ -72,17 +91,14 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
     auto view = loading.make<Form>(CGRectMake(0, 0, 320, 760));
     QVNibContentView(view);
     view->setBackgroundColor(UIColor::whiteColor());
-    auto banner = QVBaseView::makeInNib<QVPreloginAlertView>(loading, CGRectMake(0, 0, 320, 0));
-    banner->accessibilityIdentifier = "errorMessageView";
+    const QVPreloginNibBanner banner(loading, *view, "errorMessageView");
     auto fields = named<UIView>(loading, "registrationFieldsView");
-    QVNibLayout(*view, {{"banner", banner}, {"fields", fields}},
+    QVNibLayout(*view, {{"banner", banner.view}, {"fields", fields}},
                 {{"margin", Form::kSideMargin},
                  {"bannerSpace", kBannerSpace},
                  {"bottomSpace", kBottomSpace}},
                 {"H:|[banner]|", "H:|-(margin)-[fields]-(margin)-|",
                  "V:|[banner]-(bannerSpace)-[fields]-(bottomSpace)-|"});
-    auto bannerHeight = QVNibConstraint(*view, banner, NSLayoutAttribute::Height, nullptr,
-                                        NSLayoutAttribute::NotAnAttribute, 0);
 
     auto email = fieldRow(loading, "emailAddressFieldView");
     auto password = fieldRow(loading, "passwordFieldView");
@@ -117,46 +133,37 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
 
     auto genderRow = named<UIView>(loading, "genderRowView");
     genderRow->setClipsToBounds(true);
-    auto femaleRegion = named<UIView>(loading, "femaleGenderTouchRegion");
-    femaleRegion->tag = 1;
-    auto maleRegion = named<UIView>(loading, "maleGenderTouchRegion");
-    maleRegion->tag = 2;
-    auto femaleRadio = icon(loading, "femaleGenderImageView");
-    auto maleRadio = icon(loading, "maleGenderImageView");
-    auto femaleLabel = named<UILabel>(loading, "femaleGenderLabel");
-    auto maleLabel = named<UILabel>(loading, "maleGenderLabel");
+    auto female = tickRow(loading, "femaleGenderTouchRegion", "femaleGenderImageView",
+                          "femaleGenderLabel", Form::kRadioWidth, Form::kRadioSpace);
+    female.region->tag = 1;
+    auto male = tickRow(loading, "maleGenderTouchRegion", "maleGenderImageView", "maleGenderLabel",
+                        Form::kRadioWidth, Form::kRadioSpace);
+    male.region->tag = 2;
     auto optionalLabel = named<UILabel>(loading, "genderOptionalLabel");
     auto genderIcon = icon(loading, "genderImageView");
     auto genderDivider = named<UIView>(loading, "genderDividerView");
-    for (const auto& [region, radio, label] : {std::tuple{femaleRegion, femaleRadio, femaleLabel},
-                                               std::tuple{maleRegion, maleRadio, maleLabel}}) {
-        QVNibLayout(
-            *region, {{"radio", radio}, {"label", label}},
-            {{"radioWidth", Form::kRadioWidth}, {"space", Form::kRadioSpace}},
-            {"H:|[radio(radioWidth)]-(space)-[label]|", "V:[radio(radioWidth)]", "V:|[label]|"});
-        QVNibPin(*region, radio, NSLayoutAttribute::CenterY);
+    for (const auto& radio : {female, male}) {
         view->genderRegions.push_back(
-            {label, QVNibConstraint(*region, region, NSLayoutAttribute::Width, nullptr,
-                                    NSLayoutAttribute::NotAnAttribute, 0)});
+            {radio.caption, QVNibConstraint(*radio.region, radio.region, NSLayoutAttribute::Width,
+                                            nullptr, NSLayoutAttribute::NotAnAttribute, 0)});
     }
     QVNibLayout(
         *genderRow,
-        {{"female", femaleRegion},
-         {"male", maleRegion},
+        {{"female", female.region},
+         {"male", male.region},
          {"optional", optionalLabel},
          {"icon", genderIcon},
          {"divider", genderDivider}},
         {},
         {"H:|[female]-(16)-[male]-(>=8)-[optional]-(8@999)-[icon(24)]-(4)-|", "V:[female(44)]",
          "V:[male(44)]", "V:[optional(44)]", "V:[icon(24)]", "H:|[divider]|", "V:[divider(1)]|"});
-    for (const auto& part : {std::static_pointer_cast<UIView>(femaleRegion),
-                             std::static_pointer_cast<UIView>(maleRegion),
-                             std::static_pointer_cast<UIView>(optionalLabel)}) {
+    for (const auto& part :
+         {female.region, male.region, std::static_pointer_cast<UIView>(optionalLabel)}) {
         QVNibConstraint(*genderRow, part, NSLayoutAttribute::Top, genderRow, NSLayoutAttribute::Top,
                         12);
     }
     // Level with the captions it stands for.
-    QVNibConstraint(*genderRow, genderIcon, NSLayoutAttribute::CenterY, femaleRegion,
+    QVNibConstraint(*genderRow, genderIcon, NSLayoutAttribute::CenterY, female.region,
                     NSLayoutAttribute::CenterY, 0);
 
     auto postcodeRow = named<UIView>(loading, "postcodeRowView");
@@ -171,16 +178,16 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
     QVNibConstraint(*postcodeRow, postcodeIcon, NSLayoutAttribute::CenterY, postcodeRow,
                     NSLayoutAttribute::Bottom, -20);
 
-    auto terms = checkboxRow(loading, "termsAndConditionsImageView", "termsAndConditionsLabel",
-                             "termsAndConditionsTouchRegion");
+    auto terms = checkboxRow(loading, "termsAndConditionsTouchRegion",
+                             "termsAndConditionsImageView", "termsAndConditionsLabel");
     auto moreTerms = icon(loading, "moreTermsAndConditionsImageView");
     moreTerms->setImage(UIImage::imageNamed("ic_disclosure_right"));
     QVNibLayout(*terms.row, {{"more", moreTerms}}, {}, {"H:[more(24)]-(4)-|", "V:[more(24)]"});
     QVNibPin(*terms.row, moreTerms, NSLayoutAttribute::CenterY);
     auto newsletter =
-        checkboxRow(loading, "newsletterImageView", "newsletterLabel", "newsletterTouchRegion");
-    auto share = checkboxRow(loading, "shareInformationImageView", "shareInformationLabel",
-                             "shareInformationTouchRegion");
+        checkboxRow(loading, "newsletterTouchRegion", "newsletterImageView", "newsletterLabel");
+    auto share = checkboxRow(loading, "shareInformationTouchRegion", "shareInformationImageView",
+                             "shareInformationLabel");
 
     QVNibLayout(*fields,
                 {{"email", email},
@@ -203,24 +210,22 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
     for (const auto& row : {std::static_pointer_cast<UIView>(email), nameRow,
                             std::static_pointer_cast<UIView>(password), genderRow,
                             std::static_pointer_cast<UIView>(birthYear), postcodeRow}) {
-        heights.push_back(QVNibConstraint(*fields, row, NSLayoutAttribute::Height, nullptr,
-                                          NSLayoutAttribute::NotAnAttribute, kRowHeight));
+        heights.push_back(QVPreloginNibRowHeight(*fields, row));
     }
     // The form is as high as its rows and spaces; the check-box rows follow their captions.
     view->stack = heights;
-    view->stack.push_back(bannerHeight);
+    view->stack.push_back(banner.height);
     view->stack.push_back(nameTop);
     view->fixedSpaces = kBannerSpace + kCheckboxesSpace + 2 * kCheckboxSpace + kBottomSpace;
     for (const auto& row : {terms, newsletter, share}) {
         view->checkboxRows.push_back(
-            {row.caption,
+            {row.tick.caption,
              QVNibConstraint(*fields, row.row, NSLayoutAttribute::Height, nullptr,
                              NSLayoutAttribute::NotAnAttribute, Form::kCheckboxRowMinimumHeight)});
     }
 
     if (const auto owner = loading.owner<QVRegistrationViewController>()) {
-        owner->errorBanner.view = banner;
-        owner->errorBanner.heightConstraint = bannerHeight;
+        banner.connect(owner->errorBanner);
         owner->registrationFieldsView = fields;
         owner->emailAddressFieldView = email;
         owner->passwordFieldView = password;
@@ -232,22 +237,17 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
         owner->postcodeImageView = postcodeIcon;
         owner->genderImageView = genderIcon;
         owner->dividerViews = {nameDivider, postcodeDivider, genderDivider};
-        owner->femaleGenderLabel = femaleLabel;
-        owner->maleGenderLabel = maleLabel;
         owner->genderOptionalLabel = optionalLabel;
-        owner->femaleGenderImageView = femaleRadio;
-        owner->maleGenderImageView = maleRadio;
-        owner->femaleGenderTouchRegion = femaleRegion;
-        owner->maleGenderTouchRegion = maleRegion;
-        owner->termsAndConditionsImageView = terms.box;
-        owner->newsletterImageView = newsletter.box;
-        owner->shareInformationImageView = share.box;
-        owner->termsAndConditionsLabel = terms.caption;
-        owner->newsletterLabel = newsletter.caption;
-        owner->shareInformationLabel = share.caption;
-        owner->termsAndConditionsTouchRegion = terms.region;
-        owner->newsletterTouchRegion = newsletter.region;
-        owner->shareInformationTouchRegion = share.region;
+        female.connect(owner->femaleGenderTouchRegion, owner->femaleGenderImageView,
+                       owner->femaleGenderLabel);
+        male.connect(owner->maleGenderTouchRegion, owner->maleGenderImageView,
+                     owner->maleGenderLabel);
+        terms.tick.connect(owner->termsAndConditionsTouchRegion, owner->termsAndConditionsImageView,
+                           owner->termsAndConditionsLabel);
+        newsletter.tick.connect(owner->newsletterTouchRegion, owner->newsletterImageView,
+                                owner->newsletterLabel);
+        share.tick.connect(owner->shareInformationTouchRegion, owner->shareInformationImageView,
+                           owner->shareInformationLabel);
         owner->moreTermsAndConditionsImageView = moreTerms;
         owner->fieldHeightConstraintCollection = heights;
         owner->nameFieldViewTopConstraint = nameTop;

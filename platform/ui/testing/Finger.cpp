@@ -21,6 +21,20 @@ std::string pointText(CGPoint point) {
     return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
 }
 
+// A finger put down at `point`: `landed` with the view it lands on, else why it can't land.
+template <typename Landed>
+TapOutcome landAt(CGPoint point, Landed landed) {
+    const auto& application = UIApplication::sharedApplication();
+    if (application.isIgnoringInteractionEvents()) {
+        return refused(TapOutcome::IgnoringInteraction, pointText(point));
+    }
+    const auto hit = application.hitTest(point);
+    if (!hit) {
+        return refused(TapOutcome::NothingThere, pointText(point));
+    }
+    return landed(*hit);
+}
+
 UITapGestureRecognizer* singleTapRecognizerOf(const UIView& view) {
     for (const auto& recognizer : view.gestureRecognizers()) {
         auto* tap = dynamic_cast<UITapGestureRecognizer*>(recognizer.get());
@@ -59,15 +73,7 @@ const char* TapOutcomeName(TapOutcome outcome) {
 }
 
 TapOutcome Finger::tapAtPoint(CGPoint point) {
-    const auto& application = UIApplication::sharedApplication();
-    if (application.isIgnoringInteractionEvents()) {
-        return refused(TapOutcome::IgnoringInteraction, pointText(point));
-    }
-    const auto hit = application.hitTest(point);
-    if (!hit) {
-        return refused(TapOutcome::NothingThere, pointText(point));
-    }
-    return _deliver(*hit, point);
+    return landAt(point, [&](UIView& hit) { return _deliver(hit, point); });
 }
 
 // Why a finger can't reach `view` at all, if it can't.
@@ -125,32 +131,26 @@ std::weak_ptr<UIScrollView>& Finger::_heldScrollView() {
 }
 
 TapOutcome Finger::dragAtPoint(CGPoint point, CGPoint translation, DragEnd end) {
-    const auto& application = UIApplication::sharedApplication();
-    if (application.isIgnoringInteractionEvents()) {
-        return refused(TapOutcome::IgnoringInteraction, pointText(point));
-    }
-    const auto hit = application.hitTest(point);
-    if (!hit) {
-        return refused(TapOutcome::NothingThere, pointText(point));
-    }
-    const bool sideways = std::abs(translation.x) > std::abs(translation.y);
-    UIScrollView* innermost = nullptr;
-    for (UIView* view = hit.get(); view; view = view->superview()) {
-        auto* scrollView = dynamic_cast<UIScrollView*>(view);
-        if (!scrollView) {
-            continue;
+    return landAt(point, [&](UIView& hit) {
+        const bool sideways = std::abs(translation.x) > std::abs(translation.y);
+        UIScrollView* innermost = nullptr;
+        for (UIView* view = &hit; view; view = view->superview()) {
+            auto* scrollView = dynamic_cast<UIScrollView*>(view);
+            if (!scrollView) {
+                continue;
+            }
+            const CGSize content = scrollView->contentSize();
+            const CGSize visible = scrollView->bounds().size;
+            if (sideways ? content.width > visible.width : content.height > visible.height) {
+                return drag(*scrollView, translation, end);
+            }
+            innermost = innermost ? innermost : scrollView;
         }
-        const CGSize content = scrollView->contentSize();
-        const CGSize visible = scrollView->bounds().size;
-        if (sideways ? content.width > visible.width : content.height > visible.height) {
-            return drag(*scrollView, translation, end);
+        if (!innermost) {
+            return refused(TapOutcome::NothingResponded, pointText(point));
         }
-        innermost = innermost ? innermost : scrollView;
-    }
-    if (!innermost) {
-        return refused(TapOutcome::NothingResponded, pointText(point));
-    }
-    return drag(*innermost, translation, end);
+        return drag(*innermost, translation, end);
+    });
 }
 
 TapOutcome Finger::tapView(const UIView& view) {

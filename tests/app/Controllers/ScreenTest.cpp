@@ -112,6 +112,13 @@ void ScreenTest::showAsRoot(const std::shared_ptr<UIViewController>& controller)
     window->makeKeyAndVisible();
 }
 
+void ScreenTest::showView(const std::shared_ptr<UIView>& view) {
+    window->setFrame(UIScreen::mainScreen()->bounds());
+    window->addSubview(view);
+    window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+}
+
 bool ScreenTest::runUntil(const std::function<bool()>& done) {
     return RunLoop::main().runUntil(done, kRequestsLimit);
 }

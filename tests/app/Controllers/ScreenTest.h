@@ -68,6 +68,8 @@ class ScreenTest : public testing::Test {
     void showInWindow(const std::shared_ptr<UIViewController>& screen);
     // `controller` as the window's root, the window key and visible.
     void showAsRoot(const std::shared_ptr<UIViewController>& controller);
+    // `view` (a data source's list, without its screen) in the key window, laid out.
+    void showView(const std::shared_ptr<UIView>& view);
 
     // Runs the loop, network included, until `done`; false after 10 s.
     static bool runUntil(const std::function<bool()>& done);

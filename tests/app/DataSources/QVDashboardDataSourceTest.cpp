@@ -8,7 +8,6 @@
 #include "app/Views/Dashboard/QVHistoryCollectionViewCell.h"
 #include "app/Views/Dashboard/QVLiveCollectionViewCell.h"
 #include "app/Views/Dashboard/QVLiveView.h"
-#include "app/Views/QVNibs.h"
 #include "app/Views/QVPlaceHolderImageView.h"
 #include "app/Views/Sections/QVSectionTileHorizontalCollectionViewCell.h"
 #include "platform/analytics/EventPipeline.h"
@@ -16,7 +15,6 @@
 #include "platform/ui/NSLayoutConstraint.h"
 #include "platform/ui/UICollectionViewFlowLayout.h"
 #include "platform/ui/UILabel.h"
-#include "platform/ui/UIWindow.h"
 #include "shared/Helpers/QVAppParamsHelper.h"
 #include "shared/Models/QVAnalyticsConfiguration.h"
 #include "shared/Models/QVAppParams.h"
@@ -25,9 +23,9 @@
 #include "shared/Models/QVUserHistory.h"
 #include "shared/Models/QVUserHistoryRecord.h"
 #include "shared/Models/QVVideoObject.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/app/DataSources/SectionsTesting.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
-#include "tests/platform/ui/UITestEnvironment.h"
 
 namespace {
 
@@ -62,20 +60,14 @@ std::shared_ptr<QVLiveBroadcast> makeBroadcast(const std::string& title) {
     return broadcast;
 }
 
-class QVDashboardDataSourceTest : public UITest {
+class QVDashboardDataSourceTest : public ScreenTest {
   protected:
     QVDashboardDataSourceTest() {
-        QVRegisterNibs();
         // Every action goes out.
         auto params = std::make_shared<QVAppParams>();
         params->analyticsConfiguration = std::make_shared<QVAnalyticsConfiguration>();
         params->analyticsConfiguration->detailedStaticTracking = true;
         QVAppParamsHelper::sharedInstance()->setAppParams(params);
-    }
-    ~QVDashboardDataSourceTest() override {
-        if (window_) {
-            window_->setHidden(true);
-        }
     }
 
     static std::shared_ptr<QVDashboard> makeDashboard(bool hero) {
@@ -91,19 +83,15 @@ class QVDashboardDataSourceTest : public UITest {
 
     void show(std::shared_ptr<QVDashboard> dashboard, std::shared_ptr<QVUserHistory> history,
               std::shared_ptr<QVLiveBroadcast> live = nullptr) {
-        const CGRect screen = UIScreen::mainScreen()->bounds();
-        window_ = std::make_shared<UIWindow>(screen);
         collection_ = std::make_shared<UICollectionView>(
-            screen, std::make_shared<UICollectionViewFlowLayout>());
+            UIScreen::mainScreen()->bounds(), std::make_shared<UICollectionViewFlowLayout>());
         source_ = std::make_shared<QVDashboardDataSource>();
         source_->topInset = kHeaderBar;
         source_->setSelectionDelegate(delegate_);
         source_->setLiveBroadcast(std::move(live));
         source_->setupWithDashboardData(std::move(dashboard), std::move(history));
         source_->registerWithCollectionView(*collection_);
-        window_->addSubview(collection_);
-        window_->makeKeyAndVisible();
-        window_->layoutIfNeeded();
+        showView(collection_);
     }
 
     void finishBounce() {
@@ -132,7 +120,6 @@ class QVDashboardDataSourceTest : public UITest {
         return found;
     }
 
-    std::shared_ptr<UIWindow> window_;
     std::shared_ptr<UICollectionView> collection_;
     std::shared_ptr<QVDashboardDataSource> source_;
     std::shared_ptr<RecordingSelectionDelegate> delegate_ =

@@ -2,17 +2,13 @@
 
 #include "app/DataSources/QVFinishWatchingDataSource.h"
 #include "app/Views/Dashboard/QVHistoryCollectionViewCell.h"
-#include "app/Views/QVNibs.h"
-#include "platform/foundation/Clock.h"
-#include "platform/foundation/UIScreen.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICollectionViewFlowLayout.h"
-#include "platform/ui/UIWindow.h"
 #include "services/devserver/DevServer.h"
 #include "shared/DataManagers/QVContentDataManager.h"
 #include "shared/Models/QVUserHistory.h"
 #include "shared/Models/QVVideoObject.h"
-#include "tests/app/Helpers/DeviceProfileScope.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/shared/SessionManagers/ContentServiceTest.h"
 #include "tests/support/PictureDevices.h"
 #include "tests/support/PromiseTesting.h"
@@ -30,11 +26,13 @@ std::shared_ptr<QVVideoObject> catalogueVideo(const std::string& id,
 }
 
 // The strip against the devserver: each delete is a real DELETE of the viewer's watch record.
-class QVFinishWatchingDeleteTest : public ContentServiceTest {
+class QVFinishWatchingDeleteTest : public ScreenTest {
   protected:
+    explicit QVFinishWatchingDeleteTest(const DeviceProfile& device = DeviceProfile::phone(),
+                                        ScreenClock clock = ScreenClock::System)
+        : ScreenTest(device, clock) {}
     void SetUp() override {
-        ContentServiceTest::SetUp();
-        QVRegisterNibs();
+        startServer();
         signIn("ada");
         await(QVContentDataManager::submitUserHistoryForVideo(
             catalogueVideo("hl-s01e01", "6100001"), 600));
@@ -43,23 +41,15 @@ class QVFinishWatchingDeleteTest : public ContentServiceTest {
         history_ = await(QVContentDataManager::getUserWatchingHistoryByRefreshingData(true));
         ASSERT_EQ(history_->history.size(), 2u);
 
-        window_ = std::make_shared<UIWindow>(UIScreen::mainScreen()->bounds());
-        strip_ = std::make_shared<UICollectionView>(
-            CGRectMake(0, 0, UIScreen::mainScreen()->bounds().size.width, 200),
-            std::make_shared<UICollectionViewFlowLayout>());
+        strip_ = std::make_shared<UICollectionView>(CGRectMake(0, 0, width(), 200),
+                                                    std::make_shared<UICollectionViewFlowLayout>());
         source_ = std::make_shared<QVFinishWatchingDataSource>();
         source_->setupWithVideos(history_->history);
         source_->registerWithCollectionView(*strip_);
-        window_->addSubview(strip_);
-        window_->makeKeyAndVisible();
-        window_->layoutIfNeeded();
+        showView(strip_);
         emptied_ = NSNotificationCenter::defaultCenter().observe(
             kQVUserHistoryDidBecomeEmpty, nullptr,
             [this](const NSNotification&) { ++emptiedPosts_; });
-    }
-    void TearDown() override {
-        window_->setHidden(true);
-        ContentServiceTest::TearDown();
     }
 
     std::shared_ptr<UIButton> deleteButtonOf(long item) {
@@ -74,7 +64,6 @@ class QVFinishWatchingDeleteTest : public ContentServiceTest {
     }
 
     std::shared_ptr<QVUserHistory> history_;
-    std::shared_ptr<UIWindow> window_;
     std::shared_ptr<UICollectionView> strip_;
     std::shared_ptr<QVFinishWatchingDataSource> source_;
     NSNotificationCenter::Observation emptied_;
@@ -130,6 +119,8 @@ TEST_F(QVFinishWatchingDeleteTest, AVideoGoneFromARefreshedStripIsLeftAlone) {
 class QVFinishWatchingSlideTest : public QVFinishWatchingDeleteTest,
                                   public testing::WithParamInterface<PictureDevice> {
   protected:
+    QVFinishWatchingSlideTest()
+        : QVFinishWatchingDeleteTest(GetParam().profile, ScreenClock::Manual) {}
     void SetUp() override {
         QVFinishWatchingDeleteTest::SetUp();
         await(QVContentDataManager::submitUserHistoryForVideo(
@@ -138,7 +129,7 @@ class QVFinishWatchingSlideTest : public QVFinishWatchingDeleteTest,
         ASSERT_EQ(history_->history.size(), 3u);
         source_->setupWithVideos(history_->history);
         strip_->reloadData();
-        window_->layoutIfNeeded();
+        window->layoutIfNeeded();
     }
 
     // Where the card is drawn, along the strip.
@@ -147,9 +138,6 @@ class QVFinishWatchingSlideTest : public QVFinishWatchingDeleteTest,
         return {drawn.position.x - drawn.bounds.size.width / 2,
                 drawn.position.x + drawn.bounds.size.width / 2};
     }
-
-    DeviceProfileScope device_{GetParam().profile};
-    ManualClockScope clock_;
 };
 
 TEST_P(QVFinishWatchingSlideTest, TheCardComingIntoSightSlidesInFromItsPlaceBehindItsNeighbour) {
@@ -174,7 +162,7 @@ TEST_P(QVFinishWatchingSlideTest, TheCardComingIntoSightSlidesInFromItsPlaceBehi
     for (double t = 0; t < UICollectionView::kUpdateAnimationDuration + 0.03; t += 0.03) {
         EXPECT_NEAR(drawnSpan(*incoming).first - drawnSpan(*neighbour).second, gap, 0.5)
             << "at " << t << " s";
-        clock_.advance(0.03);
+        advance(0.03);
     }
     EXPECT_EQ(drawnSpan(*incoming).first, CGRectGetMinX(secondPlace));
 }

@@ -1,15 +1,14 @@
 #include <gmock/gmock.h>
 
 #include "app/DataSources/QVSearchDataSource.h"
-#include "app/Views/QVNibs.h"
 #include "app/Views/QVSeachNoResultsTableViewCell.h"
 #include "app/Views/QVSearchChannelTableViewCell.h"
 #include "app/Views/QVSearchGenreShowTableViewCell.h"
 #include "app/Views/QVSearchGenreTableViewCell.h"
 #include "app/Views/QVSearchGenresHeaderView.h"
 #include "app/Views/QVSearchRecentShowsTableViewCell.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
-#include "tests/platform/ui/UITestEnvironment.h"
 
 namespace {
 
@@ -83,10 +82,9 @@ class SelectionSpy : public QVSearchSelectionDelegate {
     std::vector<std::string> calls;
 };
 
-class QVSearchDataSourceTest : public UITest {
+class QVSearchDataSourceTest : public lumora::test::ScreenTest {
   protected:
     QVSearchDataSourceTest() {
-        QVRegisterNibs();
         table->setDataSource(dataSource);
         table->setDelegate(dataSource);
         dataSource->registerWithTableView(*table);

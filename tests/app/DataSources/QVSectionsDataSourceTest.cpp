@@ -4,7 +4,6 @@
 
 #include "app/DataSources/QVSectionTileHorizontalDataSource.h"
 #include "app/Helpers/QVStyleHelper.h"
-#include "app/Views/QVNibs.h"
 #include "app/Views/Sections/QVCellAnimationCellectionViewFlowLayout.h"
 #include "app/Views/Sections/QVCenterCellCollectionViewFlowLayout.h"
 #include "app/Views/Sections/QVSectionShowCollectionViewCell.h"
@@ -14,11 +13,10 @@
 #include "platform/ui/UICollectionViewFlowLayout.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIViewAnimation.h"
-#include "platform/ui/UIWindow.h"
 #include "shared/Models/QVCallToAction.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/app/DataSources/SectionsTesting.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
-#include "tests/platform/ui/UITestEnvironment.h"
 
 namespace {
 
@@ -31,32 +29,21 @@ void expectNear(const CGRect& actual, const CGRect& expected) {
     EXPECT_NEAR(actual.size.height, expected.size.height, 1e-6);
 }
 
-class QVSectionsDataSourceTest : public UITest {
+class QVSectionsDataSourceTest : public ScreenTest {
   protected:
-    QVSectionsDataSourceTest() { QVRegisterNibs(); }
-    ~QVSectionsDataSourceTest() override {
-        if (window_) {
-            window_->setHidden(true);
-        }
-    }
-
-    // A screen-sized collection in a window, showing `sections`.
+    // A screen-sized collection in the window, showing `sections`.
     std::shared_ptr<UICollectionView> showSections(
         std::vector<std::shared_ptr<QVSection>> sections) {
-        const CGRect screen = UIScreen::mainScreen()->bounds();
-        window_ = std::make_shared<UIWindow>(screen);
         auto layout = std::make_shared<UICollectionViewFlowLayout>();
         layout->setMinimumInteritemSpacing(2);
-        collection_ = std::make_shared<UICollectionView>(screen, layout);
+        collection_ = std::make_shared<UICollectionView>(UIScreen::mainScreen()->bounds(), layout);
         dataSource_ = std::make_shared<QVSectionsDataSource>();
         dataSource_->registerWithCollectionView(*collection_);
         dataSource_->setupWithSections(std::move(sections));
         dataSource_->setSelectionDelegate(delegate_);
         collection_->setDataSource(dataSource_);
         collection_->setDelegate(dataSource_);
-        window_->addSubview(collection_);
-        window_->makeKeyAndVisible();
-        window_->layoutIfNeeded();
+        showView(collection_);
         return collection_;
     }
 
@@ -65,7 +52,6 @@ class QVSectionsDataSourceTest : public UITest {
             *collection_, *collection_->collectionViewLayout(), {section, item});
     }
 
-    std::shared_ptr<UIWindow> window_;
     std::shared_ptr<UICollectionView> collection_;
     std::shared_ptr<QVSectionsDataSource> dataSource_;
     std::shared_ptr<RecordingSelectionDelegate> delegate_ =

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 
 #include "app/DataSources/QVShowEpisodesDataSource.h"
-#include "app/Views/QVNibs.h"
 #include "app/Views/Sections/QVCellAnimationCellectionViewFlowLayout.h"
 #include "app/Views/Show/QVAdCell.h"
 #include "app/Views/Show/QVShowEpisodeCollectionViewCell.h"
@@ -11,10 +10,9 @@
 #include "platform/foundation/UIScreen.h"
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UICollectionViewLayoutAttributes.h"
-#include "platform/ui/UIWindow.h"
+#include "tests/app/Controllers/ScreenTest.h"
 #include "tests/app/DataSources/ShowPageTesting.h"
 #include "tests/app/Helpers/DeviceProfileScope.h"
-#include "tests/platform/ui/UITestEnvironment.h"
 #include "tests/support/PictureDevices.h"
 
 namespace {
@@ -58,20 +56,14 @@ std::string rowsOf(const QVShowDataSource& source) {
 
 }  // namespace
 
-class QVShowDataSourceTest : public UITest {
+class QVShowDataSourceTest : public ScreenTest {
   protected:
-    QVShowDataSourceTest() { QVRegisterNibs(); }
-    ~QVShowDataSourceTest() override {
-        if (window_) {
-            window_->setHidden(true);
-        }
-    }
+    explicit QVShowDataSourceTest(const DeviceProfile& device = DeviceProfile::phone())
+        : ScreenTest(device) {}
 
     void show(std::shared_ptr<QVSingleShow> page) {
-        const CGRect screen = UIScreen::mainScreen()->bounds();
-        window_ = std::make_shared<UIWindow>(screen);
         layout_ = std::make_shared<QVCellAnimationCellectionViewFlowLayout>();
-        collection_ = std::make_shared<UICollectionView>(screen, layout_);
+        collection_ = std::make_shared<UICollectionView>(UIScreen::mainScreen()->bounds(), layout_);
         source_ = std::make_shared<QVShowDataSource>();
         source_->setSelectionDelegate(screen_);
         source_->setShowsScrollDelegate(screen_);
@@ -84,16 +76,13 @@ class QVShowDataSourceTest : public UITest {
             placeholder->showId = "night-ward";
             source_->setupWithShow(placeholder);
         }
-        window_->addSubview(collection_);
-        window_->makeKeyAndVisible();
         collection_->reloadData();
-        window_->layoutIfNeeded();
+        showView(collection_);
     }
     CGSize sizeOf(long section, long item = 0) {
         return *source_->sizeForItemAtIndexPath(*collection_, *layout_, {section, item});
     }
 
-    std::shared_ptr<UIWindow> window_;
     std::shared_ptr<QVCellAnimationCellectionViewFlowLayout> layout_;
     std::shared_ptr<UICollectionView> collection_;
     std::shared_ptr<QVShowDataSource> source_;
@@ -225,7 +214,7 @@ TEST_F(QVShowDataSourceTest, PagingInsertsUpToTenEpisodesThatSlideIn) {
 class QVShowPagingFramesTest : public QVShowDataSourceTest,
                                public testing::WithParamInterface<PictureDevice> {
   protected:
-    DeviceProfileScope device_{GetParam().profile};
+    QVShowPagingFramesTest() : QVShowDataSourceTest(GetParam().profile) {}
 };
 
 // The extras below the "more" row move down with the rows it brings, frame by frame, whole,
@@ -237,7 +226,7 @@ TEST_P(QVShowPagingFramesTest, TheExtrasSlideDownWithTheInsertedRows) {
     const long extras = *source_->sectionList().indexOf(Kind::Extras);
     const CGRect more = layout_->layoutAttributesForItemAtIndexPath({episodes, 5})->frame();
     collection_->setContentOffset({0, more.origin.y - 60});
-    window_->layoutIfNeeded();
+    window->layoutIfNeeded();
     const auto header = collection_->supplementaryViewForElementKind(
         UICollectionElementKindSectionHeader, {extras, 0});
     const auto strip = collection_->cellForItemAtIndexPath({extras, 0});
@@ -322,7 +311,7 @@ TEST_F(QVShowDataSourceTest, TheOldPagesUpdateEndingLeavesTheNewPagesUpdateRunni
     advance(0.2);
     source_->setupWithShowPage(makeShowPage(20, 0, 0));
     collection_->reloadData();
-    window_->layoutIfNeeded();
+    window->layoutIfNeeded();
     ASSERT_EQ(rowsOf(*source_), "EAEEEEEEEEEEEEEM");
     collection_->simulateTapOnItemAtIndexPath({1, 15});
     // The old update's animation ends; the new one's goes on, and holds an ad failure back.
@@ -379,6 +368,22 @@ TEST_F(QVShowDataSourceTest, PadStripPlacesItsAdAfterTheSecondEpisode) {
         }
         EXPECT_EQ(items, c.items) << c.episodes << " episodes";
     }
+}
+
+TEST_F(QVShowDataSourceTest, APadStripsFailedAdLeavesUntilTheStripShowsAPageAgain) {
+    DeviceProfileScope device(tablet());
+    show(nullptr);
+    const auto strip = std::make_shared<QVShowEpisodesDataSource>();
+    strip->setAdBannerDelegate(screen_);
+    strip->setupWithShow(makeShowPage(4, 0, 0));
+    auto banner = AdBannerView::make(kAdSizeBanner);
+    strip->didFailToReceiveAdWithError(*banner, makeAdError(AdErrorNoFill, "no fill"));
+    EXPECT_EQ(screen_->adFailures, 1);
+    EXPECT_EQ(strip->adItem(), std::nullopt);
+    EXPECT_EQ(strip->numberOfItemsInSection(*collection_, 0), 4);
+    strip->setupWithShow(makeShowPage(4, 0, 0));
+    EXPECT_EQ(strip->adItem(), 2);
+    EXPECT_EQ(strip->numberOfItemsInSection(*collection_, 0), 5);
 }
 
 TEST_F(QVShowDataSourceTest, ScrollingDrivesTheHeader) {

@@ -248,6 +248,55 @@ TEST_F(QVRegistrationTest, ANetworkFailureCountsAndShowsTheGeneralBanner) {
     EXPECT_EQ(PreloginFlow::sent("prelogin-registration-failure"), 1);
 }
 
+TEST_F(QVRegistrationTest, TickRowsShowWhatATapChose) {
+    // The radios: one of the two, or neither once the chosen one is tapped again.
+    struct RadioStep {
+        std::weak_ptr<UIView> region;
+        QVUserGender gender;
+        const char* female;
+        const char* male;
+        const char* icon;
+    };
+    for (const RadioStep& step :
+         {RadioStep{form->femaleGenderTouchRegion, QVUserGender::Female, "btn_radio_checked",
+                    "btn_radio_unchecked", "ic_completed_gender"},
+          RadioStep{form->maleGenderTouchRegion, QVUserGender::Male, "btn_radio_unchecked",
+                    "btn_radio_checked", "ic_completed_gender"},
+          RadioStep{form->maleGenderTouchRegion, QVUserGender::Unknown, "btn_radio_unchecked",
+                    "btn_radio_unchecked", "ic_normal_gender"}}) {
+        tapInForm(step.region.lock());
+        EXPECT_EQ(form->selectedGender(), step.gender);
+        EXPECT_EQ(imageName(form->femaleGenderImageView), step.female);
+        EXPECT_EQ(imageName(form->maleGenderImageView), step.male);
+        EXPECT_EQ(imageName(form->genderImageView), step.icon);
+    }
+
+    // The check boxes: each tap turns its consent over, box and profile alike.
+    struct CheckboxRow {
+        const char* name;
+        std::weak_ptr<UIView> region;
+        std::weak_ptr<UIImageView> box;
+        bool (QVRegistrationViewController::*given)() const;
+    };
+    for (const CheckboxRow& row :
+         {CheckboxRow{"terms", form->termsAndConditionsTouchRegion,
+                      form->termsAndConditionsImageView,
+                      &QVRegistrationViewController::acceptsTermsAndConditions},
+          CheckboxRow{"newsletter", form->newsletterTouchRegion, form->newsletterImageView,
+                      &QVRegistrationViewController::receivesNewsletter},
+          CheckboxRow{"share", form->shareInformationTouchRegion, form->shareInformationImageView,
+                      &QVRegistrationViewController::agreeShareInformation}}) {
+        for (int tap = 0; tap < 2; ++tap) {
+            const bool before = (*form.*row.given)();
+            tapInForm(row.region.lock());
+            EXPECT_EQ((*form.*row.given)(), !before) << row.name;
+            EXPECT_EQ(imageName(row.box),
+                      before ? "btn_checkbox_unchecked" : "btn_checkbox_checked")
+                << row.name;
+        }
+    }
+}
+
 TEST_F(QVRegistrationTest, GenderIsRequiredWithFullRegistrationAndTogglesOff) {
     auto params = std::make_shared<QVAppParams>();
     params->fullRegistration = true;

@@ -122,32 +122,29 @@ nlohmann::json IdentityTestServer::completeProfile() {
     return {{"firstName", "Ada"}, {"lastName", "Byron"}, {"birthYear", 1990}, {"gender", "f"}};
 }
 
+IdentityTestServer::Answer IdentityTestServer::_register(const std::string& email,
+                                                         const nlohmann::json& profile) {
+    const auto init = call("accounts.initRegistration");
+    return call("accounts.register",
+                {{"email", email},
+                 {"password", kPassword},
+                 {"regToken", init.response ? (*init.response)["regToken"] : ""},
+                 {"finalizeRegistration", true},
+                 {"profile", profile},
+                 {"data", acceptedTerms()},
+                 {"regSource", "tests"}});
+}
+
 std::string IdentityTestServer::registerIncompleteAccount(const std::string& email,
                                                           const nlohmann::json& profile) {
-    const auto init = call("accounts.initRegistration");
-    const auto registered =
-        call("accounts.register", {{"email", email},
-                                   {"password", kPassword},
-                                   {"regToken", init.response ? (*init.response)["regToken"] : ""},
-                                   {"finalizeRegistration", true},
-                                   {"profile", profile},
-                                   {"data", acceptedTerms()},
-                                   {"regSource", "tests"}});
+    const auto registered = _register(email, profile);
     EXPECT_TRUE(registered.error && registered.error->code == 206001);
     return registered.error ? registered.error->userInfo.value("regToken", "") : "";
 }
 
 std::string IdentityTestServer::registerAccount(const std::string& email,
                                                 const nlohmann::json& profile) {
-    const auto init = call("accounts.initRegistration");
-    const auto registered =
-        call("accounts.register", {{"email", email},
-                                   {"password", kPassword},
-                                   {"regToken", init.response ? (*init.response)["regToken"] : ""},
-                                   {"finalizeRegistration", true},
-                                   {"profile", profile},
-                                   {"data", acceptedTerms()},
-                                   {"regSource", "tests"}});
+    const auto registered = _register(email, profile);
     EXPECT_FALSE(registered.error) << registered.error->localizedDescription();
     return registered.response ? registered.response->stringForKey("UID").value_or("") : "";
 }

@@ -83,6 +83,8 @@ class IdentityTestServer {
 
     void _answer(const httplib::Server::Handler& handler, const httplib::Request& request,
                  httplib::Response& response);
+    // A registration of the e-mail with kPassword, the profile and accepted terms, finalised.
+    static Answer _register(const std::string& email, const nlohmann::json& profile);
 
     lumora::devserver::IdentityApi api_;
     lumora::devserver::SelfSignedCertificate certificate_;

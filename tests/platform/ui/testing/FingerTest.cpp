@@ -106,6 +106,13 @@ TEST_F(FingerTest, ADragAtAPointMovesTheScrollViewThatScrollsThatWay) {
 
     EXPECT_EQ(TapOutcome::NothingResponded, Finger::dragAtPoint({300, 600}, {0, -50}));
     EXPECT_EQ(TapOutcome::NothingThere, Finger::dragAtPoint({500, 900}, {0, -50}));
+    UIApplication::sharedApplication().beginIgnoringInteractionEvents();
+    // Refused as the finger lands, with or without a scroll view under it.
+    EXPECT_EQ(TapOutcome::IgnoringInteraction, Finger::dragAtPoint({50, 350}, {0, -80}));
+    EXPECT_EQ(TapOutcome::IgnoringInteraction, Finger::dragAtPoint({300, 600}, {0, -50}));
+    UIApplication::sharedApplication().endIgnoringInteractionEvents();
+    clock.advance(1);
+    EXPECT_EQ(CGPointMake(0, 80), list->contentOffset());
     RunLoop::main().reset();
 }
 
