@@ -71,16 +71,14 @@ std::shared_ptr<NSLayoutConstraint> QVNibConstraint(UIView& container,
 }
 
 std::shared_ptr<UILabel> QVNibWrappingLabel(UINibLoading& loading, const char* identifier) {
-    auto label = loading.make<UILabel>();
-    label->accessibilityIdentifier = identifier;
+    auto label = QVNibNamed<UILabel>(loading, identifier);
     label->numberOfLines = 0;
     return label;
 }
 
 std::shared_ptr<UIButton> QVNibImageButton(UINibLoading& loading, const char* identifier,
                                            const char* image) {
-    auto button = loading.make<UIButton>();
-    button->accessibilityIdentifier = identifier;
+    auto button = QVNibNamed<UIButton>(loading, identifier);
     button->setImage(UIImage::imageNamed(image), UIControlStateNormal);
     return button;
 }

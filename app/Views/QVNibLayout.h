@@ -14,6 +14,14 @@
 
 // What the app's nib builders share.
 
+// A view of the nib, named by `identifier`.
+template <typename View>
+std::shared_ptr<View> QVNibNamed(UINibLoading& loading, const char* identifier) {
+    auto view = loading.make<View>();
+    view->accessibilityIdentifier = identifier;
+    return view;
+}
+
 // A label named by `identifier` that wraps onto as many lines as its text needs.
 std::shared_ptr<UILabel> QVNibWrappingLabel(UINibLoading& loading, const char* identifier);
 

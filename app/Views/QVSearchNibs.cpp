@@ -13,12 +13,6 @@
 
 namespace {
 
-std::shared_ptr<UILabel> makeLabel(UINibLoading& loading, const char* identifier) {
-    auto label = loading.make<UILabel>();
-    label->accessibilityIdentifier = identifier;
-    return label;
-}
-
 // The divider along the row's bottom edge, from the titles' indent.
 std::shared_ptr<UIView> addDivider(UINibLoading& loading, UIView& content) {
     auto divider = loading.make<UIView>();
@@ -35,7 +29,7 @@ std::vector<std::shared_ptr<NSObject>> labelRow(UINibLoading& loading, const cha
                                                 std::weak_ptr<UILabel> Cell::*labelOutlet) {
     auto cell = loading.make<Cell>(CGRectMake(0, 0, 320, 46));
     auto& content = *cell->contentView();
-    auto label = makeLabel(loading, labelName);
+    auto label = QVNibNamed<UILabel>(loading, labelName);
     QVNibLayout(content, {{"label", label}}, {{"indent", QVStyleHelper::dashboardTitlesIndent()}},
                 {"H:|-(indent)-[label]-(indent)-|", "V:|-(12)-[label]-(12)-|"});
     (*cell).*labelOutlet = label;
@@ -48,7 +42,7 @@ std::vector<std::shared_ptr<NSObject>> labelRow(UINibLoading& loading, const cha
 std::vector<std::shared_ptr<NSObject>> QVSearchRecentShowsTableViewCellNib(UINibLoading& loading) {
     auto cell = loading.make<QVSearchRecentShowsTableViewCell>(CGRectMake(0, 0, 320, 46));
     auto& content = *cell->contentView();
-    auto title = makeLabel(loading, "showTitleLabel");
+    auto title = QVNibNamed<UILabel>(loading, "showTitleLabel");
     auto remove = loading.make<UIButton>();
     remove->accessibilityIdentifier = "removeButton";
     remove->setImage(UIImage::imageNamed("ic_close"), UIControlStateNormal);
@@ -66,7 +60,7 @@ std::vector<std::shared_ptr<NSObject>> QVSearchRecentShowsTableViewCellNib(UINib
 
 std::vector<std::shared_ptr<NSObject>> QVSeachNoResultsTableViewCellNib(UINibLoading& loading) {
     auto cell = loading.make<QVSeachNoResultsTableViewCell>(CGRectMake(0, 0, 320, 96));
-    auto label = makeLabel(loading, "noResultsLabel");
+    auto label = QVNibNamed<UILabel>(loading, "noResultsLabel");
     label->numberOfLines = 0;
     QVNibLayout(*cell->contentView(), {{"label", label}},
                 {{"indent", QVStyleHelper::dashboardTitlesIndent()}},
@@ -88,7 +82,7 @@ std::vector<std::shared_ptr<NSObject>> QVSearchChannelTableViewCellNib(UINibLoad
     auto& content = *cell->contentView();
     auto logo = loading.make<QVPlaceHolderImageView>();
     logo->accessibilityIdentifier = "channelLogoImageView";
-    auto label = makeLabel(loading, "channelLabel");
+    auto label = QVNibNamed<UILabel>(loading, "channelLabel");
     const QVNibViews views = {{"logo", logo}, {"label", label}};
     QVNibLayout(content, views, {{"indent", QVStyleHelper::dashboardTitlesIndent()}},
                 {"H:|-(indent)-[logo]-(16)-[label]-(indent)-|"});
@@ -108,7 +102,7 @@ std::vector<std::shared_ptr<NSObject>> QVSearchGenreShowTableViewCellNib(UINibLo
     auto image = loading.make<QVPlaceHolderImageView>();
     image->accessibilityIdentifier = "showImageView";
     image->setClipsToBounds(true);
-    auto title = makeLabel(loading, "showTitleLabel");
+    auto title = QVNibNamed<UILabel>(loading, "showTitleLabel");
     title->numberOfLines = 2;
     const QVNibViews views = {{"image", image}, {"title", title}};
     QVNibLayout(content, views, {{"indent", QVStyleHelper::dashboardTitlesIndent()}},
@@ -125,7 +119,7 @@ std::vector<std::shared_ptr<NSObject>> QVSearchGenreShowTableViewCellNib(UINibLo
 std::vector<std::shared_ptr<NSObject>> QVSearchGenresHeaderViewNib(UINibLoading& loading) {
     auto content = QVNibContentView(loading.make<UIView>(CGRectMake(0, 0, 320, 72)));
     content->setBackgroundColor(QVStyleHelper::blackColor());
-    auto title = makeLabel(loading, "titleLabel");
+    auto title = QVNibNamed<UILabel>(loading, "titleLabel");
     auto divider = loading.make<UIView>();
     divider->accessibilityIdentifier = "dividerView";
     const QVNibViews views = {{"title", title}, {"divider", divider}};

@@ -25,17 +25,10 @@ constexpr UIViewAutoresizing kMiddleLine = UIViewAutoresizingFlexibleWidth |
                                            UIViewAutoresizingFlexibleTopMargin |
                                            UIViewAutoresizingFlexibleBottomMargin;
 
-std::shared_ptr<UILabel> makeLabel(UINibLoading& loading, const char* identifier) {
-    auto label = loading.make<UILabel>();
-    label->accessibilityIdentifier = identifier;
-    return label;
-}
-
 // The skip buttons name their 30 seconds: the bundle has no picture for them.
 std::shared_ptr<UIButton> makeSkipButton(UINibLoading& loading, const char* identifier,
                                          const char* title) {
-    auto button = loading.make<UIButton>();
-    button->accessibilityIdentifier = identifier;
+    auto button = QVNibNamed<UIButton>(loading, identifier);
     button->setTitle(title, UIControlStateNormal);
     button->setTitleColor(UIColor::whiteColor(), UIControlStateNormal);
     return button;
@@ -67,8 +60,7 @@ Bar makeBar(UINibLoading& loading, const CGRect& bounds) {
     made.bar->accessibilityIdentifier = "bottomContainerBar";
     made.bar->autoresizingMask =
         UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin;
-    made.controls = loading.make<UIView>();
-    made.controls->accessibilityIdentifier = "videoControlsView";
+    made.controls = QVNibNamed<UIView>(loading, "videoControlsView");
     made.close = QVNibImageButton(loading, "exitFullscreenButton", "ic_close");
     QVNibLayout(*made.bar, {{"controls", made.controls}, {"close", made.close}}, {},
                 {"H:[close][controls]|", "V:|[controls]|"});
@@ -79,11 +71,10 @@ Bar makeBar(UINibLoading& loading, const CGRect& bounds) {
     made.rewind = makeSkipButton(loading, "rewindButton", "-30");
     made.playPause = QVNibImageButton(loading, "playPauseButton", "btn_play");
     made.fastForward = makeSkipButton(loading, "fastForwardButton", "+30");
-    made.elapsed = makeLabel(loading, "elapsedTimeLabel");
-    made.slider = loading.make<QVPlayerScrubber>();
-    made.slider->accessibilityIdentifier = "progressSlider";
-    made.duration = makeLabel(loading, "durationLabel");
-    made.adCount = makeLabel(loading, "adCountLabel");
+    made.elapsed = QVNibNamed<UILabel>(loading, "elapsedTimeLabel");
+    made.slider = QVNibNamed<QVPlayerScrubber>(loading, "progressSlider");
+    made.duration = QVNibNamed<UILabel>(loading, "durationLabel");
+    made.adCount = QVNibNamed<UILabel>(loading, "adCountLabel");
     // Sized from the start: the route and cast buttons are made to their containers' bounds.
     made.airplay = loading.make<UIView>(CGRect{0, 0, kButtonSide, kButtonSide});
     made.airplay->accessibilityIdentifier = "airplayContainerView";

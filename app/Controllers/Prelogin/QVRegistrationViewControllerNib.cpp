@@ -24,15 +24,8 @@ constexpr CGFloat kCheckboxesSpace = 16;
 constexpr CGFloat kCheckboxSpace = 4;
 constexpr CGFloat kBottomSpace = 16;
 
-template <typename View>
-std::shared_ptr<View> named(UINibLoading& loading, const char* identifier) {
-    auto view = loading.make<View>();
-    view->accessibilityIdentifier = identifier;
-    return view;
-}
-
 std::shared_ptr<UIImageView> icon(UINibLoading& loading, const char* identifier) {
-    auto view = named<UIImageView>(loading, identifier);
+    auto view = QVNibNamed<UIImageView>(loading, identifier);
     view->contentMode = UIViewContentMode::Center;
     return view;
 }
@@ -54,8 +47,8 @@ struct TickRow {
 
 TickRow tickRow(UINibLoading& loading, const char* region, const char* box, const char* caption,
                 CGFloat boxWidth, CGFloat space) {
-    TickRow made{named<UIView>(loading, region), icon(loading, box),
-                 named<UILabel>(loading, caption)};
+    TickRow made{QVNibNamed<UIView>(loading, region), icon(loading, box),
+                 QVNibNamed<UILabel>(loading, caption)};
     QVNibLayout(*made.region, {{"box", made.box}, {"caption", made.caption}},
                 {{"boxWidth", boxWidth}, {"space", space}},
                 {"H:|[box(boxWidth)]-(space)-[caption]|", "V:[box(boxWidth)]", "V:|[caption]|"});
@@ -92,7 +85,7 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
     QVNibContentView(view);
     view->setBackgroundColor(UIColor::whiteColor());
     const QVPreloginNibBanner banner(loading, *view, "errorMessageView");
-    auto fields = named<UIView>(loading, "registrationFieldsView");
+    auto fields = QVNibNamed<UIView>(loading, "registrationFieldsView");
     QVNibLayout(*view, {{"banner", banner.view}, {"fields", fields}},
                 {{"margin", Form::kSideMargin},
                  {"bannerSpace", kBannerSpace},
@@ -104,12 +97,12 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
     auto password = fieldRow(loading, "passwordFieldView");
     auto birthYear = fieldRow(loading, "birthYearFieldView");
 
-    auto nameRow = named<UIView>(loading, "nameRowView");
+    auto nameRow = QVNibNamed<UIView>(loading, "nameRowView");
     nameRow->setClipsToBounds(true);
-    auto firstName = named<FloatLabelTextField>(loading, "firstNameTextField");
-    auto lastName = named<FloatLabelTextField>(loading, "lastNameTextField");
+    auto firstName = QVNibNamed<FloatLabelTextField>(loading, "firstNameTextField");
+    auto lastName = QVNibNamed<FloatLabelTextField>(loading, "lastNameTextField");
     auto nameIcon = icon(loading, "nameImageView");
-    auto nameDivider = named<UIView>(loading, "namesDividerView");
+    auto nameDivider = QVNibNamed<UIView>(loading, "namesDividerView");
     QVNibLayout(
         *nameRow,
         {{"first", firstName}, {"last", lastName}, {"icon", nameIcon}, {"divider", nameDivider}},
@@ -131,7 +124,7 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
     QVNibConstraint(*nameRow, nameIcon, NSLayoutAttribute::CenterY, nameRow,
                     NSLayoutAttribute::Bottom, -20);
 
-    auto genderRow = named<UIView>(loading, "genderRowView");
+    auto genderRow = QVNibNamed<UIView>(loading, "genderRowView");
     genderRow->setClipsToBounds(true);
     auto female = tickRow(loading, "femaleGenderTouchRegion", "femaleGenderImageView",
                           "femaleGenderLabel", Form::kRadioWidth, Form::kRadioSpace);
@@ -139,9 +132,9 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
     auto male = tickRow(loading, "maleGenderTouchRegion", "maleGenderImageView", "maleGenderLabel",
                         Form::kRadioWidth, Form::kRadioSpace);
     male.region->tag = 2;
-    auto optionalLabel = named<UILabel>(loading, "genderOptionalLabel");
+    auto optionalLabel = QVNibNamed<UILabel>(loading, "genderOptionalLabel");
     auto genderIcon = icon(loading, "genderImageView");
-    auto genderDivider = named<UIView>(loading, "genderDividerView");
+    auto genderDivider = QVNibNamed<UIView>(loading, "genderDividerView");
     for (const auto& radio : {female, male}) {
         view->genderRegions.push_back(
             {radio.caption, QVNibConstraint(*radio.region, radio.region, NSLayoutAttribute::Width,
@@ -166,11 +159,11 @@ std::vector<std::shared_ptr<NSObject>> QVRegistrationViewControllerNib(UINibLoad
     QVNibConstraint(*genderRow, genderIcon, NSLayoutAttribute::CenterY, female.region,
                     NSLayoutAttribute::CenterY, 0);
 
-    auto postcodeRow = named<UIView>(loading, "postcodeRowView");
+    auto postcodeRow = QVNibNamed<UIView>(loading, "postcodeRowView");
     postcodeRow->setClipsToBounds(true);
-    auto postcode = named<FloatLabelTextField>(loading, "postcodeTextField");
+    auto postcode = QVNibNamed<FloatLabelTextField>(loading, "postcodeTextField");
     auto postcodeIcon = icon(loading, "postcodeImageView");
-    auto postcodeDivider = named<UIView>(loading, "postcodeDividerView");
+    auto postcodeDivider = QVNibNamed<UIView>(loading, "postcodeDividerView");
     QVNibLayout(*postcodeRow,
                 {{"postcode", postcode}, {"icon", postcodeIcon}, {"divider", postcodeDivider}}, {},
                 {"H:|[postcode]-(40)-|", "V:|-(12)-[postcode(44)]", "H:[icon(24)]-(4)-|",
@@ -267,8 +260,8 @@ std::vector<std::shared_ptr<NSObject>> QVLoginCompleteAccountViewControllerNib(
     QVNibContentView(view);
     view->setBackgroundColor(UIColor::whiteColor());
     auto title = QVNibWrappingLabel(loading, "completeAccountTitleLabel");
-    auto divider = named<UIView>(loading, "registrationTopDividerView");
-    auto container = named<UIView>(loading, "registrationContainer");
+    auto divider = QVNibNamed<UIView>(loading, "registrationTopDividerView");
+    auto container = QVNibNamed<UIView>(loading, "registrationContainer");
     constexpr CGFloat kTitleTop = 24;
     constexpr CGFloat kTitleSpace = 16;
     QVNibLayout(
