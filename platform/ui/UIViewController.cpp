@@ -145,7 +145,10 @@ void UIViewController::setNeedsStatusBarAppearanceUpdate() const {
     const auto window = isViewLoaded() ? view_->window() : nullptr;
     const auto root = window ? window->rootViewController() : nullptr;
     const UIViewController* governing = root ? root.get() : this;
-    for (auto presented = governing->presented_; presented; presented = presented->presented_) {
+    // A screen on its way out no longer governs: the one it uncovers does from the dismissal's
+    // start, so the bar changes as the screen leaves rather than after.
+    for (auto presented = governing->presented_; presented && !presented->beingDismissed_;
+         presented = presented->presented_) {
         if (capturesStatusBarAppearance(*presented)) {
             governing = presented.get();
         }
@@ -421,6 +424,7 @@ void UIViewController::_dismissPresented(bool animated, std::function<void()> co
     controller->_tearDownPresentations();
     transitioning_ = true;
     controller->beingDismissed_ = true;
+    setNeedsStatusBarAppearanceUpdate();
     // The interface turns back at once to what the screen underneath allows: it appears in its
     // own orientation, and the leaving screen slides away as it is (UITurnedScreens).
     UIApplication::sharedApplication()._updateInterfaceOrientation();

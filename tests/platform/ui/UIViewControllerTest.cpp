@@ -325,6 +325,28 @@ TEST_P(UIViewControllerStatusBarTest, ThePresentedControllerGovernsWhenFullScree
     EXPECT_FALSE(UIApplication::sharedApplication().isStatusBarHidden());
 }
 
+// The screen a dismissal uncovers governs the status bar as soon as the dismissal begins, as the
+// leaving screen slides away, not once it has gone.
+TEST_F(UIViewControllerTest, TheUncoveredScreenGovernsTheStatusBarAsTheDismissalBegins) {
+    const auto& application = UIApplication::sharedApplication();
+    for (const bool rootHides : {false, true}) {
+        SCOPED_TRACE(rootHides);
+        const auto root = std::make_shared<StatusBarController>(rootHides, false);
+        const auto window = show(root);
+        const auto page = std::make_shared<StatusBarController>(!rootHides, false);
+        root->presentViewController(page, false);
+        advance(0);
+        ASSERT_EQ(application.isStatusBarHidden(), !rootHides);
+
+        page->dismissViewControllerAnimated(true);
+        EXPECT_EQ(application.isStatusBarHidden(), rootHides) << "as the dismissal begins";
+        page->setNeedsStatusBarAppearanceUpdate();
+        EXPECT_EQ(application.isStatusBarHidden(), rootHides) << "the leaving screen asks again";
+        advance(1);
+        EXPECT_EQ(application.isStatusBarHidden(), rootHides) << "once it has gone";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Presentations, UIViewControllerStatusBarTest,
     testing::Values(StatusBarCase{"FullScreen", UIModalPresentationStyle::FullScreen, false, true},
